@@ -1,0 +1,53 @@
+# Project-wide build switches and helper functions.
+
+# Tests build with both targets; they run only where the 64-bit Wine loader exists.
+find_program(WINE64_LOADER NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(WINEGCC NAMES winegcc PATHS /usr/lib/wine /usr/bin NO_DEFAULT_PATH)
+if(VOSTREL_64BIT AND WINE64_LOADER)
+  set(CAN_RUN_UNDER_WINE ON)
+else()
+  set(CAN_RUN_UNDER_WINE OFF)
+endif()
+option(BUILD_TESTING_UNDER_WINE "Build the GoogleTest programs" ON)
+
+# Source files of a folder, so that adding a file needs no build-file edit.
+function(vostrel_sources out dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# A GoogleTest program run through the Wine emulator. GUI tests share the display lock.
+function(vostrel_add_test name)
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE test_support ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROGRAM_DIR})
+  if(NOT CAN_RUN_UNDER_WINE)
+    return()
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no WORKING_DIRECTORY ${PROGRAM_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} FIXTURES_REQUIRED wine_bench)
+  if(T_GUI)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+  endif()
+endfunction()
+
+# The emulator script and the shared test bench (display and wineserver).
+if(CAN_RUN_UNDER_WINE)
+  set(HOST_BRIDGE_DIR ${CMAKE_BINARY_DIR}/host)
+  set(WINE_SETTINGS_REG ${CMAKE_SOURCE_DIR}/cmake/wine-settings.reg)
+  set(WINE_RUN_SCRIPT ${CMAKE_BINARY_DIR}/wine-run.sh)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.sh.in ${WINE_RUN_SCRIPT}
+                 @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/bench.sh.in ${CMAKE_BINARY_DIR}/bench.sh
+                 @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_RUN_SCRIPT})
+endif()
+
+# Marks a target as part of the shipped program folder, so that `stage` builds it first.
+function(vostrel_product target)
+  set_property(GLOBAL APPEND PROPERTY VOSTREL_PRODUCT_TARGETS ${target})
+endfunction()

@@ -1,0 +1,15 @@
+# Copies the program folder FROM to TO, leaving out test programs and test-only files.
+file(REMOVE_RECURSE ${TO})
+file(GLOB_RECURSE _files RELATIVE ${FROM} ${FROM}/*)
+foreach(_f ${_files})
+  if(_f MATCHES "_tests\\.exe$" OR _f MATCHES "^testdata/" OR _f MATCHES "^testtools/")
+    continue()
+  endif()
+  get_filename_component(_dir ${TO}/${_f} DIRECTORY)
+  file(MAKE_DIRECTORY ${_dir})
+  file(COPY ${FROM}/${_f} DESTINATION ${_dir})
+endforeach()
+# Empty folders the program expects.
+foreach(_d config Profile template Skins/Default encoder player)
+  file(MAKE_DIRECTORY ${TO}/${_d})
+endforeach()

@@ -1,0 +1,157 @@
+// The production dispatcher: set-up of a run, progress arithmetic and the cancel question.
+#include "engine/CreateVideoDispat.h"
+
+#include "common/Thread.h"
+#include "engine/DllObjectLoader.h"
+#include "engine/Helpers.h"
+#include "interfaces/SocialPost.h"
+
+namespace {
+
+std::wstring& SilencePathStorage()
+{
+    static std::wstring path;
+    return path;
+}
+
+} // namespace
+
+const std::wstring& SilenceTrackPath()
+{
+    return SilencePathStorage();
+}
+
+void DeleteFolderContents(const std::wstring& folder)
+{
+    wchar_t pattern[MAX_PATH * 2];
+    swprintf(pattern, MAX_PATH * 2, L"%ls/*.*", folder.c_str());
+    WIN32_FIND_DATAW entry;
+    nsWin::CFindHandle find(FindFirstFileW(pattern, &entry));
+    if (!find.IsValid())
+        return;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + L"\\" + name;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            DeleteFolderContents(path);
+            RemoveDirectoryW(path.c_str());
+        } else {
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(path.c_str());
+        }
+    } while (FindNextFileW(find.Get(), &entry));
+}
+
+CCreateVideoDispat::CCreateVideoDispat()
+{
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, temp);
+    m_tempFolder = std::wstring(temp) + L"MrvTmp";
+    m_fallbackPicture = GetModulePath(L"Skins\\Default\\VideoNormal.PNG");
+    SilencePathStorage() = GetModulePath(L"silence.mp3");
+    m_uploadLibrary = std::make_unique<CDllObjectLoader>("socialpost.dll");
+    m_upload = static_cast<ISocialPost*>(m_uploadLibrary->Object());
+}
+
+CCreateVideoDispat::~CCreateVideoDispat()
+{
+    // A run still in progress uses this object: let it finish first.
+    WaitForEnd();
+}
+
+bool CCreateVideoDispat::IsCancelled()
+{
+    return m_sink ? m_sink->IsCancelled() : false;
+}
+
+void CCreateVideoDispat::ReportProgress(double value, int kind)
+{
+    int shown = 0;
+    {
+        nsWin::CCriticalSectionLock lock(m_lock.Get());
+        switch (kind) {
+        case ProgressTitleStep:
+        case ProgressClipStep:
+        case ProgressUnusedStep:
+            m_runningTotal += static_cast<float>(value);
+            shown = static_cast<int>(m_runningTotal);
+            break;
+        case ProgressLiveVideo:
+            shown = static_cast<int>(m_runningTotal + static_cast<float>(value));
+            break;
+        default:
+            shown = static_cast<int>(value);
+            break;
+        }
+    }
+    if (m_sink)
+        m_sink->OnProgress(shown);
+}
+
+void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
+                               const std::vector<std::wstring>& music, IEventSink* sink)
+{
+    {
+        nsWin::CCriticalSectionLock lock(m_lock.Get());
+        m_slides.clear();
+        m_jobs.clear();
+        m_runningTotal = 0.0f;
+        m_errorText.clear();
+    }
+    m_abort.store(0);
+    m_codec = codec;
+    DeleteFolderContents(m_tempFolder);
+    CreateDirectoryW(m_tempFolder.c_str(), nullptr);
+    m_slides = slides;
+    m_sink = sink;
+    m_music = music;
+    m_currentMusic.clear();
+    m_musicPresent = m_music.empty() ? 0 : 1;
+    nsWin::StartThread(&CCreateVideoDispat::GrabVideoFramesThread, this, m_grabThread);
+}
+
+bool CCreateVideoDispat::StartBuildThread()
+{
+    if (IsRunning())
+        return false;
+    return nsWin::StartThread(&CCreateVideoDispat::BuildThread, this, m_buildThread);
+}
+
+bool CCreateVideoDispat::IsRunning() const
+{
+    return !nsWin::HasThreadEnded(m_buildThread);
+}
+
+bool CCreateVideoDispat::WaitForEnd(DWORD timeoutMs) const
+{
+    HANDLE threads[2];
+    DWORD count = 0;
+    if (m_grabThread.IsValid())
+        threads[count++] = m_grabThread.Get();
+    if (m_buildThread.IsValid())
+        threads[count++] = m_buildThread.Get();
+    if (count == 0)
+        return true;
+    return WaitForMultipleObjects(count, threads, TRUE, timeoutMs) != WAIT_TIMEOUT;
+}
+
+float CCreateVideoDispat::RunningTotal() const
+{
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    return m_runningTotal;
+}
+
+std::wstring CCreateVideoDispat::ErrorText() const
+{
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    return m_errorText;
+}
+
+void CCreateVideoDispat::SetErrorText(const std::wstring& text)
+{
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    m_errorText = text;
+}

@@ -1,0 +1,164 @@
+// Production dispatcher: set-up of a run, progress arithmetic, cancel question.
+#include "engine/CreateVideoDispat.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "engine/Helpers.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+class RecordingSink : public IEventSink {
+public:
+    void OnProgress(int percent) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        shown.push_back(percent);
+    }
+    void OnFinish(const wchar_t* text, int failed) override { ++finishes; }
+    bool IsCancelled() override { return cancelled; }
+
+    std::mutex mutex;
+    std::vector<int> shown;
+    int finishes = 0;
+    bool cancelled = false;
+};
+
+struct ProgressCase {
+    std::vector<std::pair<double, int>> reports;
+    std::vector<int> shown;
+    float total;
+};
+
+class ProgressArithmetic : public testing::TestWithParam<ProgressCase> {};
+
+TEST_P(ProgressArithmetic, ShowsTruncatedValues)
+{
+    CCreateVideoDispat dispatcher;
+    RecordingSink sink;
+    dispatcher.Start({}, SCodecInfo(), {}, &sink);
+    dispatcher.WaitForEnd();
+    for (const auto& [value, kind] : GetParam().reports)
+        dispatcher.ReportProgress(value, kind);
+    EXPECT_EQ(sink.shown, GetParam().shown);
+    EXPECT_FLOAT_EQ(dispatcher.RunningTotal(), GetParam().total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProgressArithmetic,
+    testing::Values(
+        ProgressCase{{{7.5, 2}, {7.5, 2}, {7.5, 2}}, {7, 15, 22}, 22.5f},
+        ProgressCase{{{30, 2}, {12, 4}, {20, 2}}, {30, 42, 50}, 50.0f},
+        ProgressCase{{{99.9, 0}}, {99}, 0.0f},
+        ProgressCase{{{10, 1}, {5, 3}, {55.5, 7}, {3, 9}}, {10, 15, 55, 3}, 15.0f},
+        ProgressCase{{{1.0 / 3, 2}, {1.0 / 3, 2}, {1.0 / 3, 2}}, {0, 0, 1}, 1.0f}));
+
+DWORD WINAPI ReportManySteps(void* dispatcher)
+{
+    for (int i = 0; i < 250; ++i)
+        static_cast<CCreateVideoDispat*>(dispatcher)->ReportProgress(0.1, 2);
+    return 0;
+}
+
+TEST(Dispatcher, ConcurrentStepReportsLoseNothing)
+{
+    CCreateVideoDispat dispatcher;
+    RecordingSink sink;
+    dispatcher.Start({}, SCodecInfo(), {}, &sink);
+    std::vector<HANDLE> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.push_back(CreateThread(nullptr, 0, ReportManySteps, &dispatcher, 0, nullptr));
+    }
+    WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
+    for (HANDLE h : threads)
+        CloseHandle(h);
+    EXPECT_NEAR(dispatcher.RunningTotal(), 100.0f, 0.01f);
+    EXPECT_EQ(sink.shown.size(), 1000u);
+}
+
+TEST(Dispatcher, SetUpPathsAndCopies)
+{
+    CCreateVideoDispat dispatcher;
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    EXPECT_EQ(dispatcher.TempFolder(), std::wstring(temp) + L"MrvTmp");
+    EXPECT_EQ(dispatcher.FallbackPicture(), GetModuleFolder() + L"Skins\\Default\\VideoNormal.PNG");
+    EXPECT_EQ(SilenceTrackPath(), GetModuleFolder() + L"silence.mp3");
+
+    SC_Slide_Item slide;
+    slide.type = SlideTypePicture;
+    slide.sourcePath = L"C:\\pictures\\one.jpg";
+    SCodecInfo codec;
+    codec.width = 320;
+    codec.uploadTitle = L"title";
+    RecordingSink sink;
+    dispatcher.Start({slide}, codec, {L"C:\\music\\a.mp3"}, &sink);
+    EXPECT_TRUE(dispatcher.WaitForEnd(10000));
+    ASSERT_EQ(dispatcher.Slides().size(), 1u);
+    EXPECT_EQ(dispatcher.Slides()[0].sourcePath, slide.sourcePath);
+    EXPECT_EQ(dispatcher.Codec().width, 320);
+    EXPECT_EQ(dispatcher.Codec().uploadTitle.Str(), L"title");
+    EXPECT_TRUE(dispatcher.HasMusic());
+    EXPECT_EQ(GetFileAttributesW(dispatcher.TempFolder().c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+
+    dispatcher.Start({}, SCodecInfo(), {}, &sink);
+    EXPECT_FALSE(dispatcher.HasMusic());
+    EXPECT_TRUE(dispatcher.Slides().empty());
+}
+
+TEST(Dispatcher, SecondStartEmptiesTheTemporaryFolder)
+{
+    CCreateVideoDispat dispatcher;
+    RecordingSink sink;
+    dispatcher.Start({}, SCodecInfo(), {}, &sink);
+    const std::wstring folder = dispatcher.TempFolder();
+    ASSERT_TRUE(testsupport::WriteBytes(folder + L"\\img001.jpg", "x"));
+    CreateDirectoryW((folder + L"\\EffectImage_1").c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\EffectImage_1\\deeper").c_str(), nullptr);
+    ASSERT_TRUE(testsupport::WriteBytes(folder + L"\\EffectImage_1\\deeper\\img002.jpg", "y"));
+    ASSERT_TRUE(testsupport::WriteBytes(folder + L"\\EffectImage_1\\img003.jpg", "z"));
+    SetFileAttributesW((folder + L"\\img001.jpg").c_str(), FILE_ATTRIBUTE_READONLY);
+
+    dispatcher.Start({}, SCodecInfo(), {}, &sink);
+    EXPECT_FALSE(testsupport::FileExists(folder + L"\\img001.jpg"));
+    EXPECT_FALSE(testsupport::FileExists(folder + L"\\EffectImage_1"));
+    EXPECT_TRUE(testsupport::FileExists(folder));
+}
+
+TEST(Dispatcher, CancelQuestionGoesToTheSink)
+{
+    CCreateVideoDispat dispatcher;
+    EXPECT_FALSE(dispatcher.IsCancelled()); // no sink yet
+    RecordingSink sink;
+    dispatcher.Start({}, SCodecInfo(), {}, &sink);
+    EXPECT_FALSE(dispatcher.IsCancelled());
+    sink.cancelled = true;
+    EXPECT_TRUE(dispatcher.IsCancelled());
+}
+
+TEST(Dispatcher, NoUploadObjectWithoutTheLibrary)
+{
+    CCreateVideoDispat dispatcher; // socialpost.dll is not in the test folder
+    dispatcher.SetErrorText(L"first");
+    EXPECT_EQ(dispatcher.ErrorText(), L"first");
+    EXPECT_FALSE(dispatcher.IsAborted());
+    dispatcher.SetAbort();
+    EXPECT_TRUE(dispatcher.IsAborted());
+}
+
+TEST(Dispatcher, BuildThreadStartsOnceAtATime)
+{
+    CCreateVideoDispat dispatcher;
+    RecordingSink sink;
+    dispatcher.Start({}, SCodecInfo(), {}, &sink);
+    EXPECT_TRUE(dispatcher.StartBuildThread());
+    EXPECT_TRUE(dispatcher.WaitForEnd(10000));
+    EXPECT_FALSE(dispatcher.IsRunning());
+    EXPECT_TRUE(dispatcher.StartBuildThread()); // the previous run has ended
+    EXPECT_TRUE(dispatcher.WaitForEnd(10000));
+}
+
+} // namespace
