@@ -86,6 +86,13 @@ void CCreateVideoDispat::ReportProgress(double value, int kind)
             shown = static_cast<int>(value);
             break;
         }
+        // Workers report at once: a live video value can lie above the total that a picture step
+        // reports next. The display never goes back within a run; the upload has its own scale.
+        if (kind != ProgressUpload) {
+            if (shown < m_lastShown)
+                shown = m_lastShown;
+            m_lastShown = shown;
+        }
     }
     if (m_sink)
         m_sink->OnProgress(shown);
@@ -99,6 +106,7 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
         m_slides.clear();
         m_jobs.clear();
         m_runningTotal = 0.0f;
+        m_lastShown = 0;
         m_errorText.clear();
     }
     m_abort.store(0);

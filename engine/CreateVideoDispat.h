@@ -10,6 +10,7 @@
 #include "common/Handle.h"
 #include "engine/BuildJob.h"
 #include "engine/CodecInfo.h"
+#include "engine/EncoderProgress.h"
 #include "engine/EventSink.h"
 #include "engine/SlideItem.h"
 
@@ -35,6 +36,12 @@ const std::wstring& SilenceTrackPath();
 // Deletes everything inside a folder; the folder itself stays. Errors are ignored.
 void DeleteFolderContents(const std::wstring& folder);
 
+// Converts with the ANSI code page into a zero-filled buffer, cut so that it stays terminated.
+void WideToAnsi(const std::wstring& text, char* buffer, int bufferSize);
+
+// True when the path names a file that holds at least one byte.
+bool OutputFileExists(const std::wstring& path);
+
 class CCreateVideoDispat : public IEventSink {
 public:
     CCreateVideoDispat();
@@ -57,6 +64,33 @@ public:
 
     static DWORD WINAPI GrabVideoFramesThread(void* dispatcher);
     static DWORD WINAPI BuildThread(void* dispatcher);
+    static DWORD WINAPI VideoClipThread(void* dispatcher);
+    static DWORD WINAPI PictureClipThread(void* dispatcher);
+    static DWORD WINAPI TransitionClipThread(void* dispatcher);
+
+    // Encoder runs. `output` is the file the command must write; success needs exit code 0 and that
+    // file holding data. Kind -1 reports nothing.
+    HRESULT RunFFmpeg(SProgressRange& range, const std::wstring& command, int kind, const std::wstring& output);
+    HRESULT RunSox(const std::wstring& command, const std::wstring& output);
+
+    std::wstring BuildPictureCommand(const std::wstring& picture, const std::wstring& output, int durationMs) const;
+    // Renders the transition's frames into the slide's frame folder; empty for kind 0.
+    std::wstring BuildTransitionCommand(const std::wstring& from, const std::wstring& to, int kind,
+                                        const std::wstring& output, unsigned slideIndex);
+    // Renders the title's frames and sets the slide's last-frame picture.
+    std::wstring BuildTitleCommand(SC_Slide_Item& slide, const std::wstring& output);
+
+    int QueueTransitionJob(SC_Slide_Item& slide, unsigned index, const std::wstring& from, const std::wstring& to);
+    int ProcessJobQueue();
+    void SetJobError(int kind, unsigned index);
+
+    // The output folder is opened in the file explorer after a successful run; tests turn that off.
+    void SetOpenFolderOnFinish(bool open) { m_openFolderOnFinish = open; }
+
+    // Upload through the upload library; the result text is non-empty when the video was uploaded.
+    std::wstring UploadToFacebook(const std::wstring& title, const std::wstring& file, const std::wstring& description);
+    static DWORD WINAPI UploadThread(void* dispatcher);
+    static void OnUploadProgress(void* context, double total, double done);
 
     void SetFrameCapture(IFrameCapture* capture) { m_frameCapture = capture; }
     void SetCommandLineBuilder(ICommandLineBuilder* builder) { m_commandLineBuilder = builder; }
@@ -104,4 +138,22 @@ protected:
     std::wstring m_uploadFile;
     std::wstring m_uploadResult;
     int m_uploadProgressFlag = 1;
+    nsWin::CHandle m_uploadThread;
+    bool m_uploadCancelled = false;
+    bool m_uploadEnded = false;
+    int m_lastShown = 0;
+    bool m_openFolderOnFinish = true;
+
+private:
+    void QueueJob(const SBuildJob& job);
+    std::wstring& JobTargetField(const SBuildJob& job);
+    int RunBuild();
+    HRESULT MakeTitleClip(unsigned index, HRESULT runResult);
+    HRESULT PrepareMusic();
+    HRESULT JoinClips(std::wstring& currentVideo);
+    HRESULT LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading);
+    HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
+    void FinishRun(HRESULT runResult, const std::wstring& outputPath);
+    void UploadAfterProduction(const std::wstring& outputPath);
+    void SetErrorTextOnce(const std::wstring& text);
 };

@@ -1,0 +1,32 @@
+// Command lines of every encoder step of a production run. Paths are full paths; each is quoted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstring& options, int width, int height,
+                                   const std::wstring& output);
+std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,
+                                     const std::wstring& options, int durationMs, const std::wstring& output);
+std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width,
+                                        int height, const std::wstring& options, const std::wstring& output);
+std::wstring BuildTitleClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width, int height,
+                                   const std::wstring& options, int totalTimeMs, const std::wstring& output);
+std::wstring BuildTsRemuxCommand(const std::wstring& input, const std::wstring& output);
+std::wstring BuildMp3ConvertCommand(const std::wstring& input, const std::wstring& output);
+// `inputList` is already made of quoted paths separated by blanks (QuotedPathList).
+std::wstring BuildSoxCommand(const std::wstring& inputList, const std::wstring& output);
+std::wstring BuildJoinClipsCommand(const std::vector<std::wstring>& clips, const std::wstring& output);
+std::wstring BuildSplitPictureCommand(const std::wstring& input, const std::wstring& output);
+std::wstring BuildSplitSoundCommand(const std::wstring& input, const std::wstring& output);
+std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring& sound, const std::wstring& output,
+                                  int videoLengthMs);
+std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output);
+std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
+                                      const std::wstring& output);
+
+// Each path in double quotes, separated by one blank.
+std::wstring QuotedPathList(const std::vector<std::wstring>& paths);
+
+// The x264 options of every clip of a run, by the export quality.
+std::wstring EncoderOptionsForQuality(int quality);

@@ -1,0 +1,171 @@
+// The final conversion's encoder command. Profile values end up on a command line, so only known
+// names, or plain names of letters, digits, '_' and '-', are accepted.
+#include "modules/Mediamorph/ConversionCommand.h"
+
+#include <cwctype>
+#include <string_view>
+
+#include "common/Format.h"
+#include "common/Path.h"
+#include "engine/CodecInfo.h"
+
+using nsWin::Format;
+
+namespace {
+
+struct NameMapping {
+    const wchar_t* profileName;
+    const wchar_t* encoderArguments;
+};
+
+// Profile codec names and what the encoder is told for them.
+constexpr NameMapping kVideoCodecs[] = {
+    {L"h264", L"-c:v libx264 -pix_fmt yuv420p"},
+    {L"x264", L"-c:v libx264 -pix_fmt yuv420p"},
+    {L"libx264", L"-c:v libx264 -pix_fmt yuv420p"},
+    {L"hevc", L"-c:v libx265 -pix_fmt yuv420p"},
+    {L"mpeg4", L"-c:v mpeg4"},
+    {L"xvid", L"-c:v mpeg4 -vtag XVID"},
+    {L"divx", L"-c:v mpeg4 -vtag DIVX"},
+    {L"msmpeg4", L"-c:v msmpeg4"},
+    {L"wmv1", L"-c:v wmv1"},
+    {L"wmv2", L"-c:v wmv2"},
+    {L"mpeg1video", L"-c:v mpeg1video"},
+    {L"mpeg2video", L"-c:v mpeg2video"},
+    {L"flv", L"-c:v flv"},
+    {L"h263", L"-c:v h263"},
+    {L"vp8", L"-c:v libvpx"},
+    {L"vp9", L"-c:v libvpx-vp9 -row-mt 1 -deadline realtime -cpu-used 8"},
+    {L"theora", L"-c:v libtheora"},
+    {L"mjpeg", L"-c:v mjpeg"},
+};
+
+constexpr NameMapping kAudioCodecs[] = {
+    {L"aac", L"-c:a aac"},
+    {L"mp3", L"-c:a libmp3lame"},
+    {L"libmp3lame", L"-c:a libmp3lame"},
+    {L"mp2", L"-c:a mp2"},
+    {L"ac3", L"-c:a ac3"},
+    {L"wmav1", L"-c:a wmav1"},
+    {L"wmav2", L"-c:a wmav2"},
+    {L"vorbis", L"-c:a libvorbis"},
+    {L"libvorbis", L"-c:a libvorbis"},
+    {L"opus", L"-c:a libopus"},
+    {L"libopus", L"-c:a libopus"},
+    {L"amr_nb", L"-c:a libopencore_amrnb"},
+    {L"amrnb", L"-c:a libopencore_amrnb"},
+    {L"pcm_s16le", L"-c:a pcm_s16le"},
+    {L"flac", L"-c:a flac"},
+};
+
+// Container names by file extension.
+constexpr NameMapping kContainers[] = {
+    {L"mp4", L"mp4"}, {L"m4v", L"mp4"},  {L"mov", L"mov"},       {L"avi", L"avi"},  {L"wmv", L"asf"},
+    {L"asf", L"asf"}, {L"mkv", L"matroska"}, {L"webm", L"webm"}, {L"flv", L"flv"},  {L"3gp", L"3gp"},
+    {L"3g2", L"3g2"}, {L"mpg", L"dvd"},  {L"mpeg", L"mpeg"},     {L"vob", L"dvd"},  {L"ts", L"mpegts"},
+    {L"m2ts", L"mpegts"}, {L"ogv", L"ogg"}, {L"mp3", L"mp3"},
+};
+
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(a[i]) != std::towlower(b[i]))
+            return false;
+    return true;
+}
+
+bool IsPlainName(std::wstring_view name)
+{
+    if (name.empty() || name.size() > 15)
+        return false;
+    for (wchar_t c : name)
+        if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
+              c == L'-'))
+            return false;
+    return name.front() != L'-';
+}
+
+template <size_t N>
+const wchar_t* Lookup(const NameMapping (&table)[N], std::wstring_view name)
+{
+    for (const NameMapping& row : table)
+        if (EqualsIgnoringCase(row.profileName, name))
+            return row.encoderArguments;
+    return nullptr;
+}
+
+// The encoder arguments for a codec: a known name, or an unknown plain name passed as the encoder.
+std::wstring CodecArguments(const NameMapping* table, size_t count, const wchar_t* option, std::wstring_view name)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (EqualsIgnoringCase(table[i].profileName, name))
+            return table[i].encoderArguments;
+    if (!IsPlainName(name))
+        return std::wstring();
+    return Format(L"%ls %ls", option, std::wstring(name).c_str());
+}
+
+std::wstring QualityArguments(std::wstring_view videoCodec, int quality)
+{
+    const bool x264 = EqualsIgnoringCase(videoCodec, L"h264") || EqualsIgnoringCase(videoCodec, L"x264") ||
+                      EqualsIgnoringCase(videoCodec, L"libx264");
+    if (!x264)
+        return std::wstring();
+    switch (quality) {
+    case 0:
+        return L" -preset veryfast";
+    case 1:
+        return L" -preset medium";
+    default:
+        return L" -preset slow";
+    }
+}
+
+} // namespace
+
+std::wstring BuildConversionCommand(const std::wstring& input, const SCodecInfo& codec, const std::wstring& output)
+{
+    const std::wstring videoCodec(codec.videoCodec, wcsnlen(codec.videoCodec, 16));
+    const std::wstring audioCodec(codec.audioCodec, wcsnlen(codec.audioCodec, 16));
+    std::wstring extension(codec.extension, wcsnlen(codec.extension, 8));
+    if (extension.empty())
+        extension = nsWin::ExtensionOf(output);
+
+    const wchar_t* container = Lookup(kContainers, extension);
+    if (!container || input.empty() || output.empty())
+        return std::wstring();
+
+    std::wstring command = Format(L"encoder\\ffmpeg -y -i \"%ls\" -f %ls", input.c_str(), container);
+    if (!videoCodec.empty()) {
+        const std::wstring video = CodecArguments(kVideoCodecs, std::size(kVideoCodecs), L"-c:v", videoCodec);
+        if (video.empty())
+            return std::wstring();
+        command += L" " + video + QualityArguments(videoCodec, codec.quality);
+        if (codec.videoBitrate > 0)
+            command += Format(L" -b:v %dk", codec.videoBitrate);
+        if (codec.frameRate > 0.0f)
+            command += Format(L" -r %.3f", static_cast<double>(codec.frameRate));
+        if (codec.width > 0 && codec.height > 0)
+            command += Format(L" -s %dx%d", codec.width & ~1, codec.height & ~1);
+    } else {
+        command += L" -vn";
+    }
+    if (!audioCodec.empty()) {
+        const std::wstring audio = CodecArguments(kAudioCodecs, std::size(kAudioCodecs), L"-c:a", audioCodec);
+        if (audio.empty())
+            return std::wstring();
+        command += L" " + audio;
+        if (codec.audioBitrate > 0.0f)
+            command += Format(L" -b:a %dk", static_cast<int>(codec.audioBitrate));
+        if (codec.sampleRate > 0)
+            command += Format(L" -ar %d", codec.sampleRate);
+        if (codec.channels > 0)
+            command += Format(L" -ac %d", codec.channels);
+    } else {
+        command += L" -an";
+    }
+    command += Format(L" \"%ls\"", output.c_str());
+    return command;
+}

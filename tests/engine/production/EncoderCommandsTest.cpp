@@ -1,0 +1,93 @@
+// Encoder command lines and the progress read from an encoder's console lines.
+#include "engine/EncoderCommands.h"
+#include "engine/EncoderProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(EncoderCommands, EveryStepTable)
+{
+    struct Case {
+        std::wstring command;
+        const wchar_t* expected;
+    } cases[] = {
+        {BuildVideoClipCommand(L"C:\\v a.avi", L"-preset ultrafast -qp 30", 640, 360, L"C:\\t\\Video1.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -vcodec libx264 -preset ultrafast -qp 30 -s 640x360 -r 29.97 "
+         L"-strict experimental -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\t\\Video1.mp4\""},
+        {BuildPictureClipCommand(L"C:\\t\\Image0.jpg", L"C:\\p\\silence.mp3", 640, 360, L"-qp 23", 2500,
+                                 L"C:\\t\\ImageVideo0.mp4"),
+         L"encoder\\ffmpeg -y -loop 1  -f image2 -i \"C:\\t\\Image0.jpg\" -i \"C:\\p\\silence.mp3\"  -c:v libx264 "
+         L"-r 29.97 -s 640x360 -qp 23 -t 2 \"C:\\t\\ImageVideo0.mp4\""},
+        {BuildTransitionClipCommand(L"C:\\t\\EffectImage_3", L"C:\\s.mp3", 64, 36, L"-o", L"C:\\t\\EffectVideo3.mp4"),
+         L"encoder\\ffmpeg -y -f image2 -i \"C:\\t\\EffectImage_3\\img%03d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 "
+         L"-s 64x36 -o -t 2 \"C:\\t\\EffectVideo3.mp4\""},
+        {BuildTitleClipCommand(L"C:\\t\\TitleImage", L"C:\\s.mp3", 64, 36, L"-o", 4000, L"C:\\t\\Title_0.mp4"),
+         L"encoder\\ffmpeg -y -f image2 -i \"C:\\t\\TitleImage\\img%04d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 "
+         L"-s 64x36 -o -t 4 \"C:\\t\\Title_0.mp4\""},
+        {BuildTsRemuxCommand(L"C:\\a.mp4", L"C:\\a.ts"),
+         L"encoder\\ffmpeg -y -i \"C:\\a.mp4\" -c copy -bsf:v h264_mp4toannexb -f mpegts \"C:\\a.ts\""},
+        {BuildMp3ConvertCommand(L"C:\\m.wav", L"C:\\Unify.mp3"),
+         L"encoder\\ffmpeg -y -i \"C:\\m.wav\" -acodec libmp3lame -ab 128k -ac 2 -ar 44100 \"C:\\Unify.mp3\""},
+        {BuildSoxCommand(QuotedPathList({L"C:\\a b.mp3", L"C:\\c.mp3"}), L"C:\\BGM.mp3"),
+         L"encoder\\sox \"C:\\a b.mp3\" \"C:\\c.mp3\" \"C:\\BGM.mp3\""},
+        {BuildJoinClipsCommand({L"C:\\my clips\\a.ts", L"C:\\b.ts"}, L"C:\\Merge_mpeg.mp4"),
+         L"encoder\\ffmpeg -y -i \"concat:C:\\my clips\\a.ts|C:\\b.ts\" -c copy -bsf:a aac_adtstoasc "
+         L"\"C:\\Merge_mpeg.mp4\""},
+        {BuildSplitPictureCommand(L"C:\\m.mp4", L"C:\\DetachVideo.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\m.mp4\" -vcodec copy -an \"C:\\DetachVideo.mp4\""},
+        {BuildSplitSoundCommand(L"C:\\m.mp4", L"C:\\DetachAudio.mp3"),
+         L"encoder\\ffmpeg -y -i \"C:\\m.mp4\" -acodec libmp3lame -vn \"C:\\DetachAudio.mp3\""},
+        {BuildMixSoundCommand(L"C:\\BGM.mp3", L"C:\\DetachAudio.mp3", L"C:\\Mix.mp3", 12999),
+         L"encoder\\sox -m \"C:\\BGM.mp3\" \"C:\\DetachAudio.mp3\" \"C:\\Mix.mp3\" trim 0 12"},
+        {BuildCombineCommand(L"C:\\v.mp4", L"C:\\a.mp3", L"C:\\o.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\v.mp4\" -i \"C:\\a.mp3\" -map 0:0 -map 1:0 -codec copy \"C:\\o.mp4\""},
+        {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, L"C:\\out.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -aspect 1280:720 -strict experimental "
+         L"-acodec aac \"C:\\out.mp4\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.command, c.expected);
+}
+
+TEST(EncoderCommands, PresetsByQuality)
+{
+    EXPECT_EQ(EncoderOptionsForQuality(0), L"-preset ultrafast -qp 30");
+    EXPECT_EQ(EncoderOptionsForQuality(1), L"-preset ultrafast -qp 23");
+    EXPECT_EQ(EncoderOptionsForQuality(2), L"-preset veryslow -qp 22");
+    EXPECT_EQ(EncoderOptionsForQuality(7), L"-preset veryslow -qp 22");
+}
+
+TEST(EncoderProgress, DurationThenTimeThenEnd)
+{
+    CEncoderProgress progress(40.0f, 20);
+    EXPECT_EQ(progress.Feed("ffmpeg version 5.1"), 20);
+    EXPECT_EQ(progress.Feed("Input #0, mov,mp4, from 'a.mp4':"), 20);
+    EXPECT_FALSE(progress.SawInput());
+    EXPECT_EQ(progress.Feed("  Duration: 00:00:10.00, start: 0.000000, bitrate: 1 kb/s"), 22);
+    EXPECT_TRUE(progress.SawInput());
+    EXPECT_EQ(progress.Feed("frame=  100 fps=0.0 q=-1.0 size=  1kB time=00:00:05.00 bitrate=1kbits/s"), 40);
+    EXPECT_EQ(progress.Feed("frame=  101 fps=0.0 q=-1.0 size=  1kB bitrate=1kbits/s"), 40); // no time: unchanged
+    EXPECT_EQ(progress.Feed("size=     300kB time=01:00:00.00 bitrate= 1kbits/s"), 60);    // at most the weight
+    EXPECT_EQ(progress.Finished(), 60);
+}
+
+TEST(EncoderProgress, UnusableDurationShowsNothing)
+{
+    CEncoderProgress progress(10.0f, 75);
+    EXPECT_EQ(progress.Feed("  Duration: N/A, start: 0.0"), 75);
+    EXPECT_EQ(progress.Feed("frame=  1 time=00:00:01.00"), 75);
+    EXPECT_EQ(progress.Feed("frame=  1 time=N/A"), 75);
+}
+
+TEST(EncoderProgress, WithoutDurationUsesTwoHours)
+{
+    CEncoderProgress progress(100.0f, 0);
+    EXPECT_EQ(progress.Feed("size=  1kB time=00:36:00.00 bitrate=1"), 30);
+    EXPECT_TRUE(progress.SawInput());
+    EXPECT_EQ(progress.Feed("Duration: 00:00:10.00"), 30); // not indented by two blanks: not the duration line
+}
+
+} // namespace
