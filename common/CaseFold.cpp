@@ -22,6 +22,11 @@ bool EqualsNoCase(std::wstring_view a, std::wstring_view b)
     return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 
+int CompareNoCase(const wchar_t* a, const wchar_t* b)
+{
+    return CompareNoCase(std::wstring_view(a ? a : L""), std::wstring_view(b ? b : L""));
+}
+
 bool EqualsNoCase(const wchar_t* a, const wchar_t* b)
 {
     return EqualsNoCase(std::wstring_view(a ? a : L""), std::wstring_view(b ? b : L""));

@@ -15,6 +15,7 @@ constexpr wchar_t FoldAsciiCase(wchar_t c)
 int CompareNoCase(std::wstring_view a, std::wstring_view b);
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 // Null counts as the empty text.
+int CompareNoCase(const wchar_t* a, const wchar_t* b);
 bool EqualsNoCase(const wchar_t* a, const wchar_t* b);
 
 } // namespace nsWin
