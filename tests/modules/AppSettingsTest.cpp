@@ -76,7 +76,7 @@ TEST(AppSettingsTest, TheEightBitReadUsesTheSameSetting)
 TEST(AppSettingsTest, TheProgramsOwnSettingsHaveDefaultsUntilWritten)
 {
     SSettingsBench bench(L"defaults");
-    bench.settings.SetProductTexts({L"Vostrel Test", L"README.md", L""});
+    bench.settings.SetProductTexts({L"Vostrel Test", L"README.txt", L""});
     wchar_t buffer[260] = {};
     bench.settings.GetString(L"AppName", buffer, 260, 0);
     EXPECT_STREQ(L"Vostrel Test", buffer);
@@ -93,9 +93,9 @@ TEST(AppSettingsTest, TheProgramsOwnSettingsHaveDefaultsUntilWritten)
 TEST(AppSettingsTest, HelpOpensTheHelpFileOfTheProgramFolder)
 {
     SSettingsBench bench(L"help");
-    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"README.md"), "# Help\n"));
+    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"README.txt"), "# Help\n"));
     EXPECT_EQ(S_OK, bench.settings.ShowHelp());
-    EXPECT_EQ(std::vector<std::wstring>{bench.folder.File(L"README.md")}, bench.actions.opened);
+    EXPECT_EQ(std::vector<std::wstring>{bench.folder.File(L"README.txt")}, bench.actions.opened);
     EXPECT_TRUE(bench.actions.told.empty());
 }
 
@@ -105,9 +105,9 @@ TEST(AppSettingsTest, HelpWithoutItsFileOrWithoutAProgramForItSaysSo)
     EXPECT_TRUE(FAILED(bench.settings.ShowHelp()));
     EXPECT_TRUE(bench.actions.opened.empty());
     ASSERT_EQ(1u, bench.actions.told.size());
-    EXPECT_EQ(L"Vostrel|The help file is missing.\n\n" + bench.folder.File(L"README.md"), bench.actions.told[0]);
+    EXPECT_EQ(L"Vostrel|The help file is missing.\n\n" + bench.folder.File(L"README.txt"), bench.actions.told[0]);
 
-    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"README.md"), "# Help\n"));
+    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"README.txt"), "# Help\n"));
     bench.actions.openSucceeds = false;
     EXPECT_TRUE(FAILED(bench.settings.ShowHelp()));
     ASSERT_EQ(2u, bench.actions.told.size());
@@ -121,11 +121,11 @@ TEST(AppSettingsTest, UpdatesSayThatNoSourceIsConfiguredAndOpenOnlyHttpsAddresse
     EXPECT_EQ(std::vector<std::wstring>{L"Vostrel|No update source is configured for this copy of the program."},
               bench.actions.told);
 
-    bench.settings.SetProductTexts({L"Vostrel", L"README.md", L"calc.exe"});
+    bench.settings.SetProductTexts({L"Vostrel", L"README.txt", L"calc.exe"});
     EXPECT_EQ(E_INVALIDARG, bench.settings.CheckForUpdates());
     EXPECT_TRUE(bench.actions.opened.empty()) << "a product file must not start programs";
 
-    bench.settings.SetProductTexts({L"Vostrel", L"README.md", L"https://updates.example/vostrel"});
+    bench.settings.SetProductTexts({L"Vostrel", L"README.txt", L"https://updates.example/vostrel"});
     EXPECT_EQ(S_OK, bench.settings.CheckForUpdates());
     EXPECT_EQ(std::vector<std::wstring>{L"https://updates.example/vostrel"}, bench.actions.opened);
 }
