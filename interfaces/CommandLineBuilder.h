@@ -7,8 +7,6 @@ struct SCodecInfo;
 
 // {66BD3886-2DD5-493C-9E36-52CA751C64F0}
 inline constexpr GUID IID_ICommandLineBuilder = {0x66BD3886, 0x2DD5, 0x493C, {0x9E, 0x36, 0x52, 0xCA, 0x75, 0x1C, 0x64, 0xF0}};
-// {9DB7D35F-A812-4B12-8CE0-437EEC734839}
-inline constexpr GUID MODULE_Mediamorph = {0x9DB7D35F, 0xA812, 0x4B12, {0x8C, 0xE0, 0x43, 0x7E, 0xEC, 0x73, 0x48, 0x39}};
 
 // Longest command the builder writes, terminator included.
 inline constexpr int kCommandLineCapacity = 32768;

@@ -11,8 +11,6 @@ struct SThumbnailInfo {
 
 // {BD698AA3-E905-4A76-95CB-34EF061FA93D}
 inline constexpr GUID IID_IFrameCapture = {0xBD698AA3, 0xE905, 0x4A76, {0x95, 0xCB, 0x34, 0xEF, 0x06, 0x1F, 0xA9, 0x3D}};
-// {C5812E94-CF24-430D-AF31-90F3A69FEF9E}
-inline constexpr GUID MODULE_Framegrab = {0xC5812E94, 0xCF24, 0x430D, {0xAF, 0x31, 0x90, 0xF3, 0xA6, 0x9F, 0xEF, 0x9E}};
 
 struct IFrameCapture : IUnknown {
     // Writes the frame at `timeMs` as a JPEG file; negative on failure. Safe to call from any thread.
