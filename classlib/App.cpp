@@ -75,8 +75,11 @@ int CWinApp::RunApplication(HINSTANCE instance)
 {
     m_hInstance = instance;
     if (!InitInstance()) {
-        if (m_pMainWnd && m_pMainWnd->m_hWnd)
-            m_pMainWnd->DestroyWindow();
+        // Forgotten first, so that its end posts no quit message for a loop that never runs.
+        CWnd* main = m_pMainWnd;
+        m_pMainWnd = nullptr;
+        if (main && main->m_hWnd)
+            main->DestroyWindow();
         return ExitInstance();
     }
     return Run();
