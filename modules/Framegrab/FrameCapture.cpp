@@ -47,12 +47,6 @@ HRESULT STDMETHODCALLTYPE CFrameCapture::QueryInterface(REFIID iid, void** objec
     return E_NOINTERFACE;
 }
 
-ULONG STDMETHODCALLTYPE CFrameCapture::Release()
-{
-    delete this;
-    return 0;
-}
-
 bool CFrameCapture::RunCapture(const std::wstring& arguments, const std::wstring& jpegPath) const
 {
     DeleteFileW(jpegPath.c_str());

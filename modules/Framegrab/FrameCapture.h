@@ -9,11 +9,11 @@ class CFrameCapture : public IFrameCapture {
 public:
     // `encoderPath`: the full path of the encoder program (the program folder's "encoder\ffmpeg").
     explicit CFrameCapture(std::wstring encoderPath);
-    virtual ~CFrameCapture() = default;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return 0; }
-    ULONG STDMETHODCALLTYPE Release() override;
+    // The module object owns the capture: releasing an interface pointer does not destroy it.
+    ULONG STDMETHODCALLTYPE Release() override { return 0; }
 
     HRESULT STDMETHODCALLTYPE CaptureFrame(const wchar_t* videoPath, const wchar_t* jpegPath, float timeMs,
                                            SThumbnailInfo* info) override;
