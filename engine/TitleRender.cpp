@@ -61,7 +61,11 @@ void DrawTitleImageItem(Gdiplus::Graphics& graphics, const SC_Title_Image& image
     }
     if (at.right <= at.left || at.bottom <= at.top)
         return;
-    graphics.DrawImage(&picture, Gdiplus::Rect(at.left, at.top, at.right - at.left, at.bottom - at.top));
+    // Mirrored edges keep a scaled picture's border from fading into transparency.
+    Gdiplus::ImageAttributes edges;
+    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    graphics.DrawImage(&picture, Gdiplus::Rect(at.left, at.top, at.right - at.left, at.bottom - at.top), 0, 0,
+                       static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight()), Gdiplus::UnitPixel, &edges);
 }
 
 void DrawTitleTextItem(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy)
