@@ -170,7 +170,14 @@ TEST_F(FontRegistryFixture, TitleFolderPathsAreBounded)
     EXPECT_EQ(Values().size(), 1u);
 }
 
-TEST_F(FontFixture, ARegisteredFontDrawsInTheSameRun)
+// Leaves no value of the test's family in the system's font list, also after a failed test.
+class SystemFontListFixture : public FontFixture {
+protected:
+    void SetUp() override { RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kSystemFontsKey, L"Qzvtsd Sans"); }
+    void TearDown() override { RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kSystemFontsKey, L"Qzvtsd Sans"); }
+};
+
+TEST_F(SystemFontListFixture, ARegisteredFontDrawsInTheSameRun)
 {
     testsupport::ScratchFolder fonts(L"fonts");
     templatetest::WriteFile(fonts, L"d.ttf", templatetest::RenamedDejaVuSans("Qzvtsd"));
@@ -187,7 +194,6 @@ TEST_F(FontFixture, ARegisteredFontDrawsInTheSameRun)
     EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, kSystemFontsKey, L"Qzvtsd Sans", RRF_RT_REG_SZ, nullptr, data, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(std::wstring(data), fonts.File(L"d.ttf"));
-    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kSystemFontsKey, L"Qzvtsd Sans");
 }
 
 TEST_F(FontFixture, AFontIsLoadedEvenWhenTheRegistryIsClosed)
