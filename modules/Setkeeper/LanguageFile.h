@@ -1,0 +1,34 @@
+// One language file: its language, its name and the translations of the windows' texts by section.
+//
+//   [Language]
+//   LCID=1031
+//   Name=Deutsch
+//   [ListWnd]
+//   Items=Elemente
+//
+// A text is looked up in its window's section first and then in [Common].
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SLanguageFile {
+    struct SSection {
+        std::wstring name;
+        std::unordered_map<std::wstring, std::wstring> texts; // source text -> translation
+    };
+
+    std::wstring path;
+    LCID language = 0;
+    std::wstring name;
+    std::vector<SSection> sections;
+
+    // Section names ignore ASCII case; texts are compared exactly. Null when there is no translation.
+    const std::wstring* Find(const wchar_t* section, const std::wstring& text) const;
+};
+
+// False with a problem text when the file is not a language file.
+bool ParseLanguageFile(const std::wstring& text, SLanguageFile& file, std::wstring& problem);

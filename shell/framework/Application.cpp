@@ -1,0 +1,72 @@
+// The program's module host.
+#include "shell/framework/Application.h"
+
+#include <utility>
+
+#include "common/Path.h"
+#include "common/StringConv.h"
+#include "engine/Helpers.h"
+#include "shell/framework/ModuleLoader.h"
+
+const std::vector<SModuleLibrary>& ProductModuleLibraries()
+{
+    static const std::vector<SModuleLibrary> libraries = {
+        {L"Buildmark.dll", ID_BuildmarkModule, L"Init Buildmark Module Error.\n"},
+        {L"Setkeeper.dll", ID_SetkeeperModule, L"Init Setkeeper Module Error.\n"},
+        {L"Filedeck.dll", ID_FiledeckModule, L"Init Filedeck Module Error.\n"},
+        {L"Clipforge.dll", ID_ClipforgeModule, L"Init Clipforge Module Error. \n"},
+        {L"Mediamorph.dll", ID_MediamorphModule, L"Init Mediamorph Module Error.\n"},
+        {L"Framegrab.dll", ID_FramegrabModule, L""},
+    };
+    return libraries;
+}
+
+CApplication::CApplication(UserInterfaceFactory makeUserInterface)
+    : CApplication(SConfiguration{ProductModuleLibraries(), GetModuleFolder(), std::move(makeUserInterface)},
+                   ProductDiagnostics())
+{
+}
+
+CApplication::CApplication(SConfiguration configuration, const CDiagnostics& diagnostics)
+    : CMorviApplication(diagnostics), m_configuration(std::move(configuration))
+{
+}
+
+BOOL CApplication::LoadModules(IMorviSoftBus* bus)
+{
+    for (const SModuleLibrary& library : m_configuration.libraries) {
+        const std::wstring path = nsWin::JoinPath(m_configuration.folder, library.fileName);
+        if (!LoadAppModule(bus, library.id, path.c_str())) {
+            if (!library.failureLine.empty())
+                Diagnostics().Write(library.failureLine.c_str());
+            return FALSE;
+        }
+    }
+
+    IMorviAppModule* userInterface = nullptr;
+    try {
+        userInterface = m_configuration.makeUserInterface ? m_configuration.makeUserInterface() : nullptr;
+    } catch (...) {
+        ReportUserInterfaceFailure(std::current_exception());
+        return TRUE;
+    }
+    if (FAILED(bus->Register(ID_UIMainModule, userInterface, nullptr))) {
+        Diagnostics().Write(L"Init UIMain Module Error.\n");
+        if (userInterface)
+            userInterface->Release(); // not on the bus, so nobody else would release it
+    }
+    return TRUE;
+}
+
+void CApplication::ReportUserInterfaceFailure(std::exception_ptr failure)
+{
+    std::wstring text = L"The user interface could not be started.";
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        text += L"\n\n" + nsWin::AnsiToWide(error.what());
+    } catch (...) {
+    }
+    MessageBoxW(nullptr, text.c_str(), nullptr, MB_OK | MB_ICONERROR);
+}

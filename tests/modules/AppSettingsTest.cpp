@@ -1,0 +1,142 @@
+// IAppSettings: typed reads with defaults, the program's default settings, and the help and update actions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/modules/SettingsTestSupport.h"
+
+namespace {
+
+using settingstest::SSettingsBench;
+
+TEST(AppSettingsTest, IntegersReadBackAsStoredAndMissingOnesGiveTheDefault)
+{
+    SSettingsBench bench(L"ints");
+    IAppSettings& settings = bench.settings;
+    EXPECT_EQ(7, settings.GetInt(L"LastSelectedProfileID", 7, 1));
+    EXPECT_EQ(S_OK, settings.SetInt(L"LastSelectedProfileID", 501, 0));
+    EXPECT_EQ(501, settings.GetInt(L"lastselectedprofileid", 7, 1));
+    EXPECT_EQ(S_OK, settings.SetInt(L"NextSkp", -3, 0));
+    EXPECT_EQ(-3, settings.GetInt(L"NextSkp", 0, 1));
+    EXPECT_EQ(E_INVALIDARG, settings.SetInt(nullptr, 1, 0));
+    EXPECT_EQ(9, settings.GetInt(nullptr, 9, 1));
+    EXPECT_TRUE(bench.output.lines.empty());
+}
+
+struct SNotANumber {
+    const wchar_t* stored;
+};
+
+class NotANumberTest : public testing::TestWithParam<SNotANumber> {};
+
+TEST_P(NotANumberTest, GivesTheDefaultAndAClearLine)
+{
+    SSettingsBench bench(L"nan");
+    ASSERT_EQ(S_OK, bench.settings.SetString(L"LastThumbnail", GetParam().stored, 0));
+    EXPECT_EQ(3, bench.settings.GetInt(L"LastThumbnail", 3, 1));
+    ASSERT_EQ(1u, bench.output.lines.size());
+    EXPECT_EQ(0u, bench.output.lines[0].find(L"Setkeeper: the setting \"LastThumbnail\" holds"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NotANumberTest,
+                         testing::Values(SNotANumber{L"abc"}, SNotANumber{L"12abc"}, SNotANumber{L""},
+                                         SNotANumber{L"99999999999"}, SNotANumber{L"1.5"}));
+
+TEST(AppSettingsTest, TextsFillTheBufferAndMissingOnesGiveAnEmptyText)
+{
+    SSettingsBench bench(L"texts");
+    IAppSettings& settings = bench.settings;
+    wchar_t buffer[260];
+    wmemset(buffer, L'#', 260);
+    EXPECT_EQ(S_FALSE, settings.GetString(L"LastFolder", buffer, 260, 0));
+    EXPECT_STREQ(L"", buffer);
+
+    ASSERT_EQ(S_OK, settings.SetString(L"LastFolder", L"C:\\Bilder\\Gr\x00FC\x00DF""e", 0));
+    EXPECT_EQ(S_OK, settings.GetString(L"LastFolder", buffer, 260, 0));
+    EXPECT_STREQ(L"C:\\Bilder\\Gr\x00FC\x00DF""e", buffer);
+
+    wchar_t small[5];
+    EXPECT_EQ(S_FALSE, settings.GetString(L"LastFolder", small, 5, 0)) << "cut to the buffer";
+    EXPECT_STREQ(L"C:\\B", small);
+    EXPECT_EQ(E_POINTER, settings.GetString(L"LastFolder", nullptr, 260, 0));
+    EXPECT_EQ(E_INVALIDARG, settings.SetString(L"LastFolder", nullptr, 0));
+}
+
+TEST(AppSettingsTest, TheEightBitReadUsesTheSameSetting)
+{
+    SSettingsBench bench(L"narrow");
+    ASSERT_EQ(S_OK, bench.settings.SetString(L"CurrentSkinPath", L"C:\\Prog\\Skins\\Default\\", 0));
+    char buffer[260] = {};
+    EXPECT_EQ(S_OK, bench.settings.GetStringA("CurrentSkinPath", buffer, 260, 0));
+    EXPECT_STREQ("C:\\Prog\\Skins\\Default\\", buffer);
+    EXPECT_EQ(S_FALSE, bench.settings.GetStringA("SkinPath", buffer, 260, 0));
+    EXPECT_STREQ("", buffer);
+}
+
+TEST(AppSettingsTest, TheProgramsOwnSettingsHaveDefaultsUntilWritten)
+{
+    SSettingsBench bench(L"defaults");
+    bench.settings.SetProductTexts({L"Vostrel Test", L"README.txt", L""});
+    wchar_t buffer[260] = {};
+    bench.settings.GetString(L"AppName", buffer, 260, 0);
+    EXPECT_STREQ(L"Vostrel Test", buffer);
+    bench.settings.GetString(L"AppDataPath", buffer, 260, 0);
+    EXPECT_EQ(bench.folder.File(L"user"), buffer) << "the settings' own folder, without a final backslash";
+    bench.settings.GetString(L"ExecuteFolder", buffer, 260, 0);
+    EXPECT_EQ(bench.folder.Path().substr(0, bench.folder.Path().size() - 1), buffer);
+
+    ASSERT_EQ(S_OK, bench.settings.SetString(L"AppName", L"Mine", 0));
+    bench.settings.GetString(L"AppName", buffer, 260, 0);
+    EXPECT_STREQ(L"Mine", buffer);
+}
+
+TEST(AppSettingsTest, HelpOpensTheHelpFileOfTheProgramFolder)
+{
+    SSettingsBench bench(L"help");
+    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"README.txt"), "# Help\n"));
+    EXPECT_EQ(S_OK, bench.settings.ShowHelp());
+    EXPECT_EQ(std::vector<std::wstring>{bench.folder.File(L"README.txt")}, bench.actions.opened);
+    EXPECT_TRUE(bench.actions.told.empty());
+}
+
+TEST(AppSettingsTest, HelpWithoutItsFileOrWithoutAProgramForItSaysSo)
+{
+    SSettingsBench bench(L"nohelp");
+    EXPECT_TRUE(FAILED(bench.settings.ShowHelp()));
+    EXPECT_TRUE(bench.actions.opened.empty());
+    ASSERT_EQ(1u, bench.actions.told.size());
+    EXPECT_EQ(L"Vostrel|The help file is missing.\n\n" + bench.folder.File(L"README.txt"), bench.actions.told[0]);
+
+    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"README.txt"), "# Help\n"));
+    bench.actions.openSucceeds = false;
+    EXPECT_TRUE(FAILED(bench.settings.ShowHelp()));
+    ASSERT_EQ(2u, bench.actions.told.size());
+    EXPECT_EQ(0u, bench.actions.told[1].find(L"Vostrel|No program is set up to open the help file."));
+}
+
+TEST(AppSettingsTest, UpdatesSayThatNoSourceIsConfiguredAndOpenOnlyHttpsAddresses)
+{
+    SSettingsBench bench(L"updates");
+    EXPECT_EQ(S_FALSE, bench.settings.CheckForUpdates());
+    EXPECT_EQ(std::vector<std::wstring>{L"Vostrel|No update source is configured for this copy of the program."},
+              bench.actions.told);
+
+    bench.settings.SetProductTexts({L"Vostrel", L"README.txt", L"calc.exe"});
+    EXPECT_EQ(E_INVALIDARG, bench.settings.CheckForUpdates());
+    EXPECT_TRUE(bench.actions.opened.empty()) << "a product file must not start programs";
+
+    bench.settings.SetProductTexts({L"Vostrel", L"README.txt", L"https://updates.example/vostrel"});
+    EXPECT_EQ(S_OK, bench.settings.CheckForUpdates());
+    EXPECT_EQ(std::vector<std::wstring>{L"https://updates.example/vostrel"}, bench.actions.opened);
+}
+
+TEST(AppSettingsTest, ItsMessagesFollowTheInterfaceLanguage)
+{
+    SSettingsBench bench(L"german");
+    ASSERT_EQ(S_OK, bench.language.SetLanguage(1031));
+    bench.settings.CheckForUpdates();
+    EXPECT_EQ(std::vector<std::wstring>{L"Vostrel|F\x00FCr diese Kopie des Programms ist keine Update-Quelle eingerichtet."},
+              bench.actions.told);
+}
+
+} // namespace
