@@ -8,6 +8,7 @@
 
 #include <cwchar>
 
+#include "common/CaseFold.h"
 #include "common/Handle.h"
 #include "common/Path.h"
 
@@ -37,7 +38,7 @@ private:
 bool IsFontFile(const std::wstring& name)
 {
     const std::wstring extension = nsWin::ExtensionOf(name);
-    return _wcsicmp(extension.c_str(), L"ttf") == 0 || _wcsicmp(extension.c_str(), L"otf") == 0;
+    return nsWin::EqualsNoCase(extension, L"ttf") || nsWin::EqualsNoCase(extension, L"otf");
 }
 
 bool FileExists(const std::wstring& path)
@@ -149,7 +150,7 @@ bool CTemplateFontTable::Add(const std::wstring& family, const std::wstring& fil
 {
     const std::lock_guard<std::mutex> lock(m_lock);
     for (const SEntry& entry : m_entries)
-        if (_wcsicmp(entry.file.c_str(), file.c_str()) == 0)
+        if (nsWin::EqualsNoCase(entry.file, file))
             return false;
     m_entries.push_back(SEntry{family, file});
     return true;
@@ -160,7 +161,7 @@ std::vector<std::wstring> CTemplateFontTable::FilesOf(const std::wstring& family
     const std::lock_guard<std::mutex> lock(m_lock);
     std::vector<std::wstring> files;
     for (const SEntry& entry : m_entries)
-        if (_wcsicmp(entry.family.c_str(), family.c_str()) == 0)
+        if (nsWin::EqualsNoCase(entry.family, family))
             files.push_back(entry.file);
     return files;
 }

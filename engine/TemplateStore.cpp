@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/CaseFold.h"
 #include "common/GdiplusSession.h"
 #include "common/Handle.h"
 #include "common/MarkupDocument.h"
@@ -57,7 +58,7 @@ void SC_Profile_Templates::ScanTitleFolders(const std::wstring& templateFolder)
         folders.push_back(nsWin::JoinPath(titleRoot, name));
     } while (FindNextFileW(find.Get(), &entry));
     std::sort(folders.begin(), folders.end(),
-              [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) < 0; });
+              [](const std::wstring& a, const std::wstring& b) { return nsWin::CompareNoCase(a, b) < 0; });
     for (const std::wstring& folder : folders) {
         RegisterFontsOfFolder(folder);
         const std::wstring file = nsWin::JoinPath(folder, L"Template.xml");

@@ -68,3 +68,17 @@ TEST_F(DefaultTemplates, TitlesInGroupsWithEveryFileAndFont)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TemplateStoreInstance, OneStoreLoadedFromTheProgramFolder)
+{
+    SC_Profile_Templates* store = SC_Profile_Templates::GetInstance();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(SC_Profile_Templates::GetInstance(), store);
+    EXPECT_EQ(store->TemplateFolder(), testsupport::ProgramFolder() + L"template\\");
+    EXPECT_EQ(store->transitions.transitions.size(), 20u);
+    EXPECT_NE(store->FindTitle(1), nullptr);
+}
+
+} // namespace
