@@ -71,6 +71,3 @@ void WriteBoxOutFrames(const CFrameCanvas& from, const CFrameCanvas& to, int cou
 void WriteBoxInFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink);
 void WriteZoomInFadeFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink);
 void WriteZoomOutFadeFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink);
-
-// Runs a composing kind on a surface of its own.
-void WriteComposedFrames(CTransitionKind& kind, ITransitionFrameSink& sink);

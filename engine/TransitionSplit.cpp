@@ -75,11 +75,3 @@ void WriteSplitOpenHorizontalFrames(const CFrameCanvas& from, const CFrameCanvas
 {
     WriteSplit(from, to, count, step, ESplitBand::OpenHorizontal, sink);
 }
-
-void WriteComposedFrames(CTransitionKind& kind, ITransitionFrameSink& sink)
-{
-    CFrameCanvas surface;
-    if (!surface.Create(kind.Width(), kind.Height()))
-        return;
-    RenderKindFrames(kind, surface, sink);
-}

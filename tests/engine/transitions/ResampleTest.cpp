@@ -60,8 +60,8 @@ TEST(ResampleByArea, CheckerboardPictureDrawsGreyOnACanvas)
             highest = std::max(highest, green);
         }
     }
-    EXPECT_GE(lowest, 118);
-    EXPECT_LE(highest, 138);
+    EXPECT_GE(lowest, 124);
+    EXPECT_LE(highest, 131);
 }
 
 TEST(ResampleByArea, AlphaWeightsTheColours)
@@ -117,6 +117,46 @@ TEST(ShrinkBitmapByArea, GivesABitmapOfTheSizeWithTheMean)
     EXPECT_EQ(colour.GetA(), 255);
     EXPECT_NEAR(colour.GetG(), 128, 1);
     EXPECT_EQ(ShrinkBitmapByArea(source, 0, 5), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DrawPictureFitted, APictureDrawnLargerIsScaledToItsEdges)
+{
+    // Left half red, right half blue, 16 x 9 on a 64 x 36 canvas: drawn at (1, 0), 62 x 35.
+    std::vector<DWORD> pixels(16 * 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels[y * 16 + x] = x < 8 ? 0xFFFF0000 : 0xFF0000FF;
+    Gdiplus::Bitmap picture(16, 9, 64, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels.data()));
+    CFrameCanvas canvas(64, 36);
+    DrawPictureFitted(picture, canvas);
+    GdiFlush();
+    EXPECT_EQ(canvas.Pixel(0, 10), 0u);
+    EXPECT_EQ(canvas.Pixel(63, 10), 0u);
+    EXPECT_EQ(canvas.Pixel(30, 35), 0u);
+    // The border pixels keep their full colour: no fade into transparency at the edges.
+    for (int y : {0, 17, 34}) {
+        EXPECT_GE(Channel(canvas.Pixel(1, y), 16), 250) << y;
+        EXPECT_GE(Channel(canvas.Pixel(62, y), 0), 250) << y;
+    }
+    EXPECT_GE(Channel(canvas.Pixel(20, 17), 16), 250);
+    EXPECT_GE(Channel(canvas.Pixel(44, 17), 0), 250);
+}
+
+TEST(DrawPictureIntoRect, APartOutsideTheCanvasIsDropped)
+{
+    std::vector<DWORD> pixels(40 * 40, 0xFF00FF00);
+    Gdiplus::Bitmap picture(40, 40, 160, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels.data()));
+    CFrameCanvas canvas(20, 20);
+    DrawPictureIntoRect(picture, canvas, RECT{-10, 10, 10, 30});
+    GdiFlush();
+    EXPECT_EQ(canvas.Pixel(5, 15), 0x0000FF00u);
+    EXPECT_EQ(canvas.Pixel(9, 19), 0x0000FF00u);
+    EXPECT_EQ(canvas.Pixel(10, 15), 0u);
+    EXPECT_EQ(canvas.Pixel(5, 9), 0u);
 }
 
 } // namespace
