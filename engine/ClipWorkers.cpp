@@ -1,15 +1,13 @@
 // The clip workers of a production run: frame grab, videos, pictures, transitions, and the job queue.
 #include "engine/CreateVideoDispat.h"
 
-#include <objidl.h>
-
-#include <gdiplus.h>
-
 #include "common/Format.h"
 #include "engine/EncoderCommands.h"
 #include "engine/MediaInfoDll.h"
 #include "engine/StepResult.h"
-#include "engine/TransitionRenderer.h"
+#include "engine/FrameCanvasPicture.h"
+#include "engine/JpegOutput.h"
+#include "engine/TransitionRender.h"
 #include "interfaces/FrameCapture.h"
 
 using nsWin::Format;
@@ -22,23 +20,17 @@ const wchar_t kTransitionErrorFormat[] =
     L"Error Transition file: Index %d! \nPlease delete the error Transition file and then start to create your "
     L"video again.";
 
-// The picture drawn on a black frame of the output size, saved as JPEG. Failures are left to the
-// encoder run, which then finds no or a black picture.
-void DrawPictureFrame(const std::wstring& source, int width, int height, const std::wstring& jpegPath)
+// The picture drawn on a black frame of the output size, saved as JPEG. False when the picture
+// cannot be read: the user gets an error naming it rather than a black slide.
+bool DrawPictureFrame(const std::wstring& source, int width, int height, const std::wstring& jpegPath)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    Gdiplus::Bitmap canvas(width, height, PixelFormat32bppARGB);
-    if (canvas.GetLastStatus() != Gdiplus::Ok)
-        return;
-    {
-        Gdiplus::Graphics graphics(&canvas);
-        graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
-        DrawPictureFitted(graphics, source, width, height);
-    }
+    CFrameCanvas canvas;
+    if (!BuildPictureCanvas(source, width, height, canvas))
+        return false;
     CLSID jpeg;
     if (GetJpegEncoderClsid(&jpeg))
-        canvas.Save(jpegPath.c_str(), &jpeg, nullptr);
+        SaveCanvasWithEncoder(canvas, jpegPath, jpeg); // a failed save is found by the encoder run
+    return true;
 }
 
 } // namespace
@@ -126,7 +118,10 @@ DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
         const SC_Slide_Item& slide = self->m_slides[i];
         if (slide.type == SlideTypePicture) {
             const std::wstring jpeg = self->m_tempFolder + Format(L"\\Image%d.jpg", static_cast<int>(i));
-            DrawPictureFrame(slide.sourcePath, self->m_codec.width, self->m_codec.height, jpeg);
+            if (!DrawPictureFrame(slide.sourcePath, self->m_codec.width, self->m_codec.height, jpeg)) {
+                self->SetJobError(JobPictureClip, static_cast<unsigned>(i));
+                return 0;
+            }
             const std::wstring mp4 = self->m_tempFolder + Format(L"\\ImageVideo%d.mp4", static_cast<int>(i));
             SBuildJob job;
             job.kind = JobPictureClip;
@@ -175,7 +170,7 @@ std::wstring CCreateVideoDispat::BuildTransitionCommand(const std::wstring& from
         return std::wstring();
     const std::wstring folder = m_tempFolder + Format(L"\\EffectImage_%d", static_cast<int>(slideIndex));
     CreateDirectoryW(folder.c_str(), nullptr);
-    RenderTransitionFrames(this, from, to, folder, kind);
+    RenderTransitionFrames(*this, from, to, folder, kind);
     return BuildTransitionClipCommand(folder, SilenceTrackPath(), m_codec.width, m_codec.height, m_encoderOptions,
                                       output);
 }

@@ -8,8 +8,10 @@
 #include "common/Format.h"
 #include "engine/EncoderCommands.h"
 #include "engine/TitleProfile.h"
-#include "engine/TitleRenderer.h"
-#include "engine/TransitionRenderer.h"
+#include "engine/FrameCanvasFit.h"
+#include "engine/FrameCanvasPicture.h"
+#include "engine/JpegOutput.h"
+#include "engine/TitleRender.h"
 
 using nsWin::Format;
 
@@ -23,28 +25,19 @@ bool WriteTitleFrame(const SC_Title_Profile& title, int timeMs, int width, int h
     if (title.width <= 0 || title.height <= 0 || width <= 0 || height <= 0)
         return false;
     Gdiplus::Bitmap titleCanvas(title.width, title.height, PixelFormat32bppARGB);
-    Gdiplus::Bitmap frame(width, height, PixelFormat32bppARGB);
-    if (titleCanvas.GetLastStatus() != Gdiplus::Ok || frame.GetLastStatus() != Gdiplus::Ok)
+    CFrameCanvas frame(width, height);
+    if (titleCanvas.GetLastStatus() != Gdiplus::Ok || !frame.IsValid())
         return false;
     {
         Gdiplus::Graphics graphics(&titleCanvas);
         graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
-        for (const SC_Title_Image& image : title.images)
-            if (IsVisibleAt(image, timeMs))
-                DrawTitleImageItem(graphics, image);
-        for (const SC_Title_Text& text : title.texts)
-            if (IsVisibleAt(text, timeMs))
-                DrawTitleTextItem(graphics, text, timeMs, title.width, title.height);
+        DrawTitleElements(graphics, title, timeMs);
     }
-    {
-        Gdiplus::Graphics graphics(&frame);
-        graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
-        const RECT fitted = FitPictureToFrame(RECT{0, 0, width, height}, RECT{0, 0, title.width, title.height});
-        graphics.DrawImage(&titleCanvas, Gdiplus::Rect(fitted.left, fitted.top, fitted.right - fitted.left,
-                                                       fitted.bottom - fitted.top));
-    }
+    // Averaged when the title is larger than the output, like every picture of the run.
+    DrawPictureIntoRect(titleCanvas, frame,
+                        FitPictureToFrame(RECT{0, 0, width, height}, RECT{0, 0, title.width, title.height}));
     CLSID jpeg;
-    return GetJpegEncoderClsid(&jpeg) && frame.Save(path.c_str(), &jpeg, nullptr) == Gdiplus::Ok;
+    return GetJpegEncoderClsid(&jpeg) && SaveCanvasWithEncoder(frame, path, jpeg);
 }
 
 } // namespace

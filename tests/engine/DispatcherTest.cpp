@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgressArithmetic,
         ProgressCase{{{7.5, 2}, {7.5, 2}, {7.5, 2}}, {7, 15, 22}, 22.5f},
         ProgressCase{{{30, 2}, {12, 4}, {20, 2}}, {30, 42, 50}, 50.0f},
         ProgressCase{{{99.9, 0}}, {99}, 0.0f},
-        ProgressCase{{{10, 1}, {5, 3}, {55.5, 7}, {3, 9}}, {10, 15, 55, 3}, 15.0f},
+        // The upload has a scale of its own; other values never go below what was shown last.
+        ProgressCase{{{10, 1}, {5, 3}, {55.5, 7}, {3, 9}}, {10, 15, 55, 15}, 15.0f},
+        // A live video value above the total is not taken back by the next picture step.
+        ProgressCase{{{30, 2}, {12, 4}, {5, 2}, {10, 2}, {80, 0}}, {30, 42, 42, 45, 80}, 45.0f},
         ProgressCase{{{1.0 / 3, 2}, {1.0 / 3, 2}, {1.0 / 3, 2}}, {0, 0, 1}, 1.0f}));
 
 DWORD WINAPI ReportManySteps(void* dispatcher)

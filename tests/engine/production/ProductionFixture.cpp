@@ -1,0 +1,186 @@
+// A production run against the real encoders.
+#include "tests/engine/production/ProductionFixture.h"
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "common/StringConv.h"
+#include "engine/Helpers.h"
+#include "tests/support/HostTools.h"
+
+namespace production_test {
+
+void RecordingSink::OnProgress(int percent)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shown.push_back(percent);
+    if (m_cancelAt >= 0 && percent >= m_cancelAt)
+        m_cancelled = true;
+}
+
+void RecordingSink::OnFinish(const wchar_t* text, int failed)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_finishes;
+    m_text = text ? text : L"";
+    m_code = failed;
+}
+
+bool RecordingSink::IsCancelled()
+{
+    return m_cancelled;
+}
+
+std::vector<int> RecordingSink::Shown() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_shown;
+}
+
+int RecordingSink::Finishes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_finishes;
+}
+
+std::wstring RecordingSink::FinishText() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_text;
+}
+
+int RecordingSink::FinishCode() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_code;
+}
+
+bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
+{
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error " + arguments + L" " + testsupport::QuoteArgument(output));
+    return run.started && run.exitCode == 0 && GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::map<std::string, std::string> ProbeStream(const std::wstring& path, const char* selector)
+{
+    std::map<std::string, std::string> values;
+    std::wstring arguments = L"-v error ";
+    if (std::strcmp(selector, "format") == 0)
+        arguments += L"-show_entries format=format_name,duration";
+    else
+        arguments += L"-select_streams " + nsWin::Utf8ToWide(selector) +
+                     L" -show_entries stream=codec_name,width,height,sample_rate,channels";
+    arguments += L" -of default=noprint_wrappers=1 " + testsupport::QuoteArgument(path);
+    const testsupport::ProgramRun run = testsupport::RunFfprobe(arguments);
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos && !values.count(line.substr(0, equals)))
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height, std::vector<DWORD>* pixels)
+{
+    const std::wstring bmp = video + L".frame.bmp";
+    wchar_t time[32];
+    swprintf(time, 32, L"%.3f", seconds);
+    if (!MakeMedia(std::wstring(L"-ss ") + time + L" -i " + testsupport::QuoteArgument(video) +
+                       L" -frames:v 1 -update 1 -pix_fmt bgr24",
+                   bmp))
+        return false;
+    Gdiplus::Bitmap frame(bmp.c_str());
+    if (frame.GetLastStatus() != Gdiplus::Ok || static_cast<int>(frame.GetWidth()) != width ||
+        static_cast<int>(frame.GetHeight()) != height)
+        return false;
+    pixels->assign(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Gdiplus::Color colour;
+            frame.GetPixel(x, y, &colour);
+            (*pixels)[static_cast<size_t>(y) * width + x] = colour.GetValue() & 0x00FFFFFF;
+        }
+    return true;
+}
+
+std::unique_ptr<SC_Title_Profile> MakeTitle(int width, int height, int totalMs)
+{
+    auto title = std::make_unique<SC_Title_Profile>();
+    title->id = 1;
+    title->width = width;
+    title->height = height;
+    title->totalTimeMs = totalMs;
+    SC_Title_Text text;
+    text.content = L"Summer";
+    text.font = L"DejaVu Sans,28,1";
+    text.color = RGB(255, 255, 255);
+    text.style = 2;
+    text.location = RECT{40, 40, 0, 0};
+    text.start = 0;
+    text.stop = totalMs / 2;
+    text.end = totalMs;
+    title->texts.push_back(text);
+    return title;
+}
+
+SC_Slide_Item Slide(int type, const std::wstring& source, int durationMs, int transition)
+{
+    SC_Slide_Item slide;
+    slide.type = type;
+    slide.durationMs = durationMs;
+    slide.sourcePath = source;
+    if (type == SlideTypePicture)
+        slide.firstFramePath = slide.lastFramePath = source;
+    slide.transitionKind = transition;
+    return slide;
+}
+
+RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
+                   const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs)
+{
+    CFrameCapture capture(GetModuleFolder() + L"encoder\\ffmpeg");
+    CCommandLineBuilder builder;
+    CCreateVideoDispat dispatcher;
+    dispatcher.SetFrameCapture(&capture);
+    dispatcher.SetCommandLineBuilder(&builder);
+    dispatcher.SetOpenFolderOnFinish(false);
+    dispatcher.Start(slides, codec, music, &sink);
+    RunOutcome outcome;
+    if (dispatcher.StartBuildThread())
+        outcome.ended = dispatcher.WaitForEnd(timeoutMs);
+    outcome.shown = sink.Shown();
+    outcome.finishes = sink.Finishes();
+    outcome.text = sink.FinishText();
+    outcome.code = sink.FinishCode();
+    return outcome;
+}
+
+SCodecInfo Codec(const wchar_t* video, const wchar_t* audio, const wchar_t* extension, int width, int height,
+                 const std::wstring& output)
+{
+    SCodecInfo codec;
+    lstrcpynW(codec.videoCodec, video, 16);
+    lstrcpynW(codec.audioCodec, audio, 16);
+    lstrcpynW(codec.extension, extension, 8);
+    lstrcpynW(codec.outputPath, output.c_str(), 260);
+    codec.width = width;
+    codec.height = height;
+    codec.frameRate = 29.97f;
+    codec.videoBitrate = 800;
+    codec.audioBitrate = 128.0f;
+    codec.sampleRate = 44100;
+    codec.channels = 2;
+    codec.quality = 0;
+    return codec;
+}
+
+} // namespace production_test

@@ -1,0 +1,208 @@
+// Whole production runs through the real encoders, checked with ffprobe as a user would check them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/StringConv.h"
+#include "engine/FrameCanvasFit.h"
+#include "engine/Helpers.h"
+#include "tests/engine/production/ProductionFixture.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/TestFiles.h"
+
+using namespace production_test;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+class ProductionRun : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<testsupport::ScratchFolder>(L"M\u00e9dia 100% clips");
+        const std::wstring& f = s_folder->Path();
+        s_ready = testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe") &&
+                  testsupport::ProgramFilePresent(L"encoder\\sox.exe") &&
+                  MakeMedia(L"-f lavfi -i color=c=red:s=800x450 -frames:v 1", f + L"wide picture.jpg") &&
+                  MakeMedia(L"-f lavfi -i color=c=yellow:s=400x400 -frames:v 1", f + L"square.jpg") &&
+                  MakeMedia(L"-f lavfi -i color=c=green:s=300x500 -frames:v 1", f + L"portrait.jpg") &&
+                  MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i "
+                            L"sine=frequency=440:duration=2 -c:v libx264 -preset ultrafast -c:a aac -shortest",
+                            f + L"with sound.mp4") &&
+                  MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264 -preset ultrafast",
+                            f + L"silent.mp4") &&
+                  MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3:sample_rate=22050 -ac 1 -c:a libmp3lame",
+                            f + L"music.mp3") &&
+                  testsupport::WriteBytes(f + L"broken.mp4", std::string(4096, 'x'));
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(s_ready) << "the test media could not be made with the encoder"; }
+
+    static std::wstring Media(const wchar_t* name) { return s_folder->File(name); }
+
+    static std::unique_ptr<testsupport::ScratchFolder> s_folder;
+    static bool s_ready;
+};
+
+std::unique_ptr<testsupport::ScratchFolder> ProductionRun::s_folder;
+bool ProductionRun::s_ready = false;
+
+void ExpectRisingTo100(const std::vector<int>& shown)
+{
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 100);
+    for (size_t i = 1; i < shown.size(); ++i)
+        ASSERT_GE(shown[i], shown[i - 1]) << "progress went back at report " << i;
+}
+
+TEST_F(ProductionRun, StoryboardBecomesOneVideo)
+{
+    auto title = MakeTitle(kWidth, kHeight, 4000);
+    SC_Slide_Item titleSlide = Slide(SlideTypeTitle, L"", 0, 10);
+    titleSlide.titleProfile = title.get();
+    const std::vector<SC_Slide_Item> slides = {
+        titleSlide,
+        Slide(SlideTypePicture, Media(L"wide picture.jpg"), 2000, 4),
+        Slide(SlideTypePicture, Media(L"square.jpg"), 2000, 1),
+        Slide(SlideTypePicture, Media(L"portrait.jpg"), 2000, 17),
+        Slide(SlideTypeVideo, Media(L"with sound.mp4"), 0, 13),
+        Slide(SlideTypeVideo, Media(L"silent.mp4"), 0, 0),
+    };
+    const std::wstring output = Media(L"r\u00e9sultat 100%.mp4");
+    RecordingSink sink;
+    const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output),
+                                       {Media(L"music.mp3")}, sink);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    ExpectRisingTo100(outcome.shown);
+
+    const auto video = ProbeStream(output, "v:0");
+    EXPECT_EQ(video.at("codec_name"), "h264");
+    EXPECT_EQ(video.at("width"), "640");
+    EXPECT_EQ(video.at("height"), "360");
+    const auto audio = ProbeStream(output, "a:0");
+    EXPECT_EQ(audio.at("codec_name"), "aac");
+    EXPECT_EQ(audio.at("sample_rate"), "44100");
+    EXPECT_EQ(audio.at("channels"), "2");
+    // Title 4 s, three pictures and five transitions of 2 s each, two videos of 2 s.
+    EXPECT_NEAR(testsupport::ProbeDurationSeconds(output), 24.0, 0.3);
+
+    // The square picture's slide (10 s to 12 s) shows black bars beside the fitted picture.
+    std::vector<DWORD> pixels;
+    ASSERT_TRUE(ReadVideoFramePixels(output, 11.0, kWidth, kHeight, &pixels));
+    const RECT fitted = FitPictureToFrame(RECT{0, 0, kWidth, kHeight}, RECT{0, 0, 400, 400});
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
+    auto isDark = [](DWORD c) { return ((c >> 16) & 0xFF) < 40 && ((c >> 8) & 0xFF) < 40 && (c & 0xFF) < 40; };
+    auto isYellow = [](DWORD c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) < 80; };
+    EXPECT_TRUE(isDark(at(fitted.left - 20, kHeight / 2)));
+    EXPECT_TRUE(isDark(at(fitted.right + 20, kHeight / 2)));
+    EXPECT_TRUE(isYellow(at((fitted.left + fitted.right) / 2, kHeight / 2)));
+    EXPECT_TRUE(isYellow(at(fitted.left + 20, kHeight / 2)));
+    EXPECT_TRUE(isYellow(at(fitted.right - 20, kHeight / 2)));
+}
+
+TEST_F(ProductionRun, OtherFormatsGoThroughTheCommandLineBuilder)
+{
+    auto title = MakeTitle(kWidth, kHeight, 2000);
+    SC_Slide_Item titleSlide = Slide(SlideTypeTitle, L"", 0, 0);
+    titleSlide.titleProfile = title.get();
+    const std::vector<SC_Slide_Item> slides = {titleSlide, Slide(SlideTypePicture, Media(L"square.jpg"), 2000, 10),
+                                               Slide(SlideTypeVideo, Media(L"with sound.mp4"), 0, 0)};
+    const std::wstring output = Media(L"converted.avi");
+    RecordingSink sink;
+    const RunOutcome outcome =
+        Produce(slides, Codec(L"mpeg4", L"mp3", L"avi", 480, 270, output), {}, sink);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    ExpectRisingTo100(outcome.shown);
+    EXPECT_NE(ProbeStream(output, "format").at("format_name").find("avi"), std::string::npos);
+    const auto video = ProbeStream(output, "v:0");
+    EXPECT_EQ(video.at("codec_name"), "mpeg4");
+    EXPECT_EQ(video.at("width"), "480");
+    EXPECT_EQ(ProbeStream(output, "a:0").at("codec_name"), "mp3");
+    EXPECT_NEAR(testsupport::ProbeDurationSeconds(output), 8.0, 0.3);
+}
+
+TEST_F(ProductionRun, CancelInTheMiddleLeavesNothingRunning)
+{
+    std::vector<SC_Slide_Item> slides;
+    for (int i = 0; i < 6; ++i)
+        slides.push_back(Slide(SlideTypePicture, Media(i % 2 ? L"square.jpg" : L"portrait.jpg"), 3000, 1 + i));
+    slides.push_back(Slide(SlideTypeVideo, Media(L"with sound.mp4"), 0, 0));
+    const std::wstring output = Media(L"cancelled.mp4");
+    RecordingSink sink;
+    sink.CancelAt(8);
+    const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output),
+                                       {Media(L"music.mp3")}, sink);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_EQ(outcome.code, static_cast<int>(E_ABORT));
+    EXPECT_TRUE(outcome.text.empty()) << nsWin::WideToUtf8(outcome.text);
+    EXPECT_FALSE(testsupport::FileExists(output));
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::string token = nsWin::WideToUtf8(nsWin::FileNameOf(std::wstring(temp).substr(0, wcslen(temp) - 1)));
+    EXPECT_TRUE(testsupport::HostProcessIds("ffmpeg", token).empty());
+    EXPECT_TRUE(testsupport::HostProcessIds("sox", token).empty());
+}
+
+TEST_F(ProductionRun, OnlyATitle)
+{
+    auto title = MakeTitle(kWidth, kHeight, 4000);
+    SC_Slide_Item titleSlide = Slide(SlideTypeTitle, L"", 0, 5);
+    titleSlide.titleProfile = title.get();
+    const std::wstring output = Media(L"title only.mp4");
+    RecordingSink sink;
+    const RunOutcome outcome = Produce({titleSlide}, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    EXPECT_NEAR(testsupport::ProbeDurationSeconds(output), 4.0, 0.3);
+}
+
+struct BadInputCase {
+    const char* name;
+    const wchar_t* badFile;   // a slide with this file, or the music when `asMusic`
+    bool asMusic;
+    int slideType;
+    const wchar_t* textStart; // the error text begins with it
+};
+
+class ProductionBadInput : public ProductionRun, public testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(ProductionBadInput, FailsWithAClearTextAndOneReport)
+{
+    const BadInputCase& c = GetParam();
+    std::vector<SC_Slide_Item> slides = {Slide(SlideTypePicture, Media(L"square.jpg"), 2000, 0)};
+    std::vector<std::wstring> music;
+    if (c.asMusic)
+        music.push_back(Media(c.badFile));
+    else
+        slides.push_back(Slide(c.slideType, Media(c.badFile), 2000, 0));
+    const std::wstring output = Media(L"bad.mp4");
+    RecordingSink sink;
+    const RunOutcome outcome =
+        Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), music, sink, 180000);
+    ASSERT_TRUE(outcome.ended) << "the run did not end";
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_NE(outcome.code, 0);
+    EXPECT_EQ(outcome.text.rfind(c.textStart, 0), 0u) << nsWin::WideToUtf8(outcome.text);
+    if (!c.asMusic)
+        EXPECT_NE(outcome.text.find(Media(c.badFile)), std::wstring::npos);
+    EXPECT_FALSE(testsupport::FileExists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProductionBadInput,
+    testing::Values(BadInputCase{"CorruptVideo", L"broken.mp4", false, SlideTypeVideo, L"Error media file: "},
+                    BadInputCase{"MissingPicture", L"no such picture.jpg", false, SlideTypePicture,
+                                 L"Error media file: "},
+                    BadInputCase{"UnreadableMusic", L"broken.mp4", true, 0, L"Error Audio Files!"}),
+    [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
+
+} // namespace
