@@ -1,0 +1,95 @@
+// Transition test helpers.
+#include "tests/engine/transitions/TransitionTestSupport.h"
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/GdiplusSession.h"
+#include "engine/JpegOutput.h"
+
+namespace transitiontest {
+
+namespace {
+
+// GDI+ is started by whoever calls the engine: here, once for the whole test program.
+class CGdiplusEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_session = std::make_unique<nsWin::CGdiplusSession>();
+        ASSERT_TRUE(m_session->IsStarted());
+    }
+    void TearDown() override { m_session.reset(); }
+
+private:
+    std::unique_ptr<nsWin::CGdiplusSession> m_session;
+};
+
+[[maybe_unused]] const testing::Environment* const g_gdiplus = testing::AddGlobalTestEnvironment(new CGdiplusEnvironment);
+
+} // namespace
+
+bool WritePicture(const std::wstring& path, int width, int height, const std::vector<DWORD>& pixels)
+{
+    if (pixels.size() != static_cast<size_t>(width) * height)
+        return false;
+    std::vector<DWORD> copy = pixels;
+    Gdiplus::Bitmap bitmap(width, height, width * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(copy.data()));
+    CLSID png{};
+    return GetImageEncoderClsid(L"image/png", &png) && bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
+bool WriteSolidPicture(const std::wstring& path, int width, int height, DWORD rgb)
+{
+    return WritePicture(path, width, height, std::vector<DWORD>(static_cast<size_t>(width) * height, 0xFF000000 | rgb));
+}
+
+std::vector<DWORD> CanvasPixels(const CFrameCanvas& canvas)
+{
+    GdiFlush();
+    std::vector<DWORD> pixels(canvas.Bits(), canvas.Bits() + canvas.PixelCount());
+    for (DWORD& p : pixels)
+        p &= 0x00FFFFFF;
+    return pixels;
+}
+
+void CCaptureSink::OnFrame(int fileIndex, const CFrameCanvas& frame)
+{
+    frames.push_back({fileIndex, frame.Width(), frame.Height(), CanvasPixels(frame)});
+}
+
+DWORD CountGdiObjects()
+{
+    const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (reported != 0)
+        return reported;
+    // The table of 65536 entries of 24 bytes that the PEB points to; byte 14 of an entry is its
+    // object type, 0 when the entry is free.
+#ifdef _WIN64
+    using PebQuery = const BYTE*(WINAPI*)();
+    const auto currentPeb = reinterpret_cast<PebQuery>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetCurrentPeb")));
+    const BYTE* peb = currentPeb ? currentPeb() : nullptr;
+    if (!peb)
+        return 0;
+    const auto* table = *reinterpret_cast<const BYTE* const*>(peb + 0xF8);
+    constexpr size_t kEntrySize = 24;
+    constexpr size_t kTypeOffset = 14;
+    if (!table)
+        return 0;
+    DWORD used = 0;
+    for (size_t i = 0; i < 0x10000; ++i)
+        if (table[i * kEntrySize + kTypeOffset] != 0)
+            ++used;
+    return used;
+#else
+    return 0;
+#endif
+}
+
+} // namespace transitiontest
