@@ -102,7 +102,10 @@ size_t WINAPI MediaInfo_Open(void* handle, const WCHAR* file)
     BridgeHandle* bridged = static_cast<BridgeHandle*>(handle);
     if (!bridged || !file)
         return 0;
-    const std::string windowsPath = bridge::ToUtf8(file);
+    // A relative name means the Windows current directory, which the host library does not know.
+    WCHAR full[4 * MAX_PATH] = {};
+    const DWORD length = GetFullPathNameW(file, 4 * MAX_PATH, full, nullptr);
+    const std::string windowsPath = bridge::ToUtf8(length > 0 && length < 4 * MAX_PATH ? full : file);
     const std::string hostPath = bridge::IsWindowsPath(windowsPath) ? bridge::ToHostPath(windowsPath) : windowsPath;
     Utf8LocaleScope locale;
     return Host().open(bridged->host, HostWide(hostPath).c_str());

@@ -53,6 +53,16 @@ TEST_F(MediaInfoDllTest, OneHandleOpensAnotherFile)
     EXPECT_NEAR(info.GetDuration(), 2000, 100);
 }
 
+TEST_F(MediaInfoDllTest, RelativePathMeansTheCurrentDirectory)
+{
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(m_folder.Path().c_str()));
+    CMediaInfoDll info(L"clip \u00fc.mp4");
+    SetCurrentDirectoryW(previous);
+    EXPECT_NEAR(info.GetDuration(), 2000, 100);
+}
+
 // The library is looked for beside the program: a copy of the test child in a folder of its
 // own reports the duration with what that folder holds as "MediaInfo.dll".
 struct LibraryCase {
