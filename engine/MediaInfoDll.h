@@ -1,0 +1,38 @@
+// The MediaInfo library bound at run time, to read how long a media file plays.
+#pragma once
+
+#include <windows.h>
+
+#include "common/Handle.h"
+
+class CMediaInfoDll {
+public:
+    // Loads "MediaInfo.dll" from the program folder and opens the file.
+    explicit CMediaInfoDll(const wchar_t* filePath);
+    ~CMediaInfoDll();
+    CMediaInfoDll(const CMediaInfoDll&) = delete;
+    CMediaInfoDll& operator=(const CMediaInfoDll&) = delete;
+
+    // True when the library, its four entry points and a handle are there.
+    bool Load();
+    bool Open(const wchar_t* filePath);
+    bool IsOpened() const { return m_opened; }
+    // The general stream's "Duration" in milliseconds; 0 without a handle or without a value.
+    int GetDuration() const;
+
+private:
+    using NewFunction = void*(WINAPI*)();
+    using OpenFunction = size_t(WINAPI*)(void* handle, const wchar_t* file);
+    using GetFunction = const wchar_t*(WINAPI*)(void* handle, int streamKind, size_t streamNumber,
+                                                const wchar_t* parameter, int infoKind, int searchKind);
+    using HandleFunction = void(WINAPI*)(void* handle);
+
+    bool m_opened = false;
+    nsWin::CLibrary m_library;
+    void* m_handle = nullptr;
+    NewFunction m_new = nullptr;
+    OpenFunction m_open = nullptr;
+    GetFunction m_get = nullptr;
+    HandleFunction m_close = nullptr;
+    HandleFunction m_delete = nullptr; // optional; without it the handle is only closed
+};

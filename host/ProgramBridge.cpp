@@ -1,0 +1,102 @@
+// A Windows program that stands in for a host program: which one it runs is told by its own
+// file name (encoder\ffmpeg.exe runs the host's ffmpeg). The Windows parent gets a real process
+// with its own standard handles and the host program's exit code.
+#include "BridgeText.h"
+#include "HostChild.h"
+#include "HostPaths.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+struct BridgedProgram {
+    const char* bridgeName;      // the bridge's file name without ".exe", lower case
+    const char* hostName;        // looked up in the host's program folders
+    const char* leadingArgument; // put before the caller's arguments, or null
+};
+
+constexpr BridgedProgram kPrograms[] = {
+    {"ffmpeg", "ffmpeg", nullptr},
+    {"sox", "sox", nullptr},
+    {"slaveplay", "mplayer", "-nolirc"}, // no remote-control daemon on these machines
+#ifdef BRIDGE_TEST_PROGRAMS
+    {"ffprobe", "ffprobe", nullptr},
+    {"hostsh", "sh", nullptr},
+#endif
+};
+
+std::string OwnName()
+{
+    WCHAR path[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::string name = bridge::ToUtf8(path);
+    const size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
+        name.resize(name.size() - 4);
+    return name;
+}
+
+const BridgedProgram* FindProgram(const std::string& bridgeName)
+{
+    for (const BridgedProgram& program : kPrograms)
+        if (bridgeName == program.bridgeName)
+            return &program;
+    return nullptr;
+}
+
+// A fixed search list: the bridge's own PATH is whatever Wine was started with.
+std::string FindHostProgram(const char* name)
+{
+    for (const char* folder : {"/usr/local/bin", "/usr/bin", "/bin"}) {
+        const std::string path = std::string(folder) + '/' + name;
+        if (access(path.c_str(), X_OK) == 0)
+            return path;
+    }
+    return {};
+}
+
+void Report(const std::string& text)
+{
+    HANDLE target = GetStdHandle(STD_ERROR_HANDLE);
+    if (!target || target == INVALID_HANDLE_VALUE)
+        target = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    if (target && target != INVALID_HANDLE_VALUE)
+        WriteFile(target, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+} // namespace
+
+extern "C" int wmain(int, WCHAR**)
+{
+    const std::string name = OwnName();
+    const BridgedProgram* program = FindProgram(name);
+    if (!program) {
+        Report("host bridge: no host program is known for '" + name + "'\n");
+        return 127;
+    }
+    bridge::HostCommand command;
+    command.program = FindHostProgram(program->hostName);
+    if (command.program.empty()) {
+        Report(std::string("host bridge: the host program '") + program->hostName + "' is not installed\n");
+        return 127;
+    }
+    if (program->leadingArgument)
+        command.arguments.push_back(program->leadingArgument);
+    for (const std::string& argument : bridge::SplitWindowsArguments(bridge::ToUtf8(GetCommandLineW())))
+        command.arguments.push_back(bridge::ToHostArgument(argument));
+    command.workingDirectory = bridge::HostCurrentDirectory();
+
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    return bridge::RunHostProgram(command, input == INVALID_HANDLE_VALUE ? nullptr : input,
+                                  output == INVALID_HANDLE_VALUE ? nullptr : output);
+}

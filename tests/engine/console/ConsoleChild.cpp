@@ -1,0 +1,65 @@
+// A tiny console program the console-process tests start: it prints exact bytes, exits with a
+// given code, waits for the end of its input, or reports a media duration from its own folder.
+//   consolechild bytes crlf|long|flood   consolechild exit N
+//   consolechild wait                    consolechild duration PATH
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "engine/MediaInfoDll.h"
+
+namespace {
+
+void Write(const std::string& bytes)
+{
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+int PrintBytes(const wchar_t* kind)
+{
+    if (!wcscmp(kind, L"crlf"))
+        Write("a\rb\r\nc\n"); // one write, so all bytes are in the pipe together
+    else if (!wcscmp(kind, L"long"))
+        Write(std::string(5000, 'x') + "\n");
+    else if (!wcscmp(kind, L"flood"))
+        for (int i = 0; i < 64; ++i)
+            Write(std::string(16384, 'f'));
+    else
+        return 2;
+    return 0;
+}
+
+// Reads its input until the end, then says so.
+int WaitForEndOfInput()
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    char buffer[256];
+    DWORD got = 0;
+    while (ReadFile(in, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+    }
+    Write("eof\n");
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc >= 3 && !wcscmp(argv[1], L"bytes"))
+        return PrintBytes(argv[2]);
+    if (argc >= 3 && !wcscmp(argv[1], L"exit"))
+        return _wtoi(argv[2]);
+    if (argc >= 2 && !wcscmp(argv[1], L"wait"))
+        return WaitForEndOfInput();
+    if (argc >= 3 && !wcscmp(argv[1], L"duration")) {
+        CMediaInfoDll info(argv[2]);
+        Write(std::to_string(info.GetDuration()) + "\n");
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,127 @@
+// CConsoleProcess with a test child that prints exact bytes.
+#include "engine/ConsoleProcess.h"
+
+#include "tests/engine/console/ConsoleTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+using consoletest::Child;
+using consoletest::ReadOneLine;
+
+namespace {
+
+class ConsoleProcessTest : public testing::Test {
+protected:
+    void SetUp() override { consoletest::RequireProgramFile(L"testtools\\consolechild.exe"); }
+};
+
+TEST_F(ConsoleProcessTest, CarriageReturnsAndLineFeedsEndLinesWithoutWaiting)
+{
+    CConsoleProcess process;
+    ASSERT_TRUE(process.Create(Child(L"bytes crlf").c_str(), IDLE_PRIORITY_CLASS));
+    ASSERT_TRUE(consoletest::WaitForOutput(process));
+    EXPECT_EQ(ReadOneLine(process, 8192, TRUE), "a");
+    EXPECT_EQ(ReadOneLine(process, 8192, TRUE), "b");
+    EXPECT_EQ(ReadOneLine(process, 8192, TRUE), "c");
+    EXPECT_EQ(ReadOneLine(process, 8192, TRUE), "<none>");
+}
+
+TEST_F(ConsoleProcessTest, LongLineIsCutAfter4096Bytes)
+{
+    CConsoleProcess process;
+    ASSERT_TRUE(process.Create(Child(L"bytes long").c_str(), 0));
+    EXPECT_EQ(ReadOneLine(process), std::string(4096, 'x'));
+    EXPECT_EQ(ReadOneLine(process), std::string(904, 'x'));
+    EXPECT_EQ(ReadOneLine(process), "<none>");
+}
+
+TEST_F(ConsoleProcessTest, BufferOfOneByteGetsAnEmptyLine)
+{
+    CConsoleProcess process;
+    ASSERT_TRUE(process.Create(Child(L"bytes crlf").c_str(), 0));
+    char buffer[1] = {'?'};
+    EXPECT_EQ(process.ReadLine(buffer, 1, FALSE), 1);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(ReadOneLine(process), "b"); // the cut line was consumed whole
+}
+
+TEST_F(ConsoleProcessTest, SecondCreateIsRefusedUntilClose)
+{
+    CConsoleProcess process;
+    ASSERT_TRUE(process.Create(Child(L"exit 0").c_str(), 0));
+    EXPECT_FALSE(process.Create(Child(L"exit 0").c_str(), 0));
+    process.Close();
+    EXPECT_TRUE(process.Create(Child(L"exit 0").c_str(), 0));
+}
+
+TEST_F(ConsoleProcessTest, MissingProgramFailsWithTheSystemError)
+{
+    CConsoleProcess process;
+    EXPECT_FALSE(process.Create(L"testtools\\no-such-program --x", 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(process.GetProcessHandle(), nullptr);
+    EXPECT_EQ(ReadOneLine(process), "<none>");
+    EXPECT_TRUE(process.Create(Child(L"exit 0").c_str(), 0));
+}
+
+TEST_F(ConsoleProcessTest, ExitCodeOfTheChildIsKept)
+{
+    CConsoleProcess process;
+    ASSERT_TRUE(process.Create(Child(L"exit 42").c_str(), 0));
+    ASSERT_EQ(WaitForSingleObject(process.GetProcessHandle(), INFINITE), WAIT_OBJECT_0);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(process.GetProcessHandle(), &code));
+    EXPECT_EQ(code, 42u);
+}
+
+TEST_F(ConsoleProcessTest, TerminateKillsOnlyARunningChild)
+{
+    CConsoleProcess running;
+    ASSERT_TRUE(running.Create(Child(L"wait").c_str(), 0));
+    EXPECT_TRUE(running.Terminate());
+    EXPECT_EQ(running.GetProcessHandle(), nullptr);
+    EXPECT_FALSE(running.Terminate());
+
+    CConsoleProcess ended;
+    ASSERT_TRUE(ended.Create(Child(L"exit 0").c_str(), 0));
+    ASSERT_EQ(WaitForSingleObject(ended.GetProcessHandle(), INFINITE), WAIT_OBJECT_0);
+    EXPECT_FALSE(ended.Terminate());
+}
+
+// Close gives up our pipe ends before it waits: neither of these children could end otherwise.
+TEST_F(ConsoleProcessTest, CloseReturnsForChildrenBlockedOnTheirPipes)
+{
+    CConsoleProcess reader;
+    ASSERT_TRUE(reader.Create(Child(L"wait").c_str(), 0));
+    reader.Close();
+    EXPECT_EQ(reader.GetProcessHandle(), nullptr);
+
+    CConsoleProcess writer;
+    ASSERT_TRUE(writer.Create(Child(L"bytes flood").c_str(), 0));
+    writer.Close();
+    EXPECT_EQ(writer.GetProcessHandle(), nullptr);
+}
+
+// A child started later must not hold the pipes of one started earlier: the first child
+// sees the end of its input as soon as its own owner closes it.
+TEST_F(ConsoleProcessTest, LaterChildDoesNotHoldTheEarlierChildsPipes)
+{
+    CConsoleProcess first;
+    CConsoleProcess second;
+    ASSERT_TRUE(first.Create(Child(L"wait").c_str(), 0));
+    ASSERT_TRUE(second.Create(Child(L"wait").c_str(), 0));
+
+    first.CloseInput();
+    std::string line = "<none>";
+    for (int i = 0; i < 400 && line == "<none>"; ++i) {
+        line = ReadOneLine(first, 8192, TRUE);
+        if (line == "<none>")
+            Sleep(50);
+    }
+    EXPECT_EQ(line, "eof") << "the first child never saw the end of its input";
+    // With the fault each child would also hold its own input open: no waiting here.
+    second.Terminate();
+    first.Terminate();
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// Running programs of the program folder from tests.
+#include "tests/support/HostTools.h"
+
+#include "common/Handle.h"
+#include "common/StringConv.h"
+#include "tests/support/TestFiles.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace testsupport {
+
+testing::AssertionResult ProgramFilePresent(const std::wstring& relativePath)
+{
+    if (FileExists(ProgramFolder() + relativePath))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "missing in the program folder: " << nsWin::WideToUtf8(relativePath)
+                                       << " (the host bridges are built with winegcc by the x86_64 build)";
+}
+
+std::wstring QuoteArgument(const std::wstring& argument)
+{
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
+        return argument;
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input)
+{
+    ProgramRun run;
+    SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
+    nsWin::CHandle outputRead, outputWrite, inputRead, inputWrite;
+    if (!CreatePipe(outputRead.Receive(), outputWrite.Receive(), &inheritable, 0) ||
+        !CreatePipe(inputRead.Receive(), inputWrite.Receive(), &inheritable, 0)) {
+        run.error = GetLastError();
+        return run;
+    }
+    SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = outputWrite;
+    startup.hStdError = outputWrite;
+    startup.hStdInput = inputRead;
+    std::wstring commandLine = QuoteArgument(ProgramFolder() + relativePath) + L" " + arguments;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr,
+                        &startup, &info)) {
+        run.error = GetLastError();
+        return run;
+    }
+    run.started = true;
+    nsWin::CHandle process(info.hProcess);
+    nsWin::CHandle thread(info.hThread);
+    outputWrite.Close();
+    inputRead.Close();
+
+    DWORD written = 0;
+    if (!input.empty())
+        WriteFile(inputWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    inputWrite.Close();
+
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(outputRead, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        run.output.append(buffer, got);
+    WaitForSingleObject(process, INFINITE);
+    GetExitCodeProcess(process, &run.exitCode);
+    return run;
+}
+
+ProgramRun RunFfprobe(const std::wstring& arguments)
+{
+    return RunProgram(L"testtools\\ffprobe.exe", arguments);
+}
+
+double ProbeDurationSeconds(const std::wstring& path)
+{
+    const ProgramRun run =
+        RunFfprobe(L"-v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 " + QuoteArgument(path));
+    if (!run.started || run.exitCode != 0 || run.output.empty())
+        return -1.0;
+    char* end = nullptr;
+    const double seconds = std::strtod(run.output.c_str(), &end);
+    return end == run.output.c_str() ? -1.0 : seconds;
+}
+
+std::vector<unsigned long> HostProcessIds(const std::string& programName, const std::string& token)
+{
+    // Zombies have an empty command line, so only live processes match. The shell's own
+    // command line holds the token only as a separate argument, never after "/NAME ".
+    static const wchar_t script[] =
+        L"exec 2>/dev/null; "
+        L"for d in /proc/[0-9]*; do "
+        L"c=$(tr '\\0' ' ' < $d/cmdline) || continue; "
+        L"case \"$c\" in */\"$1\"\\ *\"$2\"*) echo \"${d#/proc/}\";; esac; "
+        L"done";
+    const ProgramRun run = RunProgram(L"testtools\\hostsh.exe", L"-c " + QuoteArgument(script) + L" sh " +
+                                                                    QuoteArgument(nsWin::Utf8ToWide(programName)) + L" " +
+                                                                    QuoteArgument(nsWin::Utf8ToWide(token)));
+    std::vector<unsigned long> ids;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+            ids.push_back(std::stoul(line));
+    return ids;
+}
+
+} // namespace testsupport

@@ -1,0 +1,38 @@
+// Running programs of the program folder from tests, mainly the test-only host bridges in
+// testtools\ (ffprobe to check what the program wrote, the host shell for host-side checks).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+struct ProgramRun {
+    bool started = false;  // false: the program could not be started (see error)
+    DWORD error = 0;       // the system's error of a failed start
+    DWORD exitCode = 0;
+    std::string output;    // standard output and standard error, as the bytes came
+};
+
+// Success when the program folder holds the file (a bridge stand-in, a test tool); the failure
+// names it, so a test that needs a missing bridge fails and says why instead of passing.
+testing::AssertionResult ProgramFilePresent(const std::wstring& relativePath);
+
+// Quotes one argument for a Windows command line (blanks, quotes and trailing backslashes kept).
+std::wstring QuoteArgument(const std::wstring& argument);
+// Runs a program of the program folder (a relative path such as L"testtools\\ffprobe.exe")
+// with the given argument text, feeds it `input`, and waits for it to end.
+ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input = {});
+// ffprobe on the host through its bridge.
+ProgramRun RunFfprobe(const std::wstring& arguments);
+// The container duration of a media file in seconds as ffprobe reads it; negative when unreadable.
+double ProbeDurationSeconds(const std::wstring& path);
+// Host process ids of running (not zombie) processes of the host program `programName` whose
+// command line contains `token`. Used to show that no host encoder outlives its bridge.
+std::vector<unsigned long> HostProcessIds(const std::string& programName, const std::string& token);
+
+} // namespace testsupport
