@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/Path.h"
 #include "common/StringConv.h"
 #include "engine/FrameCanvasFit.h"
 #include "engine/Helpers.h"
@@ -192,8 +193,9 @@ TEST_P(ProductionBadInput, FailsWithAClearTextAndOneReport)
     EXPECT_EQ(outcome.finishes, 1);
     EXPECT_NE(outcome.code, 0);
     EXPECT_EQ(outcome.text.rfind(c.textStart, 0), 0u) << nsWin::WideToUtf8(outcome.text);
-    if (!c.asMusic)
+    if (!c.asMusic) {
         EXPECT_NE(outcome.text.find(Media(c.badFile)), std::wstring::npos);
+    }
     EXPECT_FALSE(testsupport::FileExists(output));
 }
 
