@@ -50,8 +50,8 @@ CSocialPost::~CSocialPost() { Cancel(); }
 int CSocialPost::UploadVideo(const char* title, const char* description, const char* filePath, char* result,
                              int* resultSize, void* context, SocialPostProgressCallback progress)
 {
-    WriteResult(result, resultSize, std::string());
     const int capacity = resultSize ? *resultSize : 0;
+    WriteResult(result, resultSize, std::string());
     const std::wstring file = nsWin::AnsiToWide(BoundedText(filePath, kMaxPathBytes));
     if (file.empty())
         return Fail(E_INVALIDARG, L"No video file was given.", file);

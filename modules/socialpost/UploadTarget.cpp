@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr wchar_t kHttpsOnly[] = L"The upload address must start with https:// (plain http:// is accepted only for this computer).";
+
 // The token text of a setting: protected ("dpapi:...") or as the user wrote it.
 bool UnprotectToken(const std::string& stored, std::string& token)
 {
@@ -102,6 +104,12 @@ bool IsLoopbackHost(const std::wstring& host)
 
 bool ParseUploadEndpoint(const std::wstring& address, SUploadEndpoint& endpoint, std::wstring& failure)
 {
+    const std::wstring_view text(address);
+    const bool web = nsWin::EqualsNoCase(text.substr(0, 8), L"https://") || nsWin::EqualsNoCase(text.substr(0, 7), L"http://");
+    if (!web && text.find(L"://") != std::wstring_view::npos) {
+        failure = kHttpsOnly;
+        return false;
+    }
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof(parts);
     parts.dwSchemeLength = static_cast<DWORD>(-1);
@@ -127,7 +135,7 @@ bool ParseUploadEndpoint(const std::wstring& address, SUploadEndpoint& endpoint,
         endpoint.secure = false;
         return true;
     }
-    failure = L"The upload address must start with https:// (plain http:// is accepted only for this computer).";
+    failure = kHttpsOnly;
     return false;
 }
 
