@@ -18,18 +18,18 @@ TEST(UploadEndpointTest, HttpsAnywhereAndPlainHttpOnlyToThisMachine)
         unsigned short port;
         const wchar_t* path;
     } cases[] = {
-        {L"https://graph.example/v19.0/me/videos", true, true, L"graph.example", 443, L"/v19.0/me/videos"},
-        {L"https://graph.example:8443/videos?x=1", true, true, L"graph.example", 8443, L"/videos?x=1"},
-        {L"https://graph.example", true, true, L"graph.example", 443, L"/"},
+        {L"https://upload.example/v1/me/videos", true, true, L"upload.example", 443, L"/v1/me/videos"},
+        {L"https://upload.example:8443/videos?x=1", true, true, L"upload.example", 8443, L"/videos?x=1"},
+        {L"https://upload.example", true, true, L"upload.example", 443, L"/"},
         {L"http://127.0.0.1:8080/me/videos", true, false, L"127.0.0.1", 8080, L"/me/videos"},
         {L"http://127.45.6.7/v", true, false, L"127.45.6.7", 80, L"/v"},
         {L"http://localhost:9/v", true, false, L"localhost", 9, L"/v"},
-        {L"http://graph.example/me/videos", false},
+        {L"http://upload.example/me/videos", false},
         {L"http://128.0.0.1/v", false},
         {L"http://127.0.0.1.example/v", false},
         {L"http://10.0.0.5/v", false},
         {L"ftp://127.0.0.1/v", false},
-        {L"graph.example/me/videos", false},
+        {L"upload.example/me/videos", false},
         {L"", false},
     };
     for (const SCase& test : cases) {
