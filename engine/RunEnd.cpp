@@ -53,6 +53,12 @@ HRESULT CCreateVideoDispat::FinalEncode(SProgressRange& range, const std::wstrin
 void CCreateVideoDispat::FinishRun(HRESULT runResult, const std::wstring& outputPath)
 {
     if (runResult != S_OK) {
+        // A cancel ends the run as cancelled, whichever step noticed it first; the sink shows its own words.
+        if (IsCancelled()) {
+            if (m_sink)
+                m_sink->OnFinish(L"", static_cast<int>(E_ABORT));
+            return;
+        }
         const std::wstring text = ErrorText();
         if (m_sink)
             m_sink->OnFinish(text.c_str(), static_cast<int>(runResult));

@@ -98,10 +98,14 @@ void CCreateVideoDispat::UploadAfterProduction(const std::wstring& outputPath)
         m_uploadProgressFlag = 1;
         return;
     }
+    bool reportedCancel = false;
     for (;;) {
         if (WaitForSingleObject(m_uploadThread.Get(), 100) == WAIT_OBJECT_0)
             break;
-        if (IsCancelled()) {
+        if (!reportedCancel && IsCancelled()) {
+            // Detach the library's progress first, so that nothing reaches the sink after its end.
+            if (m_upload)
+                m_upload->Cancel();
             bool report = false;
             {
                 nsWin::CCriticalSectionLock lock(m_lock.Get());
@@ -110,8 +114,12 @@ void CCreateVideoDispat::UploadAfterProduction(const std::wstring& outputPath)
             }
             if (report && m_sink)
                 m_sink->OnFinish(kUploadFailed, 1);
-            break;
+            reportedCancel = true;
         }
+        // The library stops cooperatively; asked again until its call has returned, since a cancel
+        // that comes before the transfer has started does not reach it.
+        if (reportedCancel && m_upload)
+            m_upload->Cancel();
     }
     m_uploadProgressFlag = 1;
 }

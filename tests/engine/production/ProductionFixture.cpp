@@ -145,7 +145,7 @@ SC_Slide_Item Slide(int type, const std::wstring& source, int durationMs, int tr
 }
 
 RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
-                   const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs)
+                   const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs, ISocialPost* upload)
 {
     CFrameCapture capture(GetModuleFolder() + L"encoder\\ffmpeg");
     CCommandLineBuilder builder;
@@ -153,6 +153,8 @@ RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& c
     dispatcher.SetFrameCapture(&capture);
     dispatcher.SetCommandLineBuilder(&builder);
     dispatcher.SetOpenFolderOnFinish(false);
+    if (upload)
+        dispatcher.SetUploadObject(upload);
     dispatcher.Start(slides, codec, music, &sink);
     RunOutcome outcome;
     if (dispatcher.StartBuildThread())

@@ -13,6 +13,7 @@
 
 #include "engine/CreateVideoDispat.h"
 #include "engine/TitleProfile.h"
+#include "interfaces/SocialPost.h"
 #include "modules/Framegrab/FrameCapture.h"
 #include "modules/Mediamorph/CommandLineBuilder.h"
 
@@ -66,8 +67,10 @@ struct RunOutcome {
 };
 
 // Runs a whole production with the real frame capture and command-line builder.
+// `upload` replaces the upload library's object when given.
 RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
-                   const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs = 600000);
+                   const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs = 600000,
+                   ISocialPost* upload = nullptr);
 
 SCodecInfo Codec(const wchar_t* video, const wchar_t* audio, const wchar_t* extension, int width, int height,
                  const std::wstring& output);
