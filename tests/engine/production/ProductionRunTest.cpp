@@ -152,6 +152,23 @@ TEST_F(ProductionRun, CancelInTheMiddleLeavesNothingRunning)
     EXPECT_TRUE(testsupport::HostProcessIds("sox", token).empty());
 }
 
+TEST_F(ProductionRun, TwoMusicFilesAreJoinedUnderTheVideo)
+{
+    // The joined music (3 s + 2 s) is longer than the 4 s video: it is mixed once, not repeated.
+    const std::wstring second = Media(L"second music.wav");
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i sine=frequency=660:duration=2:sample_rate=48000 -ac 2", second));
+    const std::wstring output = Media(L"two songs.mp4");
+    RecordingSink sink;
+    const RunOutcome outcome = Produce({Slide(SlideTypePicture, Media(L"portrait.jpg"), 4000, 0)},
+                                       Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output),
+                                       {Media(L"music.mp3"), second}, sink);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    EXPECT_EQ(ProbeStream(output, "a:0").at("codec_name"), "aac");
+    EXPECT_NEAR(testsupport::ProbeDurationSeconds(output), 4.0, 0.3);
+}
+
 TEST_F(ProductionRun, OnlyATitle)
 {
     auto title = MakeTitle(kWidth, kHeight, 4000);
