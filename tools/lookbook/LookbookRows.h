@@ -1,6 +1,6 @@
 // What a contact sheet shows: rows of pictures taken at fractions of each row's run. Transition
-// kinds are one source of rows; a title template source (rendering title frames at fractions of the
-// title's total time) implements the same interface and is handed to the sheet the same way.
+// kinds are one source of rows (LookbookTransitionRows.h), title templates another, rendering title
+// frames at fractions of the title's total time (LookbookTitleRows.h).
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // templategen: makes the generated files of the default template collection.
 //   templategen pictures FOLDER      backgrounds and picture elements of the titles
-//   templategen thumbnails FOLDER    title thumbnails, rendered by the title renderer
+//   templategen thumbnails FOLDER    title thumbnails and transition icons, rendered by the engine's
+//                                    title and transition renderers
 //   templategen sheet FOLDER FILE    a contact sheet of every title (PNG), for looking at them
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include "common/Path.h"
 #include "engine/TitleContactSheet.h"
 #include "tools/templategen/TitlePictures.h"
+#include "tools/templategen/TransitionIcons.h"
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -27,8 +29,11 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == L"pictures")
         return templategen::DrawTitlePictures(folder) == 0 ? 0 : 1;
-    if (command == L"thumbnails")
-        return templategen::RenderTitleThumbnails(folder) == 0 ? 0 : 1;
+    if (command == L"thumbnails") {
+        // Both in one run: every start of a Windows program under Wine costs the build a second.
+        const int failures = templategen::RenderTitleThumbnails(folder) + templategen::RenderTransitionIcons(folder);
+        return failures == 0 ? 0 : 1;
+    }
     if (command == L"sheet" && argc >= 4)
         return SaveTemplateTitleContactSheet(folder, argv[3]) ? 0 : 1;
     fwprintf(stderr, L"templategen: unknown command %ls\n", command.c_str());
