@@ -76,47 +76,4 @@ bool CCanvas::SavePng(const std::wstring& path)
     return SaveImageFile(*m_bitmap, path, L"image/png");
 }
 
-std::unique_ptr<Gdiplus::Bitmap> ShrinkAveraged(Gdiplus::Bitmap& source, int width, int height)
-{
-    const int sw = static_cast<int>(source.GetWidth());
-    const int sh = static_cast<int>(source.GetHeight());
-    auto target = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
-    if (sw <= 0 || sh <= 0 || width <= 0 || height <= 0)
-        return target;
-    Gdiplus::Rect sourceRect(0, 0, sw, sh);
-    Gdiplus::Rect targetRect(0, 0, width, height);
-    Gdiplus::BitmapData in{};
-    Gdiplus::BitmapData out{};
-    if (source.LockBits(&sourceRect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &in) != Gdiplus::Ok)
-        return target;
-    if (target->LockBits(&targetRect, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &out) != Gdiplus::Ok) {
-        source.UnlockBits(&in);
-        return target;
-    }
-    for (int y = 0; y < height; ++y) {
-        const int y0 = y * sh / height;
-        const int y1 = std::max(y0 + 1, (y + 1) * sh / height);
-        auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(out.Scan0) + y * out.Stride);
-        for (int x = 0; x < width; ++x) {
-            const int x0 = x * sw / width;
-            const int x1 = std::max(x0 + 1, (x + 1) * sw / width);
-            unsigned long long sum[4] = {};
-            for (int sy = y0; sy < y1; ++sy) {
-                const auto* line = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(in.Scan0) + sy * in.Stride);
-                for (int sx = x0; sx < x1; ++sx)
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += (line[sx] >> (8 * c)) & 0xFF;
-            }
-            const unsigned long long count = static_cast<unsigned long long>(x1 - x0) * (y1 - y0);
-            DWORD pixel = 0;
-            for (int c = 0; c < 4; ++c)
-                pixel |= static_cast<DWORD>((sum[c] + count / 2) / count) << (8 * c);
-            row[x] = pixel;
-        }
-    }
-    target->UnlockBits(&out);
-    source.UnlockBits(&in);
-    return target;
-}
-
 } // namespace templategen

@@ -57,8 +57,5 @@ private:
     std::unique_ptr<Gdiplus::Graphics> m_graphics;
 };
 
-// A box-filtered copy of a bitmap shrunk to the given size (GDI+ under Wine shrinks by picking
-// pixels, which makes small thumbnails ragged).
-std::unique_ptr<Gdiplus::Bitmap> ShrinkAveraged(Gdiplus::Bitmap& source, int width, int height);
 
 } // namespace templategen

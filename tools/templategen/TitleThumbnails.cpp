@@ -6,6 +6,7 @@
 
 #include "common/MarkupDocument.h"
 #include "common/Path.h"
+#include "engine/FrameCanvasResample.h"
 #include "engine/TemplateFonts.h"
 #include "engine/TemplateStore.h"
 #include "engine/TitleRender.h"
@@ -34,7 +35,7 @@ int RenderThumbnails(const SC_Profile_Templates& store, const std::wstring& temp
         bool saved = false;
         if (frame && !title.thumbPath.empty()) {
             const int height = kThumbWidth * title.height / std::max(title.width, 1);
-            const std::unique_ptr<Gdiplus::Bitmap> small = ShrinkAveraged(*frame, kThumbWidth, height);
+            const std::unique_ptr<Gdiplus::Bitmap> small = ShrinkBitmapByArea(*frame, kThumbWidth, height);
             CCanvas canvas(kThumbWidth, height);
             canvas.G().DrawImage(small.get(), 0, 0, kThumbWidth, height);
             saved = canvas.SaveJpeg(path);
