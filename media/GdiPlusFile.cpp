@@ -3,7 +3,8 @@
 
 #include "media/MediaExtensionTable.h"
 
-#include "common/Path.h"
+#include "media/PathParts.h"
+
 #include "common/StringConv.h"
 
 #include <cwchar>
@@ -41,9 +42,7 @@ void CGdiPlusFile::ChangeFolder(const wchar_t* folder)
 {
     if (!folder || !*folder)
         return;
-    const DWORD attributes = GetFileAttributesW(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return;
-    const std::wstring moved = std::wstring(folder) + L"\\" + nsWin::FileNameOf(m_path);
-    SetFileName(moved.c_str());
+    std::wstring path = m_path;
+    if (GetPathInFolder(folder, path))
+        SetFileName(path.c_str());
 }
