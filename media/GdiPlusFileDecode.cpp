@@ -1,0 +1,161 @@
+// Decoding pictures into packed bitmaps: full size (top row first) and fitted into a box, upright
+// by the EXIF orientation, area-averaged (GDI+ under Wine never averages when it shrinks), bottom
+// row first as thumbnails are stored.
+#include "media/GdiPlusFile.h"
+
+#include "media/DIB.h"
+#include "media/DibLibrary.h"
+#include "media/GdiPlusDecode.h"
+#include "media/JpegOrientation.h"
+
+#include "engine/FrameCanvasResample.h"
+
+#include <algorithm>
+#include <cstring>
+
+using nsDIBFilter::CDIB;
+
+namespace {
+
+// Read access to a whole GDI+ bitmap as 32-bit ARGB, released at scope end.
+class CLockedBits {
+public:
+    explicit CLockedBits(Gdiplus::Bitmap& bitmap) : m_bitmap(bitmap)
+    {
+        const Gdiplus::Rect all(0, 0, static_cast<INT>(bitmap.GetWidth()), static_cast<INT>(bitmap.GetHeight()));
+        m_locked = bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &m_data) == Gdiplus::Ok;
+    }
+    ~CLockedBits()
+    {
+        if (m_locked)
+            m_bitmap.UnlockBits(&m_data);
+    }
+    CLockedBits(const CLockedBits&) = delete;
+    CLockedBits& operator=(const CLockedBits&) = delete;
+    bool IsLocked() const { return m_locked; }
+    const BYTE* Row(int y) const { return static_cast<const BYTE*>(m_data.Scan0) + static_cast<ptrdiff_t>(y) * m_data.Stride; }
+
+private:
+    Gdiplus::Bitmap& m_bitmap;
+    Gdiplus::BitmapData m_data{};
+    bool m_locked = false;
+};
+
+// The locked pixels in a new packed bitmap, top row first or bottom row first.
+CDIB* CopyToDIB(Gdiplus::Bitmap& bitmap, bool bottomRowFirst)
+{
+    const int width = static_cast<int>(bitmap.GetWidth());
+    const int height = static_cast<int>(bitmap.GetHeight());
+    const CLockedBits bits(bitmap);
+    if (width <= 0 || height <= 0 || !bits.IsLocked())
+        return nullptr;
+    auto dib = std::make_unique<CDIB>();
+    if (!dib->Create(width, height) || !dib->Pixels())
+        return nullptr;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const int target = bottomRowFirst ? height - 1 - y : y;
+        std::memcpy(dib->Pixels() + stride * target, bits.Row(y), stride);
+    }
+    return dib.release();
+}
+
+// The largest size inside the box with the picture's aspect, never enlarged, at least 1 x 1.
+SIZE FitIntoBox(int width, int height, SIZE box)
+{
+    SIZE fitted{};
+    if (width < MulDiv(height, box.cx, box.cy)) {
+        fitted.cy = std::min<LONG>(height, box.cy);
+        fitted.cx = static_cast<LONG>(static_cast<long long>(fitted.cy) * width / height);
+    } else {
+        fitted.cx = std::min<LONG>(box.cx, width);
+        fitted.cy = static_cast<LONG>(static_cast<long long>(fitted.cx) * height / width);
+    }
+    fitted.cx = std::max<LONG>(fitted.cx, 1);
+    fitted.cy = std::max<LONG>(fitted.cy, 1);
+    return fitted;
+}
+
+Gdiplus::RotateFlipType TurnFor(int degrees)
+{
+    switch (degrees) {
+    case 90:
+        return Gdiplus::Rotate90FlipNone;
+    case 180:
+        return Gdiplus::Rotate180FlipNone;
+    case 270:
+        return Gdiplus::Rotate270FlipNone;
+    default:
+        return Gdiplus::RotateNoneFlipNone;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Gdiplus::Bitmap> OpenGdiplusBitmap(const wchar_t* path)
+{
+    if (!path || !*path || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+        return nullptr;
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(path, FALSE);
+    if (bitmap->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    return bitmap;
+}
+
+CDIB* CGdiPlusFile::LoadDIB(SIZE* size)
+{
+    const auto bitmap = OpenGdiplusBitmap(m_path);
+    if (!bitmap)
+        return nullptr;
+    const int width = static_cast<int>(bitmap->GetWidth());
+    const int height = static_cast<int>(bitmap->GetHeight());
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    if (size)
+        *size = SIZE{width, height};
+    return CopyToDIB(*bitmap, false);
+}
+
+CDIB* CGdiPlusFile::LoadThumbnailDIB(SIZE* box, SIZE* storedSize)
+{
+    if (!box || box->cx <= 0 || box->cy <= 0)
+        return nullptr;
+    const auto bitmap = OpenGdiplusBitmap(m_path);
+    if (!bitmap)
+        return nullptr;
+    const int width = static_cast<int>(bitmap->GetWidth());
+    const int height = static_cast<int>(bitmap->GetHeight());
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    if (storedSize)
+        *storedSize = SIZE{width, height};
+    const SIZE upright = FitIntoBox(width, height, *box);
+    SIZE fitted = upright;
+    const int turn = ReadJpegOrientation(m_path);
+    if (turn == 90 || turn == 270)
+        std::swap(fitted.cx, fitted.cy);
+    if (turn != 0)
+        bitmap->RotateFlip(TurnFor(turn));
+
+    if (const auto small = ShrinkBitmapByArea(*bitmap, fitted.cx, fitted.cy)) {
+        if (CDIB* dib = CopyToDIB(*small, true)) {
+            *box = fitted;
+            return dib;
+        }
+    }
+    // Without a readable GDI+ result: the stored picture resized by the packed-bitmap library.
+    // It is not turned, so it keeps the unturned size.
+    std::unique_ptr<CDIB> full(LoadDIB(nullptr));
+    if (!full)
+        return nullptr;
+    HGLOBAL resized = nsDIBFilter::ResizeDIBBlock(full->Block(), upright.cx, upright.cy);
+    HGLOBAL flipped = nsDIBFilter::FlipDIBBlock(resized);
+    nsDIBFilter::FreeDIBBlock(resized);
+    auto dib = std::make_unique<CDIB>();
+    if (!dib->Attach(flipped)) {
+        nsDIBFilter::FreeDIBBlock(flipped);
+        return nullptr;
+    }
+    *box = upright;
+    return dib.release();
+}

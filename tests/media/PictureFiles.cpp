@@ -1,0 +1,101 @@
+#include "PictureFiles.h"
+
+#include <vector>
+
+namespace mediatest {
+
+bool FindEncoder(const wchar_t* mime, CLSID& encoder)
+{
+    UINT count = 0;
+    UINT size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::vector<BYTE> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (!size || Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok)
+        return false;
+    for (UINT i = 0; i < count; ++i) {
+        if (std::wstring(codecs[i].MimeType) == mime) {
+            encoder = codecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WritePicture(const std::wstring& path, const wchar_t* mime, int width, int height)
+{
+    Gdiplus::Bitmap picture(width, height, PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(&picture);
+    Gdiplus::SolidBrush red(Gdiplus::Color(255, 255, 0, 0));
+    Gdiplus::SolidBrush blue(Gdiplus::Color(255, 0, 0, 255));
+    Gdiplus::SolidBrush green(Gdiplus::Color(255, 0, 255, 0));
+    graphics.FillRectangle(&red, 0, 0, width / 2, height);
+    graphics.FillRectangle(&blue, width / 2, 0, width - width / 2, height);
+    graphics.FillRectangle(&green, 0, 0, width, std::max(1, height / 8));
+    CLSID encoder{};
+    return FindEncoder(mime, encoder) && picture.Save(path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
+}
+
+namespace {
+
+void Put16(std::string& out, unsigned value, bool littleEndian)
+{
+    if (littleEndian) {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>((value >> 8) & 0xFF);
+    } else {
+        out += static_cast<char>((value >> 8) & 0xFF);
+        out += static_cast<char>(value & 0xFF);
+    }
+}
+
+void Put32(std::string& out, unsigned value, bool littleEndian)
+{
+    if (littleEndian) {
+        Put16(out, value & 0xFFFF, true);
+        Put16(out, value >> 16, true);
+    } else {
+        Put16(out, value >> 16, false);
+        Put16(out, value & 0xFFFF, false);
+    }
+}
+
+} // namespace
+
+std::string ExifSegment(bool littleEndian, unsigned short orientation)
+{
+    std::string body("Exif\0\0", 6);
+    body += littleEndian ? "II" : "MM";
+    Put16(body, 42, littleEndian);
+    Put32(body, 8, littleEndian);
+    Put16(body, 2, littleEndian); // two entries: a long one first, then the orientation
+    Put16(body, 0x010F, littleEndian); // maker text, 6 characters at an offset
+    Put16(body, 2, littleEndian);
+    Put32(body, 6, littleEndian);
+    Put32(body, 38, littleEndian);
+    Put16(body, 0x0112, littleEndian);
+    Put16(body, 3, littleEndian);
+    Put32(body, 1, littleEndian);
+    Put16(body, orientation, littleEndian);
+    Put16(body, 0, littleEndian);
+    Put32(body, 0, littleEndian); // no next directory
+    body += std::string("Maker\0", 6);
+    std::string segment("\xFF\xE1", 2);
+    Put16(segment, static_cast<unsigned>(body.size() + 2), false);
+    return segment + body;
+}
+
+std::string App0Segment()
+{
+    std::string body("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+    std::string segment("\xFF\xE0", 2);
+    Put16(segment, static_cast<unsigned>(body.size() + 2), false);
+    return segment + body;
+}
+
+std::string SpliceAfterStart(const std::string& jpeg, const std::string& segment)
+{
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+} // namespace mediatest
