@@ -129,6 +129,12 @@ TEST_F(SkinDialogWindow, TheResizingMaskIsStretchedWithTheWindow)
     EXPECT_TRUE(region.PtInRegion(129, 5));
     EXPECT_TRUE(region.PtInRegion(135, 10));
     EXPECT_TRUE(region.PtInRegion(139, 99));
+
+    // Beyond the largest tracking size the region keeps its shape.
+    EXPECT_FALSE(dialog.StretchRegion(region, 100000, 100));
+    EXPECT_EQ(region.GetRgnBox().right, 140);
+    EXPECT_TRUE(dialog.StretchRegion(region, 150, 100));
+    EXPECT_EQ(region.GetRgnBox().right, 150);
 }
 
 TEST_F(SkinDialogWindow, FrameZones)
