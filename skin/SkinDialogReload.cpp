@@ -1,0 +1,173 @@
+// The in-place refresh after a language change: texts, fonts, tooltips and rectangles of the
+// existing controls, read again from the control sections of another section name.
+#include "skin/SkinDialog.h"
+
+#include "common/CaseFold.h"
+#include "engine/Helpers.h"
+#include "skin/SkinIniFile.h"
+#include "skin/SkinState.h"
+#include "skin/SkinValues.h"
+
+namespace nsSkin {
+
+namespace {
+
+std::wstring Token(std::wstring& value) { return ReadSkinToken(value); }
+int Number(std::wstring& value) { return ReadSkinNumber(ReadSkinToken(value)); }
+void Skip(std::wstring& value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        ReadSkinToken(value);
+}
+
+std::wstring WithoutGroupPrefix(std::wstring text)
+{
+    if (text.size() >= 5 && nsWin::EqualsNoCase(std::wstring_view(text).substr(0, 5), L"group"))
+        text.erase(0, 5);
+    return text;
+}
+
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+void MoveEntry(SSkinControlEntry& entry, const RECT& rect)
+{
+    entry.rect = rect;
+    if (entry.window && entry.window->m_hWnd)
+        entry.window->MoveWindow(rect, FALSE);
+}
+
+} // namespace
+
+void CSkinDialog::RetipTool(SSkinControlEntry& entry)
+{
+    if (!entry.window || !entry.window->m_hWnd)
+        return;
+    if (m_toolTip && m_toolTip->m_hWnd) {
+        m_toolTip->DelTool(entry.window->m_hWnd, 0);
+        m_toolTip->AddTool(entry.window->m_hWnd, entry.tooltip, nullptr, 0);
+    }
+    entry.window->Invalidate(TRUE);
+}
+
+void CSkinDialog::ReloadSkin(const std::wstring& sectionName)
+{
+    const CSkinIniFile file(GetSkinFilePath());
+    const auto read = [&](const wchar_t* suffix, const SSkinControlEntry& entry) {
+        return file.GetString(sectionName + suffix, SkinEntryKey(entry.index + 1), L"");
+    };
+
+    for (auto& button : m_buttons) {
+        std::wstring value = read(L"/BUTTONS", *button);
+        if (value.empty())
+            continue;
+        Skip(value, 1);
+        const RECT rect = ReadSkinRect(value);
+        if (!SameRect(rect, button->rect))
+            MoveEntry(*button, rect);
+        button->tooltip = WithoutGroupPrefix(Token(value));
+        TranslateText(button->tooltip, 0);
+        Skip(value, 4);
+        std::wstring caption = Token(value);
+        const std::wstring font = Token(value);
+        if (!caption.empty()) {
+            TranslateText(caption, 0);
+            button->caption = caption;
+            button->fontName = font;
+            if (button->window && button->window->m_hWnd)
+                button->window->SetWindowText(caption);
+        }
+        RetipTool(*button);
+    }
+
+    for (auto& slider : m_sliders) {
+        std::wstring value = read(L"/TRACKBARINFO", *slider);
+        if (value.empty())
+            continue;
+        Skip(value, 5);
+        const RECT rect = ReadSkinRect(value);
+        if (!SameRect(rect, slider->rect))
+            MoveEntry(*slider, rect);
+        Skip(value, 2);
+        slider->tooltip = Token(value);
+        TranslateText(slider->tooltip, 0);
+        RetipTool(*slider);
+    }
+
+    for (auto& label : m_labels) {
+        std::wstring value = read(L"/TEXTINFO", *label);
+        if (value.empty())
+            continue;
+        Skip(value, 1);
+        label->face = Token(value);
+        label->weight = Number(value) != 0 ? 700 : 400;
+        label->italic = Number(value) != 0;
+        label->points = Number(value);
+        label->format = ParseSkinInt(Token(value));
+        ReadSkinColor(value); // read, not applied
+        const RECT rect = ReadSkinRect(value);
+        std::wstring text = Token(value);
+        for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at + 1))
+            text.replace(at, 2, L"\n");
+        TranslateText(text, 0);
+        label->text = text;
+        label->tooltip = Token(value);
+        TranslateText(label->tooltip, 0);
+        if (!SameRect(rect, label->rect)) {
+            MoveEntry(*label, rect);
+            if (label->backgroundEnum.empty()) {
+                label->background = GetMainImage();
+                label->backgroundRect = rect;
+            }
+        }
+        RetipTool(*label);
+    }
+
+    for (auto& bar : m_progressBars) {
+        std::wstring value = read(L"/PROGRESSINFO", *bar);
+        if (value.empty())
+            continue;
+        Skip(value, 1);
+        bar->tooltip = Token(value);
+        TranslateText(bar->tooltip, 0);
+        RetipTool(*bar);
+    }
+
+    for (auto& edit : m_edits) {
+        std::wstring value = read(L"/EDITS", *edit);
+        if (value.empty())
+            continue;
+        Skip(value, 8);
+        edit->tooltip = Token(value);
+        TranslateText(edit->tooltip, 0);
+        RetipTool(*edit);
+    }
+
+    for (auto& list : m_listBoxes) {
+        std::wstring value = read(L"/LISTBOXS", *list);
+        if (value.empty())
+            continue;
+        Skip(value, 8);
+        list->tooltip = Token(value);
+        TranslateText(list->tooltip, 0);
+        RetipTool(*list);
+    }
+
+    for (auto& combo : m_comboBoxes) {
+        std::wstring value = read(L"/COMBOBOXINFO", *combo);
+        if (value.empty())
+            continue;
+        Skip(value, 5);
+        combo->tooltip = WithoutGroupPrefix(Token(value));
+        TranslateText(combo->tooltip, 0);
+        RetipTool(*combo);
+    }
+
+    for (auto& entry : m_strings) {
+        entry->text = entry->untranslatedText;
+        TranslateText(entry->text, 0);
+    }
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+} // namespace nsSkin
