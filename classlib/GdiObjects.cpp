@@ -10,17 +10,8 @@ BOOL CBitmap::CreateCompatibleBitmap(HDC dc, int width, int height)
 BOOL CBitmap::CreateDib32(int width, int height, void** bits)
 {
     Delete();
-    if (width <= 0 || height <= 0)
-        return FALSE;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
-    Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    Attach(nsWin::CreateTopDownDib32(width, height, &pixels));
     if (bits)
         *bits = IsValid() ? pixels : nullptr;
     return IsValid();

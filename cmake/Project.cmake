@@ -10,6 +10,17 @@ else()
 endif()
 option(BUILD_TESTING_UNDER_WINE "Build the GoogleTest programs" ON)
 
+# Builds every sub-folder of the calling folder that has a CMakeLists.txt, so that a new module,
+# tool or test folder needs no edit of its parent.
+macro(vostrel_add_subfolders)
+  file(GLOB _vostrel_subfolders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_vostrel_subfolder ${_vostrel_subfolders})
+    if(IS_DIRECTORY ${_vostrel_subfolder} AND EXISTS ${_vostrel_subfolder}/CMakeLists.txt)
+      add_subdirectory(${_vostrel_subfolder})
+    endif()
+  endforeach()
+endmacro()
+
 # Source files of a folder, so that adding a file needs no build-file edit.
 function(vostrel_sources out dir)
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)

@@ -124,6 +124,23 @@ private:
     HDC m_dc = nullptr;
 };
 
+// A new top-down 32-bit DIB section (BGRA rows, top row first); null for a size below 1.
+inline HBITMAP CreateTopDownDib32(int width, int height, void** bits)
+{
+    if (bits)
+        *bits = nullptr;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 // A top-down 32-bit DIB section whose pixels can be read and written directly (BGRA order).
 class CDibSection {
 public:
@@ -139,15 +156,8 @@ public:
         m_width = m_height = 0;
         if (width <= 0 || height <= 0)
             return false;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        m_bitmap.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        m_bitmap.Attach(CreateTopDownDib32(width, height, &bits));
         if (!m_bitmap.IsValid())
             return false;
         m_bits = static_cast<DWORD*>(bits);
