@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/engine/profile_runs/ExportChoice.h"
@@ -104,16 +105,24 @@ class ProfileRun : public testing::TestWithParam<uint32_t> {
 protected:
     static void SetUpTestSuite()
     {
+        // The program starts GDI+ before any production; the picture and transition frames need it.
+        s_gdiplus = std::make_unique<nsWin::CGdiplusSession>();
         s_media = std::make_unique<testsupport::ScratchFolder>(L"profile run media");
-        s_ready = testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe") &&
+        s_ready = s_gdiplus->IsStarted() && testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe") &&
                   MakeMedia(L"-f lavfi -i testsrc=size=800x600 -frames:v 1", s_media->File(L"slide.jpg"));
     }
-    static void TearDownTestSuite() { s_media.reset(); }
+    static void TearDownTestSuite()
+    {
+        s_media.reset();
+        s_gdiplus.reset();
+    }
 
+    static std::unique_ptr<nsWin::CGdiplusSession> s_gdiplus;
     static std::unique_ptr<testsupport::ScratchFolder> s_media;
     static bool s_ready;
 };
 
+std::unique_ptr<nsWin::CGdiplusSession> ProfileRun::s_gdiplus;
 std::unique_ptr<testsupport::ScratchFolder> ProfileRun::s_media;
 bool ProfileRun::s_ready = false;
 
