@@ -1,14 +1,20 @@
-// The product's libraries in the fixed chain (with test stand-ins for the three that are not built
-// yet), answering the interfaces the user-interface module asks for at start-up; and the settings
-// module taking the product's texts from the version-information module over the bus.
+// The product's six libraries of the program folder in the fixed chain, answering the interfaces
+// the user-interface module and the production ask for; and the settings module taking the
+// product's texts from the version-information module over the bus.
 #include <gtest/gtest.h>
 
 #include <objbase.h>
 
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
+#include "common/StringConv.h"
 #include "interfaces/AppSettings.h"
+#include "interfaces/CommandLineBuilder.h"
+#include "interfaces/FileReader.h"
+#include "interfaces/FrameCapture.h"
 #include "interfaces/LanguageManager.h"
 #include "interfaces/MediaEditor.h"
 #include "interfaces/ProductInfo.h"
@@ -25,10 +31,14 @@ struct SStartupAnswers {
     HRESULT language = E_UNEXPECTED;
     HRESULT product = E_UNEXPECTED;
     HRESULT editor = E_UNEXPECTED;
+    HRESULT fileReader = E_UNEXPECTED;
+    HRESULT commandLineBuilder = E_UNEXPECTED;
+    HRESULT frameCapture = E_UNEXPECTED;
     std::wstring templatePage;
 };
 
-// Asks the bus for what the user-interface module needs before it builds any window.
+// Asks the bus for what the user-interface module needs before it builds any window, and for the
+// objects it hands to the profile store and the production dispatcher.
 class CStartupProbe final : public CMorviAppModuleBase {
 public:
     explicit CStartupProbe(SStartupAnswers& answers) : m_answers(answers) {}
@@ -44,27 +54,59 @@ public:
             m_answers.templatePage = page;
             CoTaskMemFree(page);
         }
+        m_answers.fileReader = Answer(ID_FiledeckModule, IID_IFileReader);
+        m_answers.commandLineBuilder = Answer(ID_MediamorphModule, IID_ICommandLineBuilder);
+        m_answers.frameCapture = Answer(ID_FramegrabModule, IID_IFrameCapture);
         return S_OK;
     }
 
 private:
+    // S_OK only with an object: a library that says yes and gives nothing has not answered.
+    HRESULT Answer(const GUID& objectId, const GUID& interfaceId)
+    {
+        void* out = nullptr;
+        const HRESULT result = QueryBusInterface(objectId, interfaceId, &out);
+        return SUCCEEDED(result) && !out ? E_POINTER : result;
+    }
+
     SStartupAnswers& m_answers;
 };
 
-TEST(ProductChainTest, TheProductsLibrariesAnswerWhatTheUserInterfaceAsksForAtStartUp)
+// The object identifiers of the bus's start-up trace lines, in the order they were initialised.
+std::vector<std::wstring> InitialisedIds(const std::vector<std::wstring>& lines)
 {
-    testsupport::ScratchFolder folder(L"chain");
+    std::vector<std::wstring> ids;
+    const std::wregex line(L"Cost [0-9]+ Init Module (\\{[0-9A-F-]{36}\\}) Sucess\n");
+    for (const std::wstring& each : lines) {
+        std::wsmatch match;
+        if (std::regex_match(each, match, line))
+            ids.push_back(match[1].str());
+    }
+    return ids;
+}
+
+std::wstring GuidText(const GUID& id)
+{
+    wchar_t text[40] = {};
+    StringFromGUID2(id, text, 40);
+    return text;
+}
+
+TEST(ProductChainTest, TheSixLibrariesOfTheProgramFolderLoadInOrderAndAnswerTheirInterfaces)
+{
     const std::wstring program = testsupport::ProgramFolder();
-    for (const wchar_t* name : {L"Buildmark.dll", L"Setkeeper.dll", L"Clipforge.dll", L"Product.ini"})
-        ASSERT_TRUE(CopyFileW((program + name).c_str(), folder.File(name).c_str(), FALSE));
-    for (const wchar_t* name : {L"Filedeck.dll", L"Mediamorph.dll", L"Framegrab.dll"})
-        ASSERT_TRUE(CopyFileW((program + L"testtools\\modules\\TestModuleBasic.dll").c_str(), folder.File(name).c_str(), FALSE));
+    const std::vector<SModuleLibrary>& libraries = ProductModuleLibraries();
+    for (const SModuleLibrary& library : libraries)
+        ASSERT_TRUE(testsupport::FileExists(program + library.fileName)) << nsWin::WideToUtf8(library.fileName);
+    // The debug file turns on the bus's trace, which names every object as it is initialised.
+    testsupport::ScratchFolder folder(L"chain");
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"debug"), ""));
 
     moduletest::CRecordingOutput output;
     const CDiagnostics diagnostics(output, CDebugSwitch(folder.Path()));
     SStartupAnswers answers;
     {
-        CApplication application({ProductModuleLibraries(), folder.Path(),
+        CApplication application({libraries, program,
                                   [&answers]() -> IMorviAppModule* { return new CStartupProbe(answers); }},
                                  diagnostics);
         ASSERT_EQ(S_OK, application.Initialize());
@@ -72,11 +114,30 @@ TEST(ProductChainTest, TheProductsLibrariesAnswerWhatTheUserInterfaceAsksForAtSt
         EXPECT_EQ(S_OK, answers.language);
         EXPECT_EQ(S_OK, answers.product);
         EXPECT_EQ(S_OK, answers.editor);
+        EXPECT_EQ(S_OK, answers.fileReader);
+        EXPECT_EQ(S_OK, answers.commandLineBuilder);
+        EXPECT_EQ(S_OK, answers.frameCapture);
         EXPECT_EQ(0u, answers.templatePage.find(L"https://"));
-        EXPECT_TRUE(output.lines.empty());
+
+        // Every line is a successful start; the module objects come in the fixed order (a
+        // library's class objects may come before its module), the user-interface module last.
+        const std::vector<std::wstring> ids = InitialisedIds(output.lines);
+        EXPECT_EQ(output.lines.size(), ids.size()) << "a start-up line that is not a successful Init";
+        std::vector<std::wstring> moduleIds;
+        for (const std::wstring& id : ids)
+            for (const SModuleLibrary& library : libraries)
+                if (id == GuidText(library.id))
+                    moduleIds.push_back(id);
+        std::vector<std::wstring> expected;
+        for (const SModuleLibrary& library : libraries)
+            expected.push_back(GuidText(library.id));
+        EXPECT_EQ(expected, moduleIds);
+        ASSERT_FALSE(ids.empty());
+        EXPECT_EQ(GuidText(ID_UIMainModule), ids.back());
         application.Uninitialize();
     }
-    EXPECT_FALSE(GetModuleHandleW(folder.File(L"Setkeeper.dll").c_str()));
+    for (const SModuleLibrary& library : libraries)
+        EXPECT_FALSE(GetModuleHandleW((program + library.fileName).c_str())) << nsWin::WideToUtf8(library.fileName);
 }
 
 struct ReleaseBus {

@@ -1,0 +1,182 @@
+// Every profile of the shipped collection, taken in the export dialog with its defaults, makes a
+// real three-second video through the production run; ffprobe reads back the container, codecs
+// and frame size the profile names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "common/GdiplusSession.h"
+#include "common/StringConv.h"
+#include "tests/engine/production/ProductionFixture.h"
+#include "tests/engine/profile_runs/ExportChoice.h"
+#include "tests/engine/profile_runs/ShippedProfiles.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/TestFiles.h"
+
+using namespace production_test;
+
+namespace {
+
+// What ffprobe calls the profile codec names.
+const std::map<std::wstring, std::string> kProbedVideoCodecs = {
+    {L"h264", "h264"}, {L"x264", "h264"}, {L"libx264", "h264"}, {L"hevc", "hevc"}, {L"mpeg4", "mpeg4"},
+    {L"xvid", "mpeg4"}, {L"divx", "mpeg4"}, {L"msmpeg4", "msmpeg4v3"}, {L"wmv1", "wmv1"}, {L"wmv2", "wmv2"},
+    {L"mpeg1video", "mpeg1video"}, {L"mpeg2video", "mpeg2video"}, {L"flv", "flv1"}, {L"h263", "h263"},
+    {L"vp8", "vp8"}, {L"vp9", "vp9"}, {L"theora", "theora"}, {L"mjpeg", "mjpeg"}};
+const std::map<std::wstring, std::string> kProbedAudioCodecs = {
+    {L"aac", "aac"}, {L"mp3", "mp3"}, {L"libmp3lame", "mp3"}, {L"mp2", "mp2"}, {L"ac3", "ac3"},
+    {L"wmav1", "wmav1"}, {L"wmav2", "wmav2"}, {L"vorbis", "vorbis"}, {L"libvorbis", "vorbis"},
+    {L"opus", "opus"}, {L"libopus", "opus"}, {L"amr_nb", "amr_nb"}, {L"amrnb", "amr_nb"},
+    {L"pcm_s16le", "pcm_s16le"}, {L"flac", "flac"}};
+
+// How a file of each extension is recognised: one of ffprobe's format names, and for the files
+// that share a reader, the ISO brand (mp4, mov, 3gp) or the EBML document type (mkv, webm).
+struct SContainer {
+    const wchar_t* extension;
+    const char* formatName;
+    const char* brandPrefix;
+    const char* docType;
+};
+constexpr SContainer kContainers[] = {
+    {L"mp4", "mp4", "isom", nullptr},  {L"m4v", "mp4", nullptr, nullptr}, {L"mov", "mov", "qt", nullptr},
+    {L"3gp", "3gp", "3gp", nullptr},   {L"3g2", "3g2", "3g2", nullptr},   {L"avi", "avi", nullptr, nullptr},
+    {L"wmv", "asf", nullptr, nullptr}, {L"asf", "asf", nullptr, nullptr}, {L"mkv", "matroska", nullptr, "matroska"},
+    {L"webm", "webm", nullptr, "webm"}, {L"flv", "flv", nullptr, nullptr}, {L"mpg", "mpeg", nullptr, nullptr},
+    {L"mpeg", "mpeg", nullptr, nullptr}, {L"vob", "mpeg", nullptr, nullptr}, {L"ts", "mpegts", nullptr, nullptr},
+    {L"m2ts", "mpegts", nullptr, nullptr}, {L"ogv", "ogg", nullptr, nullptr}};
+
+const SContainer* FindContainer(const std::wstring& extension)
+{
+    for (const SContainer& container : kContainers)
+        if (extension == container.extension)
+            return &container;
+    return nullptr;
+}
+
+struct SProbedFormat {
+    std::vector<std::string> names; // ffprobe's format_name, split at the commas
+    std::string brand;              // the major_brand tag, when the file has one
+};
+
+SProbedFormat ProbeFormat(const std::wstring& path)
+{
+    const testsupport::ProgramRun run = testsupport::RunFfprobe(
+        L"-v error -show_entries format=format_name:format_tags=major_brand -of default=noprint_wrappers=1 " +
+        testsupport::QuoteArgument(path));
+    SProbedFormat format;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("format_name=", 0) == 0) {
+            std::istringstream names(line.substr(12));
+            for (std::string name; std::getline(names, name, ',');)
+                format.names.push_back(name);
+        } else if (line.rfind("TAG:major_brand=", 0) == 0) {
+            format.brand = line.substr(16);
+        }
+    }
+    return format;
+}
+
+// The DocType of an EBML file's header (element 0x4282), empty when there is none.
+std::string EbmlDocType(const std::wstring& path)
+{
+    const std::string head = testsupport::ReadBytes(path).substr(0, 64);
+    const size_t at = head.find("\x42\x82");
+    if (at == std::string::npos || at + 3 > head.size())
+        return std::string();
+    const unsigned size = static_cast<unsigned char>(head[at + 2]);
+    if (!(size & 0x80))
+        return std::string(); // longer size fields are not used for the document type
+    return head.substr(at + 3, size & 0x7F);
+}
+
+std::string ValueOf(const std::map<std::string, std::string>& values, const char* key)
+{
+    const auto found = values.find(key);
+    return found == values.end() ? std::string() : found->second;
+}
+
+class ProfileRun : public testing::TestWithParam<uint32_t> {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The program starts GDI+ before any production; the picture and transition frames need it.
+        s_gdiplus = std::make_unique<nsWin::CGdiplusSession>();
+        s_media = std::make_unique<testsupport::ScratchFolder>(L"profile run media");
+        s_ready = s_gdiplus->IsStarted() && testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe") &&
+                  MakeMedia(L"-f lavfi -i testsrc=size=800x600 -frames:v 1", s_media->File(L"slide.jpg"));
+    }
+    static void TearDownTestSuite()
+    {
+        s_media.reset();
+        s_gdiplus.reset();
+    }
+
+    static std::unique_ptr<nsWin::CGdiplusSession> s_gdiplus;
+    static std::unique_ptr<testsupport::ScratchFolder> s_media;
+    static bool s_ready;
+};
+
+std::unique_ptr<nsWin::CGdiplusSession> ProfileRun::s_gdiplus;
+std::unique_ptr<testsupport::ScratchFolder> ProfileRun::s_media;
+bool ProfileRun::s_ready = false;
+
+TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
+{
+    std::string problem;
+    const CConvertProfileStore* store = profile_runs::ShippedProfileStore(&problem);
+    ASSERT_NE(nullptr, store) << problem;
+    const CConvertProfile* profile = store->FindProfile(GetParam());
+    ASSERT_NE(nullptr, profile);
+    ASSERT_TRUE(s_ready) << "the slide picture could not be made with the encoder";
+
+    const testsupport::ScratchFolder output(L"profile " + std::to_wstring(GetParam()));
+    const SCodecInfo codec = profile_runs::ExportCodecInfo(*profile, output.Path(), L"My Video", QualityCommon);
+    ASSERT_GT(codec.width, 0) << "the default frame size is not one of the profile's sizes";
+    ASSERT_GT(codec.height, 0);
+
+    RecordingSink sink;
+    const RunOutcome outcome =
+        Produce({Slide(SlideTypePicture, s_media->File(L"slide.jpg"), 3000, 0)}, codec, {}, sink, 300000);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(1, outcome.finishes);
+    ASSERT_EQ(0, outcome.code) << nsWin::WideToUtf8(outcome.text);
+
+    // The file the export dialog named: the profile's format is the extension.
+    const std::wstring video = codec.outputPath;
+    ASSERT_TRUE(testsupport::FileExists(video)) << nsWin::WideToUtf8(video) << " was not written";
+
+    const SContainer* container = FindContainer(profile->GetFormat());
+    ASSERT_NE(nullptr, container) << nsWin::WideToUtf8(profile->GetFormat());
+    const SProbedFormat format = ProbeFormat(video);
+    EXPECT_NE(format.names.end(), std::find(format.names.begin(), format.names.end(), container->formatName))
+        << "expected " << container->formatName;
+    if (container->brandPrefix) {
+        EXPECT_EQ(0u, format.brand.rfind(container->brandPrefix, 0)) << "major brand " << format.brand;
+    }
+    if (container->docType) {
+        EXPECT_EQ(container->docType, EbmlDocType(video));
+    }
+
+    const auto videoStream = ProbeStream(video, "v:0");
+    ASSERT_EQ(1u, kProbedVideoCodecs.count(profile->GetVideoCodec()));
+    EXPECT_EQ(kProbedVideoCodecs.at(profile->GetVideoCodec()), ValueOf(videoStream, "codec_name"));
+    EXPECT_EQ(std::to_string(codec.width), ValueOf(videoStream, "width"));
+    EXPECT_EQ(std::to_string(codec.height), ValueOf(videoStream, "height"));
+    const auto audioStream = ProbeStream(video, "a:0");
+    ASSERT_EQ(1u, kProbedAudioCodecs.count(profile->GetAudioCodec()));
+    EXPECT_EQ(kProbedAudioCodecs.at(profile->GetAudioCodec()), ValueOf(audioStream, "codec_name"));
+    EXPECT_NEAR(3.0, testsupport::ProbeDurationSeconds(video), 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ProfileRun, testing::ValuesIn(profile_runs::ShippedProfileIds()),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return "Profile" + std::to_string(info.param);
+                         });
+
+} // namespace
