@@ -108,6 +108,25 @@ BOOL CConsoleProcess::Create(const wchar_t* commandLine, DWORD creationFlags)
     return started;
 }
 
+// Takes what the pipe holds into the pending bytes: everything waiting, or, when `block`, at least
+// one byte (a read of a pipe returns as soon as some bytes are there). False when the pipe is
+// closed or broken and nothing was added.
+bool CConsoleProcess::FillPending(bool block)
+{
+    DWORD available = 0;
+    if (!PeekNamedPipe(m_outputRead, nullptr, 0, nullptr, &available, nullptr))
+        return false;
+    if (available == 0 && !block)
+        return false;
+    char chunk[kMaxLineBytes];
+    const DWORD wanted = available == 0 ? sizeof(chunk) : (available < sizeof(chunk) ? available : sizeof(chunk));
+    DWORD got = 0;
+    if (!ReadFile(m_outputRead, chunk, wanted, &got, nullptr) || got == 0)
+        return false;
+    m_pending.append(chunk, got);
+    return true;
+}
+
 int CConsoleProcess::ReadLine(char* buffer, int bufferSize, BOOL noWait)
 {
     if (!m_outputRead.IsValid())
@@ -115,40 +134,55 @@ int CConsoleProcess::ReadLine(char* buffer, int bufferSize, BOOL noWait)
     if (noWait && IsOutputEmpty())
         return 0;
 
-    char line[kMaxLineBytes];
-    int length = 0;
-    while (length < kMaxLineBytes) {
-        char byte = 0;
-        DWORD got = 0;
-        if (!ReadFile(m_outputRead, &byte, 1, &got, nullptr) || got == 0) {
-            // The output ended: a last line without an end still counts.
-            if (length == 0)
-                return 0;
+    // Output is read in blocks, not byte by byte: encoders print a lot (a join repeats its whole
+    // input list per warning) and a read per byte costs far more than the encoding step.
+    size_t lineEnd = 0;    // bytes that belong to the line
+    size_t consumed = 0;   // bytes taken from the pending output, line end included
+    for (;;) {
+        const size_t scan = m_pending.size() < static_cast<size_t>(kMaxLineBytes) ? m_pending.size() : kMaxLineBytes;
+        const size_t end = m_pending.find_first_of("\r\n");
+        if (end != std::string::npos && end < static_cast<size_t>(kMaxLineBytes)) {
+            lineEnd = end;
+            consumed = end + 1;
+            if (m_pending[end] == '\r') {
+                // A line feed right after a carriage return belongs to it when it is already there.
+                if (end + 1 == m_pending.size())
+                    FillPending(false);
+                if (end + 1 < m_pending.size() && m_pending[end + 1] == '\n')
+                    consumed = end + 2;
+            }
             break;
         }
-        if (byte == '\n')
-            break;
-        if (byte == '\r') {
-            char next = 0;
-            DWORD peeked = 0;
-            DWORD available = 0;
-            if (PeekNamedPipe(m_outputRead, &next, 1, &peeked, &available, nullptr) && peeked == 1 && next == '\n')
-                ReadFile(m_outputRead, &next, 1, &got, nullptr);
+        if (scan == static_cast<size_t>(kMaxLineBytes)) {
+            lineEnd = consumed = kMaxLineBytes; // an over-long line ends here; the rest starts the next
             break;
         }
-        line[length++] = byte;
+        if (FillPending(!noWait))
+            continue;
+        DWORD available = 0;
+        const bool open = PeekNamedPipe(m_outputRead, nullptr, 0, nullptr, &available, nullptr) != FALSE;
+        if (open && noWait)
+            return 0; // the rest of the line has not come yet
+        // The output ended: a last line without an end still counts.
+        if (m_pending.empty())
+            return 0;
+        lineEnd = consumed = m_pending.size();
+        break;
     }
 
     if (buffer && bufferSize > 0) {
-        const int copied = length < bufferSize - 1 ? length : bufferSize - 1;
-        memcpy(buffer, line, copied);
+        const size_t copied = lineEnd < static_cast<size_t>(bufferSize - 1) ? lineEnd : static_cast<size_t>(bufferSize - 1);
+        memcpy(buffer, m_pending.data(), copied);
         buffer[copied] = '\0';
     }
+    m_pending.erase(0, consumed);
     return 1;
 }
 
 bool CConsoleProcess::IsOutputEmpty() const
 {
+    if (!m_pending.empty())
+        return false;
     char byte = 0;
     DWORD peeked = 0;
     DWORD available = 0;
@@ -175,6 +209,7 @@ void CConsoleProcess::Close()
     // that never ends, would otherwise never finish and the wait below would never return.
     m_outputRead.Close();
     m_inputWrite.Close();
+    m_pending.clear();
     if (m_process.IsValid())
         WaitForSingleObject(m_process, INFINITE);
     m_process.Close();

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "common/Handle.h"
 
 class CConsoleProcess {
@@ -35,10 +37,13 @@ public:
     HANDLE GetInputHandle() const { return m_inputWrite.Get(); }
 
 private:
+    bool FillPending(bool block);
+
     nsWin::CHandle m_process;
     nsWin::CHandle m_thread;
     DWORD m_processId = 0;
     DWORD m_threadId = 0;
     nsWin::CHandle m_outputRead;
     nsWin::CHandle m_inputWrite;
+    std::string m_pending; // output read from the pipe but not yet handed out as lines
 };

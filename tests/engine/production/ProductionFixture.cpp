@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "engine/Helpers.h"
 #include "tests/support/HostTools.h"
@@ -147,6 +148,7 @@ SC_Slide_Item Slide(int type, const std::wstring& source, int durationMs, int tr
 RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                    const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs, ISocialPost* upload)
 {
+    nsWin::CGdiplusSession gdiplus; // the program starts GDI+ at start-up; the run relies on it
     CFrameCapture capture(GetModuleFolder() + L"encoder\\ffmpeg");
     CCommandLineBuilder builder;
     CCreateVideoDispat dispatcher;
