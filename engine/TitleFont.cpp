@@ -1,4 +1,4 @@
-// Title fonts: reading the specification and finding a family that GDI+ can draw with.
+// Title fonts: reading the font value and finding a family that GDI+ can draw with.
 #include "engine/TitleFont.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Fonts of title texts: the "face,size,style" specification and the GDI+ family behind a face.
+// Fonts of title texts: the "face,size,style" font value and the GDI+ family behind a face.
 #pragma once
 
 #include <windows.h>
@@ -21,7 +21,7 @@ struct STitleFontSpec {
     int fieldsRead = 0; // how many of face, size and style the text held
 };
 
-// Reads the specification like "%49[^,],%d,%d": a longer face is cut, and then neither size nor
+// Reads the font value like "%49[^,],%d,%d": a longer face is cut, and then neither size nor
 // style is read (the defaults stay).
 STitleFontSpec ParseTitleFontSpec(std::wstring_view text);
 
@@ -56,7 +56,7 @@ private:
     ESource m_source = ESource::Installed;
 };
 
-// The family and font of a text element: the face of the specification, or the fallback family
+// The family and font of a text element: the face of the font value, or the fallback family
 // with the same size and style when the face or its font cannot be made.
 struct STitleFont {
     std::unique_ptr<CTitleFontFamily> family;

@@ -1,4 +1,4 @@
-// Template fonts: the font specification, family lookup with fallbacks, registry values, and a
+// Template fonts: the font value, family lookup with fallbacks, registry values, and a
 // font that is usable in the same run that registered it.
 #include "engine/TemplateFonts.h"
 
