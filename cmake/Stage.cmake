@@ -1,10 +1,20 @@
-# `stage`: the program folder as it ships, copied out of the build's program folder without the tests.
+# `stage`: the program folder as it ships, copied out of the build's program folder. Programs and
+# libraries at its top are copied only when they are shipped targets: tests, tools and benchmarks
+# are built into the same folder and stay behind.
+get_property(_products GLOBAL PROPERTY VOSTREL_PRODUCT_TARGETS)
+set(_shipped_files "")
+foreach(_target ${_products})
+  get_target_property(_type ${_target} TYPE)
+  if(_type STREQUAL "EXECUTABLE" OR _type STREQUAL "SHARED_LIBRARY" OR _type STREQUAL "MODULE_LIBRARY")
+    list(APPEND _shipped_files "$<TARGET_FILE_NAME:${_target}>")
+  endif()
+endforeach()
 add_custom_target(stage
-  COMMAND ${CMAKE_COMMAND} -DFROM=${PROGRAM_DIR} -DTO=${CMAKE_BINARY_DIR}/stage -P ${CMAKE_SOURCE_DIR}/cmake/stage-copy.cmake
+  COMMAND ${CMAKE_COMMAND} -DFROM=${PROGRAM_DIR} -DTO=${CMAKE_BINARY_DIR}/stage "-DSHIPPED=${_shipped_files}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/stage-copy.cmake
   COMMENT "Staging the program folder in ${CMAKE_BINARY_DIR}/stage"
   VERBATIM)
 add_dependencies(stage assets)
-get_property(_products GLOBAL PROPERTY VOSTREL_PRODUCT_TARGETS)
 if(_products)
   add_dependencies(stage ${_products})
 endif()

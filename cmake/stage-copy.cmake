@@ -1,8 +1,13 @@
-# Copies the program folder FROM to TO, leaving out test programs and test-only files.
+# Copies the program folder FROM to TO. Top-level programs and libraries are copied only when they
+# are in SHIPPED (or are the MediaInfo library, which the host bridges put there); test folders stay.
+cmake_policy(SET CMP0057 NEW)
 file(REMOVE_RECURSE ${TO})
 file(GLOB_RECURSE _files RELATIVE ${FROM} ${FROM}/*)
 foreach(_f ${_files})
-  if(_f MATCHES "_tests\\.exe$" OR _f MATCHES "^testdata/" OR _f MATCHES "^testtools/")
+  if(_f MATCHES "^testdata/" OR _f MATCHES "^testtools/")
+    continue()
+  endif()
+  if(_f MATCHES "^[^/]+\\.(exe|dll|EXE|DLL)$" AND NOT _f IN_LIST SHIPPED AND NOT _f STREQUAL "MediaInfo.dll")
     continue()
   endif()
   get_filename_component(_dir ${TO}/${_f} DIRECTORY)
