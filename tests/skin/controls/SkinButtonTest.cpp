@@ -137,6 +137,88 @@ TEST_F(SkinButtons, LockedButtonShowsDownWhileCheckedWhateverTheHover)
     EXPECT_EQ(Shown(1), kDown);
 }
 
+TEST_F(SkinButtons, NewPicturesFromTheDialogReachTheButton)
+{
+    const RECT part{10, 10, 40, 30};
+    Button(0).SetBitmaps(dialog.GetDownImage(), &part, &part, &part, &part);
+    Button(0).UpdateWindow();
+    EXPECT_EQ(Shown(0), kDown);
+    dialog.SetButtonImages(L"PLAY", L"", L"", L"", L""); // no name: the dialog's own pictures
+    Button(0).UpdateWindow();
+    EXPECT_EQ(Shown(0), kNormal);
+}
+
+TEST_F(SkinButtons, PicturesAsWideAsTheButtonAreBandsElseColumns)
+{
+    // 30 wide (the button's width) and 80 high: four bands of 20 rows, each its own colour.
+    const COLORREF bands[] = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0)};
+    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"bands.png"), 30, 80,
+                                             [&](int, int y) { return bands[y / 20]; }));
+    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"columns.png"), 120, 20,
+                                             [&](int x, int) { return bands[x / 30]; }));
+    struct Case {
+        const wchar_t* file;
+        int slice;
+        COLORREF normal;
+        COLORREF over;
+    };
+    const Case cases[] = {{L"bands.png", -1, bands[0], bands[1]},
+                          {L"columns.png", -1, bands[0], bands[1]},
+                          {L"columns.png", 2, bands[2], bands[2]}};
+    for (const Case& c : cases) {
+        if (c.slice < 0)
+            Button(0).LoadBitmap(folder.File(c.file));
+        else
+            Button(0).LoadBitmapSlice(folder.File(c.file), c.slice);
+        Button(0).UpdateWindow();
+        EXPECT_EQ(Shown(0), c.normal) << c.file;
+        Send(0, WM_MOUSEMOVE, 0, At(5, 5));
+        EXPECT_EQ(Shown(0), c.over) << c.file;
+        Send(0, WM_MOUSEMOVE, 0, At(-8, 40));
+    }
+    Button(0).LoadBitmap(folder.File(L"missing.png")); // nothing changes
+    Button(0).UpdateWindow();
+    EXPECT_EQ(Shown(0), bands[2]);
+}
+
+TEST_F(SkinButtons, CaptionTakesTheStateColourAndNoShadowWhenDisabled)
+{
+    CBitmapBtn& play = Button(0);
+    const COLORREF normal = RGB(255, 255, 255), over = RGB(255, 255, 0), down = RGB(0, 255, 255),
+                   disabled = RGB(0, 0, 0), shadow = RGB(255, 0, 255);
+    play.SetTextColors(&normal, &over, &down, &disabled, &shadow);
+    play.SetShadow(TRUE);
+    const int offset[2] = {30, 0}; // the shadow lands outside the button
+    play.SetShadowOffset(offset);
+    play.SetFontFaceAndHeight(18, L"DejaVu Sans");
+    play.SetWindowText(L"\x2588"); // a full block: the centre is caption colour
+    const auto count = [&](COLORREF colour) {
+        int found = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                found += testwin::WindowPixel(play.m_hWnd, x, y) == colour;
+        return found;
+    };
+    play.Invalidate(FALSE);
+    play.UpdateWindow();
+    EXPECT_GT(count(normal), 0);
+    Send(0, WM_MOUSEMOVE, 0, At(5, 5));
+    EXPECT_GT(count(over), 0);
+    EXPECT_EQ(count(normal), 0);
+    Send(0, WM_MOUSEMOVE, 0, At(-8, 40));
+    // A shadow offset by less than the caption's width shows next to it while enabled...
+    const int back[2] = {2, 0};
+    play.SetShadowOffset(back);
+    play.Invalidate(FALSE);
+    play.UpdateWindow();
+    EXPECT_GT(count(shadow), 0);
+    // ...and not at all when disabled.
+    play.EnableWindow(FALSE);
+    play.UpdateWindow();
+    EXPECT_GT(count(disabled), 0);
+    EXPECT_EQ(count(shadow), 0);
+}
+
 class FadingSkinButtons : public SkinButtons {
 protected:
     bool Fades() const override { return true; }
