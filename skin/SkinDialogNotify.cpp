@@ -2,6 +2,7 @@
 #include "skin/SkinDialog.h"
 
 #include "common/CaseFold.h"
+#include "skin/BitmapButton.h"
 #include "skin/SkinState.h"
 
 namespace nsSkin {
@@ -125,7 +126,9 @@ void CSkinDialog::SetButtonImages(const std::wstring& name, const std::wstring& 
         pictures.pictures = {handle, handle, handle, handle};
         button->pictures = pictures;
     }
-    if (button->window && button->window->m_hWnd)
+    if (auto* control = dynamic_cast<CBitmapBtn*>(button->window.get()); control && control->m_hWnd)
+        control->SetStatePictures(button->pictures.pictures, button->pictures.rects);
+    else if (button->window && button->window->m_hWnd)
         button->window->Invalidate(FALSE);
 }
 

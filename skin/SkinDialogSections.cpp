@@ -2,6 +2,9 @@
 // control's creation seam and kept in creation order.
 #include "skin/SkinDialog.h"
 
+#include "skin/SkinButton.h"
+#include "skin/SkinSlider.h"
+
 #include "classlib/DC.h"
 #include "common/CaseFold.h"
 #include "engine/Helpers.h"
@@ -359,9 +362,17 @@ void CSkinDialog::LoadStrings(const CSkinIniFile& file)
     });
 }
 
-std::unique_ptr<CWnd> CSkinDialog::CreateSkinButton(SSkinButtonEntry&) { return nullptr; }
+std::unique_ptr<CWnd> CSkinDialog::CreateSkinButton(SSkinButtonEntry& entry)
+{
+    return CSkinButton::CreateFromEntry(entry, *this);
+}
+
 std::unique_ptr<CWnd> CSkinDialog::CreateSkinLabel(SSkinLabelEntry&) { return nullptr; }
-std::unique_ptr<CWnd> CSkinDialog::CreateSkinSlider(SSkinSliderEntry&) { return nullptr; }
+std::unique_ptr<CWnd> CSkinDialog::CreateSkinSlider(SSkinSliderEntry& entry)
+{
+    return CSkinSlider::CreateFromEntry(entry, *this);
+}
+
 std::unique_ptr<CWnd> CSkinDialog::CreateSkinProgress(SSkinProgressEntry&) { return nullptr; }
 std::unique_ptr<CWnd> CSkinDialog::CreateSkinEdit(SSkinEditEntry&) { return nullptr; }
 std::unique_ptr<CWnd> CSkinDialog::CreateSkinListBox(SSkinListBoxEntry&) { return nullptr; }

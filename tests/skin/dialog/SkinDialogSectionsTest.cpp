@@ -1,5 +1,6 @@
 // The control sections of a skin dialog: every kind's tokens in order, the two entry walks, the
 // case rules, and what the loaders take from the image list and the dialog's pictures.
+#include "skin/SkinButton.h"
 #include "tests/skin/dialog/SkinDialogTestSupport.h"
 
 #include "skin/SkinState.h"
@@ -95,7 +96,11 @@ TEST_F(SkinDialogSections, ButtonsUpToTheFirstGapWithTheirTokens)
     EXPECT_NE(dialog.GetDownImage(), dialog.GetMainImage());
     EXPECT_EQ(play.pictures.pictures[3], dialog.GetMainImage());
     EXPECT_TRUE(Same(play.pictures.rects[1], play.rect));
-    EXPECT_EQ(play.window, nullptr); // the button class makes the window
+    // The base dialog makes a skin button: a child with id 0 at the rectangle, captioned.
+    ASSERT_NE(dynamic_cast<nsSkin::CSkinButton*>(play.window.get()), nullptr);
+    EXPECT_EQ(GetDlgCtrlID(play.window->m_hWnd), 0);
+    EXPECT_EQ(::GetParent(play.window->m_hWnd), dialog.m_hWnd);
+    EXPECT_EQ(play.window->GetWindowText(), L"Go");
 
     const auto& stop = *buttons[1];
     EXPECT_EQ(stop.name, L"STOP");
