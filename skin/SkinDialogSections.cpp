@@ -3,6 +3,7 @@
 #include "skin/SkinDialog.h"
 
 #include "skin/SkinButton.h"
+#include "skin/SkinProgress.h"
 #include "skin/SkinSlider.h"
 
 #include "classlib/DC.h"
@@ -373,7 +374,11 @@ std::unique_ptr<CWnd> CSkinDialog::CreateSkinSlider(SSkinSliderEntry& entry)
     return CSkinSlider::CreateFromEntry(entry, *this);
 }
 
-std::unique_ptr<CWnd> CSkinDialog::CreateSkinProgress(SSkinProgressEntry&) { return nullptr; }
+std::unique_ptr<CWnd> CSkinDialog::CreateSkinProgress(SSkinProgressEntry& entry)
+{
+    return CSkinProgress::CreateFromEntry(entry, *this);
+}
+
 std::unique_ptr<CWnd> CSkinDialog::CreateSkinEdit(SSkinEditEntry&) { return nullptr; }
 std::unique_ptr<CWnd> CSkinDialog::CreateSkinListBox(SSkinListBoxEntry&) { return nullptr; }
 std::unique_ptr<CWnd> CSkinDialog::CreateSkinComboBox(SSkinComboBoxEntry&) { return nullptr; }
