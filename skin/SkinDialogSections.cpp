@@ -3,6 +3,7 @@
 #include "skin/SkinDialog.h"
 
 #include "skin/SkinButton.h"
+#include "skin/SkinLabel.h"
 #include "skin/SkinProgress.h"
 #include "skin/SkinSlider.h"
 
@@ -368,7 +369,11 @@ std::unique_ptr<CWnd> CSkinDialog::CreateSkinButton(SSkinButtonEntry& entry)
     return CSkinButton::CreateFromEntry(entry, *this);
 }
 
-std::unique_ptr<CWnd> CSkinDialog::CreateSkinLabel(SSkinLabelEntry&) { return nullptr; }
+std::unique_ptr<CWnd> CSkinDialog::CreateSkinLabel(SSkinLabelEntry& entry)
+{
+    return CSkinLabel::CreateFromEntry(entry, *this);
+}
+
 std::unique_ptr<CWnd> CSkinDialog::CreateSkinSlider(SSkinSliderEntry& entry)
 {
     return CSkinSlider::CreateFromEntry(entry, *this);

@@ -1,0 +1,126 @@
+// The animated label: marquee scrolling and drawing.
+#include "skin/AnimatedLabel.h"
+
+#include "common/Gdi.h"
+
+#include <algorithm>
+
+namespace nsSkin {
+
+namespace {
+
+int FirstCharacterUnits(const std::wstring& text)
+{
+    if (text.empty())
+        return 0;
+    return (text.size() > 1 && IS_HIGH_SURROGATE(text[0]) && IS_LOW_SURROGATE(text[1])) ? 2 : 1;
+}
+
+} // namespace
+
+void CAnimatedLabel::SetText(const std::wstring& text)
+{
+    SetWindowText(text);
+    m_text = text;
+    UpdateScrolling();
+}
+
+void CAnimatedLabel::UpdateScrolling()
+{
+    if (!m_scrollingAllowed) {
+        KillTimer(kScrollTimer);
+        m_timerRunning = FALSE;
+        return;
+    }
+    if (m_timerRunning)
+        KillTimer(kScrollTimer);
+    const RECT client = GetClientRect();
+    HDC dc = ::GetDC(m_hWnd);
+    const int saved = SaveDC(dc);
+    CFont* font = GetSkinFont(m_fontKey);
+    if (font && font->IsValid())
+        SelectObject(dc, font->Get());
+    SIZE letter{};
+    GetTextExtentPoint32W(dc, L"W", 1, &letter);
+    SIZE whole{};
+    GetTextExtentPoint32W(dc, m_text.c_str(), static_cast<int>(m_text.size()), &whole);
+    RestoreDC(dc, saved);
+    ::ReleaseDC(m_hWnd, dc);
+    m_visibleCharacters = letter.cx > 0 ? 2 * client.right / letter.cx : 0;
+    if (client.right < whole.cx) {
+        SetTimer(kScrollTimer, kScrollMilliseconds);
+        m_timerRunning = TRUE;
+    } else {
+        m_timerRunning = FALSE;
+    }
+    m_scrollOffset = 0;
+    Invalidate(FALSE);
+}
+
+void CAnimatedLabel::OnTimer(UINT_PTR id)
+{
+    if (id != kScrollTimer) {
+        CBitmapBtn::OnTimer(id);
+        return;
+    }
+    KillTimer(kScrollTimer);
+    if (!m_scrollingAllowed)
+        return;
+    const int length = static_cast<int>(m_text.size());
+    const std::wstring rest = m_scrollOffset < length ? m_text.substr(m_scrollOffset) : std::wstring();
+    const int units = FirstCharacterUnits(rest);
+    m_scrollOffset += rest.empty() ? 1 : units;
+    if (m_scrollOffset > length)
+        m_scrollOffset = 0;
+    Invalidate(FALSE);
+    SetTimer(kScrollTimer, static_cast<UINT>(std::max(units, 1)) * kScrollMilliseconds);
+}
+
+void CAnimatedLabel::DrawItem(DRAWITEMSTRUCT* item)
+{
+    const HDC dc = item->hDC;
+    const RECT client = GetClientRect();
+    if (m_background) {
+        nsWin::CMemoryDC source(dc);
+        nsWin::CScopedSelect select(source.Get(), m_background);
+        BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), m_backgroundSource.left,
+               m_backgroundSource.top, SRCCOPY);
+    }
+    const int length = static_cast<int>(m_text.size());
+    std::wstring shown = m_scrollOffset < length ? m_text.substr(m_scrollOffset) : std::wstring();
+    UINT flags = m_textFormat;
+    if (m_visibleCharacters < length) {
+        while (static_cast<int>(shown.size()) < m_visibleCharacters && length > 0)
+            shown += m_text;
+        flags = DT_VCENTER;
+    }
+    if (m_textFormat & DT_WORDBREAK) {
+        if (m_textFormat & DT_RIGHT)
+            flags = DT_WORDBREAK | DT_RIGHT;
+        else if (m_textFormat & 0x800000)
+            flags = DT_WORDBREAK;
+        else
+            flags = DT_WORDBREAK | DT_CENTER;
+    }
+    if (m_text.find(L'\n') != std::wstring::npos)
+        flags = (flags & ~DT_SINGLELINE) | DT_WORDBREAK;
+    if (length >= m_visibleCharacters) {
+        if (m_textFormat & DT_PATH_ELLIPSIS)
+            flags |= DT_PATH_ELLIPSIS | DT_SINGLELINE;
+        else if (m_textFormat & DT_END_ELLIPSIS)
+            flags |= DT_END_ELLIPSIS | DT_SINGLELINE;
+    } else {
+        flags &= ~DT_CALCRECT;
+    }
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    CFont* font = GetSkinFont(m_fontKey);
+    if (font && font->IsValid())
+        SelectObject(dc, font->Get());
+    SetTextColor(dc, m_textColors[kNormal]);
+    RECT rect = client;
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &rect, flags);
+    RestoreDC(dc, saved);
+}
+
+} // namespace nsSkin
