@@ -148,8 +148,15 @@ TEST_F(ProductionRun, CancelInTheMiddleLeavesNothingRunning)
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::string token = nsWin::WideToUtf8(nsWin::FileNameOf(std::wstring(temp).substr(0, wcslen(temp) - 1)));
-    EXPECT_TRUE(testsupport::HostProcessIds("ffmpeg", token).empty());
-    EXPECT_TRUE(testsupport::HostProcessIds("sox", token).empty());
+    // A killed bridge takes its host program with it; the kernel may need a moment to finish that.
+    bool leftRunning = true;
+    for (int attempt = 0; attempt < 50 && leftRunning; ++attempt) {
+        leftRunning = !testsupport::HostProcessIds("ffmpeg", token).empty() ||
+                      !testsupport::HostProcessIds("sox", token).empty();
+        if (leftRunning)
+            Sleep(200);
+    }
+    EXPECT_FALSE(leftRunning);
 }
 
 TEST_F(ProductionRun, TwoMusicFilesAreJoinedUnderTheVideo)
