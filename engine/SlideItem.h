@@ -22,3 +22,16 @@ struct SC_Slide_Item {
     int transitionKind = 0;           // 0 = none, 1..20
     SC_Title_Profile* titleProfile = nullptr; // not owned: the title window owns it
 };
+
+// A new item as the storyboard makes it: a picture starts and ends its transitions on itself.
+inline SC_Slide_Item MakeSlideItem(int type, const std::wstring& source, int durationMs, int transitionKind)
+{
+    SC_Slide_Item slide;
+    slide.type = type;
+    slide.durationMs = durationMs;
+    slide.sourcePath = source;
+    if (type == SlideTypePicture)
+        slide.firstFramePath = slide.lastFramePath = source;
+    slide.transitionKind = transitionKind;
+    return slide;
+}

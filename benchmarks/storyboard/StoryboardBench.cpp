@@ -17,6 +17,7 @@
 
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
+#include "common/Path.h"
 #include "engine/CreateVideoDispat.h"
 #include "engine/Helpers.h"
 #include "engine/TitleProfile.h"
@@ -90,21 +91,7 @@ std::unique_ptr<SC_Title_Profile> MakeTitle(int width, int height)
 
 SC_Slide_Item Slide(int type, const std::wstring& source, int durationMs, int transition)
 {
-    SC_Slide_Item slide;
-    slide.type = type;
-    slide.durationMs = durationMs;
-    slide.sourcePath = source;
-    if (type == SlideTypePicture)
-        slide.firstFramePath = slide.lastFramePath = source;
-    slide.transitionKind = transition;
-    return slide;
-}
-
-std::wstring WithBackslash(std::wstring folder)
-{
-    if (!folder.empty() && folder.back() != L'\\')
-        folder += L'\\';
-    return folder;
+    return MakeSlideItem(type, source, durationMs, transition);
 }
 
 } // namespace
@@ -115,8 +102,8 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: storyboard_bench.exe MEDIA-FOLDER WORK-FOLDER OUTPUT-FILE\n");
         return 2;
     }
-    const std::wstring media = WithBackslash(argv[1]);
-    const std::wstring work = WithBackslash(argv[2]);
+    const std::wstring media = nsWin::WithTrailingBackslash(argv[1]);
+    const std::wstring work = nsWin::WithTrailingBackslash(argv[2]);
     const std::wstring output = argv[3];
     SetEnvironmentVariableW(L"TMP", work.c_str());
     SetEnvironmentVariableW(L"TEMP", work.c_str());

@@ -135,14 +135,7 @@ std::unique_ptr<SC_Title_Profile> MakeTitle(int width, int height, int totalMs)
 
 SC_Slide_Item Slide(int type, const std::wstring& source, int durationMs, int transition)
 {
-    SC_Slide_Item slide;
-    slide.type = type;
-    slide.durationMs = durationMs;
-    slide.sourcePath = source;
-    if (type == SlideTypePicture)
-        slide.firstFramePath = slide.lastFramePath = source;
-    slide.transitionKind = transition;
-    return slide;
+    return MakeSlideItem(type, source, durationMs, transition);
 }
 
 RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
