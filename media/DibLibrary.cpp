@@ -3,7 +3,7 @@
 
 #include "common/Handle.h"
 #include "common/Path.h"
-#include "modules/DibLibDll/DibLibDll.h"
+#include "interfaces/DibLibDll.h"
 
 #include <string>
 

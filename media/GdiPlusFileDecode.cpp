@@ -8,7 +8,7 @@
 #include "media/GdiPlusDecode.h"
 #include "media/JpegOrientation.h"
 
-#include "engine/FrameCanvasResample.h"
+#include "common/AreaResample.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // its IMediaVault. Used on the user-interface thread only.
 #pragma once
 
-#include "modules/mediavault/MediaVault.h"
+#include "interfaces/MediaVault.h"
 
 #include <windows.h>
 

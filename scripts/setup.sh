@@ -7,6 +7,7 @@ packages=(
   wine64 wine64-tools libwine-dev
   xvfb xauth fonts-dejavu-core
   ffmpeg sox libsox-fmt-mp3 libmediainfo0v5 mplayer
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 #include "skin/SkinDialog.h"
 
 #include "classlib/DC.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinState.h"

@@ -3,7 +3,7 @@
 #include "skin/SkinDialog.h"
 
 #include "common/CaseFold.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinState.h"
 #include "skin/SkinValues.h"

@@ -9,7 +9,7 @@
 
 #include "classlib/DC.h"
 #include "common/CaseFold.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinState.h"

@@ -1,7 +1,7 @@
 // Skin enumerations.
 #include "skin/SkinEnums.h"
 
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
 

@@ -3,7 +3,7 @@
 
 #include "classlib/App.h"
 #include "common/StringConv.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
 

@@ -3,7 +3,7 @@
 
 #include "classlib/DC.h"
 #include "classlib/Image.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"

@@ -1,7 +1,7 @@
 // Skin value syntax.
 #include "skin/SkinValues.h"
 
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "skin/SkinIniFile.h"
 
 #include <climits>

@@ -18,9 +18,9 @@
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "common/Path.h"
-#include "engine/CreateVideoDispat.h"
-#include "engine/Helpers.h"
-#include "engine/TitleProfile.h"
+#include "engine/production/CreateVideoDispat.h"
+#include "common/Helpers.h"
+#include "engine/records/TitleProfile.h"
 #include "modules/Framegrab/FrameCapture.h"
 #include "modules/Mediamorph/CommandLineBuilder.h"
 

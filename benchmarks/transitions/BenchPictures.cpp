@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/JpegOutput.h"
+#include "engine/canvas/JpegOutput.h"
 
 bool WriteBenchPicture(const std::wstring& path, int width, int height, int variant)
 {

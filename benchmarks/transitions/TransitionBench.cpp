@@ -22,9 +22,9 @@
 
 #include "benchmarks/transitions/BenchPictures.h"
 #include "common/GdiplusSession.h"
-#include "engine/FrameCanvasPicture.h"
-#include "engine/JpegOutput.h"
-#include "engine/TransitionDispatch.h"
+#include "engine/canvas/FrameCanvasPicture.h"
+#include "engine/canvas/JpegOutput.h"
+#include "engine/transitions/TransitionDispatch.h"
 
 namespace {
 

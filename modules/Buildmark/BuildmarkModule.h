@@ -4,7 +4,7 @@
 #include <string>
 
 #include "modules/Buildmark/ProductInfo.h"
-#include "shell/framework/FeatureModule.h"
+#include "modulekit/FeatureModule.h"
 
 class CBuildmarkModule final : public CFeatureModule {
 public:

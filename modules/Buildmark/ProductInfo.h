@@ -5,7 +5,7 @@
 #include <string>
 
 #include "interfaces/ProductInfo.h"
-#include "shell/framework/DebugOutput.h"
+#include "modulekit/DebugOutput.h"
 
 class CProductInfo final : public IProductInfo {
 public:

@@ -1,8 +1,8 @@
 // The video-editing module: it lists the editing class object.
 #pragma once
 
-#include "shell/framework/DebugOutput.h"
-#include "shell/framework/FeatureModule.h"
+#include "modulekit/DebugOutput.h"
+#include "modulekit/FeatureModule.h"
 
 class CClipforgeModule final : public CFeatureModule {
 public:

@@ -5,9 +5,9 @@
 
 #include "interfaces/MediaEditor.h"
 #include "interfaces/ModuleView.h"
-#include "shell/framework/DebugOutput.h"
-#include "shell/framework/ModuleBase.h"
-#include "shell/framework/UICtrlBase.h"
+#include "modulekit/DebugOutput.h"
+#include "modulekit/ModuleBase.h"
+#include "modulekit/UICtrlBase.h"
 
 class CMediaEditorUnavailable final : public IMediaEditor {
 public:

@@ -1,8 +1,8 @@
 // The packed-bitmap library: blocks of one header and 32-bit pixels, made, flipped, resized
 // (area-averaged, so shrunk pictures do not alias) and turned into device-dependent bitmaps.
-#include "modules/DibLibDll/DibLibDll.h"
+#include "interfaces/DibLibDll.h"
 
-#include "engine/FrameCanvasResample.h"
+#include "common/AreaResample.h"
 
 #include <cstring>
 

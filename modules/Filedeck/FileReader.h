@@ -4,7 +4,7 @@
 #include <string>
 
 #include "interfaces/FileReader.h"
-#include "shell/framework/DebugOutput.h"
+#include "modulekit/DebugOutput.h"
 
 class CFileReader final : public IFileReader {
 public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "modules/Filedeck/FileReader.h"
-#include "shell/framework/FeatureModule.h"
+#include "modulekit/FeatureModule.h"
 
 class CFiledeckModule final : public CFeatureModule {
 public:

@@ -7,7 +7,7 @@
 #include <gdiplus.h>
 
 #include "common/Format.h"
-#include "engine/ConsoleProcess.h"
+#include "engine/console/ConsoleProcess.h"
 
 using nsWin::Format;
 

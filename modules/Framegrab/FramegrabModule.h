@@ -4,7 +4,7 @@
 #include <string>
 
 #include "modules/Framegrab/FrameCapture.h"
-#include "shell/framework/FeatureModule.h"
+#include "modulekit/FeatureModule.h"
 
 class CFramegrabModule final : public CFeatureModule {
 public:

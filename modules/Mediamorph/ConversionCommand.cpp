@@ -7,7 +7,7 @@
 
 #include "common/Format.h"
 #include "common/Path.h"
-#include "engine/CodecInfo.h"
+#include "interfaces/CodecInfo.h"
 
 using nsWin::Format;
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "modules/Mediamorph/CommandLineBuilder.h"
-#include "shell/framework/FeatureModule.h"
+#include "modulekit/FeatureModule.h"
 
 class CMediamorphModule final : public CFeatureModule {
 protected:

@@ -5,7 +5,7 @@
 
 #include "modules/Setkeeper/AppSettings.h"
 #include "modules/Setkeeper/LanguageManager.h"
-#include "shell/framework/FeatureModule.h"
+#include "modulekit/FeatureModule.h"
 
 struct SSetkeeperPlaces {
     std::wstring settingsFile;   // the user's settings file

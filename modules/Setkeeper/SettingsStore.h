@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/Handle.h"
-#include "shell/framework/DebugOutput.h"
+#include "modulekit/DebugOutput.h"
 
 class CSettingsStore {
 public:

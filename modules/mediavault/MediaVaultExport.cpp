@@ -1,5 +1,5 @@
 // mediavault.dll's factory: one vault object per call, reference counted in the COM manner.
-#include "modules/mediavault/MediaVault.h"
+#include "interfaces/MediaVault.h"
 #include "modules/mediavault/ThumbnailStore.h"
 
 #include <atomic>

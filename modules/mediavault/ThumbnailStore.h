@@ -3,7 +3,7 @@
 // Writes go to a temporary file that replaces the record, so a reader never sees half a record.
 #pragma once
 
-#include "modules/mediavault/MediaVault.h"
+#include "interfaces/MediaVault.h"
 
 #include <mutex>
 #include <string>

@@ -10,7 +10,7 @@
 #include "common/Handle.h"
 #include "interfaces/SocialPost.h"
 #include "modules/socialpost/UploadRequest.h"
-#include "shell/framework/DebugOutput.h"
+#include "modulekit/DebugOutput.h"
 
 class CUploadJob;
 

@@ -5,7 +5,7 @@
 
 #include "common/Path.h"
 #include "common/StringConv.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "shell/framework/ModuleLoader.h"
 
 const std::vector<SModuleLibrary>& ProductModuleLibraries()

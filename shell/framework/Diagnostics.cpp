@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/Path.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 
 CDebugSwitch::CDebugSwitch(const std::wstring& folder) : m_markerPath(nsWin::JoinPath(folder, L"debug")) {}
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/framework/DebugOutput.h"
+#include "modulekit/DebugOutput.h"
 
 // The file "debug" in a folder. A folder of that name does not count. Tested afresh at every call.
 class CDebugSwitch {

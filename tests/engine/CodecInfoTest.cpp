@@ -1,7 +1,7 @@
 // Output-settings record and the reference-counted text it carries.
-#include "engine/CodecInfo.h"
-#include "engine/SlideItem.h"
-#include "engine/TitleProfile.h"
+#include "interfaces/CodecInfo.h"
+#include "engine/records/SlideItem.h"
+#include "engine/records/TitleProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Production dispatcher: set-up of a run, progress arithmetic, cancel question.
-#include "engine/CreateVideoDispat.h"
+#include "engine/production/CreateVideoDispat.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <vector>
 
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "tests/support/TestFiles.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "common/StringConv.h"
 #include "shell/framework/Application.h"
-#include "shell/framework/ModuleBase.h"
+#include "modulekit/ModuleBase.h"
 #include "tests/framework/ModuleEventLog.h"
 #include "tests/support/TestFiles.h"
 

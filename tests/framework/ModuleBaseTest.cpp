@@ -7,11 +7,11 @@
 
 #include "common/CaseFold.h"
 #include "common/StringConv.h"
-#include "shell/framework/ClassFactory.h"
-#include "shell/framework/EventSinkModule.h"
-#include "shell/framework/FeatureModule.h"
+#include "modulekit/ClassFactory.h"
+#include "modulekit/EventSinkModule.h"
+#include "modulekit/FeatureModule.h"
 #include "shell/framework/SoftBus.h"
-#include "shell/framework/UICtrlBase.h"
+#include "modulekit/UICtrlBase.h"
 #include "tests/framework/ModuleEventLog.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/framework/DebugOutput.h"
+#include "modulekit/DebugOutput.h"
 
 namespace moduletest {
 

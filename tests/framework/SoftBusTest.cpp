@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/framework/ModuleBase.h"
+#include "modulekit/ModuleBase.h"
 #include "shell/framework/SoftBus.h"
 #include "tests/framework/ModuleEventLog.h"
 #include "tests/support/TestFiles.h"

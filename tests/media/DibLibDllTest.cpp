@@ -1,6 +1,6 @@
 #include "media/DIB.h"
 #include "media/DibLibrary.h"
-#include "modules/DibLibDll/DibLibDll.h"
+#include "interfaces/DibLibDll.h"
 
 #include "common/Handle.h"
 #include "tests/support/TestFiles.h"

@@ -2,7 +2,7 @@
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
 
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 
 #include <gtest/gtest.h>
 

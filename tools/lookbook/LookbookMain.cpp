@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/GdiplusSession.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "tools/lookbook/LookbookSheet.h"
 #include "tools/lookbook/LookbookTitleRows.h"
 #include "tools/lookbook/LookbookTransitionRows.h"

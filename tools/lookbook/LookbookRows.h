@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/FrameCanvas.h"
+#include "engine/canvas/FrameCanvas.h"
 
 class ILookbookRows {
 public:

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "common/Gdi.h"
-#include "engine/FrameCanvasResample.h"
-#include "engine/JpegOutput.h"
+#include "common/AreaResample.h"
+#include "engine/canvas/JpegOutput.h"
 
 namespace {
 

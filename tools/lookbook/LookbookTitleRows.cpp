@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FrameCanvasPicture.h"
-#include "engine/TitleContactSheet.h"
-#include "engine/TitleRender.h"
+#include "engine/canvas/FrameCanvasPicture.h"
+#include "engine/titles/TitleContactSheet.h"
+#include "engine/titles/TitleRender.h"
 
 CTitleRows::CTitleRows(const std::wstring& templateFolder) : m_store(templateFolder)
 {

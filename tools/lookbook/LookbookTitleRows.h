@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TemplateStore.h"
+#include "engine/titles/TemplateStore.h"
 #include "tools/lookbook/LookbookRows.h"
 
 class CTitleRows : public ILookbookRows {

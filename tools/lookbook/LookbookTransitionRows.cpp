@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FrameCanvasPicture.h"
-#include "engine/TransitionDispatch.h"
+#include "engine/canvas/FrameCanvasPicture.h"
+#include "engine/transitions/TransitionDispatch.h"
 
 CTransitionRows::CTransitionRows(const std::wstring& fromPicture, const std::wstring& toPicture, int width,
                                  int height, int firstKind, int lastKind)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/FrameCanvas.h"
-#include "engine/TransitionKind.h"
+#include "engine/canvas/FrameCanvas.h"
+#include "engine/transitions/TransitionKind.h"
 #include "tools/lookbook/LookbookRows.h"
 
 class CTransitionRows : public ILookbookRows {

@@ -10,7 +10,7 @@
 
 #include "common/GdiplusSession.h"
 #include "common/Path.h"
-#include "engine/TitleContactSheet.h"
+#include "engine/titles/TitleContactSheet.h"
 #include "tools/templategen/TitlePictures.h"
 #include "tools/templategen/TransitionIcons.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/TitleImageFile.h"
+#include "engine/titles/TitleImageFile.h"
 
 namespace templategen {
 

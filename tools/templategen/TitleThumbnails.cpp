@@ -6,11 +6,11 @@
 
 #include "common/MarkupDocument.h"
 #include "common/Path.h"
-#include "engine/FrameCanvasResample.h"
-#include "engine/TemplateFonts.h"
-#include "engine/TemplateStore.h"
-#include "engine/TitleRender.h"
-#include "engine/TitleTextLayout.h"
+#include "common/AreaResample.h"
+#include "engine/titles/TemplateFonts.h"
+#include "engine/titles/TemplateStore.h"
+#include "engine/titles/TitleRender.h"
+#include "engine/titles/TitleTextLayout.h"
 #include "tools/templategen/PictureCanvas.h"
 
 namespace templategen {

@@ -9,9 +9,9 @@
 
 #include "common/MarkupDocument.h"
 #include "common/Path.h"
-#include "engine/FrameCanvasResample.h"
-#include "engine/TemplateStore.h"
-#include "engine/TransitionRender.h"
+#include "common/AreaResample.h"
+#include "engine/titles/TemplateStore.h"
+#include "engine/transitions/TransitionRender.h"
 #include "tools/templategen/PictureCanvas.h"
 
 namespace templategen {

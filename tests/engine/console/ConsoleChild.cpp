@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <string>
 
-#include "engine/MediaInfoDll.h"
+#include "engine/console/MediaInfoDll.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CConsoleProcess with a test child that prints exact bytes.
-#include "engine/ConsoleProcess.h"
+#include "engine/console/ConsoleProcess.h"
 
 #include "tests/engine/console/ConsoleTestHelpers.h"
 

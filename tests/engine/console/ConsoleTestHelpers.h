@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ConsoleProcess.h"
+#include "engine/console/ConsoleProcess.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
 

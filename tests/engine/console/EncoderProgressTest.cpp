@@ -1,6 +1,6 @@
 // CConsoleProcess driving the real encoder through its host bridge: progress lines arrive one
 // at a time while it encodes, and terminating it leaves no encoder behind on the host.
-#include "engine/ConsoleProcess.h"
+#include "engine/console/ConsoleProcess.h"
 
 #include "tests/engine/console/ConsoleTestHelpers.h"
 #include "tests/support/HostTools.h"

@@ -1,7 +1,7 @@
 // CMediaInfoDll reading the duration of a clip made by the encoder bridge.
-#include "engine/MediaInfoDll.h"
+#include "engine/console/MediaInfoDll.h"
 
-#include "engine/ConsoleProcess.h"
+#include "engine/console/ConsoleProcess.h"
 #include "tests/engine/console/ConsoleTestHelpers.h"
 #include "tests/support/HostTools.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CodecInfo.h"
+#include "interfaces/CodecInfo.h"
 
 namespace {
 

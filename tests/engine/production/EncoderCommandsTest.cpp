@@ -1,6 +1,6 @@
 // Encoder command lines and the progress read from an encoder's console lines.
-#include "engine/EncoderCommands.h"
-#include "engine/EncoderProgress.h"
+#include "engine/production/EncoderCommands.h"
+#include "engine/production/EncoderProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/GdiplusSession.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"

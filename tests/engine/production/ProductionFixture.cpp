@@ -10,7 +10,7 @@
 
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 #include "tests/support/HostTools.h"
 
 namespace production_test {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CreateVideoDispat.h"
-#include "engine/TitleProfile.h"
+#include "engine/production/CreateVideoDispat.h"
+#include "engine/records/TitleProfile.h"
 #include "interfaces/SocialPost.h"
 #include "modules/Framegrab/FrameCapture.h"
 #include "modules/Mediamorph/CommandLineBuilder.h"

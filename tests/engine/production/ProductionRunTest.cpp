@@ -5,8 +5,8 @@
 
 #include "common/Path.h"
 #include "common/StringConv.h"
-#include "engine/FrameCanvasFit.h"
-#include "engine/Helpers.h"
+#include "engine/canvas/FrameCanvasFit.h"
+#include "common/Helpers.h"
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/StringConv.h"
-#include "engine/CreateVideoDispat.h"
+#include "engine/production/CreateVideoDispat.h"
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"

@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "common/CaseFold.h"
-#include "engine/Helpers.h"
+#include "common/Helpers.h"
 
 namespace profile_runs {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CodecInfo.h"
-#include "engine/ConvertProfile.h"
+#include "interfaces/CodecInfo.h"
+#include "engine/profiles/ConvertProfile.h"
 
 namespace profile_runs {
 

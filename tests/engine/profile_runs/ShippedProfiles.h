@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ConvertProfileStore.h"
+#include "engine/profiles/ConvertProfileStore.h"
 
 namespace profile_runs {
 

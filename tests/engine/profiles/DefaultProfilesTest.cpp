@@ -7,8 +7,8 @@
 
 #include "common/CaseFold.h"
 #include "common/Handle.h"
-#include "engine/ConvertProfileStore.h"
-#include "engine/Helpers.h"
+#include "engine/profiles/ConvertProfileStore.h"
+#include "common/Helpers.h"
 #include "interfaces/FileReader.h"
 #include "interfaces/MorviModule.h"
 #include "tests/support/TestFiles.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ConvertProfileStore.h"
+#include "engine/profiles/ConvertProfileStore.h"
 #include "interfaces/FileReader.h"
 #include "modules/Filedeck/FileCipher.h"
 #include "tests/support/TestFiles.h"

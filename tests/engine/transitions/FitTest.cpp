@@ -1,5 +1,5 @@
 // Picture fitting: aspect kept, strictly inside the frame, centred; degenerate pictures give nothing.
-#include "engine/FrameCanvasFit.h"
+#include "engine/canvas/FrameCanvasFit.h"
 
 #include <gtest/gtest.h>
 

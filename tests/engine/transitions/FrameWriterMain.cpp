@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/GdiplusSession.h"
-#include "engine/JpegOutput.h"
-#include "engine/TransitionRender.h"
+#include "engine/canvas/JpegOutput.h"
+#include "engine/transitions/TransitionRender.h"
 #include "tests/engine/transitions/TransitionTestSupport.h"
 
 int wmain(int argc, wchar_t** argv)

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/FrameCanvasFit.h"
-#include "engine/FrameCanvasPicture.h"
-#include "engine/TransitionDispatch.h"
-#include "engine/TransitionRender.h"
+#include "engine/canvas/FrameCanvasFit.h"
+#include "engine/canvas/FrameCanvasPicture.h"
+#include "engine/transitions/TransitionDispatch.h"
+#include "engine/transitions/TransitionRender.h"
 #include "tests/engine/transitions/TransitionTestSupport.h"
 #include "tests/support/TestFiles.h"
 

@@ -1,5 +1,5 @@
 // Canvases and the drawing primitives: circle clips, the clock-sweep region, the opacity matrix.
-#include "engine/TransitionPrimitives.h"
+#include "engine/transitions/TransitionPrimitives.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Kind 3: cells of the to picture in an order drawn from the seed, k of them a frame.
 #include <gtest/gtest.h>
 
-#include "engine/TransitionDispatch.h"
+#include "engine/transitions/TransitionDispatch.h"
 #include "tests/engine/transitions/TransitionTestSupport.h"
 
 namespace {

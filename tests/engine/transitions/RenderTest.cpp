@@ -1,16 +1,16 @@
 // The frame engine end to end: the files each kind writes, bad pictures, unknown kinds, failed
 // saves, and that nothing of GDI is left behind.
-#include "engine/TransitionRender.h"
+#include "engine/transitions/TransitionRender.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "engine/CreateVideoDispat.h"
-#include "engine/FrameCanvasPicture.h"
-#include "engine/JpegOutput.h"
-#include "engine/TransitionFrameSink.h"
+#include "common/Handle.h"
+#include "engine/canvas/FrameCanvasPicture.h"
+#include "engine/canvas/JpegOutput.h"
+#include "engine/transitions/TransitionFrameSink.h"
 #include "tests/engine/transitions/TransitionTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -63,23 +63,13 @@ protected:
     std::wstring blue = folder.File(L"blue.png");
 };
 
-// A dispatcher whose codec settings give the output size.
-class CSizedDispatcher : public CCreateVideoDispat {
-public:
-    CSizedDispatcher(int width, int height)
-    {
-        m_codec.width = width;
-        m_codec.height = height;
-    }
-};
-
 TEST_F(TransitionFiles, EveryKindWritesExactlyItsFramesAtTheOutputSize)
 {
-    CSizedDispatcher dispatcher(64, 36);
+    const SIZE frameSize{64, 36};
     for (int kind = 1; kind <= 20; ++kind) {
         SCOPED_TRACE(kind);
         const std::wstring frames = NewFolder(L"kind" + std::to_wstring(kind));
-        EXPECT_EQ(RenderTransitionFrames(dispatcher, red, blue, frames, kind), 1);
+        EXPECT_EQ(RenderTransitionFrames(frameSize, red, blue, frames, kind), 1);
         std::set<std::wstring> expected;
         if (kind == 3)
             expected = ExpectedNames(1, 8); // 64 x 36 is 4 x 2 cells, one a frame
@@ -101,9 +91,9 @@ TEST_F(TransitionFiles, EveryKindWritesExactlyItsFramesAtTheOutputSize)
 
 TEST_F(TransitionFiles, TheLastCrossFadeFileIsTheToPicture)
 {
-    CSizedDispatcher dispatcher(64, 36);
+    const SIZE frameSize{64, 36};
     const std::wstring frames = NewFolder(L"fade");
-    RenderTransitionFrames(dispatcher, red, blue, frames, 10);
+    RenderTransitionFrames(frameSize, red, blue, frames, 10);
     const auto last = LoadPictureFile(frames + L"\\img048.jpg");
     ASSERT_NE(last, nullptr);
     Gdiplus::Color colour;
@@ -114,11 +104,11 @@ TEST_F(TransitionFiles, TheLastCrossFadeFileIsTheToPicture)
 
 TEST_F(TransitionFiles, KindsOutsideOneToTwentyWriteNothing)
 {
-    CSizedDispatcher dispatcher(64, 36);
+    const SIZE frameSize{64, 36};
     for (int kind : {0, -1, 21, 9999}) {
         SCOPED_TRACE(kind);
         const std::wstring frames = NewFolder(L"unknown" + std::to_wstring(kind + 10));
-        EXPECT_EQ(RenderTransitionFrames(dispatcher, red, blue, frames, kind), 1);
+        EXPECT_EQ(RenderTransitionFrames(frameSize, red, blue, frames, kind), 1);
         EXPECT_TRUE(JpegFilesIn(frames).empty());
         CCaptureSink sink;
         EXPECT_FALSE(RenderTransition(64, 36, red, blue, kind, 1, sink));
@@ -129,9 +119,9 @@ TEST_F(TransitionFiles, KindsOutsideOneToTwentyWriteNothing)
 TEST_F(TransitionFiles, AnEmptyOutputSizeWritesNothing)
 {
     for (const auto& [width, height] : {std::pair{0, 36}, std::pair{64, 0}, std::pair{-5, -5}}) {
-        CSizedDispatcher dispatcher(width, height);
+        const SIZE frameSize{width, height};
         const std::wstring frames = NewFolder(L"empty" + std::to_wstring(width + 10) + L"x" + std::to_wstring(height + 10));
-        EXPECT_EQ(RenderTransitionFrames(dispatcher, red, blue, frames, 13), 1);
+        EXPECT_EQ(RenderTransitionFrames(frameSize, red, blue, frames, 13), 1);
         EXPECT_TRUE(JpegFilesIn(frames).empty());
     }
 }
@@ -223,7 +213,7 @@ TEST_F(TransitionFiles, RepeatedRendersLeaveNoGdiObjects)
 {
     const std::wstring garbage = folder.File(L"garbage.jpg");
     ASSERT_TRUE(testsupport::WriteBytes(garbage, std::string(300, 'x')));
-    CSizedDispatcher dispatcher(64, 36);
+    const SIZE frameSize{64, 36};
     const std::wstring frames = NewFolder(L"leak");
     const auto renderAll = [&] {
         for (int kind = -1; kind <= 21; ++kind) {
@@ -233,7 +223,7 @@ TEST_F(TransitionFiles, RepeatedRendersLeaveNoGdiObjects)
             RenderTransition(64, 36, garbage, folder.File(L"missing.png"), kind, 1, bad);
         }
         for (int kind : {0, 1, 3, 10, 12, 13, 19, 21})
-            RenderTransitionFrames(dispatcher, red, garbage, frames, kind);
+            RenderTransitionFrames(frameSize, red, garbage, frames, kind);
         CJpegFolderSink lost(folder.File(L"not-there"));
         RenderTransition(64, 36, red, blue, 12, 1, lost);
     };

@@ -1,12 +1,12 @@
 // Area averaging: fine detail shrinks to its mean instead of aliasing, alpha is weighted.
-#include "engine/FrameCanvasResample.h"
+#include "common/AreaResample.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/FrameCanvasPicture.h"
+#include "engine/canvas/FrameCanvasPicture.h"
 #include "tests/engine/transitions/TransitionTestSupport.h"
 #include "tests/support/TestFiles.h"
 

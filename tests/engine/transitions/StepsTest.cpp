@@ -1,9 +1,9 @@
 // The arithmetic of the kinds at the production's 1280 x 720 and 1920 x 1080.
-#include "engine/TransitionSteps.h"
+#include "engine/transitions/TransitionSteps.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/TransitionPixelOps.h"
+#include "engine/transitions/TransitionPixelOps.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/GdiplusSession.h"
-#include "engine/JpegOutput.h"
+#include "engine/canvas/JpegOutput.h"
 
 namespace transitiontest {
 

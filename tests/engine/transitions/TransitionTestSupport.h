@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/FrameCanvas.h"
-#include "engine/TransitionFrameSink.h"
+#include "engine/canvas/FrameCanvas.h"
+#include "engine/transitions/TransitionFrameSink.h"
 
 namespace transitiontest {
 

@@ -4,7 +4,7 @@
 // The libraries built without ordinal 1 use the same code with another .def file.
 #include <string>
 
-#include "shell/framework/FeatureModule.h"
+#include "modulekit/FeatureModule.h"
 #include "tests/framework/testmodule/TestModuleProbe.h"
 
 namespace {

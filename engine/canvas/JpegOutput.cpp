@@ -1,0 +1,65 @@
+// JPEG frame files.
+#include "engine/canvas/JpegOutput.h"
+
+#include <cwchar>
+#include <new>
+#include <vector>
+
+bool GetImageEncoderClsid(const wchar_t* mimeType, CLSID* clsid)
+{
+    if (!mimeType || !clsid)
+        return false;
+    UINT count = 0;
+    UINT bytes = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || count == 0 || bytes == 0)
+        return false;
+    std::vector<BYTE> buffer;
+    try {
+        buffer.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok)
+        return false;
+    for (UINT i = 0; i < count; ++i) {
+        if (encoders[i].MimeType && std::wcscmp(encoders[i].MimeType, mimeType) == 0) {
+            *clsid = encoders[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GetJpegEncoderClsid(CLSID* clsid)
+{
+    return GetImageEncoderClsid(L"image/jpeg", clsid);
+}
+
+std::wstring TransitionFrameFileName(const std::wstring& folder, int index)
+{
+    wchar_t name[32];
+    std::swprintf(name, 32, L"\\img%03d.jpg", index);
+    return folder + name;
+}
+
+bool SaveCanvasWithEncoder(const CFrameCanvas& canvas, const std::wstring& path, const CLSID& encoder)
+{
+    // The pixels are read as opaque RGB, in place: saving does not change the canvas.
+    const auto bitmap = canvas.WrapForGdiplus(PixelFormat32bppRGB);
+    return bitmap && bitmap->Save(path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
+}
+
+CJpegFolderSink::CJpegFolderSink(std::wstring folder) : m_folder(std::move(folder))
+{
+    // Looked up once per transition rather than once per frame: the list does not change meanwhile.
+    m_hasEncoder = GetJpegEncoderClsid(&m_encoder);
+}
+
+void CJpegFolderSink::OnFrame(int fileIndex, const CFrameCanvas& frame)
+{
+    if (m_hasEncoder && SaveCanvasWithEncoder(frame, TransitionFrameFileName(m_folder, fileIndex), m_encoder))
+        ++m_saved;
+    else
+        ++m_failed;
+}

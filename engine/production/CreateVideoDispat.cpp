@@ -1,0 +1,142 @@
+// The production dispatcher: set-up of a run, progress arithmetic and the cancel question.
+#include "engine/production/CreateVideoDispat.h"
+
+#include "common/FileSystem.h"
+#include "common/Thread.h"
+#include "engine/console/DllObjectLoader.h"
+#include "common/Helpers.h"
+#include "interfaces/SocialPost.h"
+
+namespace {
+
+std::wstring& SilencePathStorage()
+{
+    static std::wstring path;
+    return path;
+}
+
+} // namespace
+
+const std::wstring& SilenceTrackPath()
+{
+    return SilencePathStorage();
+}
+
+CCreateVideoDispat::CCreateVideoDispat()
+{
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, temp);
+    m_tempFolder = std::wstring(temp) + L"MrvTmp";
+    m_fallbackPicture = GetModulePath(L"Skins\\Default\\VideoNormal.PNG");
+    SilencePathStorage() = GetModulePath(L"silence.mp3");
+    m_uploadLibrary = std::make_unique<CDllObjectLoader>("socialpost.dll");
+    m_upload = static_cast<ISocialPost*>(m_uploadLibrary->Object());
+}
+
+CCreateVideoDispat::~CCreateVideoDispat()
+{
+    // A run still in progress uses this object: let it finish first.
+    WaitForEnd();
+}
+
+bool CCreateVideoDispat::IsCancelled()
+{
+    return m_sink ? m_sink->IsCancelled() : false;
+}
+
+void CCreateVideoDispat::ReportProgress(double value, int kind)
+{
+    int shown = 0;
+    {
+        nsWin::CCriticalSectionLock lock(m_lock.Get());
+        switch (kind) {
+        case ProgressTitleStep:
+        case ProgressClipStep:
+        case ProgressUnusedStep:
+            m_runningTotal += static_cast<float>(value);
+            shown = static_cast<int>(m_runningTotal);
+            break;
+        case ProgressLiveVideo:
+            shown = static_cast<int>(m_runningTotal + static_cast<float>(value));
+            break;
+        default:
+            shown = static_cast<int>(value);
+            break;
+        }
+        // Workers report at once: a live video value can lie above the total that a picture step
+        // reports next. The display never goes back within a run; the upload has its own scale.
+        if (kind != ProgressUpload) {
+            if (shown < m_lastShown)
+                shown = m_lastShown;
+            m_lastShown = shown;
+        }
+    }
+    if (m_sink)
+        m_sink->OnProgress(shown);
+}
+
+void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
+                               const std::vector<std::wstring>& music, IEventSink* sink)
+{
+    {
+        nsWin::CCriticalSectionLock lock(m_lock.Get());
+        m_slides.clear();
+        m_jobs.clear();
+        m_runningTotal = 0.0f;
+        m_lastShown = 0;
+        m_errorText.clear();
+    }
+    m_abort.store(0);
+    m_codec = codec;
+    nsWin::DeleteFolderContents(m_tempFolder);
+    CreateDirectoryW(m_tempFolder.c_str(), nullptr);
+    m_slides = slides;
+    m_sink = sink;
+    m_music = music;
+    m_currentMusic.clear();
+    m_musicPresent = m_music.empty() ? 0 : 1;
+    nsWin::StartThread(&CCreateVideoDispat::GrabVideoFramesThread, this, m_grabThread);
+}
+
+bool CCreateVideoDispat::StartBuildThread()
+{
+    if (IsRunning())
+        return false;
+    return nsWin::StartThread(&CCreateVideoDispat::BuildThread, this, m_buildThread);
+}
+
+bool CCreateVideoDispat::IsRunning() const
+{
+    return !nsWin::HasThreadEnded(m_buildThread);
+}
+
+bool CCreateVideoDispat::WaitForEnd(DWORD timeoutMs) const
+{
+    HANDLE threads[2];
+    DWORD count = 0;
+    if (m_grabThread.IsValid())
+        threads[count++] = m_grabThread.Get();
+    if (m_buildThread.IsValid())
+        threads[count++] = m_buildThread.Get();
+    if (count == 0)
+        return true;
+    return WaitForMultipleObjects(count, threads, TRUE, timeoutMs) != WAIT_TIMEOUT;
+}
+
+float CCreateVideoDispat::RunningTotal() const
+{
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    return m_runningTotal;
+}
+
+std::wstring CCreateVideoDispat::ErrorText() const
+{
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    return m_errorText;
+}
+
+void CCreateVideoDispat::SetErrorText(const std::wstring& text)
+{
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    m_errorText = text;
+}

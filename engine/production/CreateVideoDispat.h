@@ -1,0 +1,150 @@
+// The production dispatcher: the state of one production run, its progress and its cancel question.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Handle.h"
+#include "engine/production/BuildJob.h"
+#include "interfaces/CodecInfo.h"
+#include "engine/production/EncoderProgress.h"
+#include "interfaces/EventSink.h"
+#include "engine/records/SlideItem.h"
+
+struct IFrameCapture;
+struct ICommandLineBuilder;
+struct ISocialPost;
+class CDllObjectLoader;
+
+// Progress kinds of ReportProgress.
+enum ProgressKind : int {
+    ProgressAbsolute = 0,      // final steps: the value is already absolute
+    ProgressTitleStep = 1,     // step kinds add to the running total
+    ProgressClipStep = 2,
+    ProgressUnusedStep = 3,
+    ProgressLiveVideo = 4,     // running total + value, total unchanged
+    ProgressUpload = 7,
+    ProgressNone = -1,         // the encoder runner does not report at all
+};
+
+// The silent track of every picture, transition and title clip; empty until a dispatcher exists.
+const std::wstring& SilenceTrackPath();
+
+class CCreateVideoDispat : public IEventSink {
+public:
+    CCreateVideoDispat();
+    ~CCreateVideoDispat();
+    CCreateVideoDispat(const CCreateVideoDispat&) = delete;
+    CCreateVideoDispat& operator=(const CCreateVideoDispat&) = delete;
+
+    bool IsCancelled() override;
+    virtual void ReportProgress(double value, int kind);
+
+    // Prepares a run (on the user-interface thread) and starts its frame-grab thread.
+    void Start(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
+               const std::vector<std::wstring>& music, IEventSink* sink);
+    // Starts the build thread; false when a run is already in progress or the thread cannot start.
+    bool StartBuildThread();
+    // True while the build thread has not ended.
+    bool IsRunning() const;
+    // Waits for the frame-grab and build threads; true when both have ended within the time.
+    bool WaitForEnd(DWORD timeoutMs = INFINITE) const;
+
+    static DWORD WINAPI GrabVideoFramesThread(void* dispatcher);
+    static DWORD WINAPI BuildThread(void* dispatcher);
+    static DWORD WINAPI VideoClipThread(void* dispatcher);
+    static DWORD WINAPI PictureClipThread(void* dispatcher);
+    static DWORD WINAPI TransitionClipThread(void* dispatcher);
+
+    // Encoder runs. `output` is the file the command must write; success needs exit code 0 and that
+    // file holding data. Kind -1 reports nothing.
+    HRESULT RunFFmpeg(SProgressRange& range, const std::wstring& command, int kind, const std::wstring& output);
+    HRESULT RunSox(const std::wstring& command, const std::wstring& output);
+
+    std::wstring BuildPictureCommand(const std::wstring& picture, const std::wstring& output, int durationMs) const;
+    // Renders the transition's frames into the slide's frame folder; empty for kind 0.
+    std::wstring BuildTransitionCommand(const std::wstring& from, const std::wstring& to, int kind,
+                                        const std::wstring& output, unsigned slideIndex);
+    // Renders the title's frames and sets the slide's last-frame picture.
+    std::wstring BuildTitleCommand(SC_Slide_Item& slide, const std::wstring& output);
+
+    int QueueTransitionJob(SC_Slide_Item& slide, unsigned index, const std::wstring& from, const std::wstring& to);
+    int ProcessJobQueue();
+    void SetJobError(int kind, unsigned index);
+
+    // The output folder is opened in the file explorer after a successful run; tests turn that off.
+    void SetOpenFolderOnFinish(bool open) { m_openFolderOnFinish = open; }
+
+    // Upload through the upload library; the result text is non-empty when the video was uploaded.
+    std::wstring UploadToFacebook(const std::wstring& title, const std::wstring& file, const std::wstring& description);
+    static DWORD WINAPI UploadThread(void* dispatcher);
+    static void OnUploadProgress(void* context, double total, double done);
+
+    void SetFrameCapture(IFrameCapture* capture) { m_frameCapture = capture; }
+    void SetCommandLineBuilder(ICommandLineBuilder* builder) { m_commandLineBuilder = builder; }
+    // Tests replace the upload object of the library.
+    void SetUploadObject(ISocialPost* upload) { m_upload = upload; }
+
+    const std::wstring& TempFolder() const { return m_tempFolder; }
+    const std::wstring& FallbackPicture() const { return m_fallbackPicture; }
+    const std::vector<SC_Slide_Item>& Slides() const { return m_slides; }
+    const SCodecInfo& Codec() const { return m_codec; }
+    const std::vector<std::wstring>& Music() const { return m_music; }
+    bool HasMusic() const { return m_musicPresent != 0; }
+    float RunningTotal() const;
+    std::wstring ErrorText() const;
+    void SetErrorText(const std::wstring& text);
+    bool IsAborted() const { return m_abort.load() != 0; }
+    void SetAbort() { m_abort.store(1); }
+
+protected:
+    std::vector<SC_Slide_Item> m_slides;
+    IFrameCapture* m_frameCapture = nullptr;
+    ICommandLineBuilder* m_commandLineBuilder = nullptr;
+    std::wstring m_tempFolder;
+    SCodecInfo m_codec;
+    std::wstring m_fallbackPicture;
+    IEventSink* m_sink = nullptr;
+    std::deque<SBuildJob> m_jobs;
+    // Threads are known by their handles: an id cleared by the thread itself races with its end.
+    nsWin::CHandle m_grabThread;
+    nsWin::CHandle m_buildThread;
+    std::vector<std::wstring> m_music;
+    std::wstring m_currentMusic;
+    int m_musicPresent = 0;
+    std::atomic<int> m_abort{0};
+    mutable nsWin::CCriticalSection m_lock;
+    float m_runningTotal = 0.0f;
+    float m_stepWeight = 0.0f;
+    float m_videoWeight = 0.0f;
+    std::wstring m_encoderOptions;
+    std::wstring m_errorText;
+    std::unique_ptr<CDllObjectLoader> m_uploadLibrary;
+    ISocialPost* m_upload = nullptr;
+    std::wstring m_uploadTitle;
+    std::wstring m_uploadDescription;
+    std::wstring m_uploadFile;
+    std::wstring m_uploadResult;
+    int m_uploadProgressFlag = 1;
+    nsWin::CHandle m_uploadThread;
+    bool m_uploadCancelled = false;
+    bool m_uploadEnded = false;
+    int m_lastShown = 0;
+    bool m_openFolderOnFinish = true;
+
+private:
+    void QueueJob(const SBuildJob& job);
+    std::wstring& JobTargetField(const SBuildJob& job);
+    int RunBuild();
+    HRESULT MakeTitleClip(unsigned index, HRESULT runResult);
+    HRESULT PrepareMusic();
+    HRESULT JoinClips(std::wstring& currentVideo);
+    HRESULT LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading);
+    HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
+    void FinishRun(HRESULT runResult, const std::wstring& outputPath);
+    void UploadAfterProduction(const std::wstring& outputPath);
+    void SetErrorTextOnce(const std::wstring& text);
+};

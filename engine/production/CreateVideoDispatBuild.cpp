@@ -1,0 +1,300 @@
+// The build thread of a production run: title clip, music, join, sound mix, final encode, end.
+#include "engine/production/CreateVideoDispat.h"
+
+#include "common/FileSystem.h"
+
+#include "common/Format.h"
+#include "common/Handle.h"
+#include "common/Path.h"
+#include "common/Thread.h"
+#include "engine/production/EncoderCommands.h"
+#include "common/Helpers.h"
+#include "engine/console/MediaInfoDll.h"
+#include "engine/production/StepResult.h"
+#include "interfaces/CommandLineBuilder.h"
+
+using nsWin::Format;
+
+namespace {
+
+const wchar_t kAudioError[] =
+    L"Error Audio Files! \nPlease delete Audio files and then start to create your video again.";
+const wchar_t kTitleError[] =
+    L"Error Title file: Index 0 \nPlease delete the error Title file and then start to create your video again.";
+
+struct SlideCounts {
+    int pictures = 0;
+    int videos = 0;
+    int transitions = 0;
+};
+
+SlideCounts CountSlides(const std::vector<SC_Slide_Item>& slides)
+{
+    SlideCounts counts;
+    for (const SC_Slide_Item& slide : slides) {
+        if (slide.type == SlideTypePicture)
+            ++counts.pictures;
+        else if (slide.type == SlideTypeVideo)
+            ++counts.videos;
+        if (slide.type != SlideTypeTitle && slide.transitionKind != 0)
+            ++counts.transitions;
+    }
+    return counts;
+}
+
+std::wstring DotExtension(const std::wstring& path)
+{
+    const std::wstring extension = nsWin::ExtensionOf(path);
+    return extension.empty() ? std::wstring() : L"." + extension;
+}
+
+int MediaDurationMs(const std::wstring& path)
+{
+    CMediaInfoDll info(path.c_str());
+    return info.GetDuration();
+}
+
+// The first failure of the run stands; later steps do not overwrite it.
+void Keep(HRESULT& runResult, HRESULT stepResult)
+{
+    if (runResult == S_OK)
+        runResult = stepResult;
+}
+
+} // namespace
+
+DWORD WINAPI CCreateVideoDispat::BuildThread(void* argument)
+{
+    auto* self = static_cast<CCreateVideoDispat*>(argument);
+    self->RunBuild();
+    return 1;
+}
+
+int CCreateVideoDispat::RunBuild()
+{
+    OutputDebugStringW(L"\nStart.....\n");
+    SetCurrentDirectoryW(GetModuleFolder().c_str());
+    {
+        nsWin::CCriticalSectionLock lock(m_lock.Get());
+        m_runningTotal = 0.0f;
+        m_errorText.clear();
+        m_lastShown = 0;
+    }
+    HRESULT runResult = S_OK;
+
+    const SlideCounts counts = CountSlides(m_slides);
+    const int stills = counts.pictures + counts.transitions;
+    if (counts.videos > 0 && stills > 0) {
+        m_stepWeight = 30.0f / stills * 0.5f;
+        m_videoWeight = 40.0f / counts.videos;
+    } else if (counts.videos > 0) {
+        m_stepWeight = 0.0f;
+        m_videoWeight = 70.0f / counts.videos;
+    } else {
+        m_stepWeight = stills > 0 ? 70.0f / stills * 0.5f : 0.0f;
+        m_videoWeight = 0.0f;
+    }
+    m_encoderOptions = EncoderOptionsForQuality(m_codec.quality);
+
+    if (m_grabThread.IsValid())
+        WaitForSingleObject(m_grabThread.Get(), INFINITE);
+
+    std::vector<nsWin::CHandle> workers;
+    auto startWorker = [&](LPTHREAD_START_ROUTINE body) {
+        nsWin::CHandle handle;
+        if (nsWin::StartThread(body, this, handle))
+            workers.push_back(std::move(handle));
+        else
+            SetAbort();
+    };
+    if (counts.videos > 0) {
+        startWorker(&CCreateVideoDispat::VideoClipThread);
+        Sleep(10);
+    }
+    if (counts.pictures > 0) {
+        startWorker(&CCreateVideoDispat::PictureClipThread);
+        Sleep(10);
+    }
+    if (counts.transitions > 0)
+        startWorker(&CCreateVideoDispat::TransitionClipThread);
+
+    for (size_t i = 0; i < m_slides.size(); ++i) {
+        if (m_slides[i].type == SlideTypeTitle) {
+            runResult = MakeTitleClip(static_cast<unsigned>(i), runResult);
+            break;
+        }
+    }
+
+    Keep(runResult, PrepareMusic());
+    ProcessJobQueue();
+
+    if (!workers.empty()) {
+        std::vector<HANDLE> handles;
+        for (const nsWin::CHandle& worker : workers)
+            handles.push_back(worker.Get());
+        if (WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, INFINITE) == WAIT_FAILED)
+            Keep(runResult, 1);
+        workers.clear();
+    }
+    if (IsAborted())
+        Keep(runResult, 1);
+    if (runResult == S_OK && IsCancelled())
+        runResult = E_ABORT;
+
+    std::wstring currentVideo;
+    std::wstring outputPath = m_codec.outputPath;
+    const bool uploading = m_codec.uploadFlag != 0;
+    if (runResult == S_OK)
+        runResult = JoinClips(currentVideo);
+    if (runResult == S_OK) {
+        if (m_musicPresent) {
+            runResult = LayMusicUnder(currentVideo, outputPath, uploading);
+        } else {
+            SProgressRange range{uploading ? 10.0f : 15.0f, 85};
+            runResult = FinalEncode(range, currentVideo, outputPath);
+        }
+    }
+    FinishRun(runResult, outputPath);
+    return 1;
+}
+
+HRESULT CCreateVideoDispat::MakeTitleClip(unsigned index, HRESULT runResult)
+{
+    SC_Slide_Item& title = m_slides[index];
+    const std::wstring mp4 = m_tempFolder + Format(L"\\Title_%d.mp4", static_cast<int>(index));
+    SProgressRange range;
+    HRESULT result = RunFFmpeg(range, BuildTitleCommand(title, mp4), ProgressNone, mp4);
+    ReportProgress(2, ProgressTitleStep);
+    Keep(runResult, result);
+    if (result == S_OK) {
+        const std::wstring ts = m_tempFolder + Format(L"\\Title_%d_mpeg.ts", static_cast<int>(index));
+        result = RunFFmpeg(range, BuildTsRemuxCommand(mp4, ts), ProgressNone, ts);
+        Keep(runResult, result);
+        if (result == S_OK) {
+            title.clipPath = ts;
+            ReportProgress(3, ProgressTitleStep);
+        } else if (result == E_UNEXPECTED) {
+            SetErrorTextOnce(kTitleError);
+            SetAbort();
+        }
+    } else {
+        // Without its clip the title would leave a hole in the join: stop the run here.
+        SetAbort();
+    }
+    if (index + 1 < m_slides.size() && title.transitionKind != 0 && runResult == S_OK) {
+        const SC_Slide_Item& next = m_slides[index + 1];
+        QueueTransitionJob(title, index, title.lastFramePath.empty() ? m_fallbackPicture : title.lastFramePath,
+                           next.firstFramePath.empty() ? m_fallbackPicture : next.firstFramePath);
+    }
+    return runResult;
+}
+
+HRESULT CCreateVideoDispat::PrepareMusic()
+{
+    SProgressRange range;
+    if (m_music.size() >= 2) {
+        std::vector<std::wstring> converted;
+        for (size_t k = 0; k < m_music.size(); ++k) {
+            const std::wstring mp3 = m_tempFolder + Format(L"\\Unify%d.mp3", static_cast<int>(k));
+            RunFFmpeg(range, BuildMp3ConvertCommand(m_music[k], mp3), ProgressNone, mp3);
+            converted.push_back(mp3);
+        }
+        const std::wstring joined = m_tempFolder + L"\\MultiBGM.mp3";
+        const HRESULT result = RunSox(BuildSoxCommand(QuotedPathList(converted), joined), joined);
+        // sox warns about many harmless things: a joined file that was written is used.
+        m_currentMusic = result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(joined)) ? joined : m_music[0];
+        return S_OK;
+    }
+    if (m_music.size() == 1) {
+        const std::wstring mp3 = m_tempFolder + L"\\Unify.mp3";
+        const HRESULT result = RunFFmpeg(range, BuildMp3ConvertCommand(m_music[0], mp3), ProgressNone, mp3);
+        m_currentMusic = mp3;
+        if (result != S_OK && result != E_ABORT && result != 1)
+            SetErrorTextOnce(kAudioError);
+        return result;
+    }
+    return S_OK;
+}
+
+HRESULT CCreateVideoDispat::JoinClips(std::wstring& currentVideo)
+{
+    std::vector<std::wstring> clips;
+    for (const SC_Slide_Item& slide : m_slides) {
+        if (slide.type == SlideTypePicture || slide.type == SlideTypeVideo || slide.type == SlideTypeTitle) {
+            if (!slide.clipPath.empty())
+                clips.push_back(slide.clipPath);
+        }
+        if (!slide.transitionClipPath.empty())
+            clips.push_back(slide.transitionClipPath);
+    }
+    const std::wstring joined = m_tempFolder + L"\\Merge_mpeg.mp4";
+    SProgressRange range{10.0f, 75};
+    const HRESULT result = RunFFmpeg(range, BuildJoinClipsCommand(clips, joined), ProgressAbsolute, joined);
+    if (result == S_OK)
+        currentVideo = joined;
+    else if (result == E_UNEXPECTED)
+        SetErrorTextOnce(L"Error Merge Files!");
+    return result;
+}
+
+HRESULT CCreateVideoDispat::LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading)
+{
+    const std::wstring extension = DotExtension(currentVideo);
+    const std::wstring picture = m_tempFolder + L"\\DetachVideo" + extension;
+    SProgressRange range{2.0f, 85};
+    HRESULT result = RunFFmpeg(range, BuildSplitPictureCommand(currentVideo, picture), ProgressAbsolute, picture);
+    if (result != S_OK)
+        return result;
+
+    const std::wstring sound = m_tempFolder + L"\\DetachAudio.mp3";
+    range = SProgressRange{2.0f, 87};
+    result = RunFFmpeg(range, BuildSplitSoundCommand(currentVideo, sound), ProgressAbsolute, sound);
+    if (result != S_OK)
+        return result;
+
+    // Repeat the music to the video's length; music that is long enough already is used as it is,
+    // and a length that reads as 0 is not repeated (the list would never grow).
+    const int videoMs = MediaDurationMs(picture);
+    const int musicMs = MediaDurationMs(m_currentMusic);
+    if (musicMs > 0 && musicMs < videoMs) {
+        std::vector<std::wstring> list{m_currentMusic};
+        for (int length = musicMs; length < videoMs; length += musicMs)
+            list.push_back(m_currentMusic);
+        const std::wstring repeated = m_tempFolder + L"\\BGM.mp3";
+        result = RunSox(BuildSoxCommand(QuotedPathList(list), repeated), repeated);
+        if (result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(repeated))) {
+            m_currentMusic = repeated;
+        } else {
+            if (IsRealFailure(result))
+                SetErrorTextOnce(kAudioError);
+            return result;
+        }
+    }
+
+    const std::wstring mixed = m_tempFolder + L"\\SoxMagerAudio.mp3";
+    result = RunSox(BuildMixSoundCommand(m_currentMusic, sound, mixed, videoMs), mixed);
+    // Mixing loud tracks makes sox warn about clipping; a mix that was written is used.
+    if (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(mixed))
+        result = S_OK;
+    if (result != S_OK) {
+        if (IsRealFailure(result))
+            SetErrorTextOnce(kAudioError);
+        return result;
+    }
+
+    const std::wstring together = m_tempFolder + L"\\MagerVideo" + extension;
+    range = SProgressRange{2.0f, 93};
+    result = RunFFmpeg(range, BuildCombineCommand(picture, mixed, together), ProgressAbsolute, together);
+    if (result != S_OK) {
+        if (IsRealFailure(result))
+            SetErrorTextOnce(kAudioError);
+        return result;
+    }
+    currentVideo = together;
+
+    range = SProgressRange{uploading ? 3.0f : 5.0f, 95};
+    result = FinalEncode(range, currentVideo, outputPath);
+    if (IsRealFailure(result))
+        SetErrorTextOnce(kAudioError);
+    return result;
+}

@@ -1,0 +1,78 @@
+// The end of a production run: the final encode, the report to the sink, opening the output folder.
+#include "engine/production/CreateVideoDispat.h"
+
+#include <shellapi.h>
+
+#include "common/Path.h"
+#include "engine/production/EncoderCommands.h"
+#include "interfaces/CommandLineBuilder.h"
+
+namespace {
+
+std::wstring WithMp4Extension(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    const size_t dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
+        return path + L".mp4";
+    return path.substr(0, dot) + L".mp4";
+}
+
+void OpenFolderInExplorer(const std::wstring& outputPath)
+{
+    const std::wstring folder = nsWin::FolderOf(outputPath);
+    ShellExecuteW(nullptr, L"open", L"explorer.exe", folder.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
+} // namespace
+
+HRESULT CCreateVideoDispat::FinalEncode(SProgressRange& range, const std::wstring& currentVideo,
+                                        std::wstring& outputPath)
+{
+    const bool builtIn = m_codec.uploadFlag != 0 ||
+                         (std::wstring(m_codec.audioCodec) == L"aac" && std::wstring(m_codec.videoCodec) == L"h264");
+    std::wstring command;
+    if (builtIn) {
+        outputPath = WithMp4Extension(outputPath);
+        command = BuildBuiltInFinalCommand(currentVideo, m_encoderOptions, m_codec.width, m_codec.height, outputPath);
+    } else {
+        if (!m_commandLineBuilder)
+            return E_POINTER; // no conversion module: the format cannot be made
+        std::wstring buffer(kCommandLineCapacity, L'\0');
+        const HRESULT built = m_commandLineBuilder->BuildCommandLine(buffer.data(), kCommandLineCapacity,
+                                                                     currentVideo.c_str(), &m_codec,
+                                                                     outputPath.c_str(), 2);
+        buffer.resize(wcsnlen(buffer.c_str(), buffer.size()));
+        if (FAILED(built) || buffer.empty())
+            return FAILED(built) ? built : E_FAIL;
+        command = buffer;
+    }
+    return RunFFmpeg(range, command, ProgressAbsolute, outputPath);
+}
+
+void CCreateVideoDispat::FinishRun(HRESULT runResult, const std::wstring& outputPath)
+{
+    if (runResult != S_OK) {
+        // A cancel ends the run as cancelled, whichever step noticed it first; the sink shows its own words.
+        if (IsCancelled()) {
+            if (m_sink)
+                m_sink->OnFinish(L"", static_cast<int>(E_ABORT));
+            return;
+        }
+        const std::wstring text = ErrorText();
+        if (m_sink)
+            m_sink->OnFinish(text.c_str(), static_cast<int>(runResult));
+    } else if (m_codec.uploadFlag) {
+        UploadAfterProduction(outputPath);
+        ReportProgress(100, ProgressUpload);
+        if (m_openFolderOnFinish)
+            OpenFolderInExplorer(outputPath);
+    } else {
+        ReportProgress(100, ProgressUpload);
+        if (m_openFolderOnFinish)
+            OpenFolderInExplorer(outputPath);
+        const std::wstring text = ErrorText();
+        if (m_sink)
+            m_sink->OnFinish(text.c_str(), 0);
+    }
+}

@@ -1,0 +1,122 @@
+// Command lines of every encoder step of a production run.
+#include "engine/production/EncoderCommands.h"
+
+#include "common/Format.h"
+
+using nsWin::Format;
+
+std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstring& options, int width, int height,
+                                   const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec libx264 %ls -s %dx%d -r 29.97 -strict experimental "
+                  L"-acodec aac -ab 128k -ac 2 -ar 44100 \"%ls\"",
+                  source.c_str(), options.c_str(), width, height, output.c_str());
+}
+
+std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,
+                                     const std::wstring& options, int durationMs, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -loop 1  -f image2 -i \"%ls\" -i \"%ls\"  -c:v libx264 -r 29.97 -s %dx%d %ls "
+                  L"-t %d \"%ls\"",
+                  picture.c_str(), silence.c_str(), width, height, options.c_str(), durationMs / 1000, output.c_str());
+}
+
+std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width,
+                                        int height, const std::wstring& options, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%03d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls -t %d "
+                  L"\"%ls\"",
+                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), 2, output.c_str());
+}
+
+std::wstring BuildTitleClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width, int height,
+                                   const std::wstring& options, int totalTimeMs, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%04d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls -t %d "
+                  L"\"%ls\"",
+                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), totalTimeMs / 1000,
+                  output.c_str());
+}
+
+std::wstring BuildTsRemuxCommand(const std::wstring& input, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -c copy -bsf:v h264_mp4toannexb -f mpegts \"%ls\"", input.c_str(),
+                  output.c_str());
+}
+
+std::wstring BuildMp3ConvertCommand(const std::wstring& input, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -acodec libmp3lame -ab 128k -ac 2 -ar 44100 \"%ls\"", input.c_str(),
+                  output.c_str());
+}
+
+std::wstring BuildSoxCommand(const std::wstring& inputList, const std::wstring& output)
+{
+    return Format(L"encoder\\sox %ls \"%ls\"", inputList.c_str(), output.c_str());
+}
+
+std::wstring BuildJoinClipsCommand(const std::vector<std::wstring>& clips, const std::wstring& output)
+{
+    std::wstring command = L"encoder\\ffmpeg -y -i \"concat:";
+    for (size_t i = 0; i < clips.size(); ++i) {
+        if (i > 0)
+            command += L'|';
+        command += clips[i];
+    }
+    command += Format(L"\" -c copy -bsf:a aac_adtstoasc \"%ls\"", output.c_str());
+    return command;
+}
+
+std::wstring BuildSplitPictureCommand(const std::wstring& input, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec copy -an \"%ls\"", input.c_str(), output.c_str());
+}
+
+std::wstring BuildSplitSoundCommand(const std::wstring& input, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -acodec libmp3lame -vn \"%ls\"", input.c_str(), output.c_str());
+}
+
+std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring& sound, const std::wstring& output,
+                                  int videoLengthMs)
+{
+    return Format(L"encoder\\sox -m \"%ls\" \"%ls\" \"%ls\" trim 0 %d", music.c_str(), sound.c_str(), output.c_str(),
+                  videoLengthMs / 1000);
+}
+
+std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -codec copy \"%ls\"", picture.c_str(),
+                  sound.c_str(), output.c_str());
+}
+
+std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
+                                      const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls -aspect %d:%d -strict experimental -acodec aac "
+                  L"\"%ls\"",
+                  input.c_str(), options.c_str(), width, height, output.c_str());
+}
+
+std::wstring QuotedPathList(const std::vector<std::wstring>& paths)
+{
+    std::wstring list;
+    for (const std::wstring& path : paths) {
+        if (!list.empty())
+            list += L' ';
+        list += L'"' + path + L'"';
+    }
+    return list;
+}
+
+std::wstring EncoderOptionsForQuality(int quality)
+{
+    switch (quality) {
+    case 0:
+        return L"-preset ultrafast -qp 30";
+    case 1:
+        return L"-preset ultrafast -qp 23";
+    default:
+        return L"-preset veryslow -qp 22";
+    }
+}

@@ -1,0 +1,137 @@
+// Reading Profile.xml (through the file-management module, or as a plain file) and Group.xml.
+#include "engine/profiles/ConvertProfileStore.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "common/MarkupDocument.h"
+#include "common/StringConv.h"
+#include "common/Helpers.h"
+#include "interfaces/FileReader.h"
+
+namespace {
+
+constexpr const wchar_t* kProfileAttributes[] = {L"icon", L"FourCC", L"FormatType", L"ovc", L"oac", L"fmt"};
+constexpr const wchar_t* kProfileChildren[] = {L"name",    L"desc",     L"resolution", L"fps",
+                                               L"vbr",     L"abr",      L"sr",         L"channel",
+                                               L"vquality", L"aquality", L"vcodec",    L"acodec"};
+constexpr const wchar_t* kDefaultChildren[] = {L"resolution", L"fps", L"vbr", L"abr", L"sr", L"channel"};
+
+bool FileExists(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A decimal id; anything that is not a number from 1 to 2^32 - 1 gives 0.
+uint32_t ReadId(const std::wstring& text)
+{
+    const long long value = std::wcstoll(text.c_str(), nullptr, 10);
+    return value > 0 && value <= 0xFFFFFFFFLL ? static_cast<uint32_t>(value) : 0;
+}
+
+// Exactly the buffer's bytes: the data has no terminator of its own. The ANSI code page, unless
+// the text says it is UTF-8 with a byte-order mark.
+std::wstring DecodedText(IFileBuffer& buffer)
+{
+    const int size = buffer.GetSize();
+    const char* data = static_cast<const char*>(buffer.GetData());
+    if (size <= 0 || !data)
+        return std::wstring();
+    const std::string_view bytes(data, static_cast<size_t>(size));
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return nsWin::Utf8ToWide(bytes.substr(3));
+    return nsWin::AnsiToWide(bytes);
+}
+
+void NoteUnreadable(const std::wstring& path, const std::wstring& error)
+{
+    const std::wstring line = L"Profiles: \"" + path + L"\" is not read (" + error + L").\n";
+    OutputDebugStringW(line.c_str());
+}
+
+} // namespace
+
+int ReadProfileFile(const std::wstring& path, ProfileMap& profiles, IFileReader* reader, const ProfileProblemReport& report)
+{
+    if (!FileExists(path))
+        return 0;
+    std::wstring text;
+    if (reader) {
+        if (IFileBuffer* buffer = reader->LoadFile(path.c_str(), kProfileFileKey, 0)) {
+            text = DecodedText(*buffer);
+            buffer->Release();
+        }
+    }
+    nsWin::CMarkupDocument document;
+    const bool parsed = text.empty() ? document.Load(path) : document.SetDoc(text);
+    if (!parsed)
+        NoteUnreadable(path, document.GetError());
+    ParseProfileXml(document, profiles, report);
+    return 1;
+}
+
+void ParseProfileXml(nsWin::CMarkupDocument& document, ProfileMap& profiles, const ProfileProblemReport& report)
+{
+    document.ResetPos();
+    if (!document.FindElem(L"profile"))
+        return;
+    document.IntoElem();
+    while (document.FindElem(L"format")) {
+        const uint32_t id = ReadId(document.GetAttrib(L"id"));
+        if (id == 0)
+            continue;
+        if (profiles.count(id)) {
+            if (report)
+                report(L"Profile.xml: the profile id " + std::to_wstring(id) +
+                       L" is used more than once. Only the first profile with this id is used.");
+            continue;
+        }
+        CConvertProfile profile(id);
+        for (const wchar_t* attribute : kProfileAttributes)
+            profile.AddValue(attribute, document.GetAttrib(attribute));
+        // Forward-only: a child that stands before the last one found is not seen.
+        for (const wchar_t* child : kProfileChildren)
+            if (document.FindChildElem(child))
+                profile.AddValue(child, document.GetChildData());
+        if (document.FindChildElem(L"default")) {
+            document.IntoElem();
+            for (const wchar_t* child : kDefaultChildren)
+                if (document.FindChildElem(child))
+                    profile.AddDefault(child, document.GetChildData());
+            document.OutOfElem();
+        }
+        profiles.emplace(id, std::move(profile));
+    }
+}
+
+int ReadGroupFile(const std::wstring& path, const ProfileMap& profiles, std::vector<SProfileGroup>& groups)
+{
+    if (!FileExists(path))
+        return 0;
+    nsWin::CMarkupDocument document;
+    if (!document.Load(path))
+        NoteUnreadable(path, document.GetError());
+    if (!document.FindElem(L"Groups"))
+        return 1;
+    document.IntoElem();
+    while (document.FindElem(L"Group")) {
+        SProfileGroup group;
+        group.icon = document.GetAttrib(L"icon");
+        group.title = document.GetAttrib(L"title");
+        std::wstring list = document.GetAttrib(L"subitems");
+        while (!list.empty()) {
+            const std::wstring token = ReadSkinToken(list);
+            if (token.empty())
+                continue;
+            const auto found = profiles.find(ReadId(token));
+            if (found == profiles.end())
+                continue; // unknown ids are skipped quietly
+            const CConvertProfile& profile = found->second;
+            group.items.push_back({profile.GetId(), 0, profile.GetIcon(), profile.GetValue(L"name"), profile.GetValue(L"desc")});
+        }
+        groups.push_back(std::move(group));
+    }
+    return 1;
+}

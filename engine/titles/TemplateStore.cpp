@@ -1,0 +1,115 @@
+// The template store: loading, title folders and lookups.
+#include "engine/titles/TemplateStore.h"
+
+#include <algorithm>
+
+#include "common/CaseFold.h"
+#include "common/GdiplusSession.h"
+#include "common/Handle.h"
+#include "common/MarkupDocument.h"
+#include "common/Path.h"
+#include "common/Helpers.h"
+#include "engine/titles/TemplateFonts.h"
+
+namespace {
+
+bool IsExistingFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+SC_Profile_Templates* SC_Profile_Templates::GetInstance()
+{
+    static SC_Profile_Templates store(GetModulePath(L"template\\"));
+    return &store;
+}
+
+SC_Profile_Templates::SC_Profile_Templates(const std::wstring& templateFolder, ELoad load)
+    : m_templateFolder(nsWin::WithTrailingBackslash(templateFolder))
+{
+    if (load == ELoad::Nothing)
+        return;
+    // Font names are read and checked with GDI+; the session only counts up when it runs already.
+    const nsWin::CGdiplusSession gdiplus;
+    RegisterFonts(m_templateFolder + L"Font");
+    nsWin::CMarkupDocument doc;
+    doc.Load(m_templateFolder + L"Template.xml"); // a missing or broken file leaves no elements
+    ParseTemplateXml(doc);
+    ScanTitleFolders(m_templateFolder);
+}
+
+void SC_Profile_Templates::ScanTitleFolders(const std::wstring& templateFolder)
+{
+    const std::wstring titleRoot = nsWin::JoinPath(templateFolder, L"Title");
+    WIN32_FIND_DATAW entry{};
+    nsWin::CFindHandle find(FindFirstFileW(nsWin::JoinPath(titleRoot, L"*").c_str(), &entry));
+    if (!find.IsValid())
+        return;
+    // Folders are taken in name order, so that every system lists the titles alike.
+    std::vector<std::wstring> folders;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L".." || !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
+            continue;
+        folders.push_back(nsWin::JoinPath(titleRoot, name));
+    } while (FindNextFileW(find.Get(), &entry));
+    std::sort(folders.begin(), folders.end(),
+              [](const std::wstring& a, const std::wstring& b) { return nsWin::CompareNoCase(a, b) < 0; });
+    for (const std::wstring& folder : folders) {
+        RegisterFontsOfFolder(folder);
+        const std::wstring file = nsWin::JoinPath(folder, L"Template.xml");
+        if (IsExistingFile(file))
+            ParseTitleFile(file);
+    }
+}
+
+void SC_Profile_Templates::ParseTitleFile(const std::wstring& path)
+{
+    nsWin::CMarkupDocument doc;
+    if (!doc.Load(path))
+        return;
+    if (!doc.FindElem(L"Templates"))
+        return;
+    doc.IntoElem();
+    ReadTitles(doc, EGroups::FirstIfNew);
+}
+
+bool SC_Profile_Templates::LoadTitleTemplate(const std::wstring& templateXmlPath)
+{
+    if (!IsExistingFile(templateXmlPath))
+        return false;
+    const nsWin::CGdiplusSession gdiplus;
+    std::wstring folder = nsWin::FolderOf(templateXmlPath);
+    if (folder.size() > 1)
+        folder.pop_back(); // the folder without its trailing backslash
+    RegisterFontsOfFolder(folder);
+    ParseTitleFile(templateXmlPath);
+    return true;
+}
+
+SC_Profile_ShortInfo* SC_Profile_Templates::FindProfile(int type, int id)
+{
+    if (type == 1) {
+        for (SC_Profile_Transition_Info& transition : transitions.transitions)
+            if (transition.id == id)
+                return &transition;
+        return nullptr;
+    }
+    if (type == 2)
+        return FindTitle(id);
+    return nullptr;
+}
+
+SC_Title_Profile* SC_Profile_Templates::FindTitle(int id)
+{
+    for (SC_Title_Profile& title : titles.titles)
+        if (title.id == id)
+            return &title;
+    return nullptr;
+}
+
+std::vector<SC_Title_Group> SC_Profile_Templates::GetTitleGroups() const { return titles.groups; }

@@ -1,0 +1,109 @@
+// Reading the values of template files.
+#include "engine/titles/TemplateValues.h"
+
+#include <cwchar>
+
+#include "common/Path.h"
+#include "common/Helpers.h"
+#include "engine/titles/TitleFont.h"
+
+namespace {
+
+bool IsExistingFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring Trimmed(const std::wstring& text)
+{
+    const size_t first = text.find_first_not_of(L" \t\r\n");
+    if (first == std::wstring::npos)
+        return {};
+    const size_t last = text.find_last_not_of(L" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::wstring ResolveTemplateFile(const std::wstring& templateFolder, const std::wstring& subFolder, const std::wstring& name)
+{
+    if (name.empty())
+        return name;
+    const std::wstring path = nsWin::JoinPath(nsWin::JoinPath(templateFolder, subFolder), name);
+    return IsExistingFile(path) ? path : name;
+}
+
+std::wstring ResolveTemplateFile(const std::wstring& subFolder, const std::wstring& name)
+{
+    return ResolveTemplateFile(GetModulePath(L"template\\"), subFolder, name);
+}
+
+std::optional<RECT> ParseLocationRect(const std::wstring& text)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    if (swscanf(text.c_str(), L"%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0)
+        return std::nullopt;
+    return RECT{x, y, x + w, y + h};
+}
+
+void ApplyLocationPoint(const std::wstring& text, RECT& location)
+{
+    if (Trimmed(text) == L"-1") {
+        location.left = -1;
+        location.top = -1;
+        return;
+    }
+    if (const std::optional<RECT> rect = ParseLocationRect(text))
+        location = *rect;
+}
+
+std::optional<COLORREF> ParseTemplateColor(const std::wstring& text)
+{
+    int red = 0, green = 0, blue = 0;
+    if (swscanf(text.c_str(), L"%d,%d,%d", &red, &green, &blue) != 3)
+        return std::nullopt;
+    return RGB(red & 0xFF, green & 0xFF, blue & 0xFF);
+}
+
+std::optional<SIZE> ParseVideoSize(const std::wstring& text)
+{
+    int width = 0, height = 0;
+    if (swscanf(text.c_str(), L"%d,%d", &width, &height) != 2)
+        return std::nullopt;
+    return SIZE{width, height};
+}
+
+int ReadTemplateDecimal(const std::wstring& text) { return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)); }
+
+std::wstring ValidateFontSpec(const std::wstring& text)
+{
+    std::wstring result;
+    if (text.empty()) {
+        result = L"Arial";
+    } else {
+        const size_t comma = text.find(L',');
+        const STitleFontSpec spec = ParseTitleFontSpec(text);
+        // The whole face must fit the face buffer; a cut one would name another font.
+        if (spec.fieldsRead == 3 && comma != std::wstring::npos && comma == spec.face.size()) {
+            if (const auto family = CTitleFontFamily::Find(spec.face, false))
+                if (family->MakeFont(static_cast<float>(spec.size), spec.style))
+                    result = text;
+        }
+    }
+    OutputDebugStringW(result.c_str());
+    OutputDebugStringW(L"............\n");
+    return result;
+}
+
+STemplateTiming NormalizeTemplateTiming(int totalTime, int startT, int stopT, int duration)
+{
+    if (totalTime < 1 || duration == 0)
+        return {startT, stopT, duration};
+    if (duration == -1)
+        duration = totalTime - startT;
+    if (startT + duration > totalTime || stopT > duration)
+        return {startT, stopT, duration};
+    const int end = startT + duration;
+    return {startT, stopT == -1 ? end : startT + stopT, end};
+}

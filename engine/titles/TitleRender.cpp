@@ -1,0 +1,140 @@
+// Drawing title frames with GDI+. Nothing is kept between calls: pictures, fonts and brushes
+// are made and freed per element and frame.
+#include "engine/titles/TitleRender.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/titles/TitleFont.h"
+#include "engine/titles/TitleTextLayout.h"
+
+namespace {
+
+std::atomic<int> g_previewClock{0};
+
+// Puts back the graphics settings an element changes.
+class CGraphicsStateScope {
+public:
+    explicit CGraphicsStateScope(Gdiplus::Graphics& graphics) : m_graphics(graphics), m_state(graphics.Save()) {}
+    ~CGraphicsStateScope() { m_graphics.Restore(m_state); }
+    CGraphicsStateScope(const CGraphicsStateScope&) = delete;
+    CGraphicsStateScope& operator=(const CGraphicsStateScope&) = delete;
+
+private:
+    Gdiplus::Graphics& m_graphics;
+    Gdiplus::GraphicsState m_state;
+};
+
+Gdiplus::Color BrushColor(COLORREF color, int alpha)
+{
+    return Gdiplus::Color(static_cast<BYTE>(std::clamp(alpha, 0, 255)), GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+} // namespace
+
+int GetTitlePreviewClock() { return g_previewClock.load(); }
+void SetTitlePreviewClock(int value) { g_previewClock.store(value); }
+
+Gdiplus::SizeF MeasureTitleText(Gdiplus::Graphics& graphics, const SC_Title_Text& text, const Gdiplus::Font& font,
+                                const Gdiplus::StringFormat& format)
+{
+    Gdiplus::RectF box;
+    graphics.MeasureString(text.content.c_str(), static_cast<INT>(text.content.size()), &font, Gdiplus::PointF(0, 0),
+                           &format, &box);
+    return Gdiplus::SizeF(box.Width, box.Height);
+}
+
+void DrawTitleImageItem(Gdiplus::Graphics& graphics, const SC_Title_Image& image)
+{
+    if (image.style != 0 || image.path.empty())
+        return;
+    Gdiplus::Image picture(image.path.c_str());
+    if (picture.GetLastStatus() != Gdiplus::Ok)
+        return;
+    const CGraphicsStateScope state(graphics);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    const RECT& at = image.location;
+    if (at.left == -1 && at.top == -1) {
+        graphics.DrawImage(&picture, Gdiplus::Rect(0, 0, static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight())));
+        return;
+    }
+    if (at.right <= at.left || at.bottom <= at.top)
+        return;
+    // Mirrored edges keep a scaled picture's border from fading into transparency.
+    Gdiplus::ImageAttributes edges;
+    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    graphics.DrawImage(&picture, Gdiplus::Rect(at.left, at.top, at.right - at.left, at.bottom - at.top), 0, 0,
+                       static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight()), Gdiplus::UnitPixel, &edges);
+}
+
+void DrawTitleTextItem(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy)
+{
+    if (text.style < 0 || text.style >= kTitleStyleCount || text.content.empty())
+        return;
+    const STitleFont font = MakeTitleFont(ParseTitleFontSpec(text.font));
+    if (!font.font)
+        return;
+    const Gdiplus::StringFormat format(0, LANG_NEUTRAL);
+    Gdiplus::SizeF measured(0, 0);
+    if (TitleStyleNeedsMeasure(text.style))
+        measured = MeasureTitleText(graphics, text, *font.font, format);
+    const STitleTextPlacement place =
+        PlaceTitleText(text.style, text.start, text.stop, timeMs, static_cast<float>(text.location.left),
+                       static_cast<float>(text.location.top), cx, cy, measured.Width, measured.Height);
+    if (!place.draw)
+        return;
+
+    // Zooming (style 1) draws with a regular font of the same family, growing from size 0;
+    // a font of size 0 cannot be made, so the first frame stays empty.
+    std::unique_ptr<Gdiplus::Font> zoomed;
+    const Gdiplus::Font* drawFont = font.font.get();
+    if (text.style == 1) {
+        zoomed = font.family->MakeFont(font.font->GetSize() * place.fontScale, Gdiplus::FontStyleRegular);
+        if (!zoomed)
+            return;
+        drawFont = zoomed.get();
+    }
+    const Gdiplus::SolidBrush brush(BrushColor(text.color, place.alpha));
+    const CGraphicsStateScope state(graphics);
+    graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    const INT length = static_cast<INT>(text.content.size());
+    if (place.inRectangle) {
+        const Gdiplus::RectF layout(place.x, place.y, place.width, place.height);
+        graphics.DrawString(text.content.c_str(), length, drawFont, layout, &format, &brush);
+    } else {
+        graphics.DrawString(text.content.c_str(), length, drawFont, Gdiplus::PointF(place.x, place.y), &format, &brush);
+    }
+}
+
+void DrawTitleElements(Gdiplus::Graphics& graphics, const SC_Title_Profile& title, int timeMs)
+{
+    for (const SC_Title_Image& image : title.images)
+        if (IsVisibleAt(image, timeMs))
+            DrawTitleImageItem(graphics, image);
+    for (const SC_Title_Text& text : title.texts)
+        if (IsVisibleAt(text, timeMs))
+            DrawTitleTextItem(graphics, text, timeMs, title.width, title.height);
+}
+
+std::unique_ptr<Gdiplus::Bitmap> RenderTitleFrameAt(const SC_Title_Profile& title, int timeMs)
+{
+    if (title.width <= 0 || title.height <= 0)
+        return nullptr;
+    auto frame = std::make_unique<Gdiplus::Bitmap>(title.width, title.height, PixelFormat32bppARGB);
+    if (frame->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    {
+        Gdiplus::Graphics graphics(frame.get());
+        if (graphics.GetLastStatus() != Gdiplus::Ok)
+            return nullptr;
+        graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
+        DrawTitleElements(graphics, title, timeMs);
+    }
+    return frame;
+}
+
+Gdiplus::Bitmap* RenderTitleFrame(const SC_Title_Profile& title)
+{
+    return RenderTitleFrameAt(title, GetTitlePreviewClock()).release();
+}
