@@ -13,7 +13,7 @@
 #include "shell/framework/Diagnostics.h"
 #include "shell/uimain/UIMainModule.h"
 
-CMainAppApp::CMainAppApp() : m_host([]() -> IMorviAppModule* { return new CMorviAppModuleUIMain(); }) {}
+CMainAppApp::CMainAppApp() : m_host([]() -> IMorviAppModule* { return CMorviAppModuleUIMain::Make(); }) {}
 
 CMainAppApp::~CMainAppApp() = default;
 

@@ -58,10 +58,12 @@ BOOL CApplication::LoadModules(IMorviSoftBus* bus)
     }
     if (FAILED(bus->Register(ID_UIMainModule, userInterface, nullptr))) {
         Diagnostics().Write(L"Init UIMain Module Error.\n");
-        if (userInterface)
+        // A factory that made nothing has told the user why; a refused registration has not.
+        if (userInterface) {
             userInterface->Release(); // not on the bus, so nobody else would release it
-        if (m_configuration.reportProblem)
-            m_configuration.reportProblem(L"The user interface could not be started.");
+            if (m_configuration.reportProblem)
+                m_configuration.reportProblem(L"The user interface could not be started.");
+        }
         return FALSE;
     }
     return TRUE;

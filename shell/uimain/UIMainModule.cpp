@@ -1,8 +1,6 @@
 // The user-interface module: interfaces, start-up and the refresh entry.
 #include "shell/uimain/UIMainModule.h"
 
-#include <stdexcept>
-
 #include "classlib/App.h"
 #include "common/Helpers.h"
 #include "common/Path.h"
@@ -24,15 +22,23 @@ bool FileExists(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::unique_ptr<CMFDatabase> OpenDatabaseLibrary(const std::wstring& folder)
+// Null and the reason when the library cannot be loaded.
+std::unique_ptr<CMFDatabase> OpenDatabaseLibrary(const std::wstring& folder, std::wstring& problem)
 {
+    const std::wstring where = folder.empty() ? GetModuleFolder() : nsWin::WithTrailingBackslash(folder);
+    // Looked for first: a missing library is the common case and needs no exception.
+    if (!FileExists(where + L"mediavault.dll")) {
+        problem = L"The media database library \"mediavault.dll\" is missing from " + where +
+                  L". The program cannot start without it.";
+        return nullptr;
+    }
     try {
         return folder.empty() ? std::make_unique<CMFDatabase>() : std::make_unique<CMFDatabase>(folder);
     } catch (const CModuleFileException& failure) {
-        const std::wstring where = folder.empty() ? GetModuleFolder() : nsWin::WithTrailingBackslash(folder);
-        throw std::runtime_error(nsWin::WideToAnsi(L"The media database library \"" + failure.GetFileName() +
-                                                   L"\" cannot be loaded from " + where + L"."));
+        problem = L"The media database library \"" + failure.GetFileName() + L"\" cannot be loaded from " + where +
+                  L". The program cannot start without it.";
     }
+    return nullptr;
 }
 
 } // namespace
@@ -47,13 +53,22 @@ void CMorviAppModuleUIMain::SetProblemReport(StartupProblemReport report)
     g_report = report ? report : ShowStartupProblem;
 }
 
-CMorviAppModuleUIMain::CMorviAppModuleUIMain() : CMorviAppModuleUIMain(std::wstring()) {}
 
 CMorviAppModuleUIMain::CMorviAppModuleUIMain(const std::wstring& libraryFolder)
-    : m_database(OpenDatabaseLibrary(libraryFolder)),
+    : m_database(OpenDatabaseLibrary(libraryFolder, m_constructionProblem)),
       m_dispatcher(std::make_unique<CCreateVideoDispat>()),
       m_mainDialog(std::make_unique<CMainAppDlg>())
 {
+}
+
+CMorviAppModuleUIMain* CMorviAppModuleUIMain::Make(const std::wstring& libraryFolder)
+{
+    auto* module = new CMorviAppModuleUIMain(libraryFolder);
+    if (module->m_constructionProblem.empty())
+        return module;
+    g_report(module->m_constructionProblem);
+    module->Release();
+    return nullptr;
 }
 
 CMorviAppModuleUIMain::~CMorviAppModuleUIMain()
@@ -190,7 +205,7 @@ HRESULT CMorviAppModuleUIMain::Init()
 
     wchar_t appData[MAX_PATH] = {};
     m_settings->GetString(L"AppDataPath", appData, MAX_PATH, 0);
-    if (IMediaVault* vault = m_database->GetVault())
+    if (IMediaVault* vault = m_database ? m_database->GetVault() : nullptr)
         vault->OpenDatabase((std::wstring(appData) + L"\\database.mdb").c_str());
 
     hr = CheckSkin();

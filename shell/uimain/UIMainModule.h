@@ -34,10 +34,9 @@ class CMorviAppModuleUIMain : public CAppModuleCmdExecBaseT<CMorviAppModuleUIMai
                               public IUIOperation,
                               public CCommandHandlers {
 public:
-    // Loads the media-database library of the program folder; throws a runtime error naming it
-    // when that fails.
-    CMorviAppModuleUIMain();
-    explicit CMorviAppModuleUIMain(const std::wstring& libraryFolder);
+    // Loads the media-database library of the program folder (or of libraryFolder). Null when it
+    // cannot be loaded; the user has then been told which library is missing.
+    static CMorviAppModuleUIMain* Make(const std::wstring& libraryFolder = std::wstring());
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override { return 0; }
@@ -70,6 +69,7 @@ public:
     static void SetProblemReport(StartupProblemReport report);
 
 protected:
+    explicit CMorviAppModuleUIMain(const std::wstring& libraryFolder);
     ~CMorviAppModuleUIMain() override;
 
 private:
@@ -85,6 +85,7 @@ private:
     ICommandLineBuilder* m_commandLineBuilder = nullptr;
     IFrameCapture* m_frameCapture = nullptr;
     INavigationCtrl* m_navigation = nullptr;
+    std::wstring m_constructionProblem; // before the database, which writes it
     std::unique_ptr<CMFDatabase> m_database;
     std::unique_ptr<CCreateVideoDispat> m_dispatcher;
     std::unique_ptr<CMainAppDlg> m_mainDialog;

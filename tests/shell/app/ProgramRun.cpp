@@ -2,6 +2,7 @@
 #include "tests/shell/app/ProgramRun.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace programtest {
 
@@ -69,14 +70,20 @@ void CProgramRun::DebugLoop(std::wstring program, std::wstring folder)
             m_lines.push_back(text);
             break;
         }
-        case EXCEPTION_DEBUG_EVENT:
-            if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+        case EXCEPTION_DEBUG_EVENT: {
+            // The program's own handlers (C++ exceptions too) get every exception first; one
+            // that nobody handles ends the process.
+            const DWORD code = event.u.Exception.ExceptionRecord.ExceptionCode;
+            if (code != EXCEPTION_BREAKPOINT)
                 status = DBG_EXCEPTION_NOT_HANDLED;
-            if (!event.u.Exception.dwFirstChance) {
-                // A crash: the process would wait for a debugger's decision.
-                TerminateProcess(m_process, 3);
+            if (!event.u.Exception.dwFirstChance && code != 0x20474343) {
+                std::lock_guard<std::mutex> guard(m_lock);
+                wchar_t line[64] = {};
+                swprintf(line, 64, L"unhandled exception 0x%08lX", static_cast<unsigned long>(code));
+                m_lines.push_back(line);
             }
             break;
+        }
         case CREATE_PROCESS_DEBUG_EVENT:
             if (event.u.CreateProcessInfo.hFile)
                 CloseHandle(event.u.CreateProcessInfo.hFile);

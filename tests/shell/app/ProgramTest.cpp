@@ -226,10 +226,22 @@ TEST_F(ProgramTest, PanesFollowTheSizeSurviveMinimisingAndSkinButtonsRunTheirCom
     GetWindowRect(main, &moved);
     EXPECT_TRUE(EqualRect(&start, &moved)) << "a press outside the strip moved the window to " << Text(moved);
 
-    // The skin's "Minimize" button, then its "Power_Off" button.
+    // The skin's "Minimize" button, then its "Power_Off" button, at the design size again.
+    SetWindowPos(main, nullptr, 0, 0, shelltest::kMainWidth, shelltest::kMainHeight, SWP_NOMOVE | SWP_NOZORDER);
+    Sleep(300);
     GetWindowRect(main, &start);
     programtest::ClickAt(POINT{start.left + shelltest::kMinimizeButton.left + 10, start.top + shelltest::kMinimizeButton.top + 10});
-    EXPECT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; })) << "the Minimize button";
+    EXPECT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; })) << "the Minimize button; children: " << [&] {
+        std::string all;
+        for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t className[64] = {};
+            GetClassNameW(child, className, 64);
+            RECT r{};
+            GetWindowRect(child, &r);
+            all += nsWin::WideToUtf8(className) + Text(r) + (IsWindowVisible(child) ? " " : "(hidden) ");
+        }
+        return all;
+    }();
     ShowWindow(main, SW_RESTORE);
     EXPECT_TRUE(WaitFor([&] { return !IsIconic(main); }));
     SetForegroundWindow(main);
@@ -256,7 +268,12 @@ TEST_P(MissingPartTest, EndsStartUpWithAMessageThatNamesIt)
     ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
     std::wstring text;
     const HWND box = WaitForMessageBox(run, &text);
-    ASSERT_TRUE(box) << "no message";
+    ASSERT_TRUE(box) << "no message; debug output: " << nsWin::WideToUtf8([&] {
+        std::wstring all;
+        for (const std::wstring& line : run.DebugLines())
+            all += line + L"|";
+        return all;
+    }());
     EXPECT_NE(std::wstring::npos, text.find(GetParam().named)) << nsWin::WideToUtf8(text);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     DWORD code = 0;

@@ -5,6 +5,7 @@
 #include "shell/uimain/SkinDialogInfo.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"
+#include "skin/SkinState.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/ShellTestSkin.h"
 
@@ -24,6 +25,8 @@ protected:
     {
         ASSERT_TRUE(shelltest::WriteShellSkin(folder.Path()));
         settings.values[L"CurrentSkinPath"] = folder.Path();
+        // The skin engine keeps one current skin file per process: this test's skin becomes it.
+        nsSkin::SetSkinFile(folder.File(L"skin.ini"));
         dialog.SetViewBlock({&executive, &factory, &settings, nullptr});
         dialog.SetSkinName(L"MainDlg");
         ASSERT_TRUE(dialog.Create(CSkinDialogEx::kPopupTemplate));

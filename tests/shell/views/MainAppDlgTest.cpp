@@ -8,6 +8,7 @@
 
 #include "common/StringConv.h"
 #include "shell/views/MainAppDlg.h"
+#include "skin/SkinState.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/ShellTestSkin.h"
 
@@ -37,6 +38,8 @@ protected:
         ASSERT_TRUE(shelltest::WriteShellSkin(folder.Path()));
         settings.values[L"CurrentSkinPath"] = folder.Path();
         settings.values[L"AppName"] = L"Vostrel";
+        // The skin engine keeps one current skin file per process: this test's skin becomes it.
+        nsSkin::SetSkinFile(folder.File(L"skin.ini"));
         dialog.SetViewBlock({&executive, &factory, &settings, nullptr});
         ASSERT_TRUE(dialog.Create(CMainAppDlg::kTemplate));
         dialog.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
