@@ -7,6 +7,7 @@
 
 #include "common/MarkupDocument.h"
 #include "common/StringConv.h"
+#include "common/TextDecode.h"
 #include "common/Helpers.h"
 #include "interfaces/FileReader.h"
 
@@ -31,18 +32,19 @@ uint32_t ReadId(const std::wstring& text)
     return value > 0 && value <= 0xFFFFFFFFLL ? static_cast<uint32_t>(value) : 0;
 }
 
-// Exactly the buffer's bytes: the data has no terminator of its own. The ANSI code page, unless
-// the text says it is UTF-8 with a byte-order mark.
+// Exactly the buffer's bytes: the data has no terminator of its own. The ANSI code page, unless a
+// byte-order mark says UTF-8 or UTF-16.
 std::wstring DecodedText(IFileBuffer& buffer)
 {
     const int size = buffer.GetSize();
     const char* data = static_cast<const char*>(buffer.GetData());
     if (size <= 0 || !data)
         return std::wstring();
-    const std::string_view bytes(data, static_cast<size_t>(size));
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        return nsWin::Utf8ToWide(bytes.substr(3));
-    return nsWin::AnsiToWide(bytes);
+    std::wstring text;
+    std::wstring problem;
+    nsWin::DecodeTextBytes(std::string_view(data, static_cast<size_t>(size)), nsWin::ETextBytes::AnsiCodePage, text,
+                           problem);
+    return text;
 }
 
 void NoteUnreadable(const std::wstring& path, const std::wstring& error)
@@ -120,9 +122,10 @@ int ReadGroupFile(const std::wstring& path, const ProfileMap& profiles, std::vec
         SProfileGroup group;
         group.icon = document.GetAttrib(L"icon");
         group.title = document.GetAttrib(L"title");
-        std::wstring list = document.GetAttrib(L"subitems");
-        while (!list.empty()) {
-            const std::wstring token = ReadSkinToken(list);
+        const std::wstring list = document.GetAttrib(L"subitems");
+        CSkinTokenReader tokens(list);
+        while (!tokens.AtEnd()) {
+            const std::wstring token = tokens.Next();
             if (token.empty())
                 continue;
             const auto found = profiles.find(ReadId(token));
