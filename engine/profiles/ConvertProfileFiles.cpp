@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "common/MarkupDocument.h"
 #include "common/StringConv.h"
@@ -45,6 +47,49 @@ std::wstring DecodedText(IFileBuffer& buffer)
     nsWin::DecodeTextBytes(std::string_view(data, static_cast<size_t>(size)), nsWin::ETextBytes::AnsiCodePage, text,
                            problem);
     return text;
+}
+
+// "W x H" with two positive numbers, as the encoder commands need it.
+bool IsFrameSize(const std::wstring& text)
+{
+    const size_t x = text.find(L'x');
+    if (x == std::wstring::npos || x == 0 || x + 1 == text.size())
+        return false;
+    for (size_t at = 0; at < text.size(); ++at)
+        if (at != x && (text[at] < L'0' || text[at] > L'9'))
+            return false;
+    return x <= 5 && text.size() - x - 1 <= 5 && std::wcstol(text.c_str(), nullptr, 10) > 0 &&
+           std::wcstol(text.c_str() + x + 1, nullptr, 10) > 0;
+}
+
+std::vector<std::wstring> ListItems(const std::wstring& list)
+{
+    std::vector<std::wstring> items;
+    CSkinTokenReader tokens(list);
+    while (!tokens.AtEnd())
+        items.push_back(tokens.Next());
+    return items;
+}
+
+// What keeps a profile from producing, or empty when it can: a container and both codecs, frame
+// sizes of the form W x H, and each default one of its list's items.
+std::wstring ProfileProblem(const CConvertProfile& profile)
+{
+    if (profile.GetFormat().empty())
+        return L"it names no container (fmt)";
+    if (profile.GetVideoCodec().empty() || profile.GetAudioCodec().empty())
+        return L"it names no video or no audio codec (ovc, oac)";
+    for (const std::wstring& size : ListItems(profile.GetValue(L"resolution")))
+        if (!IsFrameSize(size))
+            return L"its frame size \"" + size + L"\" is not W x H";
+    for (const auto& [key, value] : profile.Defaults()) {
+        if (key == L"resolution" && !IsFrameSize(value))
+            return L"its default frame size \"" + value + L"\" is not W x H";
+        const std::vector<std::wstring> items = ListItems(profile.GetValue(key));
+        if (!items.empty() && std::find(items.begin(), items.end(), value) == items.end())
+            return L"its default " + key + L" \"" + value + L"\" is not in its list";
+    }
+    return {};
 }
 
 void NoteUnreadable(const std::wstring& path, const std::wstring& error)
@@ -103,6 +148,12 @@ void ParseProfileXml(nsWin::CMarkupDocument& document, ProfileMap& profiles, con
                 if (document.FindChildElem(child))
                     profile.AddDefault(child, document.GetChildData());
             document.OutOfElem();
+        }
+        const std::wstring problem = ProfileProblem(profile);
+        if (!problem.empty()) {
+            if (report)
+                report(L"Profile.xml: the profile id " + std::to_wstring(id) + L" is left out: " + problem + L".");
+            continue;
         }
         profiles.emplace(id, std::move(profile));
     }
