@@ -35,7 +35,7 @@ void AddText(IMediaPropertyList& list, PROPID id, const std::wstring& text, size
     std::copy(text.begin(), text.end(), value.begin());
     Gdiplus::PropertyItem item{};
     item.id = id;
-    item.length = static_cast<ULONG>(value.size());
+    item.length = static_cast<ULONG>(value.size() * sizeof(wchar_t)); // GDI+ counts bytes
     item.type = kTextType;
     item.value = value.data();
     list.Add(&item);
