@@ -17,7 +17,8 @@ distinct="${DISTINCT:-40}"
 cmake --build "$build" --target thumbs_bench >/dev/null
 
 work="$(mktemp -d /tmp/thumbs-bench.XXXXXX)"
-trap '[ -n "${KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
+trap '"$build/bench.sh" stop >/dev/null; [ -n "${KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
+"$build/bench.sh" start >/dev/null # the display and the wine server
 mkdir -p "$work/pictures" "$work/store"
 echo "making $count pictures of 4000x3000 ($distinct distinct) ..."
 ffmpeg -nostdin -loglevel error -f lavfi -i "testsrc2=s=4000x3000:r=1" -frames:v "$distinct" -q:v 3 "$work/src%03d.jpg"

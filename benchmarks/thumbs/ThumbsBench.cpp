@@ -80,9 +80,17 @@ std::pair<int, int> Visible(CMediaFileThumbnailViewer& viewer)
 bool WaitVisible(CMediaFileThumbnailViewer& viewer, DWORD limitMs)
 {
     const DWORD start = GetTickCount();
+    DWORD said = start;
     while (GetTickCount() - start < limitMs) {
         Pump();
         const auto [first, last] = Visible(viewer);
+        if (GetTickCount() - said > 5000) {
+            said = GetTickCount();
+            int made = 0;
+            for (int i = first; i <= last; ++i)
+                made += viewer.IsEntryMade(i) ? 1 : 0;
+            std::fprintf(stderr, "  waiting: shown %d..%d, %d made, %d live\n", first, last, made, viewer.CountLiveBitmaps());
+        }
         if (first >= 0 && viewer.AreItemsMade(first, last)) {
             // Drawn: the redraws the worker posted, painted now.
             Pump();
@@ -112,6 +120,9 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     nsWin::CGdiplusSession gdiplus;
+    // As the program's start-up does.
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
     std::wstring folder = argv[1];
     if (folder.back() != L'\\')
         folder += L'\\';
@@ -125,6 +136,7 @@ int wmain(int argc, wchar_t** argv)
         FindClose(find);
     }
     std::sort(paths.begin(), paths.end());
+    std::fprintf(stderr, "%d pictures\n", static_cast<int>(paths.size()));
     CMFDatabase database;
     if (!database.GetVault() || database.GetVault()->OpenDatabase(argv[2]) != S_OK) {
         std::fprintf(stderr, "the thumbnail store cannot be opened\n");
@@ -133,11 +145,17 @@ int wmain(int argc, wchar_t** argv)
     CCountingCache cache(database.GetVault()->GetThumbnailCache());
 
     CWnd frame;
-    frame.CreateEx(0, nullptr, L"thumbs", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1100, 800}, nullptr, 0);
+    if (!frame.CreateEx(0, nullptr, L"thumbs", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1100, 800}, nullptr, 0)) {
+        std::fprintf(stderr, "the window cannot be created (%lu)\n", GetLastError());
+        return 1;
+    }
     CMediaFileThumbnailViewer viewer;
     if (argc > 3)
         viewer.SetDecodeLanes(_wtoi(argv[3]));
-    viewer.CreateViewer(RECT{0, 0, 1100, 800}, &frame);
+    if (!viewer.CreateViewer(RECT{0, 0, 1100, 800}, &frame)) {
+        std::fprintf(stderr, "the viewer cannot be created (%lu)\n", GetLastError());
+        return 1;
+    }
     viewer.SetBackgroundColor(RGB(255, 255, 255));
     viewer.SetThumbnailCache(&cache);
     const int box[3] = {136, 91, 3};
