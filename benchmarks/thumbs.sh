@@ -7,7 +7,7 @@
 #   benchmarks/thumbs.sh
 #   CORES=4 (default: the viewer runs on CPUs 0-3, as on a 4-core machine; CORES=all: every CPU)
 #   COUNT=1000 DISTINCT=40 (pictures, and how many of them differ; the rest are hard links)
-#   LANES= (decodes at once; the viewer's own choice when empty)
+#   LANES=0 (decodes at once; 0: the viewer's own choice) BUDGET=1800 (seconds a browse may take)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/x86_64"
@@ -16,14 +16,16 @@ count="${COUNT:-1000}"
 distinct="${DISTINCT:-40}"
 cmake --build "$build" --target thumbs_bench >/dev/null
 
-work="$(mktemp -d /tmp/thumbs-bench.XXXXXX)"
+work="${WORK:-$(mktemp -d /tmp/thumbs-bench.XXXXXX)}"
 trap '"$build/bench.sh" stop >/dev/null; [ -n "${KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
 "$build/bench.sh" start >/dev/null # the display and the wine server
 mkdir -p "$work/pictures" "$work/store"
+rm -f "$work/store/"* 2>/dev/null || true
+rm -rf "$work/store/database.mdb.thumbs"
 echo "making $count pictures of 4000x3000 ($distinct distinct) ..."
-ffmpeg -nostdin -loglevel error -f lavfi -i "testsrc2=s=4000x3000:r=1" -frames:v "$distinct" -q:v 3 "$work/src%03d.jpg"
+[ -s "$work/src$(printf %03d "$distinct").jpg" ] || ffmpeg -nostdin -loglevel error -f lavfi -i "testsrc2=s=4000x3000:r=1" -frames:v "$distinct" -q:v 3 "$work/src%03d.jpg"
 for i in $(seq 0 $((count - 1))); do
-  ln "$work/src$(printf %03d $((i % distinct + 1))).jpg" "$work/pictures/photo$(printf %04d "$i").jpg"
+  ln -f "$work/src$(printf %03d $((i % distinct + 1))).jpg" "$work/pictures/photo$(printf %04d "$i").jpg"
 done
 du -shL "$work/src001.jpg" | awk '{print "one picture: " $1}'
 
@@ -34,7 +36,7 @@ run() {
   local label="$1"
   echo "== $label"
   "${pin[@]}" "$build/wine-run.sh" "$build/bin/thumbs_bench.exe" "$(winpath "$work/pictures")" \
-    "$(winpath "$work/store/database.mdb")" ${LANES:-} &
+    "$(winpath "$work/store/database.mdb")" "${LANES:-0}" "${BUDGET:-1800}" &
   local pid=$!
   local hwm=0
   while kill -0 "$pid" 2>/dev/null; do

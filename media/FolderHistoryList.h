@@ -85,7 +85,8 @@ private:
     void MakeIcons();
     std::wstring ReadSetting(const wchar_t* name) const;
 
-    COLORREF m_colors[4] = {RGB(255, 255, 255), RGB(0, 120, 215), RGB(0, 0, 0), RGB(255, 255, 255)};
+    // Without colours in the parameter text: the default skin's dark look.
+    COLORREF m_colors[4] = {RGB(28, 30, 34), RGB(20, 70, 95), RGB(220, 224, 230), RGB(255, 255, 255)};
     BYTE m_rowStyle = 0;
     HIMAGELIST m_icons = nullptr;
     int m_iconWidth = 0;

@@ -1,7 +1,8 @@
 // Browses a folder of pictures in the thumbnail viewer as a user would: the first screen, then
 // page by page to the end. Prints the time until the first screen was drawn, the time until
 // every picture had its cache record, and the process's peak memory.
-//   thumbs_bench.exe FOLDER DATABASE [LANES]
+//   thumbs_bench.exe FOLDER DATABASE [LANES [BUDGET]]
+// With a budget (seconds), the browse stops then and says how far it came and at what rate.
 #include "media/MediaDatabase.h"
 #include "media/MediaFileList.h"
 #include "media/MediaFileTypeManager.h"
@@ -150,7 +151,7 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
     CMediaFileThumbnailViewer viewer;
-    if (argc > 3)
+    if (argc > 3 && _wtoi(argv[3]) > 0)
         viewer.SetDecodeLanes(_wtoi(argv[3]));
     if (!viewer.CreateViewer(RECT{0, 0, 1100, 800}, &frame)) {
         std::fprintf(stderr, "the viewer cannot be created (%lu)\n", GetLastError());
@@ -176,6 +177,9 @@ int wmain(int argc, wchar_t** argv)
     const double firstScreen = Seconds(start);
     const auto [first, last] = Visible(viewer);
     const int perScreen = last - first + 1;
+    std::printf("first screen %.2f s (%d pictures)\n", firstScreen, perScreen);
+    std::fflush(stdout);
+    const double budget = argc > 4 ? _wtof(argv[4]) : 1800.0;
 
     // Page by page to the end, each page made before the next.
     const int count = static_cast<int>(paths.size());
@@ -185,10 +189,12 @@ int wmain(int argc, wchar_t** argv)
             // The last page is shown: wait for the rest of the records.
             Pump();
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            if (Seconds(start) > 1800)
+            if (Seconds(start) > budget)
                 break;
             continue;
         }
+        if (Seconds(start) > budget)
+            break;
         RECT item{};
         viewer.GetItemRect(bottom + 1, &item, LVIR_BOUNDS);
         viewer.SendMessage(LVM_SCROLL, 0, item.top);
@@ -202,8 +208,14 @@ int wmain(int argc, wchar_t** argv)
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
     std::printf("pictures %d, per screen %d, records found %d, records made %d\n", count, perScreen, cache.hits.load(),
                 cache.stores.load());
-    std::printf("first screen %.2f s\nall cached %.2f s\npeak memory %.0f MB (working set), %.0f MB (committed)\n",
-                firstScreen, allCached, memory.PeakWorkingSetSize / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
+    const int done = cache.hits + cache.stores;
+    if (done >= count)
+        std::printf("all cached %.2f s\n", allCached);
+    else
+        std::printf("budget spent after %.2f s: %d of %d have records (%.2f a second; all would take about %.0f s)\n",
+                    allCached, done, count, done / allCached, count * allCached / std::max(done, 1));
+    std::printf("peak memory %.0f MB (working set), %.0f MB (committed)\n", memory.PeakWorkingSetSize / 1048576.0,
+                memory.PeakPagefileUsage / 1048576.0);
     std::fflush(stdout);
     viewer.DestroyWindow();
     frame.DestroyWindow();
