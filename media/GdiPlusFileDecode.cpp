@@ -6,7 +6,7 @@
 #include "media/DIB.h"
 #include "media/DibLibrary.h"
 #include "media/GdiPlusDecode.h"
-#include "media/JpegOrientation.h"
+#include "common/JpegOrientation.h"
 
 #include "common/AreaResample.h"
 

@@ -1,6 +1,6 @@
 // Walks the JPEG markers to the EXIF segment and reads the orientation tag of its first directory.
 // The directory is taken to follow the TIFF header at once, as cameras write it.
-#include "media/JpegOrientation.h"
+#include "common/JpegOrientation.h"
 
 #include "common/Handle.h"
 
