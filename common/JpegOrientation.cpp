@@ -111,17 +111,23 @@ int OrientationValue(const CByteFile& file, int64_t app1)
 
 } // namespace
 
-int ReadJpegOrientation(const wchar_t* path)
+int ReadJpegOrientationTag(const wchar_t* path)
 {
     if (!path || !*path)
-        return 0;
+        return 1;
     const CByteFile file(path);
     if (!file.IsOpen())
-        return 0;
+        return 1;
     const int64_t app1 = FindApp1(file);
     if (app1 < 0)
-        return 0;
-    switch (OrientationValue(file, app1)) {
+        return 1;
+    const int value = OrientationValue(file, app1);
+    return value >= 1 && value <= 8 ? value : 1;
+}
+
+int ReadJpegOrientation(const wchar_t* path)
+{
+    switch (ReadJpegOrientationTag(path)) {
     case 3:
         return 180;
     case 6:

@@ -7,6 +7,7 @@
 
 #include <gdiplus.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/canvas/FrameCanvas.h"
@@ -31,6 +32,9 @@ class CJpegFolderSink : public ITransitionFrameSink {
 public:
     explicit CJpegFolderSink(std::wstring folder);
     void OnFrame(int fileIndex, const CFrameCanvas& frame) override;
+    bool ShouldStop() override { return m_stop && m_stop(); }
+    // Asked before every frame; true ends the rendering.
+    void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
     int SavedCount() const { return m_saved; }
     int FailedCount() const { return m_failed; }
 
@@ -40,4 +44,5 @@ private:
     bool m_hasEncoder = false;
     int m_saved = 0;
     int m_failed = 0;
+    std::function<bool()> m_stop;
 };

@@ -33,9 +33,12 @@ bool RenderTransition(int width, int height, const std::wstring& fromPicture, co
 }
 
 int RenderTransitionFrames(SIZE frameSize, const std::wstring& fromPicture, const std::wstring& toPicture,
-                           const std::wstring& folder, int kind)
+                           const std::wstring& folder, int kind, const std::function<bool()>& stop, int* savedFrames)
 {
     CJpegFolderSink sink(folder);
+    sink.SetStop(stop);
     RenderTransition(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), sink);
+    if (savedFrames)
+        *savedFrames = sink.SavedCount();
     return 1;
 }

@@ -217,9 +217,7 @@ TEST_P(ProductionBadInput, FailsWithAClearTextAndOneReport)
     EXPECT_EQ(outcome.finishes, 1);
     EXPECT_NE(outcome.code, 0);
     EXPECT_EQ(outcome.text.rfind(c.textStart, 0), 0u) << nsWin::WideToUtf8(outcome.text);
-    if (!c.asMusic) {
-        EXPECT_NE(outcome.text.find(Media(c.badFile)), std::wstring::npos);
-    }
+    EXPECT_NE(outcome.text.find(Media(c.badFile)), std::wstring::npos); // the text names the file
     EXPECT_FALSE(testsupport::FileExists(output));
 }
 
@@ -228,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadInputCase{"CorruptVideo", L"broken.mp4", false, SlideTypeVideo, L"Error media file: "},
                     BadInputCase{"MissingPicture", L"no such picture.jpg", false, SlideTypePicture,
                                  L"Error media file: "},
-                    BadInputCase{"UnreadableMusic", L"broken.mp4", true, 0, L"Error Audio Files!"}),
+                    BadInputCase{"UnreadableMusic", L"broken.mp4", true, 0, L"Error Audio file: "}),
     [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
 
 } // namespace
