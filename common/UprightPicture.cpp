@@ -35,5 +35,10 @@ bool TurnUpright(Gdiplus::Bitmap& bitmap, const wchar_t* path)
     const int tag = ReadJpegOrientationTag(path);
     if (tag <= 1 || tag > 8)
         return false;
+    // The transposing turns are made as a turn and then a mirror: GDI+ implementations differ in
+    // the order they apply the two parts of one combined value.
+    if (tag == 5 || tag == 7)
+        return bitmap.RotateFlip(tag == 5 ? Gdiplus::Rotate90FlipNone : Gdiplus::Rotate270FlipNone) == Gdiplus::Ok &&
+               bitmap.RotateFlip(Gdiplus::RotateNoneFlipX) == Gdiplus::Ok;
     return bitmap.RotateFlip(UprightTurnForTag(tag)) == Gdiplus::Ok;
 }
