@@ -51,16 +51,18 @@ bool PauseUnlessStopped(DWORD ms, const std::function<bool()>& stop)
 }
 
 BOOL StartRetrying(const std::function<BOOL()>& start, const std::wstring& what, const std::function<bool()>& stop,
-                   int attempts, DWORD firstPauseMs)
+                   int attempts, DWORD firstPauseMs, const StartLog& log)
 {
     DWORD pause = firstPauseMs;
     for (int attempt = 1;; ++attempt) {
         if (start())
             return TRUE;
         const DWORD error = GetLastError();
-        OutputDebugStringW(nsWin::Format(L"\nStart failed (error %lu, start %d of %d): %ls\n", error, attempt, attempts,
-                                         what.c_str())
-                               .c_str());
+        const std::wstring line =
+            nsWin::Format(L"Start failed (error %lu, start %d of %d): %ls", error, attempt, attempts, what.c_str());
+        OutputDebugStringW((L"\n" + line + L"\n").c_str());
+        if (log)
+            log(line);
         if (!IsTransientStartError(error) || attempt >= attempts || !PauseUnlessStopped(pause, stop)) {
             SetLastError(error);
             return FALSE;
@@ -70,7 +72,8 @@ BOOL StartRetrying(const std::function<BOOL()>& start, const std::wstring& what,
 }
 
 BOOL CreateConsoleProcessRetrying(CConsoleProcess& process, const std::wstring& commandLine, DWORD creationFlags,
-                                  const std::function<bool()>& stop)
+                                  const std::function<bool()>& stop, const StartLog& log)
 {
-    return StartRetrying([&] { return process.Create(commandLine.c_str(), creationFlags); }, commandLine, stop);
+    return StartRetrying([&] { return process.Create(commandLine.c_str(), creationFlags); }, commandLine, stop,
+                         kConsoleStartAttempts, 250, log);
 }

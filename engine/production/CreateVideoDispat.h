@@ -107,6 +107,9 @@ public:
     void SetAbort() { m_abort.store(1); }
     // A step has failed or the user has cancelled: every worker and frame loop ends, no encoder starts.
     bool IsStopping();
+    // Failed starts and failed encoder steps of the run (with exit codes and last output lines),
+    // also written to the debug output.
+    std::vector<std::wstring> RunLog() const;
 
 protected:
     std::vector<SC_Slide_Item> m_slides;
@@ -130,6 +133,7 @@ protected:
     float m_videoWeight = 0.0f;
     std::wstring m_encoderOptions;
     std::wstring m_errorText;
+    std::vector<std::wstring> m_runLog;
     std::unique_ptr<CDllObjectLoader> m_uploadLibrary;
     ISocialPost* m_upload = nullptr;
     std::wstring m_uploadTitle;
@@ -160,6 +164,7 @@ private:
     HRESULT StoppedResult();
     // Starts an encoder unless the run is stopping; transient start failures are tried again.
     HRESULT StartEncoder(CConsoleProcess& process, const std::wstring& command);
+    void LogStep(const std::wstring& line);
     // The error text of a failed picture, video or remux job of the slide.
     std::wstring SlideErrorText(unsigned index, bool transitionClip) const;
 };

@@ -70,14 +70,26 @@ private:
     std::deque<std::string> m_lines;
 };
 
-void LogEnd(const std::wstring& command, DWORD exitCode, HRESULT result, const CLastLines& lines)
+std::wstring EndLine(const std::wstring& command, DWORD exitCode, HRESULT result, const CLastLines& lines)
 {
-    OutputDebugStringW(nsWin::Format(L"\nEncoder step failed (exit code %lu, result 0x%08lX): %ls\n%ls", exitCode,
-                                     static_cast<unsigned long>(result), command.c_str(), lines.Text().c_str())
-                           .c_str());
+    return nsWin::Format(L"Encoder step failed (exit code %lu, result 0x%08lX): %ls\n%ls", exitCode,
+                         static_cast<unsigned long>(result), command.c_str(), lines.Text().c_str());
 }
 
 } // namespace
+
+void CCreateVideoDispat::LogStep(const std::wstring& line)
+{
+    OutputDebugStringW((L"\n" + line + L"\n").c_str());
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    m_runLog.push_back(line);
+}
+
+std::vector<std::wstring> CCreateVideoDispat::RunLog() const
+{
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    return m_runLog;
+}
 
 bool CCreateVideoDispat::IsStopping()
 {
@@ -96,7 +108,8 @@ HRESULT CCreateVideoDispat::StartEncoder(CConsoleProcess& process, const std::ws
     // Nothing new is started once the run is stopping: it would only be killed again.
     if (const HRESULT stopped = StoppedResult())
         return stopped;
-    if (CreateConsoleProcessRetrying(process, command, IDLE_PRIORITY_CLASS, [this] { return IsStopping(); }))
+    if (CreateConsoleProcessRetrying(process, command, IDLE_PRIORITY_CLASS, [this] { return IsStopping(); },
+                                     [this](const std::wstring& line) { LogStep(line); }))
         return S_OK;
     const DWORD error = GetLastError();
     if (const HRESULT stopped = StoppedResult())
@@ -144,12 +157,12 @@ HRESULT CCreateVideoDispat::RunFFmpeg(SProgressRange& range, const std::wstring&
         // A child that died in its loader never ran: start it again, like a refused start.
         if (lines.Empty() && IsLoaderFailureExitCode(exitCode) && attempt < kConsoleStartAttempts &&
             PauseUnlessStopped(250u << (attempt - 1), [this] { return IsStopping(); })) {
-            LogEnd(command, exitCode, E_FAIL, lines);
+            LogStep(EndLine(command, exitCode, E_FAIL, lines));
             continue;
         }
         const HRESULT result = EndedResult(exitCode, output, progress.SawInput());
         if (result != S_OK) {
-            LogEnd(command, exitCode, result, lines);
+            LogStep(EndLine(command, exitCode, result, lines));
             return result;
         }
         if (kind != ProgressNone)
@@ -197,7 +210,7 @@ HRESULT CCreateVideoDispat::RunSox(const std::wstring& command, const std::wstri
         process.Close();
         if (lines.Empty() && IsLoaderFailureExitCode(exitCode) && attempt < kConsoleStartAttempts &&
             PauseUnlessStopped(250u << (attempt - 1), [this] { return IsStopping(); })) {
-            LogEnd(command, exitCode, E_FAIL, lines);
+            LogStep(EndLine(command, exitCode, E_FAIL, lines));
             continue;
         }
         HRESULT result = S_OK;
@@ -208,7 +221,7 @@ HRESULT CCreateVideoDispat::RunSox(const std::wstring& command, const std::wstri
         else if (!lines.Empty())
             result = E_UNEXPECTED;
         if (result != S_OK && (exitCode != 0 || !nsWin::IsNonEmptyFile(output)))
-            LogEnd(command, exitCode, result, lines);
+            LogStep(EndLine(command, exitCode, result, lines));
         return result;
     }
 }

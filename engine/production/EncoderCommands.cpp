@@ -104,7 +104,7 @@ std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring&
 
 std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -codec copy \"%ls\"", picture.c_str(),
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -codec copy -shortest \"%ls\"", picture.c_str(),
                   sound.c_str(), output.c_str());
 }
 

@@ -57,7 +57,7 @@ TEST(EncoderCommands, EveryStepTable)
         {BuildMixSoundCommand(L"C:\\B.mp3", L"C:\\D.mp3", L"C:\\M.mp3", 24000),
          L"encoder\\sox -m \"C:\\B.mp3\" \"C:\\D.mp3\" \"C:\\M.mp3\" trim 0 24"},
         {BuildCombineCommand(L"C:\\v.mp4", L"C:\\a.mp3", L"C:\\o.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\v.mp4\" -i \"C:\\a.mp3\" -map 0:0 -map 1:0 -codec copy \"C:\\o.mp4\""},
+         L"encoder\\ffmpeg -y -i \"C:\\v.mp4\" -i \"C:\\a.mp3\" -map 0:0 -map 1:0 -codec copy -shortest \"C:\\o.mp4\""},
         {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, L"C:\\out.mp4"),
          L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -aspect 1280:720 -strict experimental "
          L"-acodec aac \"C:\\out.mp4\""},
