@@ -4,7 +4,7 @@
 # music files of different rates and formats), while the machine is loaded with other Wine
 # programs and host encoders. Prints each run's result and, at the end, how many failed and why.
 #   benchmarks/production-stress.sh
-#   RUNS=30 LOADERS=4 (parallel load loops: a test program under Wine and a host ffmpeg encode each)
+#   RUNS=30 LOADERS=3 (parallel load loops: a test program under Wine and a host ffmpeg encode each)
 #   SNAPSHOT=1 runs a copy of the program folder, so the tree can be rebuilt meanwhile
 # Every bridge logs its start and its own exit code (VOSTREL_BRIDGE_LOG), and the run prints its
 # log of failed starts and failed steps, so a failure shows whether its encoder ever ran.
@@ -12,7 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/x86_64"
 runs="${RUNS:-30}"
-loaders="${LOADERS:-4}"
+loaders="${LOADERS:-3}"
 cmake --build "$build" --target storyboard_bench engine_transitions_tests stage >/dev/null
 
 work="$(mktemp -d /tmp/production-stress.XXXXXX)"

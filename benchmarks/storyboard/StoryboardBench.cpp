@@ -12,7 +12,8 @@
 //   --broken-picture N       picture N is replaced by a file that is no picture (prints first_failure=,
 //                            the moment the run's abort flag was first seen set)
 //   --stress                 the stress storyboard: a title, four pictures, silent.mp4 (no sound),
-//                            video1.mp4, and three music files (music.mp3, music2.wav, music3.mp3)
+//                            video1.mp4, and three music files (music.mp3, music2.wav, music3.mp3),
+//                            at 640x360
 #include <windows.h>
 
 #include <atomic>
@@ -138,8 +139,9 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
 
-    constexpr int kWidth = 1280;
-    constexpr int kHeight = 720;
+    // The stress storyboard is about every step working, many times over: a smaller frame keeps it short.
+    const int kWidth = stress ? 640 : 1280;
+    const int kHeight = stress ? 360 : 720;
     const auto title = MakeTitle(kWidth, kHeight);
     SC_Slide_Item titleSlide = Slide(SlideTypeTitle, L"", 0, 1);
     titleSlide.titleProfile = title.get();

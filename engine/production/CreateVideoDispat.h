@@ -158,6 +158,7 @@ private:
     HRESULT LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading);
     HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
     void FinishRun(HRESULT runResult, const std::wstring& outputPath);
+    void ReportEnd(HRESULT runResult, const std::wstring& outputPath);
     void UploadAfterProduction(const std::wstring& outputPath);
     void SetErrorTextOnce(const std::wstring& text);
     // E_ABORT when cancelled, 1 when another step failed, 0 while the run goes on.

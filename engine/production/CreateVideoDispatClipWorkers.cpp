@@ -81,6 +81,8 @@ DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
         const bool gotFirst = self->m_frameCapture &&
                               self->m_frameCapture->CaptureFrame(slide.sourcePath.c_str(), first.c_str(), 0.0f, &info) >= 0;
         slide.firstFramePath = gotFirst ? first : self->m_fallbackPicture;
+        if (self->IsStopping())
+            break;
 
         const std::wstring last =
             self->m_tempFolder + Format(L"\\tmpBack%d_%lu.jpg", static_cast<int>(i), GetTickCount());

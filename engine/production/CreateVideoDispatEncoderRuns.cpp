@@ -131,15 +131,17 @@ HRESULT CCreateVideoDispat::RunFFmpeg(SProgressRange& range, const std::wstring&
         CLastLines lines;
         char line[kLineBufferSize];
         while (!IsCancelled()) {
-            if (!process.ReadLine(line, kLineBufferSize, TRUE)) {
-                if (HasEnded(process, 1))
-                    break;
-                continue;
-            }
+            // Another step's failure ends this one at once, not at the encoder's next line: an
+            // encoder can be silent for seconds while it starts or finishes.
             if (IsAborted()) {
                 process.Terminate();
                 process.Close();
                 return kStoppedByAbort;
+            }
+            if (!process.ReadLine(line, kLineBufferSize, TRUE)) {
+                if (HasEnded(process, 1))
+                    break;
+                continue;
             }
             lines.Add(line);
             const int percent = progress.Feed(line);
@@ -186,13 +188,13 @@ HRESULT CCreateVideoDispat::RunSox(const std::wstring& command, const std::wstri
         char line[kLineBufferSize];
         bool ended = false;
         while (!IsCancelled()) {
+            if (IsAborted()) {
+                process.Terminate();
+                process.Close();
+                return kStoppedByAbort;
+            }
             if (process.ReadLine(line, kLineBufferSize, TRUE)) {
                 lines.Add(line); // sox is silent when it succeeds: any text is a warning or an error
-                if (IsAborted()) {
-                    process.Terminate();
-                    process.Close();
-                    return kStoppedByAbort;
-                }
                 continue;
             }
             if (HasEnded(process, 1)) {

@@ -65,9 +65,15 @@ std::wstring OutputErrorText(const std::wstring& outputPath)
 
 void CCreateVideoDispat::FinishRun(HRESULT runResult, const std::wstring& outputPath)
 {
-    // Whatever the end, nothing of the run stays behind in the temporary folder.
+    ReportEnd(runResult, outputPath);
+    // Whatever the end, nothing of the run stays behind in the temporary folder. After the report,
+    // so the user is not kept waiting for it; the run ends only when this is done.
     if (!m_keepTempFiles)
         nsWin::DeleteFolderContents(m_tempFolder);
+}
+
+void CCreateVideoDispat::ReportEnd(HRESULT runResult, const std::wstring& outputPath)
+{
     if (runResult != S_OK) {
         // A cancel ends the run as cancelled, whichever step noticed it first; the sink shows its own words.
         if (IsCancelled()) {

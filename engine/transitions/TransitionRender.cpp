@@ -35,6 +35,10 @@ bool RenderTransition(int width, int height, const std::wstring& fromPicture, co
 int RenderTransitionFrames(SIZE frameSize, const std::wstring& fromPicture, const std::wstring& toPicture,
                            const std::wstring& folder, int kind, const std::function<bool()>& stop, int* savedFrames)
 {
+    if (savedFrames)
+        *savedFrames = 0;
+    if (stop && stop())
+        return 1; // not even the pictures are decoded for a run that is stopping
     CJpegFolderSink sink(folder);
     sink.SetStop(stop);
     RenderTransition(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), sink);

@@ -157,6 +157,7 @@ TEST_F(ProductionRun, CancelInTheMiddleLeavesNothingRunning)
             Sleep(200);
     }
     EXPECT_FALSE(leftRunning);
+    EXPECT_TRUE(FolderIsEmpty(TempRunFolder())) << "the cancelled run left its files behind";
 }
 
 TEST_F(ProductionRun, TwoMusicFilesAreJoinedUnderTheVideo)

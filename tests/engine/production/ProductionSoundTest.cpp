@@ -88,28 +88,6 @@ double DetectedTime(const std::string& output, const std::string& key)
     return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + key.size());
 }
 
-std::wstring TempRunFolder()
-{
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + L"MrvTmp";
-}
-
-bool FolderIsEmpty(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return true;
-    bool empty = true;
-    do {
-        if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0)
-            empty = false;
-    } while (empty && FindNextFileW(search, &found));
-    FindClose(search);
-    return empty;
-}
-
 TEST_F(ProductionSound, SilentClipWithMusicHasSoundToTheLastFrame)
 {
     // A clip filmed without sound, a 1.92 s transition and a picture: 5.92 s, not whole seconds,
