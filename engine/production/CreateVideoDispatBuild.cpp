@@ -99,8 +99,12 @@ int CCreateVideoDispat::RunBuild()
     }
     m_encoderOptions = EncoderOptionsForQuality(m_codec.quality);
 
-    if (m_grabThread.IsValid())
-        WaitForSingleObject(m_grabThread.Get(), INFINITE);
+    // A frame grab cannot be interrupted: a run that stops meanwhile does not wait for it here (no
+    // step that reads the grabbed frames runs any more); FinishRun waits before it cleans up.
+    if (m_grabThread.IsValid()) {
+        while (WaitForSingleObject(m_grabThread.Get(), 20) == WAIT_TIMEOUT && !IsStopping()) {
+        }
+    }
 
     std::vector<nsWin::CHandle> workers;
     auto startWorker = [&](LPTHREAD_START_ROUTINE body) {
@@ -210,12 +214,13 @@ HRESULT CCreateVideoDispat::PrepareMusic()
     SProgressRange range;
     std::vector<std::wstring> converted;
     for (size_t k = 0; k < m_music.size(); ++k) {
-        const std::wstring mp3 =
-            m_tempFolder + (m_music.size() == 1 ? std::wstring(L"\\Unify.mp3") : Format(L"\\Unify%d.mp3", static_cast<int>(k)));
+        const std::wstring mp3 = m_tempFolder + (m_music.size() == 1 ? std::wstring(L"\\Unify.mp3")
+                                                                     : Format(L"\\Unify%d.mp3", static_cast<int>(k)));
         const HRESULT result = RunFFmpeg(range, BuildMp3ConvertCommand(m_music[k], mp3), ProgressNone, mp3);
         if (result != S_OK) {
             if (IsRealFailure(result))
-                SetErrorTextOnce(m_music[k].empty() ? std::wstring(kAudioError) : Format(kAudioFileErrorFormat, m_music[k].c_str()));
+                SetErrorTextOnce(m_music[k].empty() ? std::wstring(kAudioError)
+                                                    : Format(kAudioFileErrorFormat, m_music[k].c_str()));
             SetAbort();
             return result;
         }

@@ -253,9 +253,10 @@ int CCreateVideoDispat::ProcessJobQueue()
         const HRESULT result = RunFFmpeg(range, job.command, ProgressNone, job.output);
         const bool done = result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(job.output));
         if (!done) {
+            // The remux of a transition clip is the transition's failure, not its slide's file.
+            const bool transition = job.kind == JobRemux && job.target == JobTarget::TransitionClip;
             if (IsRealFailure(result))
-                SetJobError(job.kind == JobRemux && job.target == JobTarget::TransitionClip ? JobTransitionClip : job.kind,
-                            job.slideIndex);
+                SetJobError(transition ? JobTransitionClip : job.kind, job.slideIndex);
             else
                 SetAbort(); // stopped by another step's failure or by the user: keep the first text
             return 0;

@@ -38,7 +38,8 @@ std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wst
 }
 
 std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width,
-                                        int height, const std::wstring& options, int lengthMs, const std::wstring& output)
+                                        int height, const std::wstring& options, int lengthMs,
+                                        const std::wstring& output)
 {
     return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%03d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls -t %ls "
                   L"\"%ls\"",
@@ -104,8 +105,9 @@ std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring&
 
 std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -codec copy -shortest \"%ls\"", picture.c_str(),
-                  sound.c_str(), output.c_str());
+    // No longer than the picture: the mixed sound carries its encoder's padding at the end.
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -codec copy -shortest \"%ls\"",
+                  picture.c_str(), sound.c_str(), output.c_str());
 }
 
 std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,

@@ -22,6 +22,8 @@ bool RenderTransition(int width, int height, const std::wstring& fromPicture, co
     CFrameCanvas surface;
     // A picture that does not load leaves its canvas black; the transition is rendered all the same.
     BuildPictureCanvas(fromPicture, width, height, from);
+    if (sink.ShouldStop())
+        return false; // decoding a large photo takes a while: the second one is not begun
     BuildPictureCanvas(toPicture, width, height, to);
     if (!from.IsValid() || !to.IsValid() || !surface.Create(width, height))
         return false;
