@@ -145,13 +145,34 @@ int WaitForExit(pid_t child)
     return 127;
 }
 
+// The bridge's own failures go to its output, so the caller's log has them beside the exit code.
+void ReportFailure(HANDLE output, const char* what, int error)
+{
+    const std::string text = std::string("host bridge: ") + what + ": " + strerror(error) + "\n";
+    if (output)
+        WriteAllToHandle(output, text.data(), text.size());
+}
+
+// A machine under load can refuse a fork for a moment; a few pauses are cheaper than a failed step.
+pid_t ForkRetrying()
+{
+    for (int attempt = 0;; ++attempt) {
+        const pid_t child = fork();
+        if (child >= 0 || (errno != EAGAIN && errno != ENOMEM) || attempt >= 5)
+            return child;
+        usleep(100000u << attempt);
+    }
+}
+
 } // namespace
 
 int RunHostProgram(const HostCommand& command, HANDLE input, HANDLE output)
 {
     UnixFd outputRead, outputWrite, inputRead, inputWrite;
-    if (!MakePipe(outputRead, outputWrite) || !MakePipe(inputRead, inputWrite))
+    if (!MakePipe(outputRead, outputWrite) || !MakePipe(inputRead, inputWrite)) {
+        ReportFailure(output, "cannot make a pipe", errno);
         return 127;
+    }
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(command.program.c_str()));
@@ -160,9 +181,11 @@ int RunHostProgram(const HostCommand& command, HANDLE input, HANDLE output)
     argv.push_back(nullptr);
 
     const pid_t bridgePid = getpid();
-    const pid_t child = fork();
-    if (child < 0)
+    const pid_t child = ForkRetrying();
+    if (child < 0) {
+        ReportFailure(output, "cannot start a process", errno);
         return 127;
+    }
     if (child == 0)
         StartInChild(bridgePid, inputRead.Get(), outputWrite.Get(), command.program.c_str(), argv.data(),
                      command.workingDirectory.c_str());

@@ -7,7 +7,10 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -73,11 +76,38 @@ void Report(const std::string& text)
         WriteFile(target, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+// With VOSTREL_BRIDGE_LOG naming a host file, every bridge appends a line when it starts and one
+// with its own exit code when it ends: stress runs can tell a step whose host program never ran
+// from one that ran and failed.
+void LogLine(const std::string& name, const std::string& what)
+{
+    WCHAR path[1024] = {};
+    if (!GetEnvironmentVariableW(L"VOSTREL_BRIDGE_LOG", path, 1024) || !path[0])
+        return;
+    const std::string file = bridge::ToUtf8(path);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    char stamp[64];
+    std::snprintf(stamp, sizeof(stamp), "%lld.%03ld pid=%d ", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000000,
+                  static_cast<int>(getpid()));
+    std::string line = stamp + name + " " + what;
+    if (line.size() > 600)
+        line.resize(600);
+    line += '\n';
+    const ssize_t written = write(fd, line.data(), line.size());
+    (void)written;
+    close(fd);
+}
+
 } // namespace
 
 extern "C" int wmain(int, WCHAR**)
 {
     const std::string name = OwnName();
+    LogLine(name, "start " + bridge::ToUtf8(GetCommandLineW()));
     const BridgedProgram* program = FindProgram(name);
     if (!program) {
         Report("host bridge: no host program is known for '" + name + "'\n");
@@ -97,6 +127,8 @@ extern "C" int wmain(int, WCHAR**)
 
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    return bridge::RunHostProgram(command, input == INVALID_HANDLE_VALUE ? nullptr : input,
-                                  output == INVALID_HANDLE_VALUE ? nullptr : output);
+    const int exitCode = bridge::RunHostProgram(command, input == INVALID_HANDLE_VALUE ? nullptr : input,
+                                                output == INVALID_HANDLE_VALUE ? nullptr : output);
+    LogLine(name, "exit=" + std::to_string(exitCode));
+    return exitCode;
 }

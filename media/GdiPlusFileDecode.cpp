@@ -6,7 +6,9 @@
 #include "media/DIB.h"
 #include "media/DibLibrary.h"
 #include "media/GdiPlusDecode.h"
-#include "media/JpegOrientation.h"
+#include "common/PictureHeader.h"
+#include "common/JpegOrientation.h"
+#include "common/UprightPicture.h"
 
 #include "common/AreaResample.h"
 
@@ -76,25 +78,14 @@ SIZE FitIntoBox(int width, int height, SIZE box)
     return fitted;
 }
 
-Gdiplus::RotateFlipType TurnFor(int degrees)
-{
-    switch (degrees) {
-    case 90:
-        return Gdiplus::Rotate90FlipNone;
-    case 180:
-        return Gdiplus::Rotate180FlipNone;
-    case 270:
-        return Gdiplus::Rotate270FlipNone;
-    default:
-        return Gdiplus::RotateNoneFlipNone;
-    }
-}
-
 } // namespace
 
 std::unique_ptr<Gdiplus::Bitmap> OpenGdiplusBitmap(const wchar_t* path)
 {
     if (!path || !*path || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+        return nullptr;
+    // Refused without decoding: the decoder would allocate whatever the header claims.
+    if (IsPictureTooLarge(path))
         return nullptr;
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(path, FALSE);
     if (bitmap->GetLastStatus() != Gdiplus::Ok)
@@ -131,11 +122,8 @@ CDIB* CGdiPlusFile::LoadThumbnailDIB(SIZE* box, SIZE* storedSize)
         *storedSize = SIZE{width, height};
     const SIZE upright = FitIntoBox(width, height, *box);
     SIZE fitted = upright;
-    const int turn = ReadJpegOrientation(m_path);
-    if (turn == 90 || turn == 270)
+    if (TurnUpright(*bitmap, m_path) && TagSwapsSides(ReadJpegOrientationTag(m_path)))
         std::swap(fitted.cx, fitted.cy);
-    if (turn != 0)
-        bitmap->RotateFlip(TurnFor(turn));
 
     if (const auto small = ShrinkBitmapByArea(*bitmap, fitted.cx, fitted.cy)) {
         if (CDIB* dib = CopyToDIB(*small, true)) {

@@ -3,19 +3,29 @@
 // program does after the export dialog, and prints when it started and ended (wall clock, Unix
 // seconds, so that a watcher outside Wine can place the encoder runs it sees on the same clock).
 //
-//   storyboard_bench.exe MEDIA-FOLDER WORK-FOLDER OUTPUT-FILE
+//   storyboard_bench.exe MEDIA-FOLDER WORK-FOLDER OUTPUT-FILE [options]
 //
 // MEDIA-FOLDER holds picture1.jpg .. picture9.jpg, video1.mp4, video2.mp4 and music.mp3.
 // WORK-FOLDER becomes the temporary folder, so that "MrvTmp" lies where the watcher looks.
+// Options, for the stop and stress scripts:
+//   --cancel-after SECONDS   the user cancels that long after the start (prints cancel_at=)
+//   --broken-picture N       picture N is replaced by a file that is no picture (prints first_failure=,
+//                            the moment the run's abort flag was first seen set)
+//   --stress                 the stress storyboard: a title, four pictures, silent.mp4 (no sound),
+//                            video1.mp4, and three music files (music.mp3, music2.wav, music3.mp3),
+//                            at 640x360
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "common/GdiplusSession.h"
+#include "common/Handle.h"
 #include "common/StringConv.h"
 #include "common/Path.h"
 #include "engine/production/CreateVideoDispat.h"
@@ -44,7 +54,8 @@ public:
         m_code = failed;
         m_finishedAt = UnixSecondsNow();
     }
-    bool IsCancelled() override { return false; }
+    bool IsCancelled() override { return m_cancelAt > 0.0 && UnixSecondsNow() >= m_cancelAt; }
+    void CancelAt(double unixSeconds) { m_cancelAt = unixSeconds; }
 
     std::wstring Text() const
     {
@@ -67,6 +78,7 @@ private:
     std::wstring m_text;
     int m_code = -1;
     double m_finishedAt = 0.0;
+    std::atomic<double> m_cancelAt{0.0};
 };
 
 std::unique_ptr<SC_Title_Profile> MakeTitle(int width, int height)
@@ -98,9 +110,22 @@ SC_Slide_Item Slide(int type, const std::wstring& source, int durationMs, int tr
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: storyboard_bench.exe MEDIA-FOLDER WORK-FOLDER OUTPUT-FILE\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: storyboard_bench.exe MEDIA-FOLDER WORK-FOLDER OUTPUT-FILE [--cancel-after S] "
+                             "[--broken-picture N] [--stress]\n");
         return 2;
+    }
+    double cancelAfter = 0.0;
+    int brokenPicture = 0;
+    bool stress = false;
+    for (int i = 4; i < argc; ++i) {
+        const std::wstring option = argv[i];
+        if (option == L"--cancel-after" && i + 1 < argc)
+            cancelAfter = std::wcstod(argv[++i], nullptr);
+        else if (option == L"--broken-picture" && i + 1 < argc)
+            brokenPicture = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
+        else if (option == L"--stress")
+            stress = true;
     }
     const std::wstring media = nsWin::WithTrailingBackslash(argv[1]);
     const std::wstring work = nsWin::WithTrailingBackslash(argv[2]);
@@ -114,22 +139,37 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
 
-    constexpr int kWidth = 1280;
-    constexpr int kHeight = 720;
+    // The stress storyboard is about every step working, many times over: a smaller frame keeps it short.
+    const int kWidth = stress ? 640 : 1280;
+    const int kHeight = stress ? 360 : 720;
     const auto title = MakeTitle(kWidth, kHeight);
     SC_Slide_Item titleSlide = Slide(SlideTypeTitle, L"", 0, 1);
     titleSlide.titleProfile = title.get();
+    const std::wstring broken = work + L"broken picture.jpg";
+    if (brokenPicture > 0) {
+        nsWin::CHandle file(CreateFileW(broken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        WriteFile(file, "this is no picture", 18, &written, nullptr);
+    }
     auto picture = [&](int number, int transition) {
-        return Slide(SlideTypePicture, media + L"picture" + std::to_wstring(number) + L".jpg", 3000, transition);
+        const std::wstring path =
+            number == brokenPicture ? broken : media + L"picture" + std::to_wstring(number) + L".jpg";
+        return Slide(SlideTypePicture, path, 3000, transition);
     };
     auto video = [&](int number, int transition) {
         return Slide(SlideTypeVideo, media + L"video" + std::to_wstring(number) + L".mp4", 0, transition);
     };
     // Kinds spread over the renderers: fades, wipes, pushes, splits, blinds, iris, clock, blocks.
-    const std::vector<SC_Slide_Item> slides = {
+    std::vector<SC_Slide_Item> slides = {
         titleSlide,     picture(1, 3),  picture(2, 5),  picture(3, 7),  video(1, 9),    picture(4, 11),
         picture(5, 13), picture(6, 15), video(2, 17),   picture(7, 19), picture(8, 20), picture(9, 0),
     };
+    std::vector<std::wstring> music = {media + L"music.mp3"};
+    if (stress) {
+        slides = {titleSlide, picture(1, 10), picture(2, 0),  Slide(SlideTypeVideo, media + L"silent.mp4", 0, 4),
+                  video(1, 14), picture(3, 6), picture(4, 0)};
+        music = {media + L"music.mp3", media + L"music2.wav", media + L"music3.mp3"};
+    }
 
     SCodecInfo codec;
     lstrcpynW(codec.videoCodec, L"h264", 16);
@@ -153,17 +193,30 @@ int wmain(int argc, wchar_t** argv)
     dispatcher.SetCommandLineBuilder(&builder);
     dispatcher.SetOpenFolderOnFinish(false);
 
+    dispatcher.SetKeepTempFiles(true); // the watcher dates the frame files
     const double started = UnixSecondsNow();
-    dispatcher.Start(slides, codec, {media + L"music.mp3"}, &sink);
+    if (cancelAfter > 0.0)
+        sink.CancelAt(started + cancelAfter);
+    dispatcher.Start(slides, codec, music, &sink);
     if (!dispatcher.StartBuildThread()) {
         std::fprintf(stderr, "the build thread did not start\n");
         return 1;
     }
-    dispatcher.WaitForEnd();
+    double firstFailure = 0.0;
+    while (!dispatcher.WaitForEnd(10)) {
+        if (firstFailure == 0.0 && dispatcher.IsAborted())
+            firstFailure = UnixSecondsNow();
+    }
     const double ended = UnixSecondsNow();
+    if (cancelAfter > 0.0)
+        std::printf("cancel_at=%.3f\n", started + cancelAfter);
+    if (firstFailure > 0.0)
+        std::printf("first_failure=%.3f\n", firstFailure);
 
     std::printf("temp_folder=%s\n", nsWin::WideToUtf8(dispatcher.TempFolder()).c_str());
     std::printf("run_start=%.3f\nrun_finish_report=%.3f\nrun_end=%.3f\n", started, sink.FinishedAt(), ended);
     std::printf("result=%d\ntext=%s\n", sink.Code(), nsWin::WideToUtf8(sink.Text()).c_str());
+    for (const std::wstring& line : dispatcher.RunLog())
+        std::printf("log=%s\n", nsWin::WideToUtf8(line).c_str());
     return sink.Code() == 0 ? 0 : 1;
 }

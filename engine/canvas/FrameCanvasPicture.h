@@ -12,7 +12,8 @@
 
 #include "engine/canvas/FrameCanvas.h"
 
-// A picture file decoded by GDI+; null when it is missing, unreadable or has no pixels.
+// A picture file decoded by GDI+ and turned upright by its EXIF orientation; null when it is
+// missing, unreadable, has no pixels, or its header claims more than kMaxPicturePixels.
 std::unique_ptr<Gdiplus::Bitmap> LoadPictureFile(const std::wstring& path);
 
 // Replaces the pixels of `target` (canvas coordinates; the part outside the canvas is dropped) with

@@ -7,6 +7,7 @@
 
 #include <gdiplus.h>
 
+#include <functional>
 #include <string>
 
 #include "common/GdiplusEncoders.h"
@@ -29,6 +30,9 @@ class CJpegFolderSink : public ITransitionFrameSink {
 public:
     explicit CJpegFolderSink(std::wstring folder);
     void OnFrame(int fileIndex, const CFrameCanvas& frame) override;
+    bool ShouldStop() override { return m_stop && m_stop(); }
+    // Asked before every frame; true ends the rendering.
+    void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
     int SavedCount() const { return m_saved; }
     int FailedCount() const { return m_failed; }
 
@@ -38,4 +42,5 @@ private:
     bool m_hasEncoder = false;
     int m_saved = 0;
     int m_failed = 0;
+    std::function<bool()> m_stop;
 };

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kStreamGeneral = 0;
+constexpr int kStreamVideo = 1;
 constexpr int kInfoText = 1;
 constexpr int kSearchByName = 0;
 
@@ -60,5 +61,21 @@ int CMediaInfoDll::GetDuration() const
     if (!m_handle)
         return 0;
     const wchar_t* text = m_get(m_handle, kStreamGeneral, 0, L"Duration", kInfoText, kSearchByName);
+    return text ? static_cast<int>(std::wcstol(text, nullptr, 10)) : 0;
+}
+
+int CMediaInfoDll::GetVideoDuration() const
+{
+    if (!m_handle)
+        return 0;
+    const wchar_t* text = m_get(m_handle, kStreamVideo, 0, L"Duration", kInfoText, kSearchByName);
+    return text ? static_cast<int>(std::wcstol(text, nullptr, 10)) : 0;
+}
+
+int CMediaInfoDll::GetAudioStreamCount() const
+{
+    if (!m_handle)
+        return -1;
+    const wchar_t* text = m_get(m_handle, kStreamGeneral, 0, L"AudioCount", kInfoText, kSearchByName);
     return text ? static_cast<int>(std::wcstol(text, nullptr, 10)) : 0;
 }

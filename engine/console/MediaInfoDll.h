@@ -19,6 +19,10 @@ public:
     bool IsOpened() const { return m_opened; }
     // The general stream's "Duration" in milliseconds; 0 without a handle or without a value.
     int GetDuration() const;
+    // The first video stream's "Duration" in milliseconds; 0 without one.
+    int GetVideoDuration() const;
+    // How many audio streams the file has; -1 without a handle.
+    int GetAudioStreamCount() const;
 
 private:
     using NewFunction = void*(WINAPI*)();

@@ -85,6 +85,7 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
         m_runningTotal = 0.0f;
         m_lastShown = 0;
         m_errorText.clear();
+        m_runLog.clear();
     }
     m_abort.store(0);
     m_codec = codec;

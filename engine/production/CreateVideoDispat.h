@@ -18,6 +18,7 @@ struct IFrameCapture;
 struct ICommandLineBuilder;
 struct ISocialPost;
 class CDllObjectLoader;
+class CConsoleProcess;
 
 // Progress kinds of ReportProgress.
 enum ProgressKind : int {
@@ -29,6 +30,9 @@ enum ProgressKind : int {
     ProgressUpload = 7,
     ProgressNone = -1,         // the encoder runner does not report at all
 };
+
+// The error text of a final encode that could not write the output file.
+std::wstring OutputErrorText(const std::wstring& outputPath);
 
 // The silent track of every picture, transition and title clip; empty until a dispatcher exists.
 const std::wstring& SilenceTrackPath();
@@ -77,6 +81,8 @@ public:
 
     // The output folder is opened in the file explorer after a successful run; tests turn that off.
     void SetOpenFolderOnFinish(bool open) { m_openFolderOnFinish = open; }
+    // The temporary folder is emptied when a run ends; the benchmark keeps the files to date the frames.
+    void SetKeepTempFiles(bool keep) { m_keepTempFiles = keep; }
 
     // Upload through the upload library; the result text is non-empty when the video was uploaded.
     std::wstring UploadToFacebook(const std::wstring& title, const std::wstring& file, const std::wstring& description);
@@ -99,6 +105,11 @@ public:
     void SetErrorText(const std::wstring& text);
     bool IsAborted() const { return m_abort.load() != 0; }
     void SetAbort() { m_abort.store(1); }
+    // A step has failed or the user has cancelled: every worker and frame loop ends, no encoder starts.
+    bool IsStopping();
+    // Failed starts and failed encoder steps of the run (with exit codes and last output lines),
+    // also written to the debug output.
+    std::vector<std::wstring> RunLog() const;
 
 protected:
     std::vector<SC_Slide_Item> m_slides;
@@ -122,6 +133,7 @@ protected:
     float m_videoWeight = 0.0f;
     std::wstring m_encoderOptions;
     std::wstring m_errorText;
+    std::vector<std::wstring> m_runLog;
     std::unique_ptr<CDllObjectLoader> m_uploadLibrary;
     ISocialPost* m_upload = nullptr;
     std::wstring m_uploadTitle;
@@ -134,6 +146,7 @@ protected:
     bool m_uploadEnded = false;
     int m_lastShown = 0;
     bool m_openFolderOnFinish = true;
+    bool m_keepTempFiles = false;
 
 private:
     void QueueJob(const SBuildJob& job);
@@ -145,6 +158,14 @@ private:
     HRESULT LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading);
     HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
     void FinishRun(HRESULT runResult, const std::wstring& outputPath);
+    void ReportEnd(HRESULT runResult, const std::wstring& outputPath);
     void UploadAfterProduction(const std::wstring& outputPath);
     void SetErrorTextOnce(const std::wstring& text);
+    // E_ABORT when cancelled, 1 when another step failed, 0 while the run goes on.
+    HRESULT StoppedResult();
+    // Starts an encoder unless the run is stopping; transient start failures are tried again.
+    HRESULT StartEncoder(CConsoleProcess& process, const std::wstring& command);
+    void LogStep(const std::wstring& line);
+    // The error text of a failed picture, video or remux job of the slide.
+    std::wstring SlideErrorText(unsigned index, bool transitionClip) const;
 };

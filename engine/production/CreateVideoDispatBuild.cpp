@@ -21,6 +21,9 @@ const wchar_t kAudioError[] =
     L"Error Audio Files! \nPlease delete Audio files and then start to create your video again.";
 const wchar_t kTitleError[] =
     L"Error Title file: Index 0 \nPlease delete the error Title file and then start to create your video again.";
+const wchar_t kAudioFileErrorFormat[] =
+    L"Error Audio file: %ls! \nPlease delete the error Audio file and then start to create your video again.";
+const wchar_t kMergeError[] = L"Error Merge Files!";
 
 struct SlideCounts {
     int pictures = 0;
@@ -96,8 +99,12 @@ int CCreateVideoDispat::RunBuild()
     }
     m_encoderOptions = EncoderOptionsForQuality(m_codec.quality);
 
-    if (m_grabThread.IsValid())
-        WaitForSingleObject(m_grabThread.Get(), INFINITE);
+    // A frame grab cannot be interrupted: a run that stops meanwhile does not wait for it here (no
+    // step that reads the grabbed frames runs any more); FinishRun waits before it cleans up.
+    if (m_grabThread.IsValid()) {
+        while (WaitForSingleObject(m_grabThread.Get(), 20) == WAIT_TIMEOUT && !IsStopping()) {
+        }
+    }
 
     std::vector<nsWin::CHandle> workers;
     auto startWorker = [&](LPTHREAD_START_ROUTINE body) {
@@ -120,7 +127,8 @@ int CCreateVideoDispat::RunBuild()
 
     for (size_t i = 0; i < m_slides.size(); ++i) {
         if (m_slides[i].type == SlideTypeTitle) {
-            runResult = MakeTitleClip(static_cast<unsigned>(i), runResult);
+            if (!IsStopping())
+                runResult = MakeTitleClip(static_cast<unsigned>(i), runResult);
             break;
         }
     }
@@ -152,6 +160,8 @@ int CCreateVideoDispat::RunBuild()
         } else {
             SProgressRange range{uploading ? 10.0f : 15.0f, 85};
             runResult = FinalEncode(range, currentVideo, outputPath);
+            if (IsRealFailure(runResult))
+                SetErrorTextOnce(OutputErrorText(outputPath));
         }
     }
     FinishRun(runResult, outputPath);
@@ -163,7 +173,8 @@ HRESULT CCreateVideoDispat::MakeTitleClip(unsigned index, HRESULT runResult)
     SC_Slide_Item& title = m_slides[index];
     const std::wstring mp4 = m_tempFolder + Format(L"\\Title_%d.mp4", static_cast<int>(index));
     SProgressRange range;
-    HRESULT result = RunFFmpeg(range, BuildTitleCommand(title, mp4), ProgressNone, mp4);
+    const std::wstring command = BuildTitleCommand(title, mp4);
+    HRESULT result = IsStopping() ? StoppedResult() : RunFFmpeg(range, command, ProgressNone, mp4);
     ReportProgress(2, ProgressTitleStep);
     Keep(runResult, result);
     if (result == S_OK) {
@@ -173,15 +184,18 @@ HRESULT CCreateVideoDispat::MakeTitleClip(unsigned index, HRESULT runResult)
         if (result == S_OK) {
             title.clipPath = ts;
             ReportProgress(3, ProgressTitleStep);
-        } else if (result == E_UNEXPECTED) {
-            SetErrorTextOnce(kTitleError);
+        } else {
+            if (IsRealFailure(result))
+                SetErrorTextOnce(kTitleError);
             SetAbort();
         }
     } else {
         // Without its clip the title would leave a hole in the join: stop the run here.
+        if (IsRealFailure(result))
+            SetErrorTextOnce(kTitleError);
         SetAbort();
     }
-    if (index + 1 < m_slides.size() && title.transitionKind != 0 && runResult == S_OK) {
+    if (index + 1 < m_slides.size() && title.transitionKind != 0 && runResult == S_OK && !IsStopping()) {
         const SC_Slide_Item& next = m_slides[index + 1];
         QueueTransitionJob(title, index, title.lastFramePath.empty() ? m_fallbackPicture : title.lastFramePath,
                            next.firstFramePath.empty() ? m_fallbackPicture : next.firstFramePath);
@@ -191,29 +205,42 @@ HRESULT CCreateVideoDispat::MakeTitleClip(unsigned index, HRESULT runResult)
 
 HRESULT CCreateVideoDispat::PrepareMusic()
 {
+    if (m_music.empty())
+        return S_OK;
+    if (const HRESULT stopped = StoppedResult())
+        return stopped;
+    // Every file is converted to the mix's rate and channels and checked: one that cannot be read
+    // fails the run with its own name, rather than vanishing or breaking the join of the others.
     SProgressRange range;
-    if (m_music.size() >= 2) {
-        std::vector<std::wstring> converted;
-        for (size_t k = 0; k < m_music.size(); ++k) {
-            const std::wstring mp3 = m_tempFolder + Format(L"\\Unify%d.mp3", static_cast<int>(k));
-            RunFFmpeg(range, BuildMp3ConvertCommand(m_music[k], mp3), ProgressNone, mp3);
-            converted.push_back(mp3);
+    std::vector<std::wstring> converted;
+    for (size_t k = 0; k < m_music.size(); ++k) {
+        const std::wstring mp3 = m_tempFolder + (m_music.size() == 1 ? std::wstring(L"\\Unify.mp3")
+                                                                     : Format(L"\\Unify%d.mp3", static_cast<int>(k)));
+        const HRESULT result = RunFFmpeg(range, BuildMp3ConvertCommand(m_music[k], mp3), ProgressNone, mp3);
+        if (result != S_OK) {
+            if (IsRealFailure(result))
+                SetErrorTextOnce(m_music[k].empty() ? std::wstring(kAudioError)
+                                                    : Format(kAudioFileErrorFormat, m_music[k].c_str()));
+            SetAbort();
+            return result;
         }
-        const std::wstring joined = m_tempFolder + L"\\MultiBGM.mp3";
-        const HRESULT result = RunSox(BuildSoxCommand(QuotedPathList(converted), joined), joined);
-        // sox warns about many harmless things: a joined file that was written is used.
-        m_currentMusic = result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(joined)) ? joined : m_music[0];
+        converted.push_back(mp3);
+    }
+    if (converted.size() == 1) {
+        m_currentMusic = converted[0];
         return S_OK;
     }
-    if (m_music.size() == 1) {
-        const std::wstring mp3 = m_tempFolder + L"\\Unify.mp3";
-        const HRESULT result = RunFFmpeg(range, BuildMp3ConvertCommand(m_music[0], mp3), ProgressNone, mp3);
-        m_currentMusic = mp3;
-        if (result != S_OK && result != E_ABORT && result != 1)
-            SetErrorTextOnce(kAudioError);
-        return result;
+    const std::wstring joined = m_tempFolder + L"\\MultiBGM.mp3";
+    const HRESULT result = RunSox(BuildSoxCommand(QuotedPathList(converted), joined), joined);
+    // sox warns about many harmless things: a joined file that was written is used.
+    if (result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(joined))) {
+        m_currentMusic = joined;
+        return S_OK;
     }
-    return S_OK;
+    if (IsRealFailure(result))
+        SetErrorTextOnce(kAudioError);
+    SetAbort();
+    return result;
 }
 
 HRESULT CCreateVideoDispat::JoinClips(std::wstring& currentVideo)
@@ -232,8 +259,8 @@ HRESULT CCreateVideoDispat::JoinClips(std::wstring& currentVideo)
     const HRESULT result = RunFFmpeg(range, BuildJoinClipsCommand(clips, joined), ProgressAbsolute, joined);
     if (result == S_OK)
         currentVideo = joined;
-    else if (result == E_UNEXPECTED)
-        SetErrorTextOnce(L"Error Merge Files!");
+    else if (IsRealFailure(result))
+        SetErrorTextOnce(kMergeError);
     return result;
 }
 
@@ -243,14 +270,20 @@ HRESULT CCreateVideoDispat::LayMusicUnder(std::wstring& currentVideo, std::wstri
     const std::wstring picture = m_tempFolder + L"\\DetachVideo" + extension;
     SProgressRange range{2.0f, 85};
     HRESULT result = RunFFmpeg(range, BuildSplitPictureCommand(currentVideo, picture), ProgressAbsolute, picture);
-    if (result != S_OK)
+    if (result != S_OK) {
+        if (IsRealFailure(result))
+            SetErrorTextOnce(kAudioError);
         return result;
+    }
 
     const std::wstring sound = m_tempFolder + L"\\DetachAudio.mp3";
     range = SProgressRange{2.0f, 87};
     result = RunFFmpeg(range, BuildSplitSoundCommand(currentVideo, sound), ProgressAbsolute, sound);
-    if (result != S_OK)
+    if (result != S_OK) {
+        if (IsRealFailure(result))
+            SetErrorTextOnce(kAudioError);
         return result;
+    }
 
     // Repeat the music to the video's length; music that is long enough already is used as it is,
     // and a length that reads as 0 is not repeated (the list would never grow).

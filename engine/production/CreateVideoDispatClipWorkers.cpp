@@ -21,6 +21,25 @@ const wchar_t kMediaErrorFormat[] =
 const wchar_t kTransitionErrorFormat[] =
     L"Error Transition file: Index %d! \nPlease delete the error Transition file and then start to create your "
     L"video again.";
+const wchar_t kMediaIndexErrorFormat[] =
+    L"Error media file: Index %d! \nPlease delete the error media file and then start to create your video again.";
+const wchar_t kTitleError[] =
+    L"Error Title file: Index 0 \nPlease delete the error Title file and then start to create your video again.";
+
+// Transition frames are drawn 40 ms apart; the clip lasts what its frames last, at most 2 s.
+constexpr int kTransitionFrameMs = 40;
+constexpr int kTransitionClipMs = 2000;
+
+// How a video slide's clip gets its sound: a source without any gets the silence track.
+SClipSound VideoClipSound(const std::wstring& source)
+{
+    CMediaInfoDll info(source.c_str());
+    SClipSound sound;
+    sound.lengthMs = info.GetVideoDuration();
+    if (info.GetAudioStreamCount() == 0)
+        sound.silence = SilenceTrackPath();
+    return sound;
+}
 
 // The picture drawn on a black frame of the output size, saved as JPEG. False when the picture
 // cannot be read: the user gets an error naming it rather than a black slide.
@@ -51,6 +70,8 @@ DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
         SC_Slide_Item& slide = self->m_slides[i];
         if (slide.type != SlideTypeVideo || slide.transitionKind == 0)
             continue;
+        if (self->IsStopping())
+            break;
         SThumbnailInfo info{};
         info.words[0] = self->m_codec.width;
         info.words[1] = self->m_codec.height;
@@ -60,6 +81,8 @@ DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
         const bool gotFirst = self->m_frameCapture &&
                               self->m_frameCapture->CaptureFrame(slide.sourcePath.c_str(), first.c_str(), 0.0f, &info) >= 0;
         slide.firstFramePath = gotFirst ? first : self->m_fallbackPicture;
+        if (self->IsStopping())
+            break;
 
         const std::wstring last =
             self->m_tempFolder + Format(L"\\tmpBack%d_%lu.jpg", static_cast<int>(i), GetTickCount());
@@ -84,18 +107,21 @@ DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
         SC_Slide_Item& slide = self->m_slides[i];
         if (slide.type != SlideTypeVideo)
             continue;
+        if (self->IsStopping())
+            return 0;
         const std::wstring mp4 = self->m_tempFolder + Format(L"\\Video%d.mp4", static_cast<int>(i));
         SProgressRange range{self->m_videoWeight, 0};
-        HRESULT result = self->RunFFmpeg(
-            range, BuildVideoClipCommand(slide.sourcePath, self->m_encoderOptions, width, height, mp4), ProgressLiveVideo,
-            mp4);
+        HRESULT result = self->RunFFmpeg(range,
+                                         BuildVideoClipCommand(slide.sourcePath, self->m_encoderOptions, width, height,
+                                                               mp4, VideoClipSound(slide.sourcePath)),
+                                         ProgressLiveVideo, mp4);
         if (result != S_OK) {
             OutputDebugStringW(L"\nVideo Thread Error:1");
             self->SetAbort();
             // A video the encoder cannot turn into a clip is a bad media file, whatever the exact code.
             if (IsRealFailure(result)) {
                 OutputDebugStringW(L"\nVideo Thread Error:");
-                self->SetErrorTextOnce(Format(kMediaErrorFormat, slide.sourcePath.c_str()));
+                self->SetErrorTextOnce(self->SlideErrorText(static_cast<unsigned>(i), false));
             }
             return 0;
         }
@@ -105,7 +131,7 @@ DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
         if (result != S_OK) {
             self->SetAbort();
             if (IsRealFailure(result))
-                self->SetErrorTextOnce(Format(kMediaErrorFormat, slide.sourcePath.c_str()));
+                self->SetErrorTextOnce(self->SlideErrorText(static_cast<unsigned>(i), false));
             return 0;
         }
         slide.clipPath = ts;
@@ -118,6 +144,8 @@ DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
     auto* self = static_cast<CCreateVideoDispat*>(argument);
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
         const SC_Slide_Item& slide = self->m_slides[i];
+        if (self->IsStopping())
+            return 0;
         if (slide.type == SlideTypePicture) {
             const std::wstring jpeg = self->m_tempFolder + Format(L"\\Image%d.jpg", static_cast<int>(i));
             if (!DrawPictureFrame(slide.sourcePath, self->m_codec.width, self->m_codec.height, jpeg)) {
@@ -133,8 +161,6 @@ DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
             job.target = JobTarget::Clip;
             self->QueueJob(job);
         }
-        if (self->IsCancelled())
-            return 0;
     }
     self->ProcessJobQueue();
     return 0;
@@ -145,14 +171,14 @@ DWORD WINAPI CCreateVideoDispat::TransitionClipThread(void* argument)
     auto* self = static_cast<CCreateVideoDispat*>(argument);
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
         SC_Slide_Item& slide = self->m_slides[i];
+        if (self->IsStopping())
+            return 0;
         if (slide.type != SlideTypeTitle && slide.transitionKind != 0 && i + 1 < self->m_slides.size()) {
             const SC_Slide_Item& next = self->m_slides[i + 1];
             self->QueueTransitionJob(slide, static_cast<unsigned>(i),
                                      slide.lastFramePath.empty() ? self->m_fallbackPicture : slide.lastFramePath,
                                      next.firstFramePath.empty() ? self->m_fallbackPicture : next.firstFramePath);
         }
-        if (self->IsCancelled())
-            return 0;
     }
     self->ProcessJobQueue();
     return 0;
@@ -172,9 +198,15 @@ std::wstring CCreateVideoDispat::BuildTransitionCommand(const std::wstring& from
         return std::wstring();
     const std::wstring folder = m_tempFolder + Format(L"\\EffectImage_%d", static_cast<int>(slideIndex));
     CreateDirectoryW(folder.c_str(), nullptr);
-    RenderTransitionFrames(SIZE{m_codec.width, m_codec.height}, from, to, folder, kind);
+    int saved = 0;
+    RenderTransitionFrames(SIZE{m_codec.width, m_codec.height}, from, to, folder, kind, [this] { return IsStopping(); },
+                           &saved);
+    // The silence is cut where the frames end: a clip whose sound runs longer than its picture
+    // would put every later clip's sound behind its picture.
+    const int lengthMs = saved > 0 && saved * kTransitionFrameMs < kTransitionClipMs ? saved * kTransitionFrameMs
+                                                                                     : kTransitionClipMs;
     return BuildTransitionClipCommand(folder, SilenceTrackPath(), m_codec.width, m_codec.height, m_encoderOptions,
-                                      output);
+                                      lengthMs, output);
 }
 
 int CCreateVideoDispat::QueueTransitionJob(SC_Slide_Item& slide, unsigned index, const std::wstring& from,
@@ -187,7 +219,8 @@ int CCreateVideoDispat::QueueTransitionJob(SC_Slide_Item& slide, unsigned index,
     job.command = BuildTransitionCommand(from, to, slide.transitionKind, mp4, index);
     job.output = mp4;
     job.target = JobTarget::TransitionClip;
-    QueueJob(job);
+    if (!IsStopping()) // frames cut short by a stop make no clip
+        QueueJob(job);
     return 0;
 }
 
@@ -206,6 +239,8 @@ std::wstring& CCreateVideoDispat::JobTargetField(const SBuildJob& job)
 int CCreateVideoDispat::ProcessJobQueue()
 {
     for (;;) {
+        if (IsStopping())
+            return 0;
         SBuildJob job;
         {
             nsWin::CCriticalSectionLock lock(m_lock.Get());
@@ -218,8 +253,10 @@ int CCreateVideoDispat::ProcessJobQueue()
         const HRESULT result = RunFFmpeg(range, job.command, ProgressNone, job.output);
         const bool done = result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(job.output));
         if (!done) {
+            // The remux of a transition clip is the transition's failure, not its slide's file.
+            const bool transition = job.kind == JobRemux && job.target == JobTarget::TransitionClip;
             if (IsRealFailure(result))
-                SetJobError(job.kind, job.slideIndex);
+                SetJobError(transition ? JobTransitionClip : job.kind, job.slideIndex);
             else
                 SetAbort(); // stopped by another step's failure or by the user: keep the first text
             return 0;
@@ -246,7 +283,20 @@ void CCreateVideoDispat::SetJobError(int kind, unsigned index)
     if (index >= m_slides.size())
         return;
     if (kind == JobPictureClip || kind == JobRemux)
-        SetErrorTextOnce(Format(kMediaErrorFormat, m_slides[index].sourcePath.c_str()));
+        SetErrorTextOnce(SlideErrorText(index, false));
     else if (kind == JobTransitionClip)
-        SetErrorTextOnce(Format(kTransitionErrorFormat, static_cast<int>(index)));
+        SetErrorTextOnce(SlideErrorText(index, true));
+}
+
+std::wstring CCreateVideoDispat::SlideErrorText(unsigned index, bool transitionClip) const
+{
+    // A remux of a transition clip names the transition, and a slide without a file of its own
+    // (the title) names the title: an error text never names an empty path.
+    if (transitionClip)
+        return Format(kTransitionErrorFormat, static_cast<int>(index));
+    if (index < m_slides.size() && m_slides[index].type == SlideTypeTitle)
+        return kTitleError;
+    if (index >= m_slides.size() || m_slides[index].sourcePath.empty())
+        return Format(kMediaIndexErrorFormat, static_cast<int>(index));
+    return Format(kMediaErrorFormat, m_slides[index].sourcePath.c_str());
 }

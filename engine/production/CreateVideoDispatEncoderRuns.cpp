@@ -1,13 +1,20 @@
 // Runs one encoder command, follows its console output and decides the step's result.
 #include "engine/production/CreateVideoDispat.h"
 
+#include <deque>
+
 #include "common/FileSystem.h"
+#include "common/Format.h"
+#include "common/StringConv.h"
 #include "engine/console/ConsoleProcess.h"
+#include "engine/console/ConsoleProcessStart.h"
 #include "engine/production/EncoderProgress.h"
+#include "engine/production/StepResult.h"
 
 namespace {
 
 constexpr int kLineBufferSize = 2048;
+constexpr size_t kKeptLines = 4;
 
 // A start that failed without a last error must not read as success.
 HRESULT StartFailure(DWORD error)
@@ -31,9 +38,8 @@ DWORD ExitCodeOf(const CConsoleProcess& process)
 
 // The step's result once the child has ended. The exit code and the output file decide: an encoder
 // that printed its input's duration and then failed has not succeeded.
-HRESULT EndedResult(CConsoleProcess& process, const std::wstring& output, bool sawInput)
+HRESULT EndedResult(DWORD exitCode, const std::wstring& output, bool sawInput)
 {
-    const DWORD exitCode = ExitCodeOf(process);
     if (output.empty())
         return exitCode == 0 && sawInput ? S_OK : E_UNEXPECTED;
     const bool wroteOutput = nsWin::IsNonEmptyFile(output);
@@ -42,83 +48,182 @@ HRESULT EndedResult(CConsoleProcess& process, const std::wstring& output, bool s
     return wroteOutput ? S_OK : E_UNEXPECTED;
 }
 
+// The last lines a child printed, for the debug output when its step fails.
+class CLastLines {
+public:
+    void Add(const char* line)
+    {
+        m_lines.emplace_back(line);
+        if (m_lines.size() > kKeptLines)
+            m_lines.pop_front();
+    }
+    bool Empty() const { return m_lines.empty(); }
+    std::wstring Text() const
+    {
+        std::wstring text;
+        for (const std::string& line : m_lines)
+            text += L"  " + nsWin::Utf8ToWide(line) + L"\n";
+        return text;
+    }
+
+private:
+    std::deque<std::string> m_lines;
+};
+
+std::wstring EndLine(const std::wstring& command, DWORD exitCode, HRESULT result, const CLastLines& lines)
+{
+    return nsWin::Format(L"Encoder step failed (exit code %lu, result 0x%08lX): %ls\n%ls", exitCode,
+                         static_cast<unsigned long>(result), command.c_str(), lines.Text().c_str());
+}
+
 } // namespace
+
+void CCreateVideoDispat::LogStep(const std::wstring& line)
+{
+    OutputDebugStringW((L"\n" + line + L"\n").c_str());
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    m_runLog.push_back(line);
+}
+
+std::vector<std::wstring> CCreateVideoDispat::RunLog() const
+{
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    return m_runLog;
+}
+
+bool CCreateVideoDispat::IsStopping()
+{
+    return IsAborted() || IsCancelled();
+}
+
+HRESULT CCreateVideoDispat::StoppedResult()
+{
+    if (IsCancelled())
+        return E_ABORT;
+    return IsAborted() ? kStoppedByAbort : S_OK;
+}
+
+HRESULT CCreateVideoDispat::StartEncoder(CConsoleProcess& process, const std::wstring& command)
+{
+    // Nothing new is started once the run is stopping: it would only be killed again.
+    if (const HRESULT stopped = StoppedResult())
+        return stopped;
+    if (CreateConsoleProcessRetrying(process, command, IDLE_PRIORITY_CLASS, [this] { return IsStopping(); },
+                                     [this](const std::wstring& line) { LogStep(line); }))
+        return S_OK;
+    const DWORD error = GetLastError();
+    if (const HRESULT stopped = StoppedResult())
+        return stopped;
+    return StartFailure(error);
+}
 
 HRESULT CCreateVideoDispat::RunFFmpeg(SProgressRange& range, const std::wstring& command, int kind,
                                       const std::wstring& output)
 {
     if (command.empty())
         return E_INVALIDARG;
-    CConsoleProcess process;
-    if (!process.Create(command.c_str(), IDLE_PRIORITY_CLASS))
-        return StartFailure(GetLastError());
+    for (int attempt = 1;; ++attempt) {
+        CConsoleProcess process;
+        if (const HRESULT started = StartEncoder(process, command))
+            return started;
 
-    CEncoderProgress progress(range.weight, range.base);
-    char line[kLineBufferSize];
-    while (!IsCancelled()) {
-        if (!process.ReadLine(line, kLineBufferSize, TRUE)) {
-            if (HasEnded(process, 1))
-                break;
+        CEncoderProgress progress(range.weight, range.base);
+        CLastLines lines;
+        char line[kLineBufferSize];
+        while (!IsCancelled()) {
+            // Another step's failure ends this one at once, not at the encoder's next line: an
+            // encoder can be silent for seconds while it starts or finishes.
+            if (IsAborted()) {
+                process.Terminate();
+                process.Close();
+                return kStoppedByAbort;
+            }
+            if (!process.ReadLine(line, kLineBufferSize, TRUE)) {
+                if (HasEnded(process, 1))
+                    break;
+                continue;
+            }
+            lines.Add(line);
+            const int percent = progress.Feed(line);
+            if (kind != ProgressNone)
+                ReportProgress(percent, kind);
+        }
+        if (IsCancelled()) {
+            process.Terminate();
+            Sleep(100);
+            process.Close();
+            return E_ABORT;
+        }
+        const DWORD exitCode = ExitCodeOf(process);
+        process.Close();
+        // A child that died in its loader never ran: start it again, like a refused start.
+        if (lines.Empty() && IsLoaderFailureExitCode(exitCode) && attempt < kConsoleStartAttempts &&
+            PauseUnlessStopped(250u << (attempt - 1), [this] { return IsStopping(); })) {
+            LogStep(EndLine(command, exitCode, E_FAIL, lines));
             continue;
         }
-        if (IsAborted()) {
-            process.Terminate();
-            process.Close();
-            return 1;
+        const HRESULT result = EndedResult(exitCode, output, progress.SawInput());
+        if (result != S_OK) {
+            LogStep(EndLine(command, exitCode, result, lines));
+            return result;
         }
-        const int percent = progress.Feed(line);
         if (kind != ProgressNone)
-            ReportProgress(percent, kind);
+            ReportProgress(progress.Finished(), kind);
+        if (progress.Finished() == 100)
+            range.base = 100;
+        return S_OK;
     }
-    if (IsCancelled()) {
-        process.Terminate();
-        Sleep(100);
-        process.Close();
-        return E_ABORT;
-    }
-    const HRESULT result = EndedResult(process, output, progress.SawInput());
-    process.Close();
-    if (result != S_OK)
-        return result;
-    if (kind != ProgressNone)
-        ReportProgress(progress.Finished(), kind);
-    if (progress.Finished() == 100)
-        range.base = 100;
-    return S_OK;
 }
 
 HRESULT CCreateVideoDispat::RunSox(const std::wstring& command, const std::wstring& output)
 {
     if (command.empty())
         return E_INVALIDARG;
-    CConsoleProcess process;
-    if (!process.Create(command.c_str(), IDLE_PRIORITY_CLASS))
-        return StartFailure(GetLastError());
+    for (int attempt = 1;; ++attempt) {
+        CConsoleProcess process;
+        if (const HRESULT started = StartEncoder(process, command))
+            return started;
 
-    bool printed = false;
-    char line[kLineBufferSize];
-    while (!IsCancelled()) {
-        if (process.ReadLine(line, kLineBufferSize, TRUE)) {
-            printed = true; // sox is silent when it succeeds: any text is a warning or an error
+        CLastLines lines;
+        char line[kLineBufferSize];
+        bool ended = false;
+        while (!IsCancelled()) {
             if (IsAborted()) {
                 process.Terminate();
                 process.Close();
-                return 1;
+                return kStoppedByAbort;
             }
-            continue;
+            if (process.ReadLine(line, kLineBufferSize, TRUE)) {
+                lines.Add(line); // sox is silent when it succeeds: any text is a warning or an error
+                continue;
+            }
+            if (HasEnded(process, 1)) {
+                ended = true;
+                break;
+            }
         }
-        if (!HasEnded(process, 1))
-            continue;
+        if (!ended) {
+            process.Terminate();
+            Sleep(100);
+            process.Close();
+            return E_ABORT;
+        }
         const DWORD exitCode = ExitCodeOf(process);
         process.Close();
+        if (lines.Empty() && IsLoaderFailureExitCode(exitCode) && attempt < kConsoleStartAttempts &&
+            PauseUnlessStopped(250u << (attempt - 1), [this] { return IsStopping(); })) {
+            LogStep(EndLine(command, exitCode, E_FAIL, lines));
+            continue;
+        }
+        HRESULT result = S_OK;
         if (exitCode != 0)
-            return output.empty() || !nsWin::IsNonEmptyFile(output) ? E_UNEXPECTED : E_FAIL;
-        if (!output.empty() && !nsWin::IsNonEmptyFile(output))
-            return E_UNEXPECTED;
-        return printed ? E_UNEXPECTED : S_OK;
+            result = output.empty() || !nsWin::IsNonEmptyFile(output) ? E_UNEXPECTED : E_FAIL;
+        else if (!output.empty() && !nsWin::IsNonEmptyFile(output))
+            result = E_UNEXPECTED;
+        else if (!lines.Empty())
+            result = E_UNEXPECTED;
+        if (result != S_OK && (exitCode != 0 || !nsWin::IsNonEmptyFile(output)))
+            LogStep(EndLine(command, exitCode, result, lines));
+        return result;
     }
-    process.Terminate();
-    Sleep(100);
-    process.Close();
-    return E_ABORT;
 }

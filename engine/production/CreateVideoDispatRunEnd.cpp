@@ -3,6 +3,8 @@
 
 #include <shellapi.h>
 
+#include "common/FileSystem.h"
+#include "common/Format.h"
 #include "common/Path.h"
 #include "engine/production/EncoderCommands.h"
 #include "interfaces/CommandLineBuilder.h"
@@ -17,6 +19,12 @@ std::wstring WithMp4Extension(const std::wstring& path)
         return path + L".mp4";
     return path.substr(0, dot) + L".mp4";
 }
+
+const wchar_t kOutputErrorFormat[] =
+    L"Error Output file: %ls! \nPlease check the output folder and then start to create your video again.";
+const wchar_t kOutputError[] =
+    L"Error Output file! \nPlease check the output folder and then start to create your video again.";
+const wchar_t kRunErrorFormat[] = L"Error Create Video: 0x%08lX! \nPlease start to create your video again.";
 
 void OpenFolderInExplorer(const std::wstring& outputPath)
 {
@@ -50,7 +58,23 @@ HRESULT CCreateVideoDispat::FinalEncode(SProgressRange& range, const std::wstrin
     return RunFFmpeg(range, command, ProgressAbsolute, outputPath);
 }
 
+std::wstring OutputErrorText(const std::wstring& outputPath)
+{
+    return outputPath.empty() ? std::wstring(kOutputError) : nsWin::Format(kOutputErrorFormat, outputPath.c_str());
+}
+
 void CCreateVideoDispat::FinishRun(HRESULT runResult, const std::wstring& outputPath)
+{
+    ReportEnd(runResult, outputPath);
+    // Whatever the end, nothing of the run stays behind in the temporary folder. After the report,
+    // so the user is not kept waiting for it; the run ends only when this is done.
+    if (m_grabThread.IsValid())
+        WaitForSingleObject(m_grabThread.Get(), INFINITE);
+    if (!m_keepTempFiles)
+        nsWin::DeleteFolderContents(m_tempFolder);
+}
+
+void CCreateVideoDispat::ReportEnd(HRESULT runResult, const std::wstring& outputPath)
 {
     if (runResult != S_OK) {
         // A cancel ends the run as cancelled, whichever step noticed it first; the sink shows its own words.
@@ -59,7 +83,10 @@ void CCreateVideoDispat::FinishRun(HRESULT runResult, const std::wstring& output
                 m_sink->OnFinish(L"", static_cast<int>(E_ABORT));
             return;
         }
-        const std::wstring text = ErrorText();
+        // A failure always says something: a step that left no text of its own gets the code.
+        std::wstring text = ErrorText();
+        if (text.empty())
+            text = nsWin::Format(kRunErrorFormat, static_cast<unsigned long>(runResult));
         if (m_sink)
             m_sink->OnFinish(text.c_str(), static_cast<int>(runResult));
     } else if (m_codec.uploadFlag) {

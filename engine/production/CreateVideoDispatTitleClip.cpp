@@ -52,6 +52,8 @@ std::wstring CCreateVideoDispat::BuildTitleCommand(SC_Slide_Item& slide, const s
     if (title && total >= 0) {
         int number = 1;
         for (int t = 0; t <= total; t += kFrameIntervalMs, ++number) {
+            if (IsStopping())
+                break; // the run is ending: the clip will not be made
             const std::wstring path = folder + Format(L"\\img%04d.jpg", number);
             if (WriteTitleFrame(*title, t, m_codec.width, m_codec.height, path))
                 lastWritten = path;

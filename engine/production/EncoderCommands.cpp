@@ -5,12 +5,28 @@
 
 using nsWin::Format;
 
-std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstring& options, int width, int height,
-                                   const std::wstring& output)
+std::wstring SecondsText(int ms)
 {
+    if (ms < 0)
+        ms = 0;
+    return ms % 1000 == 0 ? Format(L"%d", ms / 1000) : Format(L"%d.%03d", ms / 1000, ms % 1000);
+}
+
+std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstring& options, int width, int height,
+                                   const std::wstring& output, const SClipSound& sound)
+{
+    // The join copies streams as they are: a clip whose sound is shorter, longer or missing would
+    // shift the sound of every later clip. So the sound is made exactly as long as the picture.
+    const std::wstring length = sound.lengthMs > 0 ? L"-t " + SecondsText(sound.lengthMs) : L"-shortest";
+    if (!sound.silence.empty())
+        return Format(L"encoder\\ffmpeg -y -i \"%ls\" -stream_loop -1 -i \"%ls\" -map 0:v:0 -map 1:a:0 "
+                      L"-vcodec libx264 %ls -s %dx%d -r 29.97 -strict experimental %ls -acodec aac -ab 128k -ac 2 "
+                      L"-ar 44100 \"%ls\"",
+                      source.c_str(), sound.silence.c_str(), options.c_str(), width, height, length.c_str(),
+                      output.c_str());
     return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec libx264 %ls -s %dx%d -r 29.97 -strict experimental "
-                  L"-acodec aac -ab 128k -ac 2 -ar 44100 \"%ls\"",
-                  source.c_str(), options.c_str(), width, height, output.c_str());
+                  L"-af apad %ls -acodec aac -ab 128k -ac 2 -ar 44100 \"%ls\"",
+                  source.c_str(), options.c_str(), width, height, length.c_str(), output.c_str());
 }
 
 std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,
@@ -22,11 +38,13 @@ std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wst
 }
 
 std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width,
-                                        int height, const std::wstring& options, const std::wstring& output)
+                                        int height, const std::wstring& options, int lengthMs,
+                                        const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%03d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls -t %d "
+    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%03d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls -t %ls "
                   L"\"%ls\"",
-                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), 2, output.c_str());
+                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), SecondsText(lengthMs).c_str(),
+                  output.c_str());
 }
 
 std::wstring BuildTitleClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width, int height,
@@ -80,14 +98,16 @@ std::wstring BuildSplitSoundCommand(const std::wstring& input, const std::wstrin
 std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring& sound, const std::wstring& output,
                                   int videoLengthMs)
 {
-    return Format(L"encoder\\sox -m \"%ls\" \"%ls\" \"%ls\" trim 0 %d", music.c_str(), sound.c_str(), output.c_str(),
-                  videoLengthMs / 1000);
+    // Cut to the millisecond: whole seconds would leave the end of the video without sound.
+    return Format(L"encoder\\sox -m \"%ls\" \"%ls\" \"%ls\" trim 0 %ls", music.c_str(), sound.c_str(), output.c_str(),
+                  SecondsText(videoLengthMs).c_str());
 }
 
 std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -codec copy \"%ls\"", picture.c_str(),
-                  sound.c_str(), output.c_str());
+    // No longer than the picture: the mixed sound carries its encoder's padding at the end.
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -codec copy -shortest \"%ls\"",
+                  picture.c_str(), sound.c_str(), output.c_str());
 }
 
 std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,

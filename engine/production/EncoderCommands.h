@@ -4,12 +4,24 @@
 #include <string>
 #include <vector>
 
+// The sound of a video clip: the source's own, padded or cut to the picture's length, or the
+// silence track (looped) when the source has none.
+struct SClipSound {
+    std::wstring silence; // empty: the source has sound of its own
+    int lengthMs = 0;     // the source picture's length; 0 when unknown (the shorter stream ends the clip)
+};
+
+// Milliseconds as encoder seconds: "4" or "4.020".
+std::wstring SecondsText(int ms);
+
 std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstring& options, int width, int height,
-                                   const std::wstring& output);
+                                   const std::wstring& output, const SClipSound& sound = {});
 std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,
                                      const std::wstring& options, int durationMs, const std::wstring& output);
+// `lengthMs`: what the written frames last (40 ms each), so the silence is cut with them.
 std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width,
-                                        int height, const std::wstring& options, const std::wstring& output);
+                                        int height, const std::wstring& options, int lengthMs,
+                                        const std::wstring& output);
 std::wstring BuildTitleClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width, int height,
                                    const std::wstring& options, int totalTimeMs, const std::wstring& output);
 std::wstring BuildTsRemuxCommand(const std::wstring& input, const std::wstring& output);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/titles/TitleFont.h"
 #include "engine/titles/TitleTextLayout.h"
 
@@ -48,9 +49,11 @@ void DrawTitleImageItem(Gdiplus::Graphics& graphics, const SC_Title_Image& image
 {
     if (image.style != 0 || image.path.empty())
         return;
-    Gdiplus::Image picture(image.path.c_str());
-    if (picture.GetLastStatus() != Gdiplus::Ok)
+    // Loaded like every picture of the run: upright, and refused when it claims to be huge.
+    const auto loaded = LoadPictureFile(image.path);
+    if (!loaded)
         return;
+    Gdiplus::Bitmap& picture = *loaded;
     const CGraphicsStateScope state(graphics);
     graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
     graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);

@@ -19,6 +19,8 @@ public:
     // One finished frame. `fileIndex` is the number its file carries (img%03d); the frame's colours
     // are opaque RGB, its alpha bytes carry no meaning. The frame is only valid during the call.
     virtual void OnFrame(int fileIndex, const CFrameCanvas& frame) = 0;
+    // Asked before every frame: true ends the rendering there (the run is stopping).
+    virtual bool ShouldStop() { return false; }
 };
 
 // Keeps every frame as an opaque 32-bit ARGB GDI+ bitmap, in the order the frames come (file order).

@@ -19,6 +19,8 @@ void RenderKindFrames(CTransitionKind& kind, CFrameCanvas& surface, ITransitionF
     surface.CopyFrom(kind.From());
     const int frames = kind.FrameCount();
     for (int n = 0; n < frames; ++n) {
+        if (sink.ShouldStop())
+            return;
         kind.DrawFrame(n, n - 1, surface);
         GdiFlush();
         sink.OnFrame(kind.FileIndex(n), surface);

@@ -22,6 +22,8 @@ bool RenderTransition(int width, int height, const std::wstring& fromPicture, co
     CFrameCanvas surface;
     // A picture that does not load leaves its canvas black; the transition is rendered all the same.
     BuildPictureCanvas(fromPicture, width, height, from);
+    if (sink.ShouldStop())
+        return false; // decoding a large photo takes a while: the second one is not begun
     BuildPictureCanvas(toPicture, width, height, to);
     if (!from.IsValid() || !to.IsValid() || !surface.Create(width, height))
         return false;
@@ -33,9 +35,16 @@ bool RenderTransition(int width, int height, const std::wstring& fromPicture, co
 }
 
 int RenderTransitionFrames(SIZE frameSize, const std::wstring& fromPicture, const std::wstring& toPicture,
-                           const std::wstring& folder, int kind)
+                           const std::wstring& folder, int kind, const std::function<bool()>& stop, int* savedFrames)
 {
+    if (savedFrames)
+        *savedFrames = 0;
+    if (stop && stop())
+        return 1; // not even the pictures are decoded for a run that is stopping
     CJpegFolderSink sink(folder);
+    sink.SetStop(stop);
     RenderTransition(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), sink);
+    if (savedFrames)
+        *savedFrames = sink.SavedCount();
     return 1;
 }

@@ -8,6 +8,7 @@
 
 #include "common/Format.h"
 #include "engine/console/ConsoleProcess.h"
+#include "engine/console/ConsoleProcessStart.h"
 
 using nsWin::Format;
 
@@ -52,7 +53,7 @@ bool CFrameCapture::RunCapture(const std::wstring& arguments, const std::wstring
     DeleteFileW(jpegPath.c_str());
     CConsoleProcess process;
     const std::wstring command = L"\"" + m_encoderPath + L"\" " + arguments;
-    if (!process.Create(command.c_str(), IDLE_PRIORITY_CLASS))
+    if (!CreateConsoleProcessRetrying(process, command, IDLE_PRIORITY_CLASS))
         return false;
     char line[2048];
     // Drain the output so that the encoder never blocks on a full pipe.

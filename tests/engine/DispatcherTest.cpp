@@ -165,3 +165,43 @@ TEST(Dispatcher, BuildThreadStartsOnceAtATime)
 }
 
 } // namespace
+
+namespace {
+
+struct SJobErrorCase {
+    const char* name;
+    int slideType;
+    const wchar_t* source;
+    int jobKind;
+    const wchar_t* textStart;
+};
+
+class JobErrorText : public testing::TestWithParam<SJobErrorCase> {};
+
+// A failed job names what failed; a slide without a file of its own never gives "Error media file: !".
+TEST_P(JobErrorText, NamesWhatFailedAndNeverAnEmptyPath)
+{
+    const SJobErrorCase& c = GetParam();
+    SC_Slide_Item slide;
+    slide.type = c.slideType;
+    slide.sourcePath = c.source;
+    CCreateVideoDispat dispatcher;
+    RecordingSink sink;
+    dispatcher.Start({slide}, SCodecInfo(), {}, &sink);
+    ASSERT_TRUE(dispatcher.WaitForEnd(10000));
+    dispatcher.SetJobError(c.jobKind, 0);
+    const std::wstring text = dispatcher.ErrorText();
+    EXPECT_TRUE(dispatcher.IsAborted());
+    EXPECT_EQ(text.rfind(c.textStart, 0), 0u) << std::string(text.begin(), text.end());
+    EXPECT_EQ(text.find(L"file: !"), std::wstring::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JobErrorText,
+    testing::Values(SJobErrorCase{"PictureNamesItsFile", SlideTypePicture, L"C:\\p\\a.jpg", 0, L"Error media file: C:\\p\\a.jpg!"},
+                    SJobErrorCase{"TitleRemux", SlideTypeTitle, L"", 2, L"Error Title file: "},
+                    SJobErrorCase{"TitleTransition", SlideTypeTitle, L"", 1, L"Error Transition file: Index 0!"},
+                    SJobErrorCase{"PictureWithoutPath", SlideTypePicture, L"", 0, L"Error media file: Index 0!"}),
+    [](const testing::TestParamInfo<SJobErrorCase>& info) { return std::string(info.param.name); });
+
+} // namespace

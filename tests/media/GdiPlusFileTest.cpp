@@ -2,7 +2,7 @@
 
 #include "media/DIB.h"
 #include "media/GdiPlusFile.h"
-#include "media/JpegOrientation.h"
+#include "common/JpegOrientation.h"
 
 #include "common/GdiplusSession.h"
 #include "tests/support/TestFiles.h"

@@ -1,6 +1,6 @@
 #include "PictureFiles.h"
 
-#include "media/JpegOrientation.h"
+#include "common/JpegOrientation.h"
 
 #include "tests/support/TestFiles.h"
 

@@ -14,16 +14,28 @@ TEST(EncoderCommands, EveryStepTable)
         std::wstring command;
         const wchar_t* expected;
     } cases[] = {
-        {BuildVideoClipCommand(L"C:\\v a.avi", L"-preset ultrafast -qp 30", 640, 360, L"C:\\t\\Video1.mp4"),
+        // The clip's sound is exactly as long as its picture: padded or cut, or the silence track.
+        {BuildVideoClipCommand(L"C:\\v a.avi", L"-preset ultrafast -qp 30", 640, 360, L"C:\\t\\Video1.mp4",
+                               SClipSound{L"", 4020}),
          L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -vcodec libx264 -preset ultrafast -qp 30 -s 640x360 -r 29.97 "
-         L"-strict experimental -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\t\\Video1.mp4\""},
+         L"-strict experimental -af apad -t 4.020 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\t\\Video1.mp4\""},
+        {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"C:\\s.mp3", 2000}),
+         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -stream_loop -1 -i \"C:\\s.mp3\" -map 0:v:0 -map 1:a:0 -vcodec libx264 "
+         L"-o -s 64x36 -r 29.97 -strict experimental -t 2 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
+        {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"", 0}),
+         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -vcodec libx264 -o -s 64x36 -r 29.97 -strict experimental -af apad "
+         L"-shortest -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildPictureClipCommand(L"C:\\t\\Image0.jpg", L"C:\\p\\silence.mp3", 640, 360, L"-qp 23", 2500,
                                  L"C:\\t\\ImageVideo0.mp4"),
          L"encoder\\ffmpeg -y -loop 1  -f image2 -i \"C:\\t\\Image0.jpg\" -i \"C:\\p\\silence.mp3\"  -c:v libx264 "
          L"-r 29.97 -s 640x360 -qp 23 -t 2 \"C:\\t\\ImageVideo0.mp4\""},
-        {BuildTransitionClipCommand(L"C:\\t\\EffectImage_3", L"C:\\s.mp3", 64, 36, L"-o", L"C:\\t\\EffectVideo3.mp4"),
+        {BuildTransitionClipCommand(L"C:\\t\\EffectImage_3", L"C:\\s.mp3", 64, 36, L"-o", 2000,
+                                    L"C:\\t\\EffectVideo3.mp4"),
          L"encoder\\ffmpeg -y -f image2 -i \"C:\\t\\EffectImage_3\\img%03d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 "
          L"-s 64x36 -o -t 2 \"C:\\t\\EffectVideo3.mp4\""},
+        {BuildTransitionClipCommand(L"C:\\E", L"C:\\s.mp3", 64, 36, L"-o", 1920, L"C:\\E.mp4"),
+         L"encoder\\ffmpeg -y -f image2 -i \"C:\\E\\img%03d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 -s 64x36 -o -t 1.920 "
+         L"\"C:\\E.mp4\""},
         {BuildTitleClipCommand(L"C:\\t\\TitleImage", L"C:\\s.mp3", 64, 36, L"-o", 4000, L"C:\\t\\Title_0.mp4"),
          L"encoder\\ffmpeg -y -f image2 -i \"C:\\t\\TitleImage\\img%04d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 "
          L"-s 64x36 -o -t 4 \"C:\\t\\Title_0.mp4\""},
@@ -41,9 +53,11 @@ TEST(EncoderCommands, EveryStepTable)
         {BuildSplitSoundCommand(L"C:\\m.mp4", L"C:\\DetachAudio.mp3"),
          L"encoder\\ffmpeg -y -i \"C:\\m.mp4\" -acodec libmp3lame -vn \"C:\\DetachAudio.mp3\""},
         {BuildMixSoundCommand(L"C:\\BGM.mp3", L"C:\\DetachAudio.mp3", L"C:\\Mix.mp3", 12999),
-         L"encoder\\sox -m \"C:\\BGM.mp3\" \"C:\\DetachAudio.mp3\" \"C:\\Mix.mp3\" trim 0 12"},
+         L"encoder\\sox -m \"C:\\BGM.mp3\" \"C:\\DetachAudio.mp3\" \"C:\\Mix.mp3\" trim 0 12.999"},
+        {BuildMixSoundCommand(L"C:\\B.mp3", L"C:\\D.mp3", L"C:\\M.mp3", 24000),
+         L"encoder\\sox -m \"C:\\B.mp3\" \"C:\\D.mp3\" \"C:\\M.mp3\" trim 0 24"},
         {BuildCombineCommand(L"C:\\v.mp4", L"C:\\a.mp3", L"C:\\o.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\v.mp4\" -i \"C:\\a.mp3\" -map 0:0 -map 1:0 -codec copy \"C:\\o.mp4\""},
+         L"encoder\\ffmpeg -y -i \"C:\\v.mp4\" -i \"C:\\a.mp3\" -map 0:0 -map 1:0 -codec copy -shortest \"C:\\o.mp4\""},
         {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, L"C:\\out.mp4"),
          L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -aspect 1280:720 -strict experimental "
          L"-acodec aac \"C:\\out.mp4\""},

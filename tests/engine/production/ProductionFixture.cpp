@@ -161,6 +161,28 @@ RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& c
     return outcome;
 }
 
+std::wstring TempRunFolder()
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"MrvTmp";
+}
+
+bool FolderIsEmpty(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return true;
+    bool empty = true;
+    do {
+        if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0)
+            empty = false;
+    } while (empty && FindNextFileW(search, &found));
+    FindClose(search);
+    return empty;
+}
+
 SCodecInfo Codec(const wchar_t* video, const wchar_t* audio, const wchar_t* extension, int width, int height,
                  const std::wstring& output)
 {

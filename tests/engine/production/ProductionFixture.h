@@ -72,6 +72,10 @@ RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& c
                    const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs = 600000,
                    ISocialPost* upload = nullptr);
 
+// The run's temporary folder ("MrvTmp" under the temporary path) and whether it holds nothing.
+std::wstring TempRunFolder();
+bool FolderIsEmpty(const std::wstring& folder);
+
 SCodecInfo Codec(const wchar_t* video, const wchar_t* audio, const wchar_t* extension, int width, int height,
                  const std::wstring& output);
 

@@ -157,6 +157,7 @@ TEST_F(ProductionRun, CancelInTheMiddleLeavesNothingRunning)
             Sleep(200);
     }
     EXPECT_FALSE(leftRunning);
+    EXPECT_TRUE(FolderIsEmpty(TempRunFolder())) << "the cancelled run left its files behind";
 }
 
 TEST_F(ProductionRun, TwoMusicFilesAreJoinedUnderTheVideo)
@@ -217,9 +218,7 @@ TEST_P(ProductionBadInput, FailsWithAClearTextAndOneReport)
     EXPECT_EQ(outcome.finishes, 1);
     EXPECT_NE(outcome.code, 0);
     EXPECT_EQ(outcome.text.rfind(c.textStart, 0), 0u) << nsWin::WideToUtf8(outcome.text);
-    if (!c.asMusic) {
-        EXPECT_NE(outcome.text.find(Media(c.badFile)), std::wstring::npos);
-    }
+    EXPECT_NE(outcome.text.find(Media(c.badFile)), std::wstring::npos); // the text names the file
     EXPECT_FALSE(testsupport::FileExists(output));
 }
 
@@ -228,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadInputCase{"CorruptVideo", L"broken.mp4", false, SlideTypeVideo, L"Error media file: "},
                     BadInputCase{"MissingPicture", L"no such picture.jpg", false, SlideTypePicture,
                                  L"Error media file: "},
-                    BadInputCase{"UnreadableMusic", L"broken.mp4", true, 0, L"Error Audio Files!"}),
+                    BadInputCase{"UnreadableMusic", L"broken.mp4", true, 0, L"Error Audio file: "}),
     [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,7 @@
 // Walks the JPEG markers to the EXIF segment (an APP1 segment that starts with "Exif" and two
 // zeros; other APP1 segments, such as XMP, are passed over) and reads the orientation tag of its
 // first directory, wherever the TIFF header's offset puts it inside the segment.
-#include "media/JpegOrientation.h"
+#include "common/JpegOrientation.h"
 
 #include "common/Handle.h"
 
@@ -139,14 +139,20 @@ int OrientationValue(const CByteFile& file)
 
 } // namespace
 
-int ReadJpegOrientation(const wchar_t* path)
+int ReadJpegOrientationTag(const wchar_t* path)
 {
     if (!path || !*path)
-        return 0;
+        return 1;
     const CByteFile file(path);
     if (!file.IsOpen())
-        return 0;
-    switch (OrientationValue(file)) {
+        return 1;
+    const int value = OrientationValue(file);
+    return value >= 1 && value <= 8 ? value : 1;
+}
+
+int ReadJpegOrientation(const wchar_t* path)
+{
+    switch (ReadJpegOrientationTag(path)) {
     case 3:
         return 180;
     case 6:

@@ -3,3 +3,5 @@
 #pragma once
 
 int ReadJpegOrientation(const wchar_t* path);
+// The EXIF orientation value itself, 1 to 8 (mirrored ones included); 1 when there is none.
+int ReadJpegOrientationTag(const wchar_t* path);

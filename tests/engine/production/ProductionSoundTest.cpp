@@ -1,0 +1,209 @@
+// Production runs of storyboards as new users make them: a clip filmed without sound, music files
+// of several rates with a wrong file among them, a failure in the middle. Checked by what the
+// result plays like (ffprobe and ffmpeg's detectors on the host) and by what the run left behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "common/StringConv.h"
+#include "tests/engine/production/ProductionFixture.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/TestFiles.h"
+
+using namespace production_test;
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+constexpr double kFrame = 1001.0 / 30000.0; // one frame at 29.97 frames/s
+
+class ProductionSound : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<testsupport::ScratchFolder>(L"sound clips");
+        const std::wstring& f = s_folder->Path();
+        s_ready = testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe") &&
+                  testsupport::ProgramFilePresent(L"encoder\\sox.exe") &&
+                  MakeMedia(L"-f lavfi -i color=c=black:s=320x240:r=25:d=2 -c:v libx264 -preset ultrafast "
+                            L"-pix_fmt yuv420p",
+                            f + L"dark silent.mp4") &&
+                  MakeMedia(L"-f lavfi -i color=c=white:s=320x240:r=25:d=2 -f lavfi -i "
+                            L"sine=frequency=1000:duration=2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac "
+                            L"-shortest",
+                            f + L"bright tone.mp4") &&
+                  MakeMedia(L"-f lavfi -i color=c=green:s=400x300 -frames:v 1", f + L"picture.jpg") &&
+                  MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3:sample_rate=22050 -ac 1 -c:a libmp3lame",
+                            f + L"low.mp3") &&
+                  MakeMedia(L"-f lavfi -i sine=frequency=660:duration=2:sample_rate=48000 -ac 2", f + L"high.wav") &&
+                  testsupport::WriteBytes(f + L"not music.mp3", std::string(3000, 'z'));
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+    void SetUp() override { ASSERT_TRUE(s_ready) << "the test media could not be made with the encoder"; }
+
+    static std::wstring Media(const wchar_t* name) { return s_folder->File(name); }
+
+    static std::unique_ptr<testsupport::ScratchFolder> s_folder;
+    static bool s_ready;
+};
+
+std::unique_ptr<testsupport::ScratchFolder> ProductionSound::s_folder;
+bool ProductionSound::s_ready = false;
+
+double Number(const std::map<std::string, std::string>& values, const char* key)
+{
+    const auto found = values.find(key);
+    return found == values.end() ? -1.0 : std::atof(found->second.c_str());
+}
+
+// Where a stream of the result ends: its start plus its duration, as ffprobe reads them.
+double StreamEnd(const std::wstring& path, const char* selector)
+{
+    const testsupport::ProgramRun run = testsupport::RunFfprobe(
+        L"-v error -select_streams " + nsWin::Utf8ToWide(selector) +
+        L" -show_entries stream=start_time,duration -of default=noprint_wrappers=1 " + testsupport::QuoteArgument(path));
+    std::map<std::string, std::string> values;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    const double start = Number(values, "start_time");
+    const double duration = Number(values, "duration");
+    return duration < 0 ? -1.0 : (start > 0 ? start : 0.0) + duration;
+}
+
+// The first time after `key` that an ffmpeg detector printed (black_end:, silence_end:); -1 if none.
+double DetectedTime(const std::string& output, const std::string& key)
+{
+    const size_t at = output.find(key);
+    return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + key.size());
+}
+
+TEST_F(ProductionSound, SilentClipWithMusicHasSoundToTheLastFrame)
+{
+    // A clip filmed without sound, a 1.92 s transition and a picture: 5.92 s, not whole seconds,
+    // under music that has to be repeated.
+    const std::wstring output = Media(L"silent with music.mp4");
+    RecordingSink sink;
+    const RunOutcome outcome =
+        Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 1), Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 0)},
+                Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"low.mp3")}, sink);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.finishes, 1);
+    ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    EXPECT_EQ(ProbeStream(output, "a:0").at("codec_name"), "aac");
+    const double videoEnd = StreamEnd(output, "v:0");
+    const double audioEnd = StreamEnd(output, "a:0");
+    EXPECT_NEAR(videoEnd, 5.92, 0.1);
+    EXPECT_NEAR(audioEnd, videoEnd, kFrame) << "the sound and the picture end apart";
+    EXPECT_TRUE(FolderIsEmpty(TempRunFolder())) << "the run left its files behind";
+}
+
+TEST_F(ProductionSound, OnlyASilentClipWithMusic)
+{
+    const std::wstring output = Media(L"only silent.mp4");
+    RecordingSink sink;
+    const RunOutcome outcome = Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0)},
+                                       Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"high.wav")}, sink);
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    EXPECT_EQ(ProbeStream(output, "a:0").at("codec_name"), "aac");
+    EXPECT_NEAR(StreamEnd(output, "a:0"), StreamEnd(output, "v:0"), kFrame);
+}
+
+TEST_F(ProductionSound, SoundAfterASilentClipStaysWithItsPicture)
+{
+    // The bright clip's tone and its picture start together, 2 s in; nothing may pull the tone forward.
+    const std::wstring output = Media(L"tone after silence.mp4");
+    RecordingSink sink;
+    const RunOutcome outcome = Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0),
+                                        Slide(SlideTypeVideo, Media(L"bright tone.mp4"), 0, 0)},
+                                       Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    const testsupport::ProgramRun detect = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -hide_banner -i " + testsupport::QuoteArgument(output) +
+                                    L" -vf blackdetect=d=0.2:pix_th=0.2 -af silencedetect=n=-40dB:d=0.2 -f null -");
+    ASSERT_TRUE(detect.started);
+    const double pictureChange = DetectedTime(detect.output, "black_end:");
+    const double toneStart = DetectedTime(detect.output, "silence_end:");
+    ASSERT_GT(pictureChange, 1.5) << detect.output;
+    ASSERT_GT(toneStart, 0.0) << "no silence before the tone: it plays from the start";
+    EXPECT_NEAR(toneStart, pictureChange, kFrame);
+}
+
+struct SMusicCase {
+    const char* name;
+    std::vector<const wchar_t*> music;
+    const wchar_t* named; // the file the error text names, or null for success
+};
+
+class ProductionMusic : public ProductionSound, public testing::WithParamInterface<SMusicCase> {};
+
+TEST_P(ProductionMusic, EveryFileIsConvertedAndChecked)
+{
+    const SMusicCase& c = GetParam();
+    std::vector<std::wstring> music;
+    for (const wchar_t* name : c.music)
+        music.push_back(Media(name));
+    const std::wstring output = Media(L"music.mp4");
+    DeleteFileW(output.c_str());
+    RecordingSink sink;
+    const RunOutcome outcome = Produce({Slide(SlideTypePicture, Media(L"picture.jpg"), 3000, 0)},
+                                       Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), music, sink, 240000);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.finishes, 1);
+    if (!c.named) {
+        EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+        EXPECT_NEAR(StreamEnd(output, "a:0"), StreamEnd(output, "v:0"), kFrame);
+        return;
+    }
+    EXPECT_NE(outcome.code, 0);
+    EXPECT_EQ(outcome.text.rfind(L"Error Audio file: " + Media(c.named), 0), 0u) << nsWin::WideToUtf8(outcome.text);
+    EXPECT_FALSE(testsupport::FileExists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProductionMusic,
+    testing::Values(SMusicCase{"SeveralRates", {L"low.mp3", L"high.wav", L"low.mp3"}, nullptr},
+                    SMusicCase{"WrongFileFirst", {L"not music.mp3", L"low.mp3", L"high.wav"}, L"not music.mp3"},
+                    SMusicCase{"WrongFileAmongOthers", {L"low.mp3", L"not music.mp3", L"high.wav"}, L"not music.mp3"}),
+    [](const testing::TestParamInfo<SMusicCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProductionSound, FailureStartsNothingMoreAndCleansUp)
+{
+    // The first picture is missing; the title, the other pictures, the transitions and three music
+    // files would each start an encoder. None may start once the run is stopping.
+    auto title = MakeTitle(kWidth, kHeight, 4000);
+    SC_Slide_Item titleSlide = Slide(SlideTypeTitle, L"", 0, 3);
+    titleSlide.titleProfile = title.get();
+    std::vector<SC_Slide_Item> slides = {titleSlide, Slide(SlideTypePicture, Media(L"missing.jpg"), 2000, 5)};
+    for (int i = 0; i < 4; ++i)
+        slides.push_back(Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 1 + i));
+    const std::wstring log = Media(L"bridges.log");
+    DeleteFileW(log.c_str());
+    SetEnvironmentVariableW(L"VOSTREL_BRIDGE_LOG", log.c_str());
+    RecordingSink sink;
+    const RunOutcome outcome =
+        Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, Media(L"stopped.mp4")),
+                {Media(L"low.mp3"), Media(L"high.wav"), Media(L"low.mp3")}, sink, 120000);
+    SetEnvironmentVariableW(L"VOSTREL_BRIDGE_LOG", nullptr);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_NE(outcome.code, 0);
+    EXPECT_NE(outcome.text.find(Media(L"missing.jpg")), std::wstring::npos) << nsWin::WideToUtf8(outcome.text);
+    const std::string started = testsupport::ReadBytes(log);
+    EXPECT_EQ(started.find(" start "), std::string::npos) << "encoders started after the failure:\n" << started;
+    EXPECT_TRUE(FolderIsEmpty(TempRunFolder())) << "the run left its files behind";
+}
+
+} // namespace
