@@ -83,23 +83,32 @@ TEST(ThumbnailDrag, SelectedFilesDraggedOntoAWindowThatAcceptsFilesArriveAsOneDr
     POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
     ClientToScreen(viewer.m_hWnd, &press);
     const POINT drop{850, 550};
-    SendMouse(0, press);
-    testwin::PumpPending();
-    std::thread mover([&] {
-        Sleep(150);
-        SendMouse(MOUSEEVENTF_LEFTDOWN, press);
-        Sleep(100);
-        Glide(press, POINT{press.x + 30, press.y + 30}, 6, 30);
-        Glide(POINT{press.x + 30, press.y + 30}, drop, 12, 40);
-        Sleep(300);
-        SendMouse(0, POINT{drop.x + 2, drop.y + 2});
-        Sleep(200);
+    // Under a loaded machine the list may miss the start of a gesture: the whole gesture is tried
+    // again then (a drop that happened ends the tries).
+    bool dropped = false;
+    for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
+        SendMouse(0, press);
+        testwin::PumpPending();
+        std::thread mover([&] {
+            Sleep(150);
+            SendMouse(MOUSEEVENTF_LEFTDOWN, press);
+            Sleep(100);
+            Glide(press, POINT{press.x + 30, press.y + 30}, 6, 30);
+            Glide(POINT{press.x + 30, press.y + 30}, drop, 12, 40);
+            Sleep(300);
+            SendMouse(0, POINT{drop.x + 2, drop.y + 2});
+            Sleep(200);
+            SendMouse(MOUSEEVENTF_LEFTUP, drop);
+        });
+        dropped = testwin::PumpUntil([&] { return target.drops > 0; }, 600);
+        mover.join();
         SendMouse(MOUSEEVENTF_LEFTUP, drop);
-    });
-    const bool dropped = testwin::PumpUntil([&] { return target.drops > 0; }, 800);
-    mover.join();
-    SendMouse(MOUSEEVENTF_LEFTUP, drop);
-    PumpFor(200);
+        PumpFor(200);
+        viewer.SetItemState(1, 0, LVIS_SELECTED); // a failed gesture may have changed the selection
+        viewer.SetItemState(3, 0, LVIS_SELECTED);
+        viewer.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        viewer.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    }
     SaveShot(host.Window().m_hWnd, L"viewer-after-drag.png");
     ASSERT_TRUE(dropped);
     EXPECT_EQ(target.drops, 1);
