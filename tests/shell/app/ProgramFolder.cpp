@@ -40,7 +40,7 @@ std::wstring SettingsFile()
 
 } // namespace
 
-CStagedProgram::CStagedProgram()
+CStagedProgram::CStagedProgram(ESkin skin)
 {
     const std::wstring from = testsupport::ProgramFolder();
     bool ok = true;
@@ -52,7 +52,10 @@ CStagedProgram::CStagedProgram()
     ok = CopyTree(from + L"Language\\", m_folder.File(L"Language\\")) && ok;
     CreateDirectoryW(m_folder.File(L"Skins").c_str(), nullptr);
     CreateDirectoryW(SkinFolder().c_str(), nullptr);
-    ok = shelltest::WriteShellSkin(SkinFolder()) && ok;
+    if (skin == ESkin::Default)
+        ok = CopyTree(from + L"Skins\\Default\\", SkinFolder()) && testsupport::FileExists(SkinFolder() + L"skin.ini") && ok;
+    else
+        ok = shelltest::WriteShellSkin(SkinFolder()) && ok;
 
     m_settingsFile = SettingsFile();
     m_hadSettings = testsupport::FileExists(m_settingsFile);
