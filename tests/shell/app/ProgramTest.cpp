@@ -182,7 +182,12 @@ TEST_F(ProgramTest, ASecondCopyWritesTheSingleInstanceLineAndEndsWithoutAWindow)
     DWORD code = 0;
     ASSERT_TRUE(second.WaitForExit(30000, &code));
     EXPECT_NE(0u, code);
-    EXPECT_TRUE(second.HasDebugLine(L"\n\n Error -----\n\t\tThe Vostrel had been run!\n"));
+    EXPECT_TRUE(second.HasDebugLine(L"\n\n Error -----\n\t\tThe Vostrel had been run!\n")) << [&] {
+        std::wstring all;
+        for (const std::wstring& line : second.DebugLines())
+            all += line + L"|";
+        return nsWin::WideToUtf8(all);
+    }();
     EXPECT_TRUE(second.TopLevelWindows().empty());
 
     SendMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
