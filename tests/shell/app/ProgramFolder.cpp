@@ -48,6 +48,7 @@ CStagedProgram::CStagedProgram(ESkin skin)
                                 L"Mediamorph.dll", L"Framegrab.dll", L"mediavault.dll", L"DibLibDll.dll",
                                 L"Product.ini"})
         ok = CopyFileW((from + file).c_str(), m_folder.File(file).c_str(), FALSE) && ok;
+    CopyFileW((from + L"SkinScrollBar.dll").c_str(), m_folder.File(L"SkinScrollBar.dll").c_str(), FALSE); // optional
     ok = CopyTree(from + L"Profile\\", m_folder.File(L"Profile\\")) && ok;
     ok = CopyTree(from + L"Language\\", m_folder.File(L"Language\\")) && ok;
     CreateDirectoryW(m_folder.File(L"Skins").c_str(), nullptr);
