@@ -10,6 +10,7 @@
 #include <cwchar>
 
 #include "classlib/Wnd.h"
+#include "interfaces/SkinScrollBar.h"
 #include "shell/framework/Diagnostics.h"
 #include "shell/uimain/UIMainModule.h"
 
@@ -51,6 +52,7 @@ BOOL CMainAppApp::InitInstance()
 
     Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
+    m_scrollBarsStarted = SkinSB_InitializeApp() != FALSE;
     m_oleStarted = SUCCEEDED(OleInitialize(nullptr));
 
     if (FAILED(m_host.Initialize())) {
@@ -64,6 +66,9 @@ int CMainAppApp::ExitInstance()
 {
     if (m_instanceMutex)
         ReleaseMutex(m_instanceMutex);
+    if (m_scrollBarsStarted)
+        SkinSB_UninitializeApp();
+    m_scrollBarsStarted = false;
     // The windows go before the modules: their code and their views may live in the libraries.
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
         CWnd* main = m_pMainWnd;

@@ -27,4 +27,5 @@ private:
     CApplication m_host;
     ULONG_PTR m_gdiplusToken = 0;
     bool m_oleStarted = false;
+    bool m_scrollBarsStarted = false;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/CaseFold.h"
+#include "interfaces/SkinScrollBar.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"
 #include "skin/SkinProgress.h"
@@ -198,6 +199,9 @@ LRESULT CSkinDialogEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_block.executive->Execute(name, kind, nullptr);
         return 0;
     }
+    if (message == WM_NOTIFY)
+        if (const LRESULT taken = SkinSB_ParentWndProc(m_hWnd, message, wParam, lParam))
+            return taken;
     return nsSkin::CSkinDialog::WindowProc(message, wParam, lParam);
 }
 

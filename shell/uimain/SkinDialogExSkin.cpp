@@ -2,6 +2,7 @@
 // sections (InitSize, APPVIEWS, BUTTONSEX, PROGRESSINFOEX) and re-skinning.
 #include "shell/uimain/SkinDialogEx.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "common/CaseFold.h"
@@ -9,6 +10,7 @@
 #include "common/Path.h"
 #include "common/StringConv.h"
 #include "skin/SkinButton.h"
+#include "interfaces/SkinScrollBar.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinLabel.h"
 #include "skin/SkinProgress.h"
@@ -135,6 +137,11 @@ void CSkinDialogEx::LoadSkin(const std::wstring& name)
     if (path.empty())
         path = GetSkinFilePath();
     SetSkin(path, name);
+    // The scroll-bar library takes an 8-bit path; characters it cannot carry become blanks.
+    const int narrowSize = WideCharToMultiByte(CP_MACCP, 0, path.c_str(), -1, nullptr, 0, " ", nullptr);
+    std::string narrow(static_cast<size_t>(std::max(narrowSize, 1)), '\0');
+    WideCharToMultiByte(CP_MACCP, 0, path.c_str(), -1, narrow.data(), narrowSize, " ", nullptr);
+    SkinSB_LoadSkin(narrow.c_str(), "SCROLLBAR");
     nsSkin::CSkinDialog::LoadSkin();
 
     const CSkinIniFile file(path);

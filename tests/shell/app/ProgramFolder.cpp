@@ -40,7 +40,7 @@ std::wstring SettingsFile()
 
 } // namespace
 
-CStagedProgram::CStagedProgram()
+CStagedProgram::CStagedProgram(ESkin skin)
 {
     const std::wstring from = testsupport::ProgramFolder();
     bool ok = true;
@@ -48,11 +48,15 @@ CStagedProgram::CStagedProgram()
                                 L"Mediamorph.dll", L"Framegrab.dll", L"mediavault.dll", L"DibLibDll.dll",
                                 L"Product.ini"})
         ok = CopyFileW((from + file).c_str(), m_folder.File(file).c_str(), FALSE) && ok;
+    CopyFileW((from + L"SkinScrollBar.dll").c_str(), m_folder.File(L"SkinScrollBar.dll").c_str(), FALSE); // optional
     ok = CopyTree(from + L"Profile\\", m_folder.File(L"Profile\\")) && ok;
     ok = CopyTree(from + L"Language\\", m_folder.File(L"Language\\")) && ok;
     CreateDirectoryW(m_folder.File(L"Skins").c_str(), nullptr);
     CreateDirectoryW(SkinFolder().c_str(), nullptr);
-    ok = shelltest::WriteShellSkin(SkinFolder()) && ok;
+    if (skin == ESkin::Default)
+        ok = CopyTree(from + L"Skins\\Default\\", SkinFolder()) && testsupport::FileExists(SkinFolder() + L"skin.ini") && ok;
+    else
+        ok = shelltest::WriteShellSkin(SkinFolder()) && ok;
 
     m_settingsFile = SettingsFile();
     m_hadSettings = testsupport::FileExists(m_settingsFile);

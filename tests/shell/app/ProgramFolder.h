@@ -11,7 +11,9 @@ namespace programtest {
 
 class CStagedProgram {
 public:
-    CStagedProgram();
+    enum class ESkin { Test, Default };
+    // The test's own small skin, or the program's default skin from the build.
+    explicit CStagedProgram(ESkin skin = ESkin::Test);
     ~CStagedProgram();
     CStagedProgram(const CStagedProgram&) = delete;
     CStagedProgram& operator=(const CStagedProgram&) = delete;

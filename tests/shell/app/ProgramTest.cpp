@@ -133,6 +133,28 @@ TEST_F(ProgramTest, StartsToTheMainWindowAndEndsWithExitCodeZeroAfterEveryUninit
     EXPECT_EQ(std::vector<std::wstring>(inits.rbegin(), inits.rend()), uninits);
 }
 
+TEST(ProgramDefaultSkinTest, StartsOnTheDefaultSkinWithThePanesItPlaces)
+{
+    CStagedProgram staged(CStagedProgram::ESkin::Default);
+    ASSERT_TRUE(staged.Ready());
+    CProgramRun run;
+    ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
+    const HWND main = run.WaitForMainWindow();
+    ASSERT_TRUE(main) << "no main window";
+    // The default skin's "MainDlg/APPVIEWS": the browse pane and the preview pane.
+    const RECT browse{8, 52, 548, 452};
+    const RECT preview{552, 52, 1092, 452};
+    std::vector<RECT> pages;
+    EXPECT_TRUE(WaitFor([&] {
+        pages = PageRects(main);
+        return pages.size() == 2 && EqualRect(&pages[0], &browse) && EqualRect(&pages[1], &preview);
+    })) << (pages.size() == 2 ? Text(pages[0]) + " " + Text(pages[1]) : std::to_string(pages.size()) + " panes");
+    SendMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    DWORD code = 99;
+    ASSERT_TRUE(run.WaitForExit(30000, &code));
+    EXPECT_EQ(0u, code);
+}
+
 TEST_F(ProgramTest, WithoutTheDebugFileThereIsNoTraceAndAFolderNamedDebugDoesNotCount)
 {
     ASSERT_TRUE(CreateDirectoryW((staged.Folder() + L"debug").c_str(), nullptr));
@@ -160,7 +182,12 @@ TEST_F(ProgramTest, ASecondCopyWritesTheSingleInstanceLineAndEndsWithoutAWindow)
     DWORD code = 0;
     ASSERT_TRUE(second.WaitForExit(30000, &code));
     EXPECT_NE(0u, code);
-    EXPECT_TRUE(second.HasDebugLine(L"\n\n Error -----\n\t\tThe Vostrel had been run!\n"));
+    EXPECT_TRUE(second.HasDebugLine(L"\n\n Error -----\n\t\tThe Vostrel had been run!\n")) << [&] {
+        std::wstring all;
+        for (const std::wstring& line : second.DebugLines())
+            all += line + L"|";
+        return nsWin::WideToUtf8(all);
+    }();
     EXPECT_TRUE(second.TopLevelWindows().empty());
 
     SendMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
