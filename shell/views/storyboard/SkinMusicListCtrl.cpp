@@ -7,6 +7,7 @@
 #include "engine/console/MediaInfoDll.h"
 #include "common/Helpers.h"
 #include "interfaces/CommandExecutive.h"
+#include "interfaces/SkinScrollBar.h"
 #include "skin/SkinValues.h"
 
 namespace nsStoryboard {
@@ -33,6 +34,7 @@ BOOL CSkinMusicListCtrl::Create(CWnd* parent, const std::wstring& params, const 
 {
     if (!CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rect, parent, 0))
         return FALSE;
+    SkinSB_InitializeScrollBar(m_hWnd);
     m_model.SetPageWidth(rect.right - rect.left);
     std::wstring value = params;
     m_model.SetTemplate(nsSkin::ReadSkinRect(value));

@@ -9,6 +9,7 @@
 #include "engine/canvas/FrameCanvasFit.h"
 #include "engine/titles/TemplateStore.h"
 #include "interfaces/CommandExecutive.h"
+#include "interfaces/SkinScrollBar.h"
 #include "interfaces/MediaEditor.h"
 #include "interfaces/MediaVault.h"
 #include "media/DIB.h"
@@ -54,6 +55,7 @@ BOOL CSkinSlideListCtrl::Create(const RECT& rect, CWnd* parent)
 {
     if (!CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rect, parent, 0))
         return FALSE;
+    SkinSB_InitializeScrollBar(m_hWnd);
     m_skinFolder = CurrentSkinFolder(m_settings);
     LoadSkinSettings(m_skinFolder + L"\\skin.ini");
     DragAcceptFiles(TRUE);

@@ -7,6 +7,7 @@
 #include "classlib/OleDragDrop.h"
 #include "engine/titles/TemplateStore.h"
 #include "interfaces/CommandExecutive.h"
+#include "interfaces/SkinScrollBar.h"
 #include "media/DropFile.h"
 #include "skin/SkinValues.h"
 
@@ -41,6 +42,7 @@ BOOL CSkinThumbListCtl::Create(const RECT& rect, CWnd* parent, const std::wstrin
 {
     if (!CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rect, parent, 0))
         return FALSE;
+    SkinSB_InitializeScrollBar(m_hWnd);
     m_control = RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top};
     std::wstring value = params;
     m_background = PopARGB(value);
