@@ -5,6 +5,7 @@
 #include "shell/views/storyboard/MusicStripModel.h"
 #include "shell/views/storyboard/SlideStripModel.h"
 #include "shell/views/storyboard/StoryboardModels.h"
+#include "shell/views/storyboard/TemplatePageLayout.h"
 #include "shell/views/storyboard/TitleCardModel.h"
 
 using namespace nsStoryboard;
@@ -300,6 +301,26 @@ TEST(MusicStripModel, AClickOffEveryBlockClearsTheSelection)
     music.SelectAt(POINT{20, 20});
     EXPECT_FALSE(music.SelectAt(POINT{95, 20}));
     EXPECT_FALSE(music.Blocks()[0].selected);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TemplatePageLayout, GrowingMovesTheEdgesShrinkingLeavesThem)
+{
+    const RECT reference{100, 100, 640, 462};
+    const RECT list{1, 34, 151, 362};
+    const RECT grid{152, 34, 537, 362};
+    const STemplatePageLayout grown = LayOutTemplatePage(reference, RECT{100, 100, 680, 492}, list, grid);
+    EXPECT_TRUE(grown.changed);
+    EXPECT_TRUE(Same(grown.groupList, RECT{1, 34, 151, 392}));
+    EXPECT_TRUE(Same(grown.grid, RECT{152, 34, 577, 392}));
+    for (const RECT& smaller : {RECT{100, 100, 600, 492}, RECT{100, 100, 680, 400}}) {
+        const STemplatePageLayout same = LayOutTemplatePage(reference, smaller, list, grid);
+        EXPECT_FALSE(same.changed);
+        EXPECT_TRUE(Same(same.grid, grid));
+    }
 }
 
 } // namespace
