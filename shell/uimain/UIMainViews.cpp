@@ -8,6 +8,7 @@
 #include "modulekit/DebugOutput.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
+#include "shell/views/storyboard/StoryboardViewFactory.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ constexpr std::array<const wchar_t*, 21> kOwnNames = {
     L"AdvsetCofWnd",  L"YoutebeUploadWnd", L"DeviceWnd",        L"FaceBookUploadWnd", L"TitleWnd",
     L"MusicList"};
 // Views of this module whose classes are not in the program yet: asked for, they fail plainly.
-constexpr std::array<const wchar_t*, 16> kNotBuiltYet = {
-    L"SlideList",  L"FolderList", L"ProfileCombo",     L"TemplateList",      L"ThumblistCtrl", L"TitleWnd",
-    L"MusicList",  L"TitleView",  L"EffectView",       L"ImageThumblist",    L"ListWnd",       L"YoutebeUploadWnd",
-    L"DeviceWnd",  L"FaceBookUploadWnd", L"TitleNavDlg", L"ExportFileWnd"};
+constexpr std::array<const wchar_t*, 13> kNotBuiltYet = {
+    L"FolderList", L"ProfileCombo",     L"TemplateList",      L"ThumblistCtrl", L"TitleView",
+    L"EffectView", L"ImageThumblist",   L"ListWnd",           L"YoutebeUploadWnd",
+    L"DeviceWnd",  L"FaceBookUploadWnd", L"TitleNavDlg",      L"ExportFileWnd"};
 
 template <size_t N>
 bool IsOneOf(const std::array<const wchar_t*, N>& names, const wchar_t* name, bool ignoreCase)
@@ -77,6 +78,13 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         return hr;
     if (owner && owner != static_cast<IMorviAppModuleUICtrl*>(this))
         return owner->CreateView(name, parent, rect, params, view);
+    if (::IsWindow(parent)) {
+        const SViewBlock block = ViewBlock();
+        hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, block.executive, block.settings,
+                                                block.language, view);
+        if (hr != S_FALSE)
+            return hr;
+    }
     if (IsOneOf(kNotBuiltYet, name, true)) {
         const std::wstring line = std::wstring(L"The view \"") + name + L"\" is not part of this program yet.\n";
         ProductDebugOutput().Write(line.c_str());

@@ -1,0 +1,73 @@
+// Saving and opening a project: the file on one side, the storyboard and its commands on the other.
+#include "shell/uimain/ProjectCommands.h"
+
+#include <algorithm>
+
+#include "interfaces/CommandExecutive.h"
+#include "interfaces/UIOperation.h"
+
+namespace nsProject {
+
+std::wstring WithProjectExtension(const std::wstring& path)
+{
+    const size_t length = std::char_traits<wchar_t>::length(kProjectExtension);
+    if (path.size() >= length && path.compare(path.size() - length, length, kProjectExtension) == 0)
+        return path;
+    return path + kProjectExtension;
+}
+
+SProjectOutcome SaveProject(const std::wstring& path, IProjectStoryboard& storyboard)
+{
+    std::vector<SC_Slide_Item> items;
+    storyboard.FillProjectItems(items);
+    const SProjectSaveResult saved = WriteProjectFile(path, WriteProjectText(items, storyboard.GetMusicFiles()));
+    if (saved.saved)
+        return {true, {}};
+    return {false, L"The project was not saved.\n" + saved.error};
+}
+
+SProjectOutcome OpenProject(const std::wstring& path, IProjectStoryboard& storyboard, ICommandExecutive* executive,
+                            IUIOperation* ui)
+{
+    const SProjectReadResult read = ReadProjectFile(path);
+    if (read.status == EProjectRead::NotAProject)
+        return {false, kInvalidProjectText};
+    storyboard.ClearStoryboard();
+    if (read.content.title)
+        storyboard.SetTitleProfile(*read.content.title);
+    for (const SProjectSlide& slide : read.content.slides)
+        storyboard.LoadItem(slide.type, slide.path, slide.transition);
+    if (!read.content.music.empty())
+        storyboard.AddMusicFiles(read.content.music);
+    UpdateStoryboardCommands(storyboard, executive, ui);
+    if (read.status == EProjectRead::Complete)
+        return {true, {}};
+    return {true, L"The project was opened, but parts of it could not be read:\n" + DescribeProblems(read.problems)};
+}
+
+void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui)
+{
+    std::vector<SC_Slide_Item> items;
+    storyboard.FillProjectItems(items);
+    const int enabled = items.empty() ? 0 : 1;
+    if (executive) {
+        executive->SetEnabled(L"BtnStart", enabled, TRUE);
+        executive->SetEnabled(L"BtnDelete", enabled, TRUE);
+        executive->SetEnabled(L"BtnClear", enabled, TRUE);
+    }
+    if (ui)
+        ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear");
+}
+
+std::wstring DescribeProblems(const std::vector<std::wstring>& problems, size_t maxLines)
+{
+    std::wstring text;
+    const size_t shown = std::min(problems.size(), maxLines);
+    for (size_t i = 0; i < shown; ++i)
+        text += (i ? L"\n" : L"") + problems[i];
+    if (problems.size() > shown)
+        text += L"\n... and " + std::to_wstring(problems.size() - shown) + L" more.";
+    return text;
+}
+
+} // namespace nsProject

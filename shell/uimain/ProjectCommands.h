@@ -1,0 +1,41 @@
+// Saving and opening a project on the storyboard, as the project commands do them.
+#pragma once
+
+#include <string>
+
+#include "shell/uimain/ProjectFile.h"
+#include "shell/uimain/ProjectStoryboard.h"
+
+struct ICommandExecutive;
+struct IUIOperation;
+
+namespace nsProject {
+
+inline constexpr wchar_t kProjectExtension[] = L".KVZ";
+inline constexpr wchar_t kInvalidProjectText[] = L"Invalid project file!";
+
+struct SProjectOutcome {
+    bool done = false;     // saved, or opened (wholly or in part)
+    std::wstring message;  // for a message box; empty when there is nothing to tell
+};
+
+// The chosen name with ".KVZ" appended unless it ends exactly so.
+std::wstring WithProjectExtension(const std::wstring& path);
+
+// Writes the storyboard; a failure leaves an existing file as it was and says why.
+SProjectOutcome SaveProject(const std::wstring& path, IProjectStoryboard& storyboard);
+
+// Replaces the storyboard with the file's content. A file that is not a project changes nothing
+// ("Invalid project file!"); a damaged one is opened as far as it can be read, and the message
+// lists what was left out. The start, delete and clear commands follow the new storyboard.
+SProjectOutcome OpenProject(const std::wstring& path, IProjectStoryboard& storyboard,
+                            ICommandExecutive* executive, IUIOperation* ui);
+
+// Enables "BtnStart", "BtnDelete" and "BtnClear" when the storyboard holds an item, disables
+// them otherwise, and refreshes them.
+void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui);
+
+// The lines of a message for what a read left out (at most `maxLines`, then a count of the rest).
+std::wstring DescribeProblems(const std::vector<std::wstring>& problems, size_t maxLines = 12);
+
+} // namespace nsProject

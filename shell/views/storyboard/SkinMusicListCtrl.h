@@ -1,0 +1,82 @@
+// The music strip of the main window (view "MusicList"): one block per music file, in the order
+// the music is joined; files come from drops, the context menu and the module's commands.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classlib/CommonControls.h"
+#include "classlib/Wnd.h"
+#include "interfaces/ModuleView.h"
+#include "shell/views/storyboard/MusicStripModel.h"
+#include "shell/views/storyboard/StoryboardViewHelpers.h"
+
+struct ICommandExecutive;
+struct IAppSettings;
+struct ILanguageManager;
+
+namespace nsStoryboard {
+
+class CSkinMusicListCtrl : public CWnd, public IMorviAppModuleView {
+public:
+    static constexpr UINT kAddAudioCommand = 32773;
+    static constexpr UINT kClearCommand = 32774;
+
+    CSkinMusicListCtrl();
+    ~CSkinMusicListCtrl() override;
+
+    void SetName(const std::wstring& name) { m_name = name; }
+    void SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language);
+    // View parameters: x, y, w, h of the block, R, G, B of the background, the block picture's
+    // file name in the skin folder.
+    BOOL Create(CWnd* parent, const std::wstring& params, const RECT& rect);
+
+    void AddFile(const std::wstring& path);
+    void AddFiles(const std::vector<std::wstring>& paths);
+    void RemoveAll();
+    std::vector<std::wstring> GetFiles() const { return m_model.GetFiles(); }
+    void ClearSelection();
+    const CMusicStripModel& Model() const { return m_model; }
+
+    // IMorviAppModuleView
+    LRESULT OnHostMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    void OnNotify(IMorviAppModuleView*, LPARAM) override {}
+    HWND GetHwnd() override { return m_hWnd; }
+    HRESULT GetName(wchar_t* buffer, int size) override;
+    HRESULT Destroy() override;
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    void OnPaint() override;
+    void OnDropFiles(HDROP drop) override;
+    void OnHScroll(UINT code, UINT position, HWND scrollBar) override;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnLButtonUp(UINT flags, POINT point) override;
+    void OnRButtonDown(UINT flags, POINT point) override;
+    void OnMouseMove(UINT flags, POINT point) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // A dropped audio file is taken when it exists and MediaInfo finds a length in it.
+    virtual bool HasPlayableLength(const std::wstring& path);
+    // The open dialog of "Add Audio"; tests answer it themselves.
+    virtual std::vector<std::wstring> ChooseAudioFiles();
+
+private:
+    void UpdateScrollBar();
+    void Repaint();
+
+    std::wstring m_name;
+    ICommandExecutive* m_executive = nullptr;
+    IAppSettings* m_settings = nullptr;
+    ILanguageManager* m_language = nullptr;
+    CMusicStripModel m_model;
+    std::unique_ptr<Gdiplus::Bitmap> m_blockPicture;
+    Gdiplus::ARGB m_background = 0xFF000000;
+    std::wstring m_prompt;
+    std::wstring m_tipText;
+    CToolTipCtrl m_tooltip;
+};
+
+} // namespace nsStoryboard

@@ -1,0 +1,455 @@
+// The slide strip's window: skin settings, adding and loading slides, drops, painting,
+// selection, editing and the Delete key. The slot arithmetic is the model's.
+#include "shell/views/storyboard/SkinSlideListCtrl.h"
+
+#include <shlwapi.h>
+
+#include <cwchar>
+
+#include "engine/canvas/FrameCanvasFit.h"
+#include "engine/titles/TemplateStore.h"
+#include "interfaces/CommandExecutive.h"
+#include "interfaces/SkinScrollBar.h"
+#include "interfaces/MediaEditor.h"
+#include "interfaces/MediaVault.h"
+#include "media/DIB.h"
+#include "skin/SkinIniFile.h"
+#include "skin/SkinValues.h"
+
+namespace nsStoryboard {
+
+namespace {
+
+constexpr Gdiplus::ARGB kLitFrame = 0xFF18C0FF;
+constexpr Gdiplus::ARGB kUnlitFrame = 0xFF111214;
+constexpr int kPictureKind = 0;
+constexpr int kVideoKind = 1;
+constexpr int kTransitionTemplate = 1;
+constexpr int kThumbnailBytes = 61880;
+constexpr wchar_t kDragMarker[] = L"Profile::Type:";
+
+Gdiplus::Rect ToRect(const RECT& box) { return {box.left, box.top, box.right - box.left, box.bottom - box.top}; }
+
+} // namespace
+
+bool ReadTemplateDragText(const std::wstring& name, int& type, int& id)
+{
+    const size_t at = name.find(kDragMarker);
+    return at != std::wstring::npos && swscanf(name.c_str() + at, L"Profile::Type:%d,ID:%d", &type, &id) == 2;
+}
+
+CSkinSlideListCtrl::CSkinSlideListCtrl() = default;
+CSkinSlideListCtrl::~CSkinSlideListCtrl() = default;
+
+void CSkinSlideListCtrl::SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
+                                       IMediaEditor* editor, IThumbnailCache* thumbnails)
+{
+    m_executive = executive;
+    m_settings = settings;
+    m_language = language;
+    m_editor = editor;
+    m_thumbnails = thumbnails;
+}
+
+BOOL CSkinSlideListCtrl::Create(const RECT& rect, CWnd* parent)
+{
+    if (!CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rect, parent, 0))
+        return FALSE;
+    SkinSB_InitializeScrollBar(m_hWnd);
+    m_skinFolder = CurrentSkinFolder(m_settings);
+    LoadSkinSettings(m_skinFolder + L"\\skin.ini");
+    DragAcceptFiles(TRUE);
+    return TRUE;
+}
+
+void CSkinSlideListCtrl::LoadSkinSettings(const std::wstring& skinFile)
+{
+    const CSkinIniFile ini(skinFile);
+    std::wstring value = ini.GetString(L"SlideList", L"BackColor", L"");
+    if (!value.empty())
+        m_background = PopARGB(value);
+    value = ini.GetString(L"SlideList", L"FirstItem", L"");
+    const RECT slideTemplate = nsSkin::ReadSkinRect(value);
+    value = ini.GetString(L"SlideList", L"SecondItem", L"");
+    const RECT transitionTemplate = nsSkin::ReadSkinRect(value);
+    value = ini.GetString(L"SlideList", L"DefautItem", L"");
+    if (!value.empty()) {
+        m_promptColour = PopARGB(value);
+        m_promptUntranslated = value;
+        m_prompt = Translate(m_language, value, L"SlideList");
+    }
+    RECT client{};
+    if (m_hWnd)
+        ::GetClientRect(m_hWnd, &client);
+    m_model.Layout(slideTemplate, transitionTemplate, client.right);
+    // The bar appears with the first slot appended; at first the range is empty.
+    if (m_hWnd)
+        ShowScrollBar(m_hWnd, SB_HORZ, FALSE);
+    Repaint();
+}
+
+HRESULT CSkinSlideListCtrl::GetName(wchar_t* buffer, int size)
+{
+    if (!buffer)
+        return E_POINTER;
+    if (size > 0)
+        lstrcpynW(buffer, m_name.c_str(), size);
+    return S_OK;
+}
+
+HRESULT CSkinSlideListCtrl::Destroy()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    delete this;
+    return S_OK;
+}
+
+std::wstring CSkinSlideListCtrl::TransitionPicturePath(int id) const
+{
+    SC_Profile_ShortInfo* info = SC_Profile_Templates::GetInstance()->FindProfile(kTransitionTemplate, id);
+    return info ? info->GetThumbPath() : std::wstring();
+}
+
+void CSkinSlideListCtrl::FitPicture(SSlideListItem& slot) const
+{
+    slot.pictureBox = slot.slideBox;
+    if (!slot.slidePicture)
+        return;
+    const RECT picture{0, 0, static_cast<LONG>(slot.slidePicture->GetWidth()),
+                       static_cast<LONG>(slot.slidePicture->GetHeight())};
+    slot.pictureBox = FitPictureToFrame(slot.slideBox, picture);
+}
+
+std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::VideoFrame(const std::wstring& path) const
+{
+    if (m_thumbnails) {
+        std::vector<BYTE> buffer(kThumbnailBytes);
+        int size = kThumbnailBytes;
+        int info[2] = {};
+        if (m_thumbnails->Lookup(path.c_str(), buffer.data(), &size, info) && size > 0) {
+            nsDIBFilter::CDIB dib;
+            if (dib.CopyFrom(reinterpret_cast<const BITMAPINFOHEADER*>(buffer.data()), static_cast<SIZE_T>(size))) {
+                Gdiplus::Bitmap* frame = Gdiplus::Bitmap::FromBITMAPINFO(reinterpret_cast<BITMAPINFO*>(dib.Header()),
+                                                                         dib.Pixels());
+                std::unique_ptr<Gdiplus::Bitmap> owned(frame);
+                if (owned && owned->GetLastStatus() == Gdiplus::Ok) {
+                    const Gdiplus::Rect whole(0, 0, static_cast<INT>(owned->GetWidth()), static_cast<INT>(owned->GetHeight()));
+                    std::unique_ptr<Gdiplus::Bitmap> copy(owned->Clone(whole, PixelFormat32bppARGB));
+                    if (copy && copy->GetLastStatus() == Gdiplus::Ok)
+                        return copy;
+                }
+            }
+        }
+    }
+    return LoadPicture(m_skinFolder + L"\\VideoNormal.PNG");
+}
+
+void CSkinSlideListCtrl::LoadSlotPictures(SSlideListItem& slot)
+{
+    slot.slidePicture = slot.info.type == SlotVideo ? VideoFrame(slot.info.path) : LoadPicture(slot.info.path);
+    slot.transitionPicture = LoadPicture(TransitionPicturePath(slot.info.transitionId));
+    FitPicture(slot);
+}
+
+void CSkinSlideListCtrl::AddPicture(const std::wstring& path)
+{
+    const int id = m_model.NextPictureTransition();
+    const size_t index = m_model.FillFirstEmpty({SlotPicture, path, id});
+    LoadSlotPictures(m_model.Slots()[index]);
+    UpdateScrollBar();
+    Repaint();
+}
+
+void CSkinSlideListCtrl::AddVideo(const std::wstring& path)
+{
+    const int id = m_model.NextVideoTransition();
+    const size_t index = m_model.FillFirstEmpty({SlotVideo, path, id});
+    LoadSlotPictures(m_model.Slots()[index]);
+    UpdateScrollBar();
+    Repaint();
+}
+
+void CSkinSlideListCtrl::AddFile(const std::wstring& path)
+{
+    AddFiles({path});
+}
+
+void CSkinSlideListCtrl::AddFiles(const std::vector<std::wstring>& paths)
+{
+    for (const std::wstring& path : paths) {
+        const int kind = MediaKindOf(path);
+        if (kind == kPictureKind)
+            AddPicture(path);
+        else if (kind == kVideoKind)
+            AddVideo(path);
+    }
+    RaiseAddItemRet();
+}
+
+void CSkinSlideListCtrl::LoadItem(int type, const std::wstring& path, int transitionId)
+{
+    const size_t index =
+        m_model.FillFirstEmpty({type == SlideTypePicture ? SlotPicture : SlotVideo, path, transitionId});
+    LoadSlotPictures(m_model.Slots()[index]);
+    UpdateScrollBar();
+    Repaint();
+}
+
+void CSkinSlideListCtrl::RaiseAddItemRet()
+{
+    if (!m_executive)
+        return;
+    SCommandParam param;
+    param.words[4] = static_cast<INT_PTR>(m_model.Count());
+    m_executive->Execute(L"OnCmdAddItemRet", kCommandClick, &param);
+}
+
+void CSkinSlideListCtrl::InsertFiles(size_t target, const std::vector<std::wstring>& paths)
+{
+    const int id = m_model.DropTransition();
+    std::vector<SSlideItemInfo> infos;
+    for (const std::wstring& path : paths) {
+        const int kind = MediaKindOf(path);
+        infos.push_back({kind == kPictureKind ? SlotPicture : kind == kVideoKind ? SlotVideo : SlotEmpty, path, id});
+    }
+    const size_t inserted = m_model.InsertBefore(target, infos);
+    for (size_t i = target; i < target + inserted; ++i)
+        LoadSlotPictures(m_model.Slots()[i]);
+    UpdateScrollBar();
+    Repaint();
+}
+
+void CSkinSlideListCtrl::SetTransitionForAll(int id)
+{
+    const std::wstring picture = TransitionPicturePath(id);
+    for (size_t index : m_model.SetTransitionForAll(id, !picture.empty()))
+        m_model.Slots()[index].transitionPicture = LoadPicture(picture);
+}
+
+void CSkinSlideListCtrl::DropProfile(const std::wstring& text, size_t slot)
+{
+    int type = 0;
+    int id = 0;
+    if (!ReadTemplateDragText(text, type, id) || !SC_Profile_Templates::GetInstance()->FindProfile(type, id))
+        return;
+    if (type == kTransitionTemplate) {
+        if (m_model.OneTransition()) {
+            SetTransitionForAll(id);
+        } else {
+            m_model.Slots()[slot].transitionPicture = LoadPicture(TransitionPicturePath(id));
+            m_model.SetTransition(slot, id);
+        }
+    }
+    Repaint();
+}
+
+void CSkinSlideListCtrl::OnDropFiles(HDROP drop)
+{
+    POINT point{};
+    const std::vector<std::wstring> names = DroppedNamesLastFirst(drop, &point);
+    DragFinish(drop);
+    std::vector<std::wstring> kept;
+    std::vector<std::wstring> templates;
+    for (const std::wstring& name : names) {
+        if (name.find(kDragMarker) != std::wstring::npos) {
+            templates.push_back(name);
+            continue;
+        }
+        // Only pictures and videos: anything else would leave an empty slot among the slides.
+        const int kind = MediaKindOf(name);
+        if (kind == kPictureKind || kind == kVideoKind)
+            kept.push_back(name);
+    }
+    const std::optional<size_t> target = m_model.SlideAt(point);
+    if (templates.size() == 1 && kept.empty()) {
+        if (target)
+            DropProfile(templates.front(), *target);
+        return;
+    }
+    if (target && !kept.empty()) {
+        InsertFiles(*target, kept);
+        return;
+    }
+    if (!kept.empty())
+        AddFiles(kept);
+}
+
+void CSkinSlideListCtrl::ResetAll()
+{
+    m_model.ResetAll();
+    if (m_hWnd)
+        SetScrollPos(m_hWnd, SB_HORZ, 0, FALSE);
+    UpdateScrollBar();
+    Repaint();
+}
+
+void CSkinSlideListCtrl::RemoveItem(size_t index)
+{
+    if (!m_model.Remove(index))
+        return;
+    UpdateScrollBar();
+    Repaint();
+}
+
+void CSkinSlideListCtrl::ApplyTransitionToAll()
+{
+    if (m_model.Count() == 0 || !m_model.Slots()[0].HoldsSlide())
+        return;
+    SetTransitionForAll(m_model.Slots()[0].info.transitionId);
+    Repaint();
+}
+
+bool CSkinSlideListCtrl::GetSelectedInfo(std::wstring& path, std::wstring& nextPicture, int& transitionId) const
+{
+    const std::optional<size_t> selected = m_model.Selected();
+    if (!selected)
+        return false;
+    const SSlideItemInfo& info = m_model.Slots()[*selected].info;
+    path = info.path;
+    transitionId = info.transitionId;
+    if (transitionId != 0)
+        nextPicture = m_nextPicture;
+    return true;
+}
+
+void CSkinSlideListCtrl::ClearSelection()
+{
+    if (!m_model.Selected())
+        return;
+    m_model.ClearSelection();
+    Repaint();
+}
+
+void CSkinSlideListCtrl::ReloadDefaultText()
+{
+    m_prompt = Translate(m_language, m_promptUntranslated, L"SlideList");
+    Repaint();
+}
+
+void CSkinSlideListCtrl::EditSelected(SIZE frameSize)
+{
+    const std::optional<size_t> selected = m_model.Selected();
+    if (!selected || !m_editor || !m_model.Slots()[*selected].HoldsSlide())
+        return;
+    SSlideListItem& slot = m_model.Slots()[*selected];
+    wchar_t path[MAX_PATH] = {};
+    lstrcpynW(path, slot.info.path.c_str(), MAX_PATH);
+    const HRESULT result = slot.info.type == SlotPicture ? m_editor->EditPicture(path) : m_editor->EditVideo(path, frameSize);
+    if (result != S_OK || lstrcmpiW(path, slot.info.path.c_str()) == 0)
+        return;
+    slot.info.path = path;
+    if (slot.info.type == SlotPicture) {
+        slot.slidePicture = LoadPicture(slot.info.path);
+        FitPicture(slot);
+        Repaint();
+    }
+}
+
+BOOL CSkinSlideListCtrl::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYUP && msg->wParam == VK_DELETE && msg->hwnd == m_hWnd && m_model.Selected()) {
+        RemoveItem(*m_model.Selected());
+        ClearSelection();
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(msg);
+}
+
+void CSkinSlideListCtrl::UpdateScrollBar()
+{
+    if (!m_hWnd)
+        return;
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    m_model.SetClientWidth(client.right);
+    SetHorizontalScroll(m_hWnd, m_model.NeedsScrollBar(), m_model.TotalWidth(), m_model.PageWidth(), m_model.ScrollPos());
+}
+
+void CSkinSlideListCtrl::Repaint()
+{
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CSkinSlideListCtrl::OnPaint()
+{
+    PaintBuffered(m_hWnd, [this](Gdiplus::Graphics& graphics, const RECT&) {
+        graphics.Clear(Gdiplus::Color(m_background));
+        const auto font = MakePromptFont();
+        Gdiplus::SolidBrush promptBrush{Gdiplus::Color(m_promptColour)};
+        Gdiplus::StringFormat centred;
+        centred.SetAlignment(Gdiplus::StringAlignmentCenter);
+        centred.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        Gdiplus::Pen lit(Gdiplus::Color(kLitFrame), 3.0f);
+        Gdiplus::Pen unlit(Gdiplus::Color(kUnlitFrame), 3.0f);
+        for (const SSlideListItem& slot : m_model.Slots()) {
+            if (slot.HoldsSlide()) {
+                if (slot.slidePicture)
+                    graphics.DrawImage(slot.slidePicture.get(), ToRect(slot.pictureBox));
+            } else if (!m_prompt.empty() && font) {
+                const Gdiplus::Rect box = ToRect(slot.slideBox);
+                const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(box.X), static_cast<Gdiplus::REAL>(box.Y),
+                                          static_cast<Gdiplus::REAL>(box.Width), static_cast<Gdiplus::REAL>(box.Height));
+                graphics.DrawString(m_prompt.c_str(), -1, font.get(), area, &centred, &promptBrush);
+            }
+            graphics.DrawRectangle(slot.slideLit ? &lit : &unlit, ToRect(slot.slideBox));
+            if (slot.transitionPicture)
+                graphics.DrawImage(slot.transitionPicture.get(), ToRect(slot.transitionBox));
+            graphics.DrawRectangle(slot.transitionLit ? &lit : &unlit, ToRect(slot.transitionBox));
+        }
+    });
+}
+
+void CSkinSlideListCtrl::OnHScroll(UINT code, UINT position, HWND)
+{
+    if (!m_model.OnHScroll(static_cast<int>(code), static_cast<int>(static_cast<short>(position))))
+        return;
+    SetScrollPos(m_hWnd, SB_HORZ, m_model.ScrollPos(), TRUE);
+    Repaint();
+}
+
+void CSkinSlideListCtrl::OnLButtonDown(UINT, POINT)
+{
+    ::SetFocus(m_hWnd);
+}
+
+void CSkinSlideListCtrl::OnLButtonUp(UINT, POINT point)
+{
+    const std::optional<size_t> selected = m_model.SelectAt(point);
+    if (selected && !m_model.Slots()[*selected].info.path.empty()) {
+        m_nextPicture = m_model.NextPicture(*selected, m_skinFolder);
+        if (m_executive) {
+            SCommandParam param;
+            param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
+            param.words[5] = reinterpret_cast<INT_PTR>(m_model.Slots()[*selected].info.path.c_str());
+            m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
+        }
+    }
+    Repaint();
+}
+
+void CSkinSlideListCtrl::OnLButtonDblClk(UINT, POINT point)
+{
+    const std::optional<size_t> selected = m_model.Selected();
+    if (!selected || !m_editor)
+        return;
+    SSlideListItem& slot = m_model.Slots()[*selected];
+    const int hit = slot.HitTest(point);
+    if (hit == HitPicture) {
+        wchar_t path[MAX_PATH] = {};
+        lstrcpynW(path, slot.info.path.c_str(), MAX_PATH);
+        if (m_editor->EditPicture(path) == S_OK && lstrcmpiW(path, slot.info.path.c_str()) != 0) {
+            slot.info.path = path;
+            slot.slidePicture = LoadPicture(slot.info.path);
+            FitPicture(slot);
+            Repaint();
+        }
+    } else if (hit == HitVideo && m_executive) {
+        SCommandParam param;
+        param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
+        m_executive->Execute(L"BtnEdit", kCommandClick, &param);
+    }
+}
+
+} // namespace nsStoryboard

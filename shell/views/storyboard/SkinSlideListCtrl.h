@@ -1,0 +1,104 @@
+// The slide strip of the main window (view "SlideList"): a row of slots, each a slide box and the
+// box of the transition that leads out of it. Slides come from the module's commands and drops,
+// transitions from template drops or one transition for all; the strip gives its slides to
+// production and to the project file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "classlib/Wnd.h"
+#include "interfaces/ModuleView.h"
+#include "shell/views/storyboard/SlideStripModel.h"
+#include "shell/views/storyboard/StoryboardViewHelpers.h"
+
+struct ICommandExecutive;
+struct IAppSettings;
+struct ILanguageManager;
+struct IMediaEditor;
+struct IThumbnailCache;
+
+namespace nsStoryboard {
+
+class CSkinSlideListCtrl : public CWnd, public IMorviAppModuleView {
+public:
+    CSkinSlideListCtrl();
+    ~CSkinSlideListCtrl() override;
+
+    void SetName(const std::wstring& name) { m_name = name; }
+    void SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
+                       IMediaEditor* editor, IThumbnailCache* thumbnails);
+    BOOL Create(const RECT& rect, CWnd* parent);
+    // Section "SlideList" of a skin file: "BackColor", "FirstItem", "SecondItem", "DefautItem".
+    void LoadSkinSettings(const std::wstring& skinFile);
+
+    void AddFile(const std::wstring& path);
+    void AddFiles(const std::vector<std::wstring>& paths);
+    // A slide of a project: type 0 a picture, any other a video.
+    void LoadItem(int type, const std::wstring& path, int transitionId);
+    void FillProjectItems(std::vector<SC_Slide_Item>& items) const { m_model.FillProjectItems(items); }
+    void ResetAll();
+    void RemoveItem(size_t index);
+    void EditSelected(SIZE frameSize);
+    void SetOneTransition(bool on) { m_model.SetOneTransition(on); }
+    void ApplyTransitionToAll();
+    // The selected slot's path and transition id; the next picture when the id is not 0.
+    bool GetSelectedInfo(std::wstring& path, std::wstring& nextPicture, int& transitionId) const;
+    void ClearSelection();
+    void ReloadDefaultText();
+
+    const CSlideStripModel& Model() const { return m_model; }
+    CSlideStripModel& Model() { return m_model; }
+
+    // IMorviAppModuleView
+    LRESULT OnHostMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    void OnNotify(IMorviAppModuleView*, LPARAM) override {}
+    HWND GetHwnd() override { return m_hWnd; }
+    HRESULT GetName(wchar_t* buffer, int size) override;
+    HRESULT Destroy() override;
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    void OnPaint() override;
+    void OnDropFiles(HDROP drop) override;
+    void OnHScroll(UINT code, UINT position, HWND scrollBar) override;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnLButtonUp(UINT flags, POINT point) override;
+    void OnLButtonDblClk(UINT flags, POINT point) override;
+
+private:
+    void AddPicture(const std::wstring& path);
+    void AddVideo(const std::wstring& path);
+    void InsertFiles(size_t target, const std::vector<std::wstring>& paths);
+    void DropProfile(const std::wstring& text, size_t slot);
+    void SetTransitionForAll(int id);
+    // Pictures of a filled slot: its slide (or the video's frame) and its transition.
+    void LoadSlotPictures(SSlideListItem& slot);
+    std::unique_ptr<Gdiplus::Bitmap> VideoFrame(const std::wstring& path) const;
+    std::wstring TransitionPicturePath(int id) const;
+    void FitPicture(SSlideListItem& slot) const;
+    void RaiseAddItemRet();
+    void UpdateScrollBar();
+    void Repaint();
+
+    std::wstring m_name;
+    ICommandExecutive* m_executive = nullptr;
+    IAppSettings* m_settings = nullptr;
+    ILanguageManager* m_language = nullptr;
+    IMediaEditor* m_editor = nullptr;
+    IThumbnailCache* m_thumbnails = nullptr;
+    std::wstring m_skinFolder;
+    CSlideStripModel m_model;
+    Gdiplus::ARGB m_background = 0xFF000000;
+    Gdiplus::ARGB m_promptColour = 0xFFFFFFFF;
+    std::wstring m_promptUntranslated;
+    std::wstring m_prompt;
+    std::wstring m_nextPicture;
+};
+
+// The template drag text "Profile::Type:%d,ID:%d" inside a dropped name: true when both numbers
+// are read.
+bool ReadTemplateDragText(const std::wstring& name, int& type, int& id);
+
+} // namespace nsStoryboard

@@ -1,0 +1,129 @@
+// Shared helpers of the storyboard views.
+#include "shell/views/storyboard/StoryboardViewHelpers.h"
+
+#include <algorithm>
+
+#include "interfaces/AppSettings.h"
+#include "interfaces/LanguageManager.h"
+#include "media/MediaFile.h"
+#include "media/MediaFileTypeManager.h"
+
+namespace nsStoryboard {
+
+std::vector<std::wstring> DroppedNamesLastFirst(HDROP drop, POINT* point)
+{
+    std::vector<std::wstring> names;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = count; i-- > 0;) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring name(length + 1, L'\0');
+        DragQueryFileW(drop, i, name.data(), length + 1);
+        name.resize(length);
+        names.push_back(std::move(name));
+    }
+    if (point && !DragQueryPoint(drop, point))
+        *point = POINT{-1, -1};
+    return names;
+}
+
+int MediaKindOf(const std::wstring& path)
+{
+    std::unique_ptr<IMediaFile> file(GetMediaFileTypeManager()->CreateMediaFile(path.c_str()));
+    return file ? file->GetKind() : -2;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path)
+{
+    if (path.empty())
+        return nullptr;
+    Gdiplus::Bitmap file(path.c_str());
+    if (file.GetLastStatus() != Gdiplus::Ok || file.GetWidth() == 0)
+        return nullptr;
+    auto copy = std::make_unique<Gdiplus::Bitmap>(static_cast<INT>(file.GetWidth()), static_cast<INT>(file.GetHeight()),
+                                                  PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(copy.get());
+    graphics.DrawImage(&file, 0, 0, static_cast<INT>(file.GetWidth()), static_cast<INT>(file.GetHeight()));
+    return copy;
+}
+
+std::unique_ptr<Gdiplus::Font> MakePromptFont(float points)
+{
+    for (const wchar_t* face : {L"Arial", L"DejaVu Sans"}) {
+        Gdiplus::FontFamily family(face);
+        if (family.GetLastStatus() == Gdiplus::Ok)
+            return std::make_unique<Gdiplus::Font>(&family, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    }
+    const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
+    if (generic && generic->GetLastStatus() == Gdiplus::Ok)
+        return std::make_unique<Gdiplus::Font>(generic, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    return nullptr;
+}
+
+Gdiplus::ARGB PopARGB(std::wstring& value)
+{
+    int parts[4] = {};
+    for (int& part : parts) {
+        const size_t comma = value.find(L',');
+        const std::wstring token = value.substr(0, comma);
+        value = comma == std::wstring::npos ? std::wstring() : value.substr(comma + 1);
+        part = static_cast<int>(wcstol(token.c_str(), nullptr, 10)) & 0xFF;
+    }
+    return static_cast<Gdiplus::ARGB>(parts[0]) << 24 | static_cast<Gdiplus::ARGB>(parts[1]) << 16 |
+           static_cast<Gdiplus::ARGB>(parts[2]) << 8 | static_cast<Gdiplus::ARGB>(parts[3]);
+}
+
+std::wstring CurrentSkinFolder(IAppSettings* settings)
+{
+    wchar_t buffer[MAX_PATH] = {};
+    if (settings)
+        settings->GetString(L"CurrentSkinPath", buffer, MAX_PATH, 0);
+    std::wstring folder = buffer;
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
+        folder.pop_back();
+    return folder;
+}
+
+std::wstring Translate(ILanguageManager* language, const std::wstring& text, const wchar_t* section)
+{
+    wchar_t buffer[MAX_PATH] = {};
+    lstrcpynW(buffer, text.c_str(), MAX_PATH);
+    if (language)
+        language->TranslateText(buffer, section, MAX_PATH);
+    return buffer;
+}
+
+void PaintBuffered(HWND window, const std::function<void(Gdiplus::Graphics&, const RECT&)>& draw)
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    RECT client{};
+    GetClientRect(window, &client);
+    if (client.right > 0 && client.bottom > 0) {
+        Gdiplus::Bitmap buffer(client.right, client.bottom, PixelFormat32bppARGB);
+        {
+            Gdiplus::Graphics graphics(&buffer);
+            draw(graphics, client);
+        }
+        Gdiplus::Graphics screen(dc);
+        screen.DrawImage(&buffer, 0, 0, client.right, client.bottom);
+    }
+    EndPaint(window, &paint);
+}
+
+void SetHorizontalScroll(HWND window, bool show, int total, int page, int position)
+{
+    if (!show) {
+        ShowScrollBar(window, SB_HORZ, FALSE);
+        return;
+    }
+    ShowScrollBar(window, SB_HORZ, TRUE);
+    SCROLLINFO info{sizeof(info)};
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMin = 0;
+    info.nMax = total;
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = page < total ? std::min(position, total) : 0;
+    SetScrollInfo(window, SB_HORZ, &info, TRUE);
+}
+
+} // namespace nsStoryboard

@@ -1,0 +1,50 @@
+// What the storyboard views share: dropped names, media kinds, pictures from files, the prompt
+// font and double-buffered painting through GDI+.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct IAppSettings;
+struct ILanguageManager;
+
+namespace nsStoryboard {
+
+// The names of a drop, read from the last to the first; the drop point in client coordinates.
+std::vector<std::wstring> DroppedNamesLastFirst(HDROP drop, POINT* point = nullptr);
+
+// The media kind the type manager gives a path (0 picture, 1 video, 2 audio, -1 unknown), or
+// -2 when it makes no media file of it.
+int MediaKindOf(const std::wstring& path);
+
+// A picture loaded from a file, copied so that the file is not held open; null when it cannot
+// be read.
+std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path);
+
+// The prompt font of the strips and the card (Arial 9 points, or a sans-serif face that exists).
+std::unique_ptr<Gdiplus::Font> MakePromptFont(float points = 9.0f);
+
+// "A, R, G, B" → 0xAARRGGBB from four comma tokens taken off the front of `value`.
+Gdiplus::ARGB PopARGB(std::wstring& value);
+
+// The setting "CurrentSkinPath" (at most 259 characters), without a trailing backslash.
+std::wstring CurrentSkinFolder(IAppSettings* settings);
+// A text translated in a language section (260 characters); the text itself without a language.
+std::wstring Translate(ILanguageManager* language, const std::wstring& text, const wchar_t* section);
+
+// Paints the client area through a 32-bit ARGB bitmap of its size.
+void PaintBuffered(HWND window, const std::function<void(Gdiplus::Graphics&, const RECT&)>& draw);
+
+// Sets and shows (or hides) a horizontal scroll bar for range 0..total with the given page.
+void SetHorizontalScroll(HWND window, bool show, int total, int page, int position);
+
+} // namespace nsStoryboard

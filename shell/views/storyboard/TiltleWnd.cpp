@@ -1,0 +1,222 @@
+// The title card's window: drops of templates and pictures, painting, selection, editing and the
+// Delete key.
+#include "shell/views/storyboard/TiltleWnd.h"
+
+#include <shlwapi.h>
+
+#include "engine/canvas/FrameCanvasFit.h"
+#include "engine/titles/TemplateStore.h"
+#include "interfaces/CommandExecutive.h"
+#include "interfaces/MediaEditor.h"
+#include "shell/views/storyboard/SkinSlideListCtrl.h"
+#include "skin/SkinValues.h"
+
+namespace nsStoryboard {
+
+namespace {
+
+constexpr Gdiplus::ARGB kSelectedFrame = 0xFF18C0FF;
+constexpr Gdiplus::ARGB kPromptColour = 0xFFEEF6FF;
+constexpr int kTitleTemplate = 2;
+constexpr int kPictureKind = 0;
+
+Gdiplus::Rect ToRect(const RECT& box) { return {box.left, box.top, box.right - box.left, box.bottom - box.top}; }
+
+bool Contains(const RECT& box, POINT point)
+{
+    return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom;
+}
+
+} // namespace
+
+CTiltleWnd::CTiltleWnd() = default;
+CTiltleWnd::~CTiltleWnd() = default;
+
+void CTiltleWnd::SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
+                               IMediaEditor* editor)
+{
+    m_executive = executive;
+    m_settings = settings;
+    m_language = language;
+    m_editor = editor;
+}
+
+BOOL CTiltleWnd::Create(const RECT& rect, const std::wstring& params, CWnd* parent)
+{
+    if (!CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rect, parent, 0))
+        return FALSE;
+    std::wstring value = params;
+    const size_t comma = value.find(L',');
+    const std::wstring frameName = value.substr(0, comma);
+    value = comma == std::wstring::npos ? std::wstring() : value.substr(comma + 1);
+    m_pictureBox = nsSkin::ReadSkinRect(value);
+    m_fittedBox = m_pictureBox;
+    wchar_t frame[MAX_PATH] = {};
+    lstrcpynW(frame, CurrentSkinFolder(m_settings).c_str(), MAX_PATH);
+    if (!frameName.empty() && PathAppendW(frame, frameName.c_str()))
+        m_frame = LoadPicture(frame);
+    DragAcceptFiles(TRUE);
+    return TRUE;
+}
+
+HRESULT CTiltleWnd::GetName(wchar_t* buffer, int size)
+{
+    if (!buffer)
+        return E_POINTER;
+    if (size > 0)
+        lstrcpynW(buffer, m_name.c_str(), size);
+    return S_OK;
+}
+
+HRESULT CTiltleWnd::Destroy()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    delete this;
+    return S_OK;
+}
+
+void CTiltleWnd::SetTitlePicture(const std::wstring& path)
+{
+    m_titlePicture = LoadPicture(path);
+    m_fittedBox = m_pictureBox;
+    if (m_titlePicture)
+        m_fittedBox = FitPictureToFrame(m_pictureBox, RECT{0, 0, static_cast<LONG>(m_titlePicture->GetWidth()),
+                                                          static_cast<LONG>(m_titlePicture->GetHeight())});
+}
+
+void CTiltleWnd::SetTitleProfile(const SC_Title_Profile& title)
+{
+    m_card.SetTitleProfile(title);
+    SetTitlePicture(title.thumbPath);
+    Repaint();
+}
+
+void CTiltleWnd::ClearTitle()
+{
+    m_card.ClearTitle();
+    m_titlePicture.reset();
+    m_fittedBox = m_pictureBox;
+    Repaint();
+}
+
+void CTiltleWnd::EditTitle()
+{
+    if (!m_card.HasTitle() || !m_editor || !m_card.Selected())
+        return;
+    if (const SC_Title_Profile* edited = m_editor->EditTitle(m_card.Title()))
+        m_card.TakeEditedTexts(*edited);
+}
+
+void CTiltleWnd::RaiseAddItemRet()
+{
+    if (!m_executive)
+        return;
+    SCommandParam param;
+    param.words[4] = 1;
+    m_executive->Execute(L"OnCmdAddItemRet", kCommandClick, &param);
+}
+
+void CTiltleWnd::DropItem(const std::wstring& name)
+{
+    int type = 0;
+    int id = 0;
+    if (ReadTemplateDragText(name, type, id)) {
+        SC_Profile_Templates* store = SC_Profile_Templates::GetInstance();
+        SC_Profile_ShortInfo* info = store->FindProfile(type, id);
+        if (!info)
+            return;
+        if (type == kTitleTemplate) {
+            if (const SC_Title_Profile* title = store->FindTitle(id)) {
+                m_card.SetTitleProfile(*title);
+                SetTitlePicture(info->GetThumbPath());
+            }
+        }
+        Repaint();
+        RaiseAddItemRet();
+        return;
+    }
+    if (!PathFileExistsW(name.c_str()) || MediaKindOf(name) != kPictureKind)
+        return;
+    SetTitlePicture(name);
+    const int width = m_titlePicture ? static_cast<int>(m_titlePicture->GetWidth()) : 0;
+    const int height = m_titlePicture ? static_cast<int>(m_titlePicture->GetHeight()) : 0;
+    m_card.SetPictureTitle(name, width, height);
+    Repaint();
+    RaiseAddItemRet();
+}
+
+void CTiltleWnd::OnDropFiles(HDROP drop)
+{
+    const std::vector<std::wstring> names = DroppedNamesLastFirst(drop);
+    DragFinish(drop);
+    if (names.size() == 1)
+        DropItem(names.front());
+}
+
+BOOL CTiltleWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYUP && msg->wParam == VK_DELETE && msg->hwnd == m_hWnd) {
+        ClearTitle();
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(msg);
+}
+
+void CTiltleWnd::OnLButtonUp(UINT, POINT point)
+{
+    const bool inside = Contains(m_pictureBox, point);
+    m_card.SetSelected(inside);
+    if (inside && m_executive) {
+        SCommandParam param;
+        param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
+        param.words[5] = reinterpret_cast<INT_PTR>(m_card.Title());
+        m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
+    }
+    ::SetFocus(m_hWnd);
+    Repaint();
+}
+
+void CTiltleWnd::OnLButtonDblClk(UINT, POINT)
+{
+    m_card.SetSelected(true);
+    EditTitle();
+}
+
+void CTiltleWnd::Repaint()
+{
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CTiltleWnd::OnPaint()
+{
+    PaintBuffered(m_hWnd, [this](Gdiplus::Graphics& graphics, const RECT&) {
+        graphics.Clear(Gdiplus::Color(0xFF000000));
+        if (m_frame)
+            graphics.DrawImage(m_frame.get(), 0, 0, static_cast<INT>(m_frame->GetWidth()),
+                               static_cast<INT>(m_frame->GetHeight()));
+        if (m_titlePicture) {
+            graphics.DrawImage(m_titlePicture.get(), ToRect(m_fittedBox));
+            if (m_card.Selected()) {
+                Gdiplus::Pen pen(Gdiplus::Color(kSelectedFrame), 3.0f);
+                graphics.DrawRectangle(&pen, ToRect(m_pictureBox));
+            }
+            return;
+        }
+        const auto font = MakePromptFont();
+        if (!font)
+            return;
+        const std::wstring prompt = Translate(m_language, L"Drag Title", L"TitleWnd");
+        Gdiplus::SolidBrush brush{Gdiplus::Color(kPromptColour)};
+        Gdiplus::StringFormat format;
+        format.SetAlignment(Gdiplus::StringAlignmentNear);
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        const Gdiplus::Rect box = ToRect(m_pictureBox);
+        const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(box.X), static_cast<Gdiplus::REAL>(box.Y),
+                                  static_cast<Gdiplus::REAL>(box.Width), static_cast<Gdiplus::REAL>(box.Height));
+        graphics.DrawString(prompt.c_str(), -1, font.get(), area, &format, &brush);
+    });
+}
+
+} // namespace nsStoryboard

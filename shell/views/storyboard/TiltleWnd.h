@@ -1,0 +1,76 @@
+// The title card of the main window (view "TitleWnd"): the show's one title, a copy of a title
+// template dropped from the template grid or a title made from a dropped picture. It goes first
+// into production and into the project file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "classlib/Wnd.h"
+#include "interfaces/ModuleView.h"
+#include "shell/views/storyboard/StoryboardViewHelpers.h"
+#include "shell/views/storyboard/TitleCardModel.h"
+
+struct ICommandExecutive;
+struct IAppSettings;
+struct ILanguageManager;
+struct IMediaEditor;
+
+namespace nsStoryboard {
+
+class CTiltleWnd : public CWnd, public IMorviAppModuleView {
+public:
+    CTiltleWnd();
+    ~CTiltleWnd() override;
+
+    void SetName(const std::wstring& name) { m_name = name; }
+    void SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
+                       IMediaEditor* editor);
+    // View parameters: the frame picture's file name in the skin folder, then x, y, w, h of the
+    // picture box.
+    BOOL Create(const RECT& rect, const std::wstring& params, CWnd* parent);
+
+    void SetTitleProfile(const SC_Title_Profile& title);
+    void EditTitle();
+    void FillProjectItems(std::vector<SC_Slide_Item>& items) const { m_card.FillProjectItems(items); }
+    void ClearTitle();
+    // A dropped name: a template drag text or a picture file.
+    void DropItem(const std::wstring& name);
+
+    const CTitleCardModel& Card() const { return m_card; }
+    const RECT& PictureBox() const { return m_pictureBox; }
+    const RECT& FittedBox() const { return m_fittedBox; }
+
+    // IMorviAppModuleView
+    LRESULT OnHostMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    void OnNotify(IMorviAppModuleView*, LPARAM) override {}
+    HWND GetHwnd() override { return m_hWnd; }
+    HRESULT GetName(wchar_t* buffer, int size) override;
+    HRESULT Destroy() override;
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    void OnPaint() override;
+    void OnDropFiles(HDROP drop) override;
+    void OnLButtonUp(UINT flags, POINT point) override;
+    void OnLButtonDblClk(UINT flags, POINT point) override;
+
+private:
+    void SetTitlePicture(const std::wstring& path);
+    void RaiseAddItemRet();
+    void Repaint();
+
+    std::wstring m_name;
+    ICommandExecutive* m_executive = nullptr;
+    IAppSettings* m_settings = nullptr;
+    ILanguageManager* m_language = nullptr;
+    IMediaEditor* m_editor = nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> m_frame;
+    std::unique_ptr<Gdiplus::Bitmap> m_titlePicture;
+    RECT m_pictureBox{};
+    RECT m_fittedBox{};
+    CTitleCardModel m_card;
+};
+
+} // namespace nsStoryboard

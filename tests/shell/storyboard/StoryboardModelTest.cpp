@@ -1,0 +1,326 @@
+// The storyboard's models: slot and block geometry, transition ids, selection through removals,
+// and the export of slide items as production and the project file take them.
+#include <gtest/gtest.h>
+
+#include "shell/views/storyboard/MusicStripModel.h"
+#include "shell/views/storyboard/SlideStripModel.h"
+#include "shell/views/storyboard/StoryboardModels.h"
+#include "shell/views/storyboard/TemplatePageLayout.h"
+#include "shell/views/storyboard/TitleCardModel.h"
+
+using namespace nsStoryboard;
+
+namespace {
+
+// "FirstItem" 10,10,100,75 and "SecondItem" 115,30,30,30 on a strip 700 pixels wide.
+CSlideStripModel Strip(int width = 700)
+{
+    CSlideStripModel strip;
+    strip.Layout(RECT{10, 10, 110, 85}, RECT{115, 30, 145, 60}, width);
+    strip.SetRandomDraw([] { return 0; });
+    return strip;
+}
+
+bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+TEST(SlideStripModel, SkinTemplatesGiveGapPitchAndPrefilledSlots)
+{
+    CSlideStripModel strip = Strip();
+    EXPECT_EQ(strip.Gap(), 5);
+    EXPECT_EQ(strip.UnitWidth(), 135);
+    EXPECT_EQ(strip.Pitch(), 140);
+    EXPECT_EQ(strip.Count(), 5u);
+    EXPECT_EQ(strip.PrefilledCount(), 5u);
+    EXPECT_TRUE(Same(strip.Slots()[2].slideBox, RECT{290, 10, 390, 85}));
+    EXPECT_TRUE(Same(strip.Slots()[2].transitionBox, RECT{395, 30, 425, 60}));
+    EXPECT_EQ(strip.TotalWidth(), 5 + 5 * 140);
+}
+
+TEST(SlideStripModel, FillingTheLastSlotAppendsOneAndScrollsToTheEnd)
+{
+    CSlideStripModel strip = Strip();
+    for (int i = 0; i < 5; ++i)
+        strip.FillFirstEmpty({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+    ASSERT_EQ(strip.Count(), 6u);
+    EXPECT_TRUE(strip.NeedsScrollBar());
+    // 5 + 6 × 140 = 845 wide, a page of 700: the bar's limit is 146.
+    EXPECT_EQ(strip.ScrollLimit(), 146);
+    EXPECT_EQ(strip.ScrollPos(), 146);
+    EXPECT_EQ(strip.Slots()[0].slideBox.left, 10 - 146);
+    EXPECT_EQ(strip.Slots()[5].slideBox.left, 10 + 5 * 140 - 146);
+    EXPECT_FALSE(strip.Slots()[5].HoldsSlide());
+}
+
+struct ScrollCase {
+    int code, thumb, from, to;
+};
+
+TEST(SlideStripModel, ScrollCodesMoveWithinTheLimit)
+{
+    const ScrollCase cases[] = {
+        {SB_LINELEFT, 0, 0, 0},     {SB_LINERIGHT, 0, 0, 1},      {SB_LINERIGHT, 0, 146, 146},
+        {SB_PAGERIGHT, 0, 0, 146},  {SB_PAGELEFT, 0, 100, 0},     {SB_LEFT, 0, 90, 0},
+        {SB_RIGHT, 0, 0, 146},      {SB_THUMBTRACK, 77, 0, 77},  {SB_THUMBPOSITION, 12, 50, 12},
+        {SB_ENDSCROLL, 0, 40, 40},  {SB_THUMBTRACK, -5, 40, 40},
+    };
+    for (const ScrollCase& c : cases) {
+        CSlideStripModel strip = Strip();
+        for (int i = 0; i < 5; ++i)
+            strip.FillFirstEmpty({SlotPicture, L"C:\\p.jpg", 1});
+        strip.OnHScroll(SB_THUMBPOSITION, c.from);
+        ASSERT_EQ(strip.ScrollPos(), c.from);
+        const int left = strip.Slots()[0].slideBox.left;
+        strip.OnHScroll(c.code, c.thumb);
+        EXPECT_EQ(strip.ScrollPos(), c.to) << "code " << c.code << " from " << c.from;
+        EXPECT_EQ(strip.Slots()[0].slideBox.left, left - (c.to - c.from));
+    }
+}
+
+TEST(SlideStripModel, RandomTransitionsAreNeverZero)
+{
+    CSlideStripModel strip = Strip();
+    strip.SetRandomDraw([] { return 9; }); // 9 + 11: a remainder of 0
+    EXPECT_EQ(strip.NextPictureTransition(), 20);
+    EXPECT_EQ(strip.NextPictureTransition(), 1); // 9 + 12
+    strip.SetRandomDraw([] { return 19; });      // 19 + 101 = 120
+    EXPECT_EQ(strip.NextVideoTransition(), 20);
+    strip.SetRandomDraw([] { return 15; });      // 5 slots + 15
+    EXPECT_EQ(strip.DropTransition(), 20);
+}
+
+TEST(SlideStripModel, OneTransitionForAllGivesTheFixedId)
+{
+    CSlideStripModel strip = Strip();
+    strip.SetOneTransition(true);
+    strip.SetTransitionForAll(7, true);
+    EXPECT_EQ(strip.NextPictureTransition(), 7);
+    EXPECT_EQ(strip.NextVideoTransition(), 7);
+    EXPECT_EQ(strip.DropTransition(), 7);
+    for (int i = 0; i < 3; ++i)
+        strip.FillFirstEmpty({SlotPicture, L"C:\\p.jpg", 7});
+    const auto changed = strip.SetTransitionForAll(12, true);
+    EXPECT_EQ(changed, (std::vector<size_t>{0, 1, 2}));
+    EXPECT_EQ(strip.FixedTransition(), 12);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(strip.Slots()[i].info.transitionId, 12);
+    EXPECT_TRUE(strip.SetTransitionForAll(13, false).empty()) << "no such template: nothing changes";
+    EXPECT_EQ(strip.Slots()[0].info.transitionId, 12);
+}
+
+TEST(SlideStripModel, DroppedFilesGoBeforeTheTargetAndNonMediaIsSkipped)
+{
+    CSlideStripModel strip = Strip();
+    strip.FillFirstEmpty({SlotPicture, L"C:\\a.jpg", 1});
+    strip.FillFirstEmpty({SlotVideo, L"C:\\b.mp4", 2});
+    strip.FillFirstEmpty({SlotPicture, L"C:\\c.jpg", 3});
+    const RECT oldTarget = strip.Slots()[1].slideBox;
+    strip.SelectAt(POINT{oldTarget.left + 5, oldTarget.top + 5});
+    ASSERT_EQ(strip.Selected(), std::optional<size_t>(1));
+    // A name the type manager did not make a picture or video of arrives as an empty info.
+    const size_t inserted = strip.InsertBefore(1, {{SlotPicture, L"C:\\y.jpg", 9}, {SlotEmpty, L"C:\\notes.txt", 9},
+                                                   {SlotPicture, L"C:\\x.jpg", 9}});
+    EXPECT_EQ(inserted, 2u);
+    ASSERT_EQ(strip.Count(), 7u);
+    EXPECT_EQ(strip.Slots()[1].info.path, L"C:\\y.jpg");
+    EXPECT_EQ(strip.Slots()[2].info.path, L"C:\\x.jpg");
+    EXPECT_EQ(strip.Slots()[3].info.path, L"C:\\b.mp4");
+    EXPECT_TRUE(Same(strip.Slots()[1].slideBox, oldTarget));
+    EXPECT_EQ(strip.Slots()[3].slideBox.left, oldTarget.left + 2 * 140);
+    EXPECT_EQ(strip.Selected(), std::optional<size_t>(3)) << "the selection stays on its slide";
+    // Apply to all reaches every slide: no empty slot among them.
+    EXPECT_EQ(strip.SetTransitionForAll(5, true).size(), 5u);
+}
+
+TEST(SlideStripModel, RemovingTheSelectedSlotClearsTheSelection)
+{
+    for (const int extra : {0, 3}) {
+        CSlideStripModel strip = Strip();
+        for (int i = 0; i < 4 + extra; ++i)
+            strip.FillFirstEmpty({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+        const size_t count = strip.Count();
+        const RECT box = strip.Slots()[1].slideBox;
+        strip.SelectAt(POINT{box.left + 1, box.top + 1});
+        ASSERT_TRUE(strip.Remove(1));
+        EXPECT_FALSE(strip.Selected()) << "with " << count << " slots";
+        EXPECT_EQ(strip.Slots()[1].info.path, L"C:\\p2.jpg");
+        EXPECT_EQ(strip.Count(), count == strip.PrefilledCount() ? count : count - 1);
+    }
+}
+
+TEST(SlideStripModel, RemovingAnEarlierSlotKeepsTheSelectionOnItsSlide)
+{
+    CSlideStripModel strip = Strip();
+    for (int i = 0; i < 3; ++i)
+        strip.FillFirstEmpty({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+    const RECT box = strip.Slots()[2].slideBox;
+    strip.SelectAt(POINT{box.left + 1, box.top + 1});
+    ASSERT_TRUE(strip.Remove(0));
+    ASSERT_EQ(strip.Selected(), std::optional<size_t>(1));
+    EXPECT_EQ(strip.Slots()[1].info.path, L"C:\\p2.jpg");
+    EXPECT_FALSE(strip.Remove(4)) << "an empty slot is not removed";
+}
+
+TEST(SlideStripModel, ResetKeepsThePrefilledSlotsEmptyAndUnscrolled)
+{
+    CSlideStripModel strip = Strip();
+    for (int i = 0; i < 8; ++i)
+        strip.FillFirstEmpty({SlotVideo, L"C:\\v.mp4", 1});
+    strip.SelectAt(POINT{strip.Slots()[6].slideBox.left + 1, 20});
+    strip.ResetAll();
+    ASSERT_EQ(strip.Count(), 5u);
+    EXPECT_EQ(strip.ScrollPos(), 0);
+    EXPECT_FALSE(strip.Selected());
+    EXPECT_TRUE(Same(strip.Slots()[0].slideBox, RECT{10, 10, 110, 85}));
+    EXPECT_EQ(strip.SlideCount(), 0u);
+}
+
+TEST(SlideStripModel, ExportGivesSlidesInOrderWithStripDurations)
+{
+    CSlideStripModel strip = Strip();
+    strip.FillFirstEmpty({SlotPicture, L"C:\\a.jpg", 4});
+    strip.FillFirstEmpty({SlotVideo, L"C:\\b.mp4", 17});
+    std::vector<SC_Slide_Item> items;
+    strip.FillProjectItems(items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].type, SlideTypePicture);
+    EXPECT_EQ(items[0].durationMs, 2000);
+    EXPECT_EQ(items[0].sourcePath, L"C:\\a.jpg");
+    EXPECT_EQ(items[0].firstFramePath, L"C:\\a.jpg");
+    EXPECT_EQ(items[0].lastFramePath, L"C:\\a.jpg");
+    EXPECT_EQ(items[0].transitionKind, 4);
+    EXPECT_EQ(items[1].type, SlideTypeVideo);
+    EXPECT_EQ(items[1].durationMs, 0);
+    EXPECT_EQ(items[1].sourcePath, L"C:\\b.mp4");
+    EXPECT_TRUE(items[1].firstFramePath.empty());
+    EXPECT_EQ(items[1].transitionKind, 17);
+}
+
+TEST(Storyboard, TitleComesFirstWithTheTransitionForAllOrTen)
+{
+    CTitleCardModel title;
+    CSlideStripModel strip = Strip();
+    CMusicStripModel music;
+    CStoryboardModels board(title, strip, music);
+    std::vector<SC_Slide_Item> none;
+    board.FillProjectItems(none);
+    EXPECT_TRUE(none.empty()) << "an empty card gives no item";
+
+    title.SetPictureTitle(L"C:\\t.jpg", 1024, 768);
+    strip.FillFirstEmpty({SlotPicture, L"C:\\a.jpg", 4});
+    std::vector<SC_Slide_Item> items;
+    board.FillProjectItems(items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].type, SlideTypeTitle);
+    EXPECT_EQ(items[0].titleProfile, title.Title());
+    EXPECT_EQ(items[0].transitionKind, 10);
+    strip.SetOneTransition(true);
+    strip.SetTransitionForAll(6, true);
+    items.clear();
+    board.FillProjectItems(items);
+    EXPECT_EQ(items[0].transitionKind, 6);
+    EXPECT_EQ(items[1].transitionKind, 6);
+}
+
+TEST(TitleCardModel, APictureMakesAWholeFrameTitleOfFourSeconds)
+{
+    CTitleCardModel card;
+    card.SetPictureTitle(L"C:\\p.jpg", 1024, 768);
+    const SC_Title_Profile& title = *card.Title();
+    EXPECT_EQ(title.id, -1);
+    EXPECT_EQ(title.width, 1024);
+    EXPECT_EQ(title.height, 768);
+    EXPECT_EQ(title.totalTimeMs, 4000);
+    EXPECT_EQ(title.thumbPath, L"C:\\p.jpg");
+    EXPECT_TRUE(title.texts.empty());
+    ASSERT_EQ(title.images.size(), 1u);
+    EXPECT_TRUE(Same(title.images[0].location, RECT{0, 0, 1024, 768}));
+    EXPECT_EQ(title.images[0].stop, 4000);
+    EXPECT_EQ(title.images[0].end, 4000);
+}
+
+TEST(TitleCardModel, KeepsItsOwnCopy)
+{
+    CTitleCardModel card;
+    {
+        SC_Title_Profile title;
+        title.thumbPath = L"C:\\t.jpg";
+        card.SetTitleProfile(title);
+    }
+    ASSERT_TRUE(card.HasTitle());
+    EXPECT_EQ(card.Title()->thumbPath, L"C:\\t.jpg");
+    SC_Title_Profile edited;
+    edited.texts.resize(2);
+    edited.texts[1].content = L"zwei";
+    edited.thumbPath = L"C:\\other.jpg";
+    card.TakeEditedTexts(edited);
+    ASSERT_EQ(card.Title()->texts.size(), 2u);
+    EXPECT_EQ(card.Title()->texts[1].content, L"zwei");
+    EXPECT_EQ(card.Title()->thumbPath, L"C:\\t.jpg");
+    card.ClearTitle();
+    EXPECT_FALSE(card.HasTitle());
+}
+
+TEST(MusicStripModel, BlocksFollowTheTemplateWithItsLeftAsTheGap)
+{
+    CMusicStripModel music;
+    music.SetTemplate(RECT{10, 5, 90, 65});
+    music.SetPageWidth(200);
+    music.AddFiles({L"C:\\1.mp3", L"C:\\2.mp3", L"C:\\3.mp3"});
+    ASSERT_EQ(music.Count(), 3u);
+    EXPECT_TRUE(Same(music.Blocks()[0].rect, RECT{10, 5, 90, 65}));
+    EXPECT_TRUE(Same(music.Blocks()[1].rect, RECT{100, 5, 180, 65}));
+    EXPECT_TRUE(Same(music.Blocks()[2].rect, RECT{190, 5, 270, 65}));
+    EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{L"C:\\1.mp3", L"C:\\2.mp3", L"C:\\3.mp3"}));
+    EXPECT_TRUE(music.NeedsScrollBar());
+    EXPECT_EQ(music.ScrollLimit(), 71);
+}
+
+TEST(MusicStripModel, RemoveAllForgetsTheSelectionAndTheTooltipBlock)
+{
+    CMusicStripModel music;
+    music.SetTemplate(RECT{10, 5, 90, 65});
+    music.SetPageWidth(700);
+    music.AddFiles({L"C:\\1.mp3", L"C:\\2.mp3"});
+    EXPECT_EQ(music.SelectAt(POINT{120, 20}), std::optional<size_t>(1));
+    EXPECT_TRUE(music.ShowTipFor(music.BlockAt(POINT{120, 20})));
+    EXPECT_FALSE(music.ShowTipFor(music.BlockAt(POINT{130, 30}))) << "the same block keeps the tip";
+    music.RemoveAll();
+    EXPECT_FALSE(music.Selected());
+    EXPECT_FALSE(music.TipBlock());
+    EXPECT_EQ(music.Count(), 0u);
+    music.AddFile(L"C:\\new.mp3");
+    EXPECT_FALSE(music.Blocks()[0].selected);
+    EXPECT_TRUE(Same(music.Blocks()[0].rect, RECT{10, 5, 90, 65}));
+}
+
+TEST(MusicStripModel, AClickOffEveryBlockClearsTheSelection)
+{
+    CMusicStripModel music;
+    music.SetTemplate(RECT{10, 5, 90, 65});
+    music.AddFiles({L"C:\\1.mp3", L"C:\\2.mp3"});
+    music.SelectAt(POINT{20, 20});
+    EXPECT_FALSE(music.SelectAt(POINT{95, 20}));
+    EXPECT_FALSE(music.Blocks()[0].selected);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TemplatePageLayout, GrowingMovesTheEdgesShrinkingLeavesThem)
+{
+    const RECT reference{100, 100, 640, 462};
+    const RECT list{1, 34, 151, 362};
+    const RECT grid{152, 34, 537, 362};
+    const STemplatePageLayout grown = LayOutTemplatePage(reference, RECT{100, 100, 680, 492}, list, grid);
+    EXPECT_TRUE(grown.changed);
+    EXPECT_TRUE(Same(grown.groupList, RECT{1, 34, 151, 392}));
+    EXPECT_TRUE(Same(grown.grid, RECT{152, 34, 577, 392}));
+    for (const RECT& smaller : {RECT{100, 100, 600, 492}, RECT{100, 100, 680, 400}}) {
+        const STemplatePageLayout same = LayOutTemplatePage(reference, smaller, list, grid);
+        EXPECT_FALSE(same.changed);
+        EXPECT_TRUE(Same(same.grid, grid));
+    }
+}
+
+} // namespace

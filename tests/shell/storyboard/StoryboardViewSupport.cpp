@@ -1,0 +1,135 @@
+// Helpers of the storyboard view tests.
+#include "tests/shell/storyboard/StoryboardViewSupport.h"
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/HostTools.h"
+
+namespace storyboard_test {
+
+namespace {
+
+bool SavePng(Gdiplus::Bitmap& picture, const std::wstring& path)
+{
+    UINT count = 0;
+    UINT size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::vector<BYTE> buffer(size);
+    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (!size || Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok)
+        return false;
+    for (UINT i = 0; i < count; ++i)
+        if (std::wstring(encoders[i].MimeType) == L"image/png")
+            return picture.Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
+    return false;
+}
+
+} // namespace
+
+bool WriteColourPicture(const std::wstring& path, int width, int height, COLORREF colour)
+{
+    Gdiplus::Bitmap picture(width, height, PixelFormat24bppRGB);
+    {
+        Gdiplus::Graphics graphics(&picture);
+        graphics.Clear(Gdiplus::Color(255, GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    }
+    return SavePng(picture, path);
+}
+
+bool MakeTone(const std::wstring& path, double seconds)
+{
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f lavfi -i sine=frequency=330:duration=" +
+                                    std::to_wstring(seconds) + L" -c:a libmp3lame " + testsupport::QuoteArgument(path));
+    return run.started && run.exitCode == 0;
+}
+
+SSkinFolder::SSkinFolder()
+{
+    const std::wstring f = folder.Path();
+    testsupport::WriteBytes(f + L"skin.ini",
+                            "[SlideList]\r\n"
+                            "BackColor=255,20,30,40\r\n"
+                            "FirstItem=10,10,100,75\r\n"
+                            "SecondItem=115,30,30,30\r\n"
+                            "DefautItem=255,200,210,220,Drop here\r\n");
+    WriteColourPicture(f + L"VideoNormal.PNG", 160, 90, RGB(90, 0, 90));
+    WriteColourPicture(f + L"MusicBlock.png", 40, 30, RGB(0, 160, 160));
+    WriteColourPicture(f + L"TitleFrame.png", 180, 120, RGB(60, 60, 60));
+}
+
+std::wstring SSkinFolder::Path() const
+{
+    std::wstring p = folder.Path();
+    p.pop_back();
+    return p;
+}
+
+bool CHostWindow::Open(int width, int height)
+{
+    if (!CreateEx(0, nullptr, L"storyboard", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, width, height},
+                  nullptr, 0))
+        return false;
+    SetForegroundWindow(m_hWnd);
+    testwin::PumpPending();
+    return true;
+}
+
+void ClickAt(HWND window, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, inputs, sizeof(INPUT));
+    testwin::PumpUntil([] { return false; }, 10);
+}
+
+void PressKey(WORD key)
+{
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    testwin::PumpUntil([] { return false; }, 10);
+}
+
+COLORREF PixelAt(HWND window, int x, int y)
+{
+    ::UpdateWindow(window);
+    return testwin::WindowPixel(window, x, y);
+}
+
+bool SaveWindowShot(HWND window, const std::wstring& path)
+{
+    RECT rect{};
+    GetClientRect(window, &rect);
+    HDC source = GetDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, rect.right, rect.bottom);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    bool saved = false;
+    {
+        Gdiplus::Bitmap picture(bitmap, nullptr);
+        saved = SavePng(picture, path);
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+    return saved;
+}
+
+} // namespace storyboard_test

@@ -1,0 +1,106 @@
+// Storyboard views on real windows: a skin folder written by the test, settings that point at
+// it, an executive that records the commands the views raise, and input helpers.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "classlib/Wnd.h"
+#include "interfaces/AppSettings.h"
+#include "interfaces/CommandExecutive.h"
+#include "tests/support/TestFiles.h"
+
+namespace storyboard_test {
+
+class CTestSettings final : public IAppSettings {
+public:
+    explicit CTestSettings(std::wstring skinFolder) : m_skinFolder(std::move(skinFolder)) {}
+    int GetInt(const wchar_t*, int defaultValue, int) override { return defaultValue; }
+    HRESULT SetInt(const wchar_t*, int, int) override { return S_OK; }
+    HRESULT GetString(const wchar_t* name, wchar_t* buffer, int capacity, int) override
+    {
+        lstrcpynW(buffer, lstrcmpiW(name, L"CurrentSkinPath") == 0 ? m_skinFolder.c_str() : L"", capacity);
+        return S_OK;
+    }
+    HRESULT SetString(const wchar_t*, const wchar_t*, int) override { return S_OK; }
+    HRESULT GetStringA(const char*, char* buffer, int capacity, int) override
+    {
+        if (capacity > 0)
+            buffer[0] = 0;
+        return S_FALSE;
+    }
+    HRESULT ShowHelp() override { return S_OK; }
+    HRESULT CheckForUpdates() override { return S_OK; }
+
+private:
+    std::wstring m_skinFolder;
+};
+
+struct SRaised {
+    std::wstring name;
+    SCommandParam param;
+};
+
+class CRecordingExecutive final : public ICommandExecutive {
+public:
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    int IsEnabled(const wchar_t*) override { return 1; }
+    INT_PTR GetValue(const wchar_t*, int) override { return -1; }
+    HRESULT Execute(const wchar_t* name, int, SCommandParam* param) override
+    {
+        raised.push_back({name, param ? *param : SCommandParam{}});
+        if (param && lstrcmpW(name, L"ChangeSelectItem") == 0 && param->words[5] && !selectedText)
+            lastSelectedPath = reinterpret_cast<const wchar_t*>(param->words[5]);
+        return S_OK;
+    }
+    HRESULT Reserved(const wchar_t*, int, void*) override { return E_NOTIMPL; }
+    std::wstring& GetText(std::wstring& out, const wchar_t*) override { return out; }
+    void SetEnabled(const wchar_t*, int, BOOL) override {}
+    BOOL SetValue(const wchar_t*, int, BOOL) override { return FALSE; }
+    BOOL SetText(const wchar_t*, const wchar_t*, BOOL) override { return FALSE; }
+    int FindIndex(const wchar_t*) override { return -1; }
+
+    std::vector<std::wstring> Names() const
+    {
+        std::vector<std::wstring> names;
+        for (const SRaised& r : raised)
+            names.push_back(r.name);
+        return names;
+    }
+
+    std::vector<SRaised> raised;
+    std::wstring lastSelectedPath;
+    bool selectedText = false; // set when word 5 is not a path (the title card's title)
+};
+
+// A PNG of one colour.
+bool WriteColourPicture(const std::wstring& path, int width, int height, COLORREF colour);
+// A sound file made by the encoder; false when it could not be made.
+bool MakeTone(const std::wstring& path, double seconds);
+
+// A skin folder with skin.ini ([SlideList]), VideoNormal.PNG, the music block and the card frame.
+struct SSkinFolder {
+    SSkinFolder();
+    testsupport::ScratchFolder folder{L"storyboard skin"};
+    std::wstring Path() const; // without a trailing backslash
+};
+
+// A popup that hosts the views, placed at the screen's top left.
+class CHostWindow : public CWnd {
+public:
+    bool Open(int width, int height);
+};
+
+void ClickAt(HWND window, POINT client);
+void PressKey(WORD key);
+// The pixel as the window shows it.
+COLORREF PixelAt(HWND window, int x, int y);
+// Saves what the window shows (children included) as a PNG.
+bool SaveWindowShot(HWND window, const std::wstring& path);
+
+} // namespace storyboard_test

@@ -1,0 +1,545 @@
+// The slide strip, the music strip and the title card on real windows: drops from outside (the
+// shell's dropped-files message and OLE), template drops, clicks and keys by SendInput, and what
+// the windows show.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "classlib/OleDragDrop.h"
+#include "common/Com.h"
+#include "common/GdiplusSession.h"
+#include "engine/titles/TemplateStore.h"
+#include "shell/views/storyboard/SkinMusicListCtrl.h"
+#include "shell/views/storyboard/SkinSlideListCtrl.h"
+#include "shell/views/storyboard/SkinThumbListCtl.h"
+#include "shell/views/storyboard/TiltleWnd.h"
+#include "tests/classlib/WindowTestSupport.h"
+#include "tests/shell/storyboard/StoryboardViewSupport.h"
+
+using namespace nsStoryboard;
+using namespace storyboard_test;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(220, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 200, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 230);
+
+bool Near(COLORREF a, COLORREF b, int tolerance = 24)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+POINT Centre(const RECT& box) { return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
+
+template <typename View>
+struct ViewDeleter {
+    void operator()(View* view) const
+    {
+        if (view)
+            view->Destroy();
+    }
+};
+template <typename View>
+using ViewPtr = std::unique_ptr<View, ViewDeleter<View>>;
+
+class StoryboardViews : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_gdiplus = std::make_unique<nsWin::CGdiplusSession>();
+        s_ole = std::make_unique<nsWin::COleInit>();
+    }
+    static void TearDownTestSuite()
+    {
+        s_ole.reset();
+        s_gdiplus.reset();
+    }
+
+    void SetUp() override
+    {
+        m_media = std::make_unique<testsupport::ScratchFolder>(L"storyboard m\u00e9dia & co");
+        ASSERT_TRUE(WriteColourPicture(Media(L"red.png"), 200, 100, kRed));
+        ASSERT_TRUE(WriteColourPicture(Media(L"gr\u00fcn & gelb.png"), 120, 120, kGreen));
+        ASSERT_TRUE(WriteColourPicture(Media(L"blue.png"), 100, 150, kBlue));
+        ASSERT_TRUE(WriteColourPicture(Media(L"title 1024.png"), 1024, 768, RGB(250, 200, 0)));
+        ASSERT_TRUE(m_host.Open(1000, 360));
+    }
+    void TearDown() override
+    {
+        m_slides.reset();
+        m_music.reset();
+        m_title.reset();
+        if (m_host.m_hWnd)
+            m_host.DestroyWindow();
+        testwin::PumpPending();
+    }
+
+    std::wstring Media(const wchar_t* name) const { return m_media->File(name); }
+
+    CSkinSlideListCtrl& MakeSlides(const RECT& rect = RECT{0, 0, 700, 120})
+    {
+        m_slides.reset(new CSkinSlideListCtrl());
+        m_slides->SetName(L"SlideList");
+        m_slides->SetInterfaces(&m_executive, &m_settings, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(m_slides->Create(rect, &m_host));
+        testwin::PumpPending();
+        return *m_slides;
+    }
+    CSkinMusicListCtrl& MakeMusic(const RECT& rect = RECT{0, 150, 700, 230})
+    {
+        m_music.reset(new CSkinMusicListCtrl());
+        m_music->SetName(L"MusicList");
+        m_music->SetInterfaces(&m_executive, &m_settings, nullptr);
+        EXPECT_TRUE(m_music->Create(&m_host, L"10,10,60,50,30,30,60,MusicBlock.png", rect));
+        testwin::PumpPending();
+        return *m_music;
+    }
+    CTiltleWnd& MakeTitle(const RECT& rect = RECT{720, 0, 900, 120})
+    {
+        m_title.reset(new CTiltleWnd());
+        m_title->SetName(L"TitleWnd");
+        m_title->SetInterfaces(&m_executive, &m_settings, nullptr, nullptr);
+        EXPECT_TRUE(m_title->Create(rect, L"TitleFrame.png,10,10,160,100", &m_host));
+        testwin::PumpPending();
+        return *m_title;
+    }
+
+    static void Drop(HWND window, const std::vector<std::wstring>& names, POINT point)
+    {
+        ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileListBlock(names, point)), 0);
+        testwin::PumpPending();
+    }
+
+    static std::vector<std::wstring> SlidePaths(const CSkinSlideListCtrl& strip)
+    {
+        std::vector<std::wstring> paths;
+        for (const SSlideListItem& slot : strip.Model().Slots())
+            if (slot.HoldsSlide())
+                paths.push_back(slot.info.path);
+        return paths;
+    }
+
+    static std::unique_ptr<nsWin::CGdiplusSession> s_gdiplus;
+    static std::unique_ptr<nsWin::COleInit> s_ole;
+    SSkinFolder m_skin;
+    CTestSettings m_settings{m_skin.Path()};
+    CRecordingExecutive m_executive;
+    std::unique_ptr<testsupport::ScratchFolder> m_media;
+    CHostWindow m_host;
+    ViewPtr<CSkinSlideListCtrl> m_slides;
+    ViewPtr<CSkinMusicListCtrl> m_music;
+    ViewPtr<CTiltleWnd> m_title;
+};
+
+std::unique_ptr<nsWin::CGdiplusSession> StoryboardViews::s_gdiplus;
+std::unique_ptr<nsWin::COleInit> StoryboardViews::s_ole;
+
+TEST_F(StoryboardViews, SlideStripShowsItsSkinAndAddedPictures)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    ASSERT_EQ(strip.Model().Count(), 5u);
+    EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, 5, 100), RGB(20, 30, 40), 2)) << "background from BackColor";
+    strip.AddFiles({Media(L"red.png"), Media(L"clip.mp4")});
+    testwin::PumpPending();
+    const auto& slots = strip.Model().Slots();
+    EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[0].pictureBox).x, Centre(slots[0].pictureBox).y), kRed));
+    // The wide picture is fitted: bars above and below it inside the slide box.
+    EXPECT_GT(slots[0].pictureBox.top, slots[0].slideBox.top);
+    EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[1].slideBox).x, Centre(slots[1].slideBox).y), RGB(90, 0, 90)))
+        << "a video without a thumbnail shows the skin's video picture";
+    ASSERT_FALSE(m_executive.raised.empty());
+    EXPECT_EQ(m_executive.raised.back().name, L"OnCmdAddItemRet");
+    EXPECT_EQ(m_executive.raised.back().param.words[4], 5);
+}
+
+TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndSkipWhatIsNotAPictureOrVideo)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    strip.AddFiles({Media(L"red.png"), Media(L"clip.mp4")});
+    const RECT target = strip.Model().Slots()[1].slideBox;
+    m_executive.raised.clear();
+    Drop(strip.m_hWnd, {Media(L"blue.png"), Media(L"gr\u00fcn & gelb.png"), Media(L"song.mp3"), Media(L"notes.txt")},
+         Centre(target));
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"gr\u00fcn & gelb.png"),
+                                                            Media(L"blue.png"), Media(L"clip.mp4")}));
+    const auto& slots = strip.Model().Slots();
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(slots[i].HoldsSlide()) << "no empty slot among the slides at " << i;
+    EXPECT_EQ(slots[1].slideBox.left, target.left);
+    EXPECT_EQ(slots[3].slideBox.left, target.left + 2 * strip.Model().Pitch());
+    EXPECT_EQ(slots[1].info.transitionId, slots[2].info.transitionId) << "one transition for the drop";
+    EXPECT_TRUE(m_executive.raised.empty()) << "an insertion raises nothing";
+    EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[1].pictureBox).x, Centre(slots[1].pictureBox).y), kGreen));
+
+    // A drop beside the slides adds at the first empty slots, last dropped name first.
+    Drop(strip.m_hWnd, {Media(L"blue.png"), Media(L"red.png")}, POINT{690, 110});
+    const auto paths = SlidePaths(strip);
+    ASSERT_EQ(paths.size(), 6u);
+    EXPECT_EQ(paths[4], Media(L"red.png"));
+    EXPECT_EQ(paths[5], Media(L"blue.png"));
+}
+
+TEST_F(StoryboardViews, TemplatesDroppedOnTransitionBoxesAndApplyToAll)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    strip.AddFiles({Media(L"red.png"), Media(L"blue.png"), Media(L"red.png")});
+    const auto& slots = strip.Model().Slots();
+    const int second = slots[1].info.transitionId;
+    Drop(strip.m_hWnd, {L"Profile::Type:1,ID:12"}, Centre(slots[0].transitionBox));
+    EXPECT_EQ(slots[0].info.transitionId, 12);
+    EXPECT_EQ(slots[1].info.transitionId, second);
+    EXPECT_TRUE(slots[0].transitionPicture) << "the transition's icon is shown";
+    Drop(strip.m_hWnd, {L"Profile::Type:1,ID:99"}, Centre(slots[0].transitionBox));
+    EXPECT_EQ(slots[0].info.transitionId, 12) << "no such template: nothing changes";
+    Drop(strip.m_hWnd, {L"Profile::Type:1,ID:5"}, Centre(slots[4].transitionBox));
+    EXPECT_EQ(slots[4].info.transitionId, 0) << "an empty slot takes no transition";
+
+    strip.ApplyTransitionToAll();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(slots[i].info.transitionId, 12) << i;
+    strip.SetOneTransition(true);
+    Drop(strip.m_hWnd, {L"Profile::Type:1,ID:7"}, Centre(slots[2].slideBox));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(slots[i].info.transitionId, 7) << i;
+    strip.AddFile(Media(L"blue.png"));
+    EXPECT_EQ(slots[3].info.transitionId, 7) << "new slides take the transition for all";
+    std::vector<SC_Slide_Item> items(1);
+    strip.FillProjectItems(items);
+    EXPECT_EQ(items[0].transitionKind, 7) << "and so does the title";
+}
+
+TEST_F(StoryboardViews, AClickSelectsASlideAndDeleteRemovesIt)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    strip.AddFiles({Media(L"red.png"), Media(L"blue.png"), Media(L"gr\u00fcn & gelb.png")});
+    const RECT box = strip.Model().Slots()[1].slideBox;
+    m_executive.raised.clear();
+    ClickAt(strip.m_hWnd, POINT{box.left + 8, box.top + 8});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !m_executive.raised.empty(); }));
+    EXPECT_EQ(m_executive.raised.back().name, L"ChangeSelectItem");
+    EXPECT_EQ(m_executive.lastSelectedPath, Media(L"blue.png"));
+    ASSERT_EQ(strip.Model().Selected(), std::optional<size_t>(1));
+    EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, box.left, Centre(box).y), RGB(0x18, 0xC0, 0xFF), 8)) << "lit frame";
+    std::wstring path, next;
+    int id = 0;
+    ASSERT_TRUE(strip.GetSelectedInfo(path, next, id));
+    EXPECT_EQ(next, Media(L"gr\u00fcn & gelb.png"));
+
+    ASSERT_EQ(GetFocus(), strip.m_hWnd);
+    PressKey(VK_DELETE);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return strip.Model().SlideCount() == 2; }));
+    EXPECT_FALSE(strip.Model().Selected());
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"gr\u00fcn & gelb.png")}));
+    PressKey(VK_DELETE);
+    EXPECT_EQ(strip.Model().SlideCount(), 2u) << "Delete without a selection does nothing";
+}
+
+// Moves the mouse to the target from inside the drag loop, then lets the button go there.
+class CScriptedDropSource : public COleDropSource {
+public:
+    CScriptedDropSource(HWND target, POINT screen) : m_target(target), m_point(screen) {}
+    STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
+    {
+        if (++m_calls > 600)
+            return DRAGDROP_S_CANCEL;
+        if (!m_moved) {
+            Send(0);
+            m_moved = true;
+        } else if (!m_released) {
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            if (WindowFromPoint(cursor) == m_target && ++m_over > 3) {
+                Send(MOUSEEVENTF_LEFTUP);
+                m_released = true;
+            }
+        }
+        return COleDropSource::QueryContinueDrag(escapePressed, keyState);
+    }
+    void Send(DWORD flags) const
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(m_point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(m_point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+        SendInput(1, &input, sizeof(input));
+    }
+
+    bool Released() const { return m_released; }
+
+private:
+    HWND m_target;
+    POINT m_point;
+    int m_calls = 0;
+    int m_over = 0;
+    bool m_moved = false;
+    bool m_released = false;
+};
+
+TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    CSkinMusicListCtrl& music = MakeMusic();
+    ASSERT_TRUE(MakeTone(Media(L"t\u00f6ne & mehr.mp3"), 1.0));
+    struct {
+        HWND window;
+        std::vector<std::wstring> names;
+    } drags[] = {
+        {strip.m_hWnd, {Media(L"red.png"), Media(L"blue.png")}},
+        {music.m_hWnd, {Media(L"t\u00f6ne & mehr.mp3"), Media(L"red.png")}},
+    };
+    for (auto& drag : drags) {
+        POINT screen{600, 60};
+        ClientToScreen(drag.window, &screen);
+        CScriptedDropSource script(drag.window, screen);
+        script.Send(0);
+        INPUT down{};
+        down.type = INPUT_MOUSE;
+        down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        SendInput(1, &down, sizeof(down));
+        testwin::PumpPending();
+        auto* source = new COleDataSource();
+        source->CacheGlobalData(CF_HDROP, MakeFileListBlock(drag.names));
+        const DROPEFFECT effect = source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_LINK, &script);
+        source->Release();
+        if (!script.Released())
+            script.Send(MOUSEEVENTF_LEFTUP);
+        EXPECT_EQ(effect, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+        testwin::PumpUntil([] { return false; }, 20);
+    }
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"blue.png"), Media(L"red.png")}));
+    EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"t\u00f6ne & mehr.mp3")}));
+}
+
+TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
+{
+    CSkinMusicListCtrl& music = MakeMusic();
+    const RECT client{0, 0, 700, 80};
+    // Empty: the prompt is drawn in the middle.
+    int promptPixels = 0;
+    for (int x = 300; x < 400; ++x)
+        promptPixels += Near(PixelAt(music.m_hWnd, x, client.bottom / 2), RGB(30, 30, 60), 10) ? 0 : 1;
+    EXPECT_GT(promptPixels, 3);
+
+    ASSERT_TRUE(MakeTone(Media(L"one.mp3"), 1.0));
+    ASSERT_TRUE(MakeTone(Media(L"zw\u00f6lf & zwei.mp3"), 1.0));
+    ASSERT_TRUE(testsupport::WriteBytes(Media(L"empty.mp3"), std::string(200, '\0')));
+    Drop(music.m_hWnd, {Media(L"red.png"), Media(L"one.mp3"), Media(L"zw\u00f6lf & zwei.mp3"), Media(L"empty.mp3"),
+                        Media(L"missing.mp3")},
+         POINT{5, 5});
+    EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"zw\u00f6lf & zwei.mp3"), Media(L"one.mp3")}));
+    const auto& blocks = music.Model().Blocks();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_TRUE(Near(PixelAt(music.m_hWnd, Centre(blocks[1].rect).x, Centre(blocks[1].rect).y), RGB(0, 160, 160)));
+
+    m_executive.raised.clear();
+    ClickAt(music.m_hWnd, Centre(blocks[1].rect));
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !m_executive.raised.empty(); }));
+    EXPECT_EQ(m_executive.lastSelectedPath, Media(L"one.mp3"));
+    EXPECT_TRUE(Near(PixelAt(music.m_hWnd, blocks[1].rect.left, Centre(blocks[1].rect).y), RGB(0x18, 0xC0, 0xFF), 8));
+
+    music.RemoveAll();
+    EXPECT_FALSE(music.Model().Selected());
+    EXPECT_FALSE(music.Model().TipBlock());
+    music.AddFile(Media(L"one.mp3"));
+    EXPECT_FALSE(music.Model().Blocks()[0].selected);
+}
+
+TEST_F(StoryboardViews, TitleCardTakesTemplatesAndPictures)
+{
+    CTiltleWnd& card = MakeTitle();
+    const SC_Title_Profile* golden = SC_Profile_Templates::GetInstance()->FindTitle(1);
+    ASSERT_NE(golden, nullptr) << "the shipped template collection";
+    card.DropItem(L"Profile::Type:2,ID:1");
+    ASSERT_TRUE(card.Card().HasTitle());
+    EXPECT_EQ(card.Card().Title()->description, golden->description);
+    EXPECT_NE(card.Card().Title(), golden) << "the card keeps its own copy";
+    ASSERT_FALSE(m_executive.raised.empty());
+    EXPECT_EQ(m_executive.raised.back().name, L"OnCmdAddItemRet");
+    EXPECT_EQ(m_executive.raised.back().param.words[4], 1);
+
+    m_executive.raised.clear();
+    card.DropItem(L"Profile::Type:1,ID:5");
+    EXPECT_EQ(card.Card().Title()->description, golden->description) << "a transition is no title";
+    EXPECT_EQ(m_executive.raised.size(), 1u);
+
+    Drop(card.m_hWnd, {Media(L"title 1024.png")}, POINT{20, 20});
+    const SC_Title_Profile& made = *card.Card().Title();
+    EXPECT_EQ(made.width, 1024);
+    EXPECT_EQ(made.height, 768);
+    EXPECT_EQ(made.totalTimeMs, 4000);
+    ASSERT_EQ(made.images.size(), 1u);
+    EXPECT_TRUE(Near(PixelAt(card.m_hWnd, Centre(card.FittedBox()).x, Centre(card.FittedBox()).y), RGB(250, 200, 0)));
+
+    m_executive.raised.clear();
+    Drop(card.m_hWnd, {Media(L"red.png"), Media(L"blue.png")}, POINT{20, 20});
+    EXPECT_EQ(card.Card().Title()->thumbPath, Media(L"title 1024.png")) << "two names change nothing";
+    EXPECT_TRUE(m_executive.raised.empty());
+
+    std::vector<SC_Slide_Item> items;
+    card.FillProjectItems(items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].type, SlideTypeTitle);
+
+    // Delete on the focused card empties it, selected or not.
+    ClickAt(card.m_hWnd, POINT{175, 115});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return GetFocus() == card.m_hWnd; }));
+    EXPECT_FALSE(card.Card().Selected());
+    PressKey(VK_DELETE);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !card.Card().HasTitle(); }));
+    items.clear();
+    card.FillProjectItems(items);
+    EXPECT_TRUE(items.empty());
+}
+
+TEST_F(StoryboardViews, AFilledStoryboardAsTheUserSeesIt)
+{
+    CTiltleWnd& card = MakeTitle(RECT{10, 10, 190, 130});
+    CSkinSlideListCtrl& strip = MakeSlides(RECT{200, 10, 990, 130});
+    CSkinMusicListCtrl& music = MakeMusic(RECT{200, 140, 990, 220});
+    card.DropItem(L"Profile::Type:2,ID:2");
+    strip.AddFiles({Media(L"red.png"), Media(L"gr\u00fcn & gelb.png"), Media(L"clip.mp4"), Media(L"blue.png")});
+    Drop(strip.m_hWnd, {L"Profile::Type:1,ID:3"}, Centre(strip.Model().Slots()[0].transitionBox));
+    ASSERT_TRUE(MakeTone(Media(L"one.mp3"), 1.0));
+    music.AddFiles({Media(L"one.mp3"), Media(L"one.mp3"), Media(L"one.mp3")});
+    ClickAt(strip.m_hWnd, Centre(strip.Model().Slots()[1].slideBox));
+    testwin::PumpPending();
+    ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"storyboard-views.png"));
+}
+
+
+class TemplateGrid : public StoryboardViews {
+protected:
+    CSkinThumbListCtl& MakeGrid(const RECT& rect, const wchar_t* params = L"255,40,40,40,255,24,192,255,10,10,80,45,10,30,255,230,230,230")
+    {
+        m_grid.reset(new CSkinThumbListCtl());
+        m_grid->SetName(L"ThumblistCtrl");
+        m_grid->SetExecutive(&m_executive);
+        EXPECT_TRUE(m_grid->Create(rect, &m_host, params));
+        testwin::PumpPending();
+        return *m_grid;
+    }
+    void TearDown() override
+    {
+        m_grid.reset();
+        StoryboardViews::TearDown();
+    }
+    ViewPtr<CSkinThumbListCtl> m_grid;
+};
+
+TEST_F(TemplateGrid, CellsFillRowsOfTheWidth)
+{
+    CSkinThumbListCtl& grid = MakeGrid(RECT{0, 0, 300, 200});
+    EXPECT_EQ(grid.Columns(), 3);
+    const RECT cell = grid.GetCellRect(4);
+    EXPECT_EQ(cell.left, 10 + 90);
+    EXPECT_EQ(cell.top, 10 + 75);
+    EXPECT_EQ(cell.right - cell.left, 80);
+    CSkinThumbListCtl narrow;
+    ASSERT_TRUE(narrow.Create(RECT{300, 0, 350, 100}, &m_host, L"255,0,0,0,255,0,0,0,10,10,80,45,10,30,255,0,0,0"));
+    EXPECT_EQ(narrow.Columns(), 1);
+    narrow.DestroyWindow();
+}
+
+TEST_F(TemplateGrid, TransitionsAndTitlesOfTheStore)
+{
+    CSkinThumbListCtl& grid = MakeGrid(RECT{0, 0, 300, 200});
+    grid.FillProfiles(1);
+    SC_Profile_Templates* store = SC_Profile_Templates::GetInstance();
+    ASSERT_EQ(grid.Cells().size(), store->transitions.transitions.size());
+    EXPECT_EQ(grid.Cells()[0]->type, 1);
+    EXPECT_EQ(grid.Cells()[0]->caption, store->transitions.transitions.front().title);
+    EXPECT_TRUE(grid.Cells()[0]->picture) << "the transition's icon";
+    grid.FillProfiles(2);
+    ASSERT_EQ(grid.Cells().size(), store->titles.titles.size());
+    EXPECT_EQ(grid.Cells()[1]->id, std::next(store->titles.titles.begin())->id);
+    grid.FillProfiles(7);
+    EXPECT_TRUE(grid.Cells().empty());
+}
+
+TEST_F(TemplateGrid, TheWheelScrollsWithinTheRange)
+{
+    CSkinThumbListCtl& grid = MakeGrid(RECT{0, 0, 300, 200});
+    grid.FillProfiles(1); // 20 transitions in 7 rows: taller than the grid
+    ASSERT_GT(grid.ScrollLimit(), 50);
+    ::SendMessageW(grid.m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 50), 0);
+    ASSERT_EQ(grid.ScrollPos(), 50);
+    const LONG top = grid.Cells()[0]->rect.top;
+    POINT screen{50, 50};
+    ClientToScreen(grid.m_hWnd, &screen);
+    ::SendMessageW(grid.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(grid.ScrollPos(), 0);
+    EXPECT_EQ(grid.Cells()[0]->rect.top, top + 50);
+    ::SendMessageW(grid.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(grid.ScrollPos(), 0);
+}
+
+TEST_F(TemplateGrid, APressBetweenCellsSelectsNothing)
+{
+    CSkinThumbListCtl& grid = MakeGrid(RECT{0, 0, 300, 200});
+    grid.FillProfiles(1);
+    ClickAt(grid.m_hWnd, POINT{95, 30}); // in the gap between the first two cells
+    testwin::PumpPending();
+    EXPECT_TRUE(m_executive.raised.empty());
+    for (const auto& cell : grid.Cells())
+        EXPECT_EQ(cell->selected, 0);
+}
+
+// A press on a cell previews the template and drags it; the script carries it to the target.
+void DragCell(CSkinThumbListCtl& grid, size_t cell, HWND target, POINT targetClient)
+{
+    POINT screen = targetClient;
+    ClientToScreen(target, &screen);
+    CScriptedDropSource script(target, screen);
+    grid.SetDropSource(&script);
+    POINT press = Centre(grid.Cells()[cell]->rect);
+    ClientToScreen(grid.m_hWnd, &press);
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(press.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(press.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(2, inputs, sizeof(INPUT));
+    testwin::PumpUntil([] { return false; }, 20);
+    if (!script.Released())
+        script.Send(MOUSEEVENTF_LEFTUP); // the drag ended early: let the button go all the same
+    testwin::PumpUntil([] { return false; }, 10);
+    grid.SetDropSource(nullptr);
+}
+
+TEST_F(TemplateGrid, TemplatesAreDraggedOntoTransitionBoxesAndTheTitleCard)
+{
+    CSkinThumbListCtl& grid = MakeGrid(RECT{0, 140, 300, 350});
+    CSkinSlideListCtrl& strip = MakeSlides(RECT{310, 0, 1000, 120});
+    CTiltleWnd& card = MakeTitle(RECT{310, 160, 490, 280});
+    strip.AddFiles({Media(L"red.png"), Media(L"blue.png")});
+    grid.FillProfiles(1);
+    const auto& slots = strip.Model().Slots();
+    const size_t cell = 3; // transition 4, in the second row
+    ASSERT_EQ(grid.Cells()[cell]->id, 4);
+    m_executive.raised.clear();
+    DragCell(grid, cell, strip.m_hWnd, Centre(slots[1].transitionBox));
+    ASSERT_FALSE(m_executive.raised.empty());
+    EXPECT_EQ(m_executive.raised.front().name, L"ProViewProfile");
+    EXPECT_EQ(m_executive.raised.front().param.words[3], 1);
+    EXPECT_EQ(m_executive.raised.front().param.words[4], 4);
+    EXPECT_EQ(grid.Cells()[cell]->selected, 1);
+    EXPECT_EQ(slots[1].info.transitionId, 4);
+    EXPECT_TRUE(slots[1].transitionPicture);
+
+    grid.FillProfiles(2);
+    const int titleId = grid.Cells()[2]->id;
+    DragCell(grid, 2, card.m_hWnd, POINT{60, 60});
+    ASSERT_TRUE(card.Card().HasTitle());
+    EXPECT_EQ(card.Card().Title()->id, titleId);
+    ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"storyboard-grid.png"));
+}
+
+} // namespace
