@@ -28,8 +28,12 @@ void CAnimatedLabel::SetText(const std::wstring& text)
 void CAnimatedLabel::UpdateScrolling()
 {
     if (!m_scrollingAllowed) {
+        // A label that never scrolls shows its whole text in the skin's format.
         KillTimer(kScrollTimer);
         m_timerRunning = FALSE;
+        m_visibleCharacters = std::max(static_cast<int>(m_text.size()) + 1, 1 << 20);
+        m_scrollOffset = 0;
+        Invalidate(FALSE);
         return;
     }
     if (m_timerRunning)

@@ -78,7 +78,9 @@ void CSkinDialog::OnComboSelChangedIndex(int index)
     if (combo->window && combo->window->m_hWnd) {
         // The combo box answers the standard queries; -10 stands for typed text.
         selection = static_cast<int>(combo->window->SendMessage(CB_GETCURSEL));
-        if (selection == -10 || selection < 0) {
+        // Typed text answers at index -10 as well; a combo box that does not know it gives its caption.
+        const LRESULT typed = selection == -10 ? combo->window->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(-10)) : CB_ERR;
+        if (selection < 0 && (selection != -10 || typed == CB_ERR || typed < 0)) {
             text = combo->window->GetWindowText();
         } else {
             const LRESULT length = combo->window->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(selection));

@@ -2,6 +2,9 @@
 // existing controls, read again from the control sections of another section name.
 #include "skin/SkinDialog.h"
 
+#include "skin/SkinButton.h"
+#include "skin/SkinLabel.h"
+
 #include "common/CaseFold.h"
 #include "common/Helpers.h"
 #include "skin/SkinIniFile.h"
@@ -34,6 +37,25 @@ void MoveEntry(SSkinControlEntry& entry, const RECT& rect)
     entry.rect = rect;
     if (entry.window && entry.window->m_hWnd)
         entry.window->MoveWindow(rect, FALSE);
+}
+
+// A button's [FONTSINFO] entry: colours, font, format, margins, offsets and shadow offset (the
+// shadow flag stays as it is).
+void ApplyCaptionStyle(CWnd* window, const std::wstring& fontName)
+{
+    auto* button = dynamic_cast<CBitmapBtn*>(window);
+    _FONT_INFO* font = button && button->m_hWnd ? GetFontManager().GetFont(fontName) : nullptr;
+    if (!font)
+        return;
+    button->SetFont(font->fontKey);
+    button->SetTextFormat(static_cast<UINT>(font->format));
+    button->SetTextColors(&font->normalColor, &font->overColor, &font->downColor, &font->disabledColor,
+                          &font->shadowColor);
+    button->SetTextMargins(&font->textMargins);
+    button->SetStateTextOffsets(&font->overOffsets, &font->downOffsets);
+    const int offset[2] = {font->shadowDx, font->shadowDy};
+    button->SetShadowOffset(offset);
+    button->Invalidate(FALSE);
 }
 
 } // namespace
@@ -75,6 +97,7 @@ void CSkinDialog::ReloadSkin(const std::wstring& sectionName)
             button->fontName = font;
             if (button->window && button->window->m_hWnd)
                 button->window->SetWindowText(caption);
+            ApplyCaptionStyle(button->window.get(), font);
         }
         RetipTool(*button);
     }
@@ -118,6 +141,14 @@ void CSkinDialog::ReloadSkin(const std::wstring& sectionName)
                 label->background = GetMainImage();
                 label->backgroundRect = rect;
             }
+        }
+        if (auto* window = dynamic_cast<CSkinLabel*>(label->window.get()); window && window->m_hWnd) {
+            // The label window draws what it holds: text, font, format and background go to it.
+            window->SetBackground(&label->backgroundRect, label->background);
+            window->SetFont(CSkinFontKey(label->face, label->points, label->weight, false, label->italic));
+            window->SetTextFormat(static_cast<UINT>(label->format));
+            window->m_skinRect = label->rect;
+            window->SetText(label->text);
         }
         RetipTool(*label);
     }

@@ -3,7 +3,10 @@
 #include "skin/SkinDialog.h"
 
 #include "skin/SkinButton.h"
+#include "skin/SkinComboBox.h"
+#include "skin/SkinEdit.h"
 #include "skin/SkinLabel.h"
+#include "skin/SkinListBox.h"
 #include "skin/SkinProgress.h"
 #include "skin/SkinSlider.h"
 
@@ -283,13 +286,9 @@ void CSkinDialog::LoadListBoxes(const CSkinIniFile& file)
         entry->rect = ReadSkinRect(value);
         entry->color = ReadSkinColor(value);
         entry->window = CreateSkinListBox(*entry);
-        if (entry->window && entry->window->m_hWnd) {
-            for (int i = 0; i < 100; ++i) {
-                const std::wstring item = L"I love this game" + std::to_wstring(i);
-                entry->window->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-            }
+        // A list box starts empty: the dialog that owns it fills it.
+        if (entry->window && entry->window->m_hWnd)
             entry->window->Invalidate();
-        }
         Keep(m_listBoxes, std::move(entry));
     });
 }
@@ -384,8 +383,19 @@ std::unique_ptr<CWnd> CSkinDialog::CreateSkinProgress(SSkinProgressEntry& entry)
     return CSkinProgress::CreateFromEntry(entry, *this);
 }
 
-std::unique_ptr<CWnd> CSkinDialog::CreateSkinEdit(SSkinEditEntry&) { return nullptr; }
-std::unique_ptr<CWnd> CSkinDialog::CreateSkinListBox(SSkinListBoxEntry&) { return nullptr; }
-std::unique_ptr<CWnd> CSkinDialog::CreateSkinComboBox(SSkinComboBoxEntry&) { return nullptr; }
+std::unique_ptr<CWnd> CSkinDialog::CreateSkinEdit(SSkinEditEntry& entry)
+{
+    return CSkinEdit::CreateFromEntry(entry, *this);
+}
+
+std::unique_ptr<CWnd> CSkinDialog::CreateSkinListBox(SSkinListBoxEntry& entry)
+{
+    return CSkinListBox::CreateFromEntry(entry, *this);
+}
+
+std::unique_ptr<CWnd> CSkinDialog::CreateSkinComboBox(SSkinComboBoxEntry& entry)
+{
+    return CSkinComboBox::CreateFromEntry(entry, *this);
+}
 
 } // namespace nsSkin

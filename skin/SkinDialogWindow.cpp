@@ -2,6 +2,8 @@
 // changes, its own frame resizing (there is no system border) and dragging by the background.
 #include "skin/SkinDialog.h"
 
+#include "skin/BitmapListBox.h"
+
 #include <vector>
 
 namespace nsSkin {
@@ -98,6 +100,11 @@ void CSkinDialog::RepositionControls()
     place(m_buttons);
     place(m_sliders);
     place(m_edits);
+    for (auto& entry : m_listBoxes) {
+        // The list box's picture is cut to its client size before it moves.
+        if (auto* list = dynamic_cast<CBitmapListBox*>(entry->window.get()))
+            list->CropBackgroundToClient();
+    }
     place(m_listBoxes);
     place(m_comboBoxes);
     place(m_labels);

@@ -92,6 +92,12 @@ public:
     {
         reports.push_back(L"combo " + name + L" " + std::to_wstring(selection) + L" " + text);
     }
+    void OnTextChanged(const std::wstring& name, const std::wstring& text) override
+    {
+        reports.push_back(L"text " + name + L" " + text);
+    }
+    void OnEditSetFocus() override { reports.push_back(L"edit focus"); }
+    void OnEditKillFocus() override { reports.push_back(L"edit blur"); }
     void TranslateText(std::wstring& text, int) override { text += translateSuffix; }
 
 protected:
