@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "interfaces/LanguageManager.h"
+#include "interfaces/SkinScrollBar.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ int CProfilePopup::OnCreate(CREATESTRUCTW* create)
 {
     if (CWnd::OnCreate(create) == -1)
         return -1;
-    // The skinned scroll bar component is not part of this program: the window keeps the standard
-    // scroll bar, which sends the same WM_VSCROLL codes.
+    SkinSB_InitializeScrollBar(m_hWnd); // without the library the system's scroll bar stays
     SetScrollRange(0);
     return 0;
 }

@@ -16,15 +16,17 @@ namespace {
 const int kBorderX = GetSystemMetrics(SM_CXBORDER);
 const int kBorderY = GetSystemMetrics(SM_CYBORDER);
 
-// A black filled triangle through three points.
-void DrawSolidTriangle(HDC dc, const POINT (&points)[3])
+// A filled triangle through three points.
+void DrawSolidTriangle(HDC dc, const POINT (&points)[3], COLORREF colour)
 {
-    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+    HBRUSH brush = CreateSolidBrush(colour);
     HGDIOBJ old = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     BeginPath(dc);
     Polyline(dc, points, 3);
     EndPath(dc);
     FillPath(dc);
+    SelectObject(dc, oldPen);
     SelectObject(dc, old);
     DeleteObject(brush);
 }
@@ -82,7 +84,8 @@ void CProfilePopup::DrawGroupRow(HDC dc, int index)
 
     const int middle = (row.top + row.bottom) / 2;
     const POINT arrow[3] = {{row.right - 6, middle}, {row.right - 12, middle - 6}, {row.right - 12, middle + 6}};
-    DrawSolidTriangle(dc, arrow);
+    // In the row's text colour: a black arrow vanishes on a dark skin.
+    DrawSolidTriangle(dc, arrow, selected ? m_look.highlightText : m_look.text);
 
     const SProfileGroup& group = m_groups[static_cast<size_t>(index)];
     if (HICON icon = CIconManager::GetInstance().GetIcon(group.icon))
