@@ -32,8 +32,8 @@ struct SProfilePopupLook {
 
 class CProfilePopup : public CWnd {
 public:
-    // Builds the popup and its window and shows it. The groups are borrowed (the store's list) and
-    // must outlive the popup. With an anchor (a screen rectangle) the popup opens at its top right;
+    // Builds the popup and its window and shows it. The groups are copied: the store rebuilds its
+    // filtered lists at the next "Device" or "Format" request. With an anchor (a screen rectangle) the popup opens at its top right;
     // otherwise below the owner. The opener keeps no pointer: the popup deletes itself when closed.
     static CProfilePopup* Create(const std::vector<SProfileGroup>& groups, CWnd* owner, IAppSettings* settings,
                                  const RECT* anchor);
@@ -129,7 +129,7 @@ private:
     CToolTipCtrl m_toolTip;
     std::wstring m_tipText;
     RECT m_anchor{};
-    const std::vector<SProfileGroup>& m_groups;
+    const std::vector<SProfileGroup> m_groups;
     bool m_hasRegion = false;
     bool m_pickedByKeyboard = false; // Enter: a pick wherever the cursor is
     bool m_cancelled = false;        // Escape: no pick whatever the cursor

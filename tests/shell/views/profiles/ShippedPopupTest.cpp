@@ -129,6 +129,23 @@ TEST_F(ShippedPopup, TheDeviceAndFormatListsOfTheExportDialogPickProfileIds)
     EXPECT_EQ(store->Profiles().size(), listed.size());
 }
 
+TEST_F(ShippedPopup, KeepsItsGroupsWhenTheStoreRebuildsItsListsWhileItIsOpen)
+{
+    const std::vector<SProfileGroup>& device = store->GetGroups(L"Device");
+    const std::vector<SProfileGroup> expected = device;
+    const RECT anchor = owner.GetWindowRect();
+    CProfilePopup* popup = Open(device, &anchor);
+    ASSERT_NE(nullptr, popup);
+    store->GetGroups(L"Format"); // the list the popup was given now holds two groups
+    ASSERT_EQ(2u, device.size());
+    CheckEveryGroup(*popup, expected);
+    popup->Select(3, 0);
+    EXPECT_EQ(3, popup->GetSelectedGroup());
+    popuptest::PressKey(VK_RETURN);
+    ASSERT_EQ(1u, owner.picks.size());
+    EXPECT_EQ(static_cast<LPARAM>(expected[3].items[0].profileId), owner.picks[0].lParam);
+}
+
 // With VOSTREL_SHOTS set to a folder, a picture of the popup as a user sees it is saved there.
 TEST_F(ShippedPopup, Screenshot)
 {
