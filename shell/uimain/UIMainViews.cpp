@@ -8,6 +8,8 @@
 #include "modulekit/DebugOutput.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
+#include "shell/views/profiles/ProfileCombo.h"
+#include "engine/profiles/ConvertProfileStore.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ constexpr std::array<const wchar_t*, 21> kOwnNames = {
     L"AdvsetCofWnd",  L"YoutebeUploadWnd", L"DeviceWnd",        L"FaceBookUploadWnd", L"TitleWnd",
     L"MusicList"};
 // Views of this module whose classes are not in the program yet: asked for, they fail plainly.
-constexpr std::array<const wchar_t*, 16> kNotBuiltYet = {
-    L"SlideList",  L"FolderList", L"ProfileCombo",     L"TemplateList",      L"ThumblistCtrl", L"TitleWnd",
+constexpr std::array<const wchar_t*, 15> kNotBuiltYet = {
+    L"SlideList",  L"FolderList",  L"TemplateList",      L"ThumblistCtrl", L"TitleWnd",
     L"MusicList",  L"TitleView",  L"EffectView",       L"ImageThumblist",    L"ListWnd",       L"YoutebeUploadWnd",
     L"DeviceWnd",  L"FaceBookUploadWnd", L"TitleNavDlg", L"ExportFileWnd"};
 
@@ -77,6 +79,8 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         return hr;
     if (owner && owner != static_cast<IMorviAppModuleUICtrl*>(this))
         return owner->CreateView(name, parent, rect, params, view);
+    if (nsWin::EqualsNoCase(name, L"ProfileCombo"))
+        return CreateProfileCombo(name, parent, *rect, params, view);
     if (IsOneOf(kNotBuiltYet, name, true)) {
         const std::wstring line = std::wstring(L"The view \"") + name + L"\" is not part of this program yet.\n";
         ProductDebugOutput().Write(line.c_str());
@@ -96,5 +100,27 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
     dialog->ShowWindow(SW_SHOW);
     if (view)
         *view = dialog;
+    return S_OK;
+}
+
+HRESULT CMorviAppModuleUIMain::CreateProfileCombo(const wchar_t* name, HWND parent, const RECT& rect,
+                                                  const wchar_t* params, IMorviAppModuleView** view)
+{
+    if (!::IsWindow(parent))
+        return E_INVALIDARG;
+    auto* combo = new CProfileCombo();
+    combo->SetName(name);
+    const SViewBlock block = ViewBlock();
+    combo->SetInterfaces(block.executive, block.settings, block.language);
+    if (!combo->CreateCombo(CWnd::FromHandle(parent), rect)) {
+        delete combo;
+        return E_FAIL;
+    }
+    if (params && *params)
+        combo->LoadSkin(params);
+    if (CConvertProfileStore* store = GetConvertProfileStore())
+        combo->SelectProfileById(store->GetSelectedProfileId());
+    if (view)
+        *view = combo;
     return S_OK;
 }
