@@ -7,6 +7,7 @@
 #include "common/StringConv.h"
 #include "engine/profiles/ConvertProfileStore.h"
 #include "engine/titles/TemplateStore.h"
+#include "shell/views/profiles/IconManager.h"
 #include "interfaces/FileReader.h"
 #include "modulekit/DebugOutput.h"
 #include "shell/views/MainAppDlg.h"
@@ -211,6 +212,8 @@ HRESULT CMorviAppModuleUIMain::Init()
     hr = CheckSkin();
     if (FAILED(hr))
         return hr;
+    // The profile pickers' pictures come from the skin's "Icons" folder.
+    CIconManager::GetInstance().SetFolder(nsWin::FolderOf(m_mainDialog->GetSkinFilePath()));
     if (!m_mainDialog->Create(CMainAppDlg::kTemplate)) {
         g_report(L"The main window could not be created.");
         return E_FAIL;

@@ -77,6 +77,8 @@ private:
     HRESULT InitOutputProfiles();
     HRESULT CheckSkin();
     CSkinDialogEx* CreateChildDialog(const std::wstring& name);
+    HRESULT CreateProfileCombo(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
+                               IMorviAppModuleView** view);
 
     IAppSettings* m_settings = nullptr;
     ILanguageManager* m_language = nullptr;

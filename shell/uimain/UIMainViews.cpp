@@ -8,7 +8,9 @@
 #include "modulekit/DebugOutput.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
+#include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/storyboard/StoryboardViewFactory.h"
+#include "engine/profiles/ConvertProfileStore.h"
 
 namespace {
 
@@ -23,8 +25,8 @@ constexpr std::array<const wchar_t*, 21> kOwnNames = {
     L"AdvsetCofWnd",  L"YoutebeUploadWnd", L"DeviceWnd",        L"FaceBookUploadWnd", L"TitleWnd",
     L"MusicList"};
 // Views of this module whose classes are not in the program yet: asked for, they fail plainly.
-constexpr std::array<const wchar_t*, 13> kNotBuiltYet = {
-    L"FolderList", L"ProfileCombo",     L"TemplateList",      L"ThumblistCtrl", L"TitleView",
+constexpr std::array<const wchar_t*, 12> kNotBuiltYet = {
+    L"FolderList", L"TemplateList",      L"ThumblistCtrl", L"TitleView",
     L"EffectView", L"ImageThumblist",   L"ListWnd",           L"YoutebeUploadWnd",
     L"DeviceWnd",  L"FaceBookUploadWnd", L"TitleNavDlg",      L"ExportFileWnd"};
 
@@ -78,6 +80,8 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         return hr;
     if (owner && owner != static_cast<IMorviAppModuleUICtrl*>(this))
         return owner->CreateView(name, parent, rect, params, view);
+    if (nsWin::EqualsNoCase(name, L"ProfileCombo"))
+        return CreateProfileCombo(name, parent, *rect, params, view);
     if (::IsWindow(parent)) {
         const SViewBlock block = ViewBlock();
         hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, block.executive, block.settings,
@@ -104,5 +108,27 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
     dialog->ShowWindow(SW_SHOW);
     if (view)
         *view = dialog;
+    return S_OK;
+}
+
+HRESULT CMorviAppModuleUIMain::CreateProfileCombo(const wchar_t* name, HWND parent, const RECT& rect,
+                                                  const wchar_t* params, IMorviAppModuleView** view)
+{
+    if (!::IsWindow(parent))
+        return E_INVALIDARG;
+    auto* combo = new CProfileCombo();
+    combo->SetName(name);
+    const SViewBlock block = ViewBlock();
+    combo->SetInterfaces(block.executive, block.settings, block.language);
+    if (!combo->CreateCombo(CWnd::FromHandle(parent), rect)) {
+        delete combo;
+        return E_FAIL;
+    }
+    if (params && *params)
+        combo->LoadSkin(params);
+    if (CConvertProfileStore* store = GetConvertProfileStore())
+        combo->SelectProfileById(store->GetSelectedProfileId());
+    if (view)
+        *view = combo;
     return S_OK;
 }

@@ -1,0 +1,161 @@
+// The profile popup's painting: everything is drawn on an off-screen canvas in WM_ERASEBKGND and
+// copied once, so hovering, which repaints the whole window, does not flicker.
+#include "shell/views/profiles/ProfilePopup.h"
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include "interfaces/LanguageManager.h"
+#include "media/OffscreenDC.h"
+#include "shell/views/profiles/IconManager.h"
+
+namespace {
+
+// The system's border metrics, read once.
+const int kBorderX = GetSystemMetrics(SM_CXBORDER);
+const int kBorderY = GetSystemMetrics(SM_CYBORDER);
+
+// A filled triangle through three points.
+void DrawSolidTriangle(HDC dc, const POINT (&points)[3], COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ old = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    BeginPath(dc);
+    Polyline(dc, points, 3);
+    EndPath(dc);
+    FillPath(dc);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+}
+
+void FillColour(HDC dc, const RECT& rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+} // namespace
+
+std::wstring CProfilePopup::Translate(const std::wstring& text) const
+{
+    if (!m_language)
+        return text;
+    wchar_t buffer[260] = {};
+    lstrcpynW(buffer, text.c_str(), 260);
+    m_language->TranslateText(buffer, L"PopupProfile", 260);
+    return buffer;
+}
+
+BOOL CProfilePopup::OnEraseBkgnd(HDC dc)
+{
+    const RECT client = GetClientRect();
+    if (client.right - client.left <= 9)
+        return TRUE;
+    nsMedia::CMemDC canvas(dc, &client);
+    FillRect(canvas, &client, m_backgroundBrush); // the gaps between rows take the popup's colour too
+    DrawGroups(canvas);
+    DrawItems(canvas);
+    DrawBorder(canvas);
+    MoveToEx(canvas, m_look.splitLine, 0, nullptr);
+    LineTo(canvas, m_look.splitLine, m_height);
+    return TRUE;
+}
+
+void CProfilePopup::DrawGroups(HDC dc)
+{
+    for (int i = 0; i < static_cast<int>(m_groups.size()); ++i)
+        DrawGroupRow(dc, i);
+}
+
+void CProfilePopup::DrawGroupRow(HDC dc, int index)
+{
+    const int r = m_groupRowHeight;
+    RECT row{0, index * r + 2, m_look.splitLine, (index + 1) * r + 2};
+    InflateRect(&row, -4 * kBorderX, -kBorderY);
+    const bool selected = index == m_selectedGroup;
+    if (selected)
+        FillColour(dc, row, m_look.highlightBackground);
+    else
+        FillRect(dc, &row, m_backgroundBrush);
+
+    const int middle = (row.top + row.bottom) / 2;
+    const POINT arrow[3] = {{row.right - 6, middle}, {row.right - 12, middle - 6}, {row.right - 12, middle + 6}};
+    // In the row's text colour: a black arrow vanishes on a dark skin.
+    DrawSolidTriangle(dc, arrow, selected ? m_look.highlightText : m_look.text);
+
+    const SProfileGroup& group = m_groups[static_cast<size_t>(index)];
+    if (HICON icon = CIconManager::GetInstance().GetIcon(group.icon))
+        DrawIconEx(dc, row.left + 1, row.top + (row.bottom - row.top - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
+
+    RECT text = row;
+    text.left += 19;
+    SetBkMode(dc, TRANSPARENT);
+    DrawLabel(dc, m_groupFont, Translate(group.title), text, DT_VCENTER | DT_SINGLELINE, selected);
+}
+
+void CProfilePopup::DrawLabel(HDC dc, HFONT font, const std::wstring& text, RECT rect, UINT format, bool highlighted)
+{
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, highlighted ? m_look.highlightText : m_look.text);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+    SelectObject(dc, old);
+}
+
+void CProfilePopup::DrawItems(HDC dc)
+{
+    const SProfileGroup* group = SelectedGroup();
+    if (!group)
+        return;
+    RECT grid{m_look.splitLine, 0, m_width, m_height};
+    InflateRect(&grid, -1, -1);
+    FillRect(dc, &grid, m_backgroundBrush);
+    for (int i = 0; i < static_cast<int>(group->items.size()); ++i)
+        DrawProfileItem(dc, i);
+}
+
+RECT CProfilePopup::ItemRect(int index) const
+{
+    const int columns = std::max(m_look.maxColumn, 1);
+    const int column = index % columns;
+    const int row = index / columns;
+    const int left = m_gridLeft + column * (m_look.itemWidth + m_look.spanH);
+    const int top = m_look.itemTop + row * (m_look.itemHeight + m_look.spanV) - m_scrollPosition;
+    return RECT{left, top, left + m_look.itemWidth, top + m_look.itemHeight};
+}
+
+void CProfilePopup::DrawProfileItem(HDC dc, int index)
+{
+    const RECT cell = ItemRect(index);
+    if (cell.bottom < 0 || cell.top > m_height)
+        return;
+    const bool hovered = index == m_hoveredItem;
+    FillColour(dc, cell, hovered ? m_look.highlightBackground : m_look.background);
+
+    const SProfileItem& item = SelectedGroup()->items[static_cast<size_t>(index)];
+    if (Gdiplus::Image* picture = CIconManager::GetInstance().GetImage(item.icon)) {
+        Gdiplus::Graphics graphics(dc);
+        graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+        graphics.DrawImage(picture, static_cast<INT>(cell.left), static_cast<INT>(cell.top), m_look.itemWidth,
+                           m_look.iconHeight);
+    }
+    const RECT label{cell.left, cell.top + m_look.iconHeight, cell.right, cell.bottom};
+    SetBkMode(dc, TRANSPARENT);
+    DrawLabel(dc, m_listFont, Translate(item.name), label, DT_CENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, hovered);
+}
+
+void CProfilePopup::DrawBorder(HDC dc)
+{
+    if (!m_hasRegion)
+        return;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(m_hWnd, region) != ERROR) {
+        HBRUSH brush = CreateSolidBrush(m_look.border);
+        FrameRgn(dc, region, brush, kBorderX, kBorderY);
+        DeleteObject(brush);
+    }
+    DeleteObject(region);
+}

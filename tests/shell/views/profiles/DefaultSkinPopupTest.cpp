@@ -1,0 +1,162 @@
+// The profile popup and combo in the program's default skin, over the shipped profile collection:
+// every group and profile finds its icon and picture, and the popup takes the skin's look.
+#include <gtest/gtest.h>
+
+#include "shell/views/profiles/IconManager.h"
+#include "shell/views/profiles/ProfileCombo.h"
+#include "shell/views/profiles/ProfilePopup.h"
+#include "common/Helpers.h"
+#include "skin/SkinIniFile.h"
+#include "tests/engine/profile_runs/ShippedProfiles.h"
+#include "tests/shell/views/profiles/PopupTestSupport.h"
+
+namespace {
+
+COLORREF SkinColour(const std::wstring& key)
+{
+    const CSkinIniFile skin(testsupport::ProgramFolder() + L"Skins\\Default\\skin.ini");
+    std::wstring text = skin.GetString(L"ProfilePopup", key, L"");
+    return ParseColorRGB(text);
+}
+
+class DefaultSkinPopup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        popuptest::EnsureGdiplus();
+        std::string problem;
+        store = profile_runs::ShippedProfileStore(&problem);
+        ASSERT_NE(nullptr, store) << problem;
+        CIconManager::GetInstance().SetFolder(skinFolder);
+        ASSERT_TRUE(owner.Open(60, 60, 420, 40));
+    }
+    void TearDown() override
+    {
+        if (IsWindow(popupWindow))
+            DestroyWindow(popupWindow);
+        owner.DestroyWindow();
+        testwin::PumpPending();
+    }
+    CProfilePopup* Open(const std::vector<SProfileGroup>& groups, const RECT* anchor)
+    {
+        CProfilePopup* popup = CProfilePopup::Create(groups, &owner, &settings, anchor);
+        if (popup)
+            popupWindow = popup->m_hWnd;
+        testwin::PumpPending();
+        return popup;
+    }
+    COLORREF Pixel(int x, int y)
+    {
+        RedrawWindow(popupWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return testwin::WindowPixel(popupWindow, x, y);
+    }
+
+    const std::wstring skinFolder = testsupport::ProgramFolder() + L"Skins\\Default";
+    CConvertProfileStore* store = nullptr;
+    popuptest::CFakeSettings settings{skinFolder};
+    popuptest::COwnerWindow owner;
+    HWND popupWindow = nullptr;
+};
+
+TEST_F(DefaultSkinPopup, EveryShippedGroupAndProfileHasItsIconAndPicture)
+{
+    CIconManager& icons = CIconManager::GetInstance();
+    for (const SProfileGroup& group : store->GetGroups(nullptr)) {
+        EXPECT_NE(nullptr, icons.GetIcon(group.icon)) << group.icon.c_str();
+        for (const SProfileItem& item : group.items) {
+            Gdiplus::Image* picture = icons.GetImage(item.icon);
+            EXPECT_NE(nullptr, picture) << item.icon.c_str();
+            EXPECT_NE(nullptr, icons.GetImage(item.icon + L"_small")) << item.icon.c_str();
+        }
+    }
+}
+
+TEST_F(DefaultSkinPopup, TakesTheSkinsLookAndDrawsEveryPicture)
+{
+    const std::vector<SProfileGroup>& groups = store->GetGroups(nullptr);
+    const RECT anchor = owner.GetWindowRect();
+    CProfilePopup* popup = Open(groups, &anchor);
+    ASSERT_NE(nullptr, popup);
+    const SProfilePopupLook& look = popup->GetLook();
+    EXPECT_EQ(SkinColour(L"BkClr"), look.background);
+    EXPECT_GT(look.width, look.splitLine);
+    const RECT window = popup->GetWindowRect();
+    EXPECT_EQ(look.width, window.right - window.left);
+    const int r = popup->GetGroupRowHeight();
+    for (size_t g = 0; g < groups.size(); ++g) {
+        SCOPED_TRACE(testing::Message() << "group " << g);
+        popup->SelectGroup(static_cast<int>(g));
+        EXPECT_EQ(SkinColour(L"HiBkClr"), Pixel(look.splitLine - 30, static_cast<int>(g) * r + 2 + r / 2));
+        RECT client{};
+        GetClientRect(popupWindow, &client);
+        for (size_t i = 0; i < groups[g].items.size(); ++i) {
+            const RECT cell = popup->ItemRect(static_cast<int>(i));
+            if (cell.bottom > client.bottom)
+                popup->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+            const RECT shown = popup->ItemRect(static_cast<int>(i));
+            // The picture covers the top of the cell: its middle is not the plain cell colour.
+            EXPECT_NE(look.background, Pixel((shown.left + shown.right) / 2, shown.top + look.iconHeight / 2))
+                << "profile " << groups[g].items[i].profileId;
+        }
+    }
+}
+
+// With VOSTREL_SHOTS set to a folder, pictures of the popup and the combo as a user sees them.
+TEST_F(DefaultSkinPopup, Screenshots)
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"VOSTREL_SHOTS", folder, MAX_PATH))
+        GTEST_SKIP() << "VOSTREL_SHOTS not set";
+    const std::vector<SProfileGroup> device = store->GetGroups(L"Device");
+    const RECT anchor = owner.GetWindowRect();
+    CProfilePopup* popup = Open(device, &anchor);
+    ASSERT_NE(nullptr, popup);
+    popup->Select(2, -1);
+    const RECT cell = popup->ItemRect(1);
+    popuptest::MoveCursorTo(popuptest::ScreenPoint(popupWindow, cell.left + 10, cell.top + 10));
+    popuptest::MoveCursorTo(popuptest::ScreenPoint(popupWindow, cell.left + 30, cell.top + 30));
+    testwin::PumpUntil([&] { return IsWindowVisible(popup->GetToolTipWindow()) != FALSE; }, 100);
+    RECT shot = popup->GetWindowRect();
+    if (IsWindowVisible(popup->GetToolTipWindow())) {
+        RECT tip{};
+        GetWindowRect(popup->GetToolTipWindow(), &tip);
+        UnionRect(&shot, &shot, &tip);
+    }
+    InflateRect(&shot, 8, 8);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&shot, &shot, &screen);
+    EXPECT_TRUE(popuptest::SaveScreenPng(shot, std::wstring(folder) + L"\\profile_popup_default.png"));
+    DestroyWindow(popupWindow);
+    testwin::PumpPending();
+
+    // The combo with the profile the export dialog opens on, and its popup open.
+    const CSkinIniFile skin(skinFolder + L"\\skin.ini");
+    auto* combo = new CProfileCombo();
+    combo->SetName(L"ProfileCombo");
+    combo->SetInterfaces(nullptr, &settings, nullptr);
+    ASSERT_TRUE(combo->CreateCombo(&owner, RECT{8, 8, 208, 32}));
+    std::vector<std::wstring> lines;
+    std::wstring parameters;
+    if (skin.ReadSection(L"MainDlg/APPVIEWS", lines))
+        for (const std::wstring& line : lines)
+            if (line.find(L"=ProfileCombo,") != std::wstring::npos) {
+                parameters = line.substr(line.find(L'=') + 1);
+                for (int i = 0; i < 5; ++i) // name and rectangle
+                    ReadSkinToken(parameters);
+            }
+    ASSERT_FALSE(parameters.empty());
+    combo->LoadSkin(parameters);
+    combo->SelectProfileById(203);
+    popuptest::ClickAt(popuptest::ScreenPoint(combo->m_hWnd, 20, 8));
+    HWND opened = GetForegroundWindow();
+    shot = owner.GetWindowRect();
+    RECT popupRect{};
+    GetWindowRect(opened, &popupRect);
+    UnionRect(&shot, &shot, &popupRect);
+    InflateRect(&shot, 8, 8);
+    IntersectRect(&shot, &shot, &screen);
+    EXPECT_TRUE(popuptest::SaveScreenPng(shot, std::wstring(folder) + L"\\profile_combo_default.png"));
+    combo->Destroy();
+}
+
+} // namespace
