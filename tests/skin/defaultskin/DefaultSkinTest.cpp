@@ -120,6 +120,12 @@ const std::vector<SRequired>& Required()
     return required;
 }
 
+int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
 std::vector<std::wstring> Missing;
 
 void Report(const std::wstring& what) { Missing.push_back(what); }
@@ -194,10 +200,7 @@ TEST_F(DefaultSkin, EveryPictureFontNameAndEnumerationItNamesExists)
         query.lfCharSet = DEFAULT_CHARSET;
         wcsncpy(query.lfFaceName, name.c_str(), LF_FACESIZE - 1);
         bool found = false;
-        EnumFontFamiliesExW(screen, &query, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-            *reinterpret_cast<bool*>(found) = true;
-            return 0;
-        }, reinterpret_cast<LPARAM>(&found), 0);
+        EnumFontFamiliesExW(screen, &query, FontFound, reinterpret_cast<LPARAM>(&found), 0);
         if (!found)
             Report(L"installed font " + name);
         faces.insert(name);
