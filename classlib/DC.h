@@ -63,17 +63,11 @@ private:
 // The DC of the whole window, frame included (GetWindowDC / ReleaseDC).
 class CWindowAreaDC : public CDC {
 public:
-    explicit CWindowAreaDC(HWND window) : m_window(window), m_dc(::GetWindowDC(window)) { Attach(m_dc); }
-    ~CWindowAreaDC() override
-    {
-        RestoreState();
-        if (m_dc)
-            ::ReleaseDC(m_window, m_dc);
-    }
+    explicit CWindowAreaDC(HWND window) : m_owner(window) { Attach(m_owner.Get()); }
+    ~CWindowAreaDC() override { RestoreState(); }
 
 private:
-    HWND m_window;
-    HDC m_dc;
+    nsWin::CWholeWindowDC m_owner;
 };
 
 // BeginPaint / EndPaint for one WM_PAINT.

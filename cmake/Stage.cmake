@@ -9,8 +9,15 @@ foreach(_target ${_products})
     list(APPEND _shipped_files "$<TARGET_FILE_NAME:${_target}>")
   endif()
 endforeach()
+# The 32-bit product folder says what the user must add to it (the 64-bit one has the bridges there).
+if(VOSTREL_64BIT)
+  set(_stage_note "")
+else()
+  set(_stage_note ${CMAKE_SOURCE_DIR}/assets/stage/What-to-add.txt)
+endif()
 add_custom_target(stage
   COMMAND ${CMAKE_COMMAND} -DFROM=${PROGRAM_DIR} -DTO=${CMAKE_BINARY_DIR}/stage "-DSHIPPED=${_shipped_files}"
+          "-DNOTE=${_stage_note}"
           -P ${CMAKE_SOURCE_DIR}/cmake/stage-copy.cmake
   COMMENT "Staging the program folder in ${CMAKE_BINARY_DIR}/stage"
   VERBATIM)

@@ -18,3 +18,7 @@ endforeach()
 foreach(_d config Profile template Skins/Default encoder player)
   file(MAKE_DIRECTORY ${TO}/${_d})
 endforeach()
+# What the build cannot ship, for the user to add (the product folder only).
+if(NOTE)
+  file(COPY ${NOTE} DESTINATION ${TO})
+endif()

@@ -88,6 +88,25 @@ private:
     HDC m_dc;
 };
 
+// The DC of a whole window, frame included (GetWindowDC/ReleaseDC).
+class CWholeWindowDC {
+public:
+    explicit CWholeWindowDC(HWND window) : m_window(window), m_dc(GetWindowDC(window)) {}
+    ~CWholeWindowDC()
+    {
+        if (m_dc)
+            ReleaseDC(m_window, m_dc);
+    }
+    CWholeWindowDC(const CWholeWindowDC&) = delete;
+    CWholeWindowDC& operator=(const CWholeWindowDC&) = delete;
+    HDC Get() const { return m_dc; }
+    operator HDC() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
 // A memory DC compatible with another DC (null: the screen).
 class CMemoryDC {
 public:

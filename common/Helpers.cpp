@@ -97,29 +97,44 @@ std::wstring PopCommaToken(std::wstring& text)
     return token;
 }
 
-std::wstring ReadSkinToken(std::wstring& text)
+std::wstring CSkinTokenReader::Next()
 {
-    size_t separator = std::wstring::npos;
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != L',')
-            continue;
-        if (at > 0 && text[at - 1] == L'\\') {
-            text.erase(at - 1, 1); // the escaped comma becomes an ordinary character
-            --at;
+    std::wstring token;
+    size_t at = m_at;
+    bool separated = false;
+    for (; at < m_end; ++at) {
+        ++m_work;
+        const wchar_t c = m_text[at];
+        if (c == L',' && at > m_at && m_text[at - 1] == L'\\') {
+            token.back() = L','; // the escaped comma becomes an ordinary character
             continue;
         }
-        separator = at;
-        break;
+        if (c == L',') {
+            separated = true;
+            break;
+        }
+        token += c;
     }
-    std::wstring token;
-    if (separator == std::wstring::npos) {
-        token.swap(text);
+    if (separated) {
+        // The rest is trimmed on both sides; its end only once.
+        m_at = at + 1;
+        while (m_at < m_end && IsBlank(m_text[m_at]))
+            ++m_at, ++m_work;
+        while (m_end > m_at && IsBlank(m_text[m_end - 1]))
+            --m_end, ++m_work;
     } else {
-        token = text.substr(0, separator);
-        text = Trimmed(text.substr(separator + 1));
+        m_at = m_end;
     }
     token = Trimmed(token);
     if (!token.empty() && token.front() == L'"' && token.back() == L'"')
         token = token.size() >= 2 ? token.substr(1, token.size() - 2) : std::wstring();
+    return token;
+}
+
+std::wstring ReadSkinToken(std::wstring& text)
+{
+    CSkinTokenReader reader(text);
+    std::wstring token = reader.Next();
+    text.assign(reader.Rest());
     return token;
 }

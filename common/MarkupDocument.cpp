@@ -29,7 +29,7 @@ std::vector<std::wstring> Words(std::wstring_view text)
 bool CMarkupDocument::SetDoc(std::wstring_view text)
 {
     ResetPos();
-    return ReadMarkup(text, m_tree, m_error);
+    return ReadMarkup(text, m_tree, m_error, &m_readSteps);
 }
 
 std::wstring CMarkupDocument::GetDoc() const { return WriteMarkup(m_tree); }
@@ -54,15 +54,14 @@ bool CMarkupDocument::NameMatches(std::wstring_view tagName, std::wstring_view n
 size_t CMarkupDocument::FindAfter(size_t parent, size_t after, std::wstring_view name) const
 {
     const std::vector<size_t>& siblings = m_tree.nodes[parent].children;
-    size_t i = 0;
-    if (after != kNone) {
-        while (i < siblings.size() && siblings[i] != after)
-            ++i;
-        ++i;
-    }
-    for (; i < siblings.size(); ++i)
+    if (after != kNone && m_tree.nodes[after].parent != parent)
+        return kNone;
+    size_t i = after != kNone ? m_tree.nodes[after].position + 1 : 0;
+    for (; i < siblings.size(); ++i) {
+        ++m_searchSteps;
         if (name.empty() || NameMatches(m_tree.nodes[siblings[i]].name, name))
             return siblings[i];
+    }
     return kNone;
 }
 
@@ -184,11 +183,11 @@ size_t CMarkupDocument::InsertAfter(size_t parent, size_t after, std::wstring_vi
     const size_t index = m_tree.nodes.size();
     m_tree.nodes.push_back(std::move(node));
     std::vector<size_t>& siblings = m_tree.nodes[parent].children;
-    size_t at = siblings.size();
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i] == after)
-            at = i + 1;
+    const size_t at = after != kNone && m_tree.nodes[after].parent == parent ? m_tree.nodes[after].position + 1
+                                                                            : siblings.size();
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), index);
+    for (size_t i = at; i < siblings.size(); ++i)
+        m_tree.nodes[siblings[i]].position = i;
     return index;
 }
 

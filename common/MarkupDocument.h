@@ -72,6 +72,10 @@ public:
     // to a blank, '=', '/', '[' or ']' in it.
     static bool NameMatches(std::wstring_view tagName, std::wstring_view name);
 
+    // Work done so far: steps of the last parse, and siblings looked at by every search.
+    size_t GetReadSteps() const { return m_readSteps; }
+    size_t GetSearchSteps() const { return m_searchSteps; }
+
 private:
     static constexpr size_t kNone = 0; // node 0 is the document, never a main or child position
 
@@ -85,6 +89,8 @@ private:
     size_t m_main = kNone;
     size_t m_child = kNone;
     std::wstring m_error;
+    size_t m_readSteps = 0;
+    mutable size_t m_searchSteps = 0;
 };
 
 } // namespace nsWin

@@ -3,6 +3,7 @@
 // processing instructions and a skipped DOCTYPE. Anything else is rejected with its line number.
 #include "common/MarkupTree.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace nsWin {
@@ -12,7 +13,12 @@ namespace {
 constexpr int kMaxDepth = 256;
 
 bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
-
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsDigitOf(wchar_t c, bool hex)
+{
+    return (c >= L'0' && c <= L'9') || (hex && ((c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F')));
+}
 
 class CMarkupReader {
 public:
@@ -20,6 +26,16 @@ public:
 
     bool Read()
     {
+        // A lone surrogate could not be written back as it was read.
+        for (size_t i = 0; i < m_text.size(); ++i) {
+            ++m_work;
+            if (IsHighSurrogate(m_text[i]) && i + 1 < m_text.size() && IsLowSurrogate(m_text[i + 1])) {
+                ++i;
+            } else if (IsHighSurrogate(m_text[i]) || IsLowSurrogate(m_text[i])) {
+                m_at = i;
+                return Fail(L"a lone UTF-16 surrogate");
+            }
+        }
         if (Peek() == 0xFEFF)
             ++m_at;
         const size_t prologStart = m_at;
@@ -58,6 +74,7 @@ public:
     }
 
     const std::wstring& Error() const { return m_error; }
+    size_t Work() const { return m_work + m_at; }
 
 private:
     bool AtEnd() const { return m_at >= m_text.size(); }
@@ -136,11 +153,17 @@ private:
         }
         if (name.size() >= 2 && name[0] == L'#') {
             const bool hex = name[1] == L'x';
-            const std::wstring digits(name.substr(hex ? 2 : 1));
-            wchar_t* stop = nullptr;
-            const unsigned long code = digits.empty() ? 0 : std::wcstoul(digits.c_str(), &stop, hex ? 16 : 10);
-            const bool valid = !digits.empty() && stop && *stop == 0 && digits[0] != L'-' && digits[0] != L'+' &&
-                               code != 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+            const std::wstring_view digits = name.substr(hex ? 2 : 1);
+            // Digits only: no blank, sign or other character the C library would skip or accept.
+            bool valid = !digits.empty();
+            unsigned long code = 0;
+            for (wchar_t c : digits) {
+                valid = valid && IsDigitOf(c, hex);
+                if (valid)
+                    code = std::min<unsigned long>(code * (hex ? 16 : 10) + (c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10),
+                                                   0x110000);
+            }
+            valid = valid && code != 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
             if (!valid)
                 return Fail(L"a bad character reference");
             if (code > 0xFFFF) {
@@ -184,6 +207,7 @@ private:
     // Reads the attributes after the name; `empty` tells whether the tag ended with "/>".
     bool ReadAttributes(SMarkupNode& node, bool& empty)
     {
+        std::unordered_set<std::wstring> seen;
         while (true) {
             const size_t before = m_at;
             SkipSpace();
@@ -204,9 +228,9 @@ private:
             SMarkupAttribute attribute;
             if (!ReadName(attribute.name))
                 return false;
-            for (const SMarkupAttribute& existing : node.attributes)
-                if (existing.name == attribute.name)
-                    return Fail(L"the attribute " + attribute.name + L" appears twice");
+            ++m_work;
+            if (!seen.insert(attribute.name).second)
+                return Fail(L"the attribute " + attribute.name + L" appears twice");
             const size_t afterName = m_at;
             SkipSpace();
             if (Peek() == L'=') {
@@ -230,6 +254,7 @@ private:
         const size_t index = m_tree.nodes.size();
         m_tree.nodes.emplace_back();
         m_tree.nodes[index].parent = parent;
+        m_tree.nodes[index].position = m_tree.nodes[parent].children.size();
         m_tree.nodes[parent].children.push_back(index);
         std::wstring name;
         if (!ReadName(name))
@@ -306,6 +331,7 @@ private:
     std::wstring_view m_text;
     SMarkupTree& m_tree;
     size_t m_at = 0;
+    size_t m_work = 0;
     std::wstring m_error;
 };
 
@@ -321,11 +347,14 @@ bool IsMarkupName(std::wstring_view name)
     return true;
 }
 
-bool ReadMarkup(std::wstring_view text, SMarkupTree& tree, std::wstring& error)
+bool ReadMarkup(std::wstring_view text, SMarkupTree& tree, std::wstring& error, size_t* work)
 {
     tree = SMarkupTree{};
     CMarkupReader reader(text, tree);
-    if (reader.Read()) {
+    const bool read = reader.Read();
+    if (work)
+        *work = reader.Work();
+    if (read) {
         error.clear();
         return true;
     }

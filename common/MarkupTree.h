@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace nsWin {
@@ -22,6 +23,7 @@ struct SMarkupNode {
     std::wstring text; // character data directly inside the element, entities decoded
     std::vector<size_t> children;
     size_t parent = 0;
+    size_t position = 0; // index in the parent's children, so that a search can go on from there
 };
 
 struct SMarkupTree {
@@ -42,7 +44,9 @@ inline bool IsMarkupNameChar(wchar_t c)
 bool IsMarkupName(std::wstring_view name);
 
 // Parses a whole document. On failure the tree is left empty and `error` says where and why.
-bool ReadMarkup(std::wstring_view text, SMarkupTree& tree, std::wstring& error);
+// `work`, when given, receives the number of steps the reader took (characters and name
+// comparisons), which grows with the length of the text.
+bool ReadMarkup(std::wstring_view text, SMarkupTree& tree, std::wstring& error, size_t* work = nullptr);
 
 // The document as text: prolog, then every element followed by CR LF, without indentation.
 std::wstring WriteMarkup(const SMarkupTree& tree);

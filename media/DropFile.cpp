@@ -1,11 +1,10 @@
 // The dropped-files block grows name by name; the closing zero is found by walking the names.
 #include "media/DropFile.h"
 
-#include "common/StringConv.h"
-
 #include <shlobj.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <utility>
 
@@ -14,16 +13,17 @@ namespace {
 constexpr SIZE_T kNamesOffset = sizeof(DROPFILES);
 static_assert(sizeof(DROPFILES) == 20, "the dropped-files header is 20 bytes");
 
-// Offset of the list's closing zero, or 0 when the block holds no complete list.
+// Byte offset of the list's closing zero character, or 0 when the block holds no complete list.
 SIZE_T ClosingZeroOffset(const BYTE* data, SIZE_T size)
 {
-    SIZE_T at = kNamesOffset;
-    while (at < size) {
-        if (data[at] == 0)
-            return at;
-        while (at < size && data[at] != 0)
-            ++at;
-        ++at; // past the name's terminator
+    const auto at = [data](SIZE_T offset) { return wchar_t(data[offset] | data[offset + 1] << 8); };
+    SIZE_T offset = kNamesOffset;
+    while (offset + 1 < size) {
+        if (at(offset) == 0)
+            return offset;
+        while (offset + 1 < size && at(offset) != 0)
+            offset += 2;
+        offset += 2; // past the name's terminator
     }
     return 0;
 }
@@ -40,7 +40,7 @@ BOOL CDropFile::Create(POINT dropPoint)
 {
     if (m_block)
         GlobalFree(std::exchange(m_block, nullptr));
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kNamesOffset + 1);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kNamesOffset + sizeof(wchar_t));
     if (!block)
         return FALSE;
     auto* header = static_cast<DROPFILES*>(GlobalLock(block));
@@ -51,7 +51,7 @@ BOOL CDropFile::Create(POINT dropPoint)
     header->pFiles = kNamesOffset;
     header->pt = dropPoint;
     header->fNC = TRUE;
-    header->fWide = FALSE;
+    header->fWide = TRUE; // UTF-16 names: every name can be found again, whatever its letters
     GlobalUnlock(block);
     m_block = block;
     return TRUE;
@@ -73,16 +73,16 @@ BOOL CDropFile::AddFile(const wchar_t* name)
     }
     if (closing == 0)
         return FALSE;
-    const std::string ansi = nsWin::WideToAnsi(name);
-    HGLOBAL grown = GlobalReAlloc(m_block, closing + ansi.size() + 2, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    const SIZE_T nameBytes = (std::wcslen(name) + 1) * sizeof(wchar_t);
+    HGLOBAL grown = GlobalReAlloc(m_block, closing + nameBytes + sizeof(wchar_t), GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (!grown)
         return FALSE;
     m_block = grown;
     auto* data = static_cast<BYTE*>(GlobalLock(m_block));
     if (!data)
         return FALSE;
-    std::memcpy(data + closing, ansi.c_str(), ansi.size() + 1);
-    data[closing + ansi.size() + 1] = 0;
+    std::memcpy(data + closing, name, nameBytes);
+    std::memset(data + closing + nameBytes, 0, sizeof(wchar_t));
     GlobalUnlock(m_block);
     return TRUE;
 }

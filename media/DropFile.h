@@ -1,5 +1,5 @@
 // Builder of a file list in the shell's dropped-files format (CF_HDROP): the DROPFILES header
-// followed by names in the ANSI code page, each with its zero, and one closing zero.
+// followed by UTF-16 names (the wide flag set), each with its zero, and one closing zero.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +11,7 @@ public:
     CDropFile(const CDropFile&) = delete;
     CDropFile& operator=(const CDropFile&) = delete;
 
-    // A new empty list (21 bytes) with its drop point; the previous block is freed.
+    // A new empty list (22 bytes) with its drop point; the previous block is freed.
     BOOL Create(POINT dropPoint);
     // Appends a name; FALSE with no block or when the block cannot grow (the list is then unchanged).
     BOOL AddFile(const wchar_t* name);

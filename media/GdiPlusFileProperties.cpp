@@ -5,6 +5,7 @@
 #include "media/DIB.h"
 #include "media/GdiPlusDecode.h"
 
+#include "common/GdiplusEncoders.h"
 #include "common/Path.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void AddText(IMediaPropertyList& list, PROPID id, const std::wstring& text, size
     std::copy(text.begin(), text.end(), value.begin());
     Gdiplus::PropertyItem item{};
     item.id = id;
-    item.length = static_cast<ULONG>(value.size());
+    item.length = static_cast<ULONG>(value.size() * sizeof(wchar_t)); // GDI+ counts bytes
     item.type = kTextType;
     item.value = value.data();
     list.Add(&item);
@@ -144,25 +145,6 @@ std::wstring MimeTypeFor(const std::wstring& path)
     return extension;
 }
 
-bool FindEncoder(const std::wstring& mime, CLSID& encoder)
-{
-    UINT count = 0;
-    UINT size = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0)
-        return false;
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (codecs[i].MimeType && mime == codecs[i].MimeType) {
-            encoder = codecs[i].Clsid;
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 int CGdiPlusFile::GetProperties(IMediaPropertyList* list)
@@ -201,7 +183,7 @@ BOOL CGdiPlusFile::SaveDIB(nsDIBFilter::CDIB* dib, IMediaPropertyList* props)
     if (!dib || !dib->IsValid() || dib->Width() <= 0 || dib->Height() <= 0)
         return FALSE;
     CLSID encoder{};
-    if (!FindEncoder(MimeTypeFor(m_path), encoder))
+    if (!GetImageEncoderClsid(MimeTypeFor(m_path).c_str(), &encoder))
         return FALSE;
     // The first stored row is the top row, whatever the header's sign says.
     Gdiplus::Bitmap bitmap(dib->Width(), dib->Height(), dib->Width() * 4, PixelFormat32bppRGB, dib->Pixels());

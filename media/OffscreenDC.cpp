@@ -23,7 +23,7 @@ void CMemDC::Build(HDC target, const RECT* rect, bool copyExtents)
         Attach(target);
         return;
     }
-    HDC memory = CreateCompatibleDC(target);
+    const HDC memory = m_memory.emplace(target).Get();
     if (!memory) {
         Attach(target); // no surface: draw straight into the target rather than nowhere
         return;
@@ -32,7 +32,6 @@ void CMemDC::Build(HDC target, const RECT* rect, bool copyExtents)
     LPtoDP(target, reinterpret_cast<POINT*>(&device), 2);
     m_bitmap.Attach(CreateCompatibleBitmap(target, device.right - device.left, device.bottom - device.top));
     if (!m_bitmap.IsValid()) {
-        DeleteDC(memory);
         Attach(target);
         return;
     }
@@ -59,13 +58,11 @@ CMemDC::~CMemDC()
         Detach();
         return;
     }
-    HDC memory = m_hDC;
+    const HDC memory = m_memory->Get();
     ::BitBlt(m_target, m_rect.left, m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top, memory,
              m_rect.left, m_rect.top, SRCCOPY);
-    RestoreState();
+    Detach();
     ::SelectObject(memory, m_replaced);
-    DeleteDC(memory);
-    m_hDC = nullptr;
 }
 
 } // namespace nsMedia

@@ -1,9 +1,12 @@
 // Flicker-free painting: an off-screen surface over a target DC that copies itself back to the same
-// place when it ends. On a printing target it draws straight into the target. (The class library's
-// own CMemDC is a plain memory DC; this one lives in the media library's namespace.)
+// place when it ends. On a printing target it draws straight into the target. It is a CDC of the
+// class library built on the owners of common/Gdi.h (the class library's own CMemDC is a plain
+// memory DC; this one lives in the media library's namespace).
 #pragma once
 
 #include "classlib/DC.h"
+
+#include <optional>
 
 namespace nsMedia {
 
@@ -23,6 +26,7 @@ public:
 private:
     void Build(HDC target, const RECT* rect, bool copyExtents);
 
+    std::optional<nsWin::CMemoryDC> m_memory;
     nsWin::CBitmapHandle m_bitmap;
     HGDIOBJ m_replaced = nullptr;
     HDC m_target = nullptr;

@@ -7,13 +7,13 @@ ARCHES=x86_64 "$root/scripts/build.sh"
 build="$root/build/x86_64"
 program="$build/stage/Vostrel.exe"
 if [ ! -f "$program" ]; then
-  echo "The program folder is staged in $build/stage, but the program has no window yet:"
-  echo "the application shell is not built. Run scripts/test.sh to run what exists."
-  exit 0
+  echo "The program was not built: $program is missing." >&2
+  exit 1
 fi
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No DISPLAY: starting a virtual one (Xvfb); the window is not visible on this screen."
+  echo "No DISPLAY: starting the program on a virtual display (Xvfb), which this screen does not show."
   "$build/bench.sh" start
+  echo "Take a picture of it with: scripts/screenshot.sh main.png"
 fi
 cd "$build/stage"
 exec "$build/wine-run.sh" "$program" "$@"

@@ -1,6 +1,7 @@
 // The animated label: marquee scrolling and drawing.
 #include "skin/AnimatedLabel.h"
 
+#include "classlib/DC.h"
 #include "common/Gdi.h"
 
 #include <algorithm>
@@ -39,17 +40,16 @@ void CAnimatedLabel::UpdateScrolling()
     if (m_timerRunning)
         KillTimer(kScrollTimer);
     const RECT client = GetClientRect();
-    HDC dc = ::GetDC(m_hWnd);
-    const int saved = SaveDC(dc);
-    CFont* font = GetSkinFont(m_fontKey);
-    if (font && font->IsValid())
-        SelectObject(dc, font->Get());
     SIZE letter{};
-    GetTextExtentPoint32W(dc, L"W", 1, &letter);
     SIZE whole{};
-    GetTextExtentPoint32W(dc, m_text.c_str(), static_cast<int>(m_text.size()), &whole);
-    RestoreDC(dc, saved);
-    ::ReleaseDC(m_hWnd, dc);
+    {
+        CClientDC dc(m_hWnd);
+        CFont* font = GetSkinFont(m_fontKey);
+        if (font && font->IsValid())
+            dc.SelectObject(font->Get());
+        letter = dc.GetTextExtent(L"W");
+        whole = dc.GetTextExtent(m_text);
+    }
     m_visibleCharacters = letter.cx > 0 ? 2 * client.right / letter.cx : 0;
     if (client.right < whole.cx) {
         SetTimer(kScrollTimer, kScrollMilliseconds);

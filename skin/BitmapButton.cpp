@@ -41,9 +41,8 @@ void BlendPart(HDC dc, HBITMAP picture, const RECT& part, BYTE alpha)
 
 int DesktopPixelsPerInch()
 {
-    const HDC screen = GetDC(nullptr);
+    const nsWin::CWindowDC screen(nullptr);
     const int pixels = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
     return pixels > 0 ? pixels : 96;
 }
 
@@ -399,10 +398,9 @@ void CBitmapBtn::OnTimer(UINT_PTR)
         StopFade();
         return;
     }
-    const HDC dc = GetDC(m_hWnd);
+    const nsWin::CWindowDC dc(m_hWnd);
     DrawFadeStep(dc, m_clip.IsValid() ? m_clip.Get() : nullptr, m_fadeCounter, m_images[from], m_sources[from],
                  m_images[to], m_sources[to]);
-    ReleaseDC(m_hWnd, dc);
     m_fadeCounter += kFadeStep;
 }
 

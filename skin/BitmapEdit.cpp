@@ -1,6 +1,7 @@
 // The skin edit: background copy, text colour and its own tooltip.
 #include "skin/BitmapEdit.h"
 
+#include "common/Gdi.h"
 #include "skin/SkinBitmaps.h"
 
 namespace nsSkin {
@@ -8,14 +9,13 @@ namespace nsSkin {
 void CBitmapEdit::SetBackground(RECT part, CBitmap* source)
 {
     if (source && source->IsValid()) {
-        HDC screen = ::GetDC(nullptr);
+        const nsWin::CWindowDC screen(nullptr);
         HBITMAP copy = nullptr;
         if (CopyBitmapPart(screen, &copy, source->Get(), &part) || copy) {
             CBitmap bitmap;
             bitmap.Attach(copy);
             SetBackgroundBitmap(&bitmap);
         }
-        ::ReleaseDC(nullptr, screen);
     }
     if (m_hWnd)
         ModifyStyle(WS_BORDER | WS_TABSTOP, 0, SWP_FRAMECHANGED);

@@ -2,6 +2,7 @@
 #include "skin/SkinFonts.h"
 
 #include "classlib/App.h"
+#include "common/Gdi.h"
 #include "common/StringConv.h"
 #include "common/Helpers.h"
 #include "skin/SkinIniFile.h"
@@ -109,10 +110,8 @@ CFont* GetSkinFont(const CSkinFontKey& key)
     logfont.lfWeight = key.GetWeight();
     logfont.lfItalic = key.IsItalic() ? TRUE : FALSE;
     logfont.lfUnderline = key.IsUnderline() ? TRUE : FALSE;
-    HWND desktop = GetDesktopWindow();
-    HDC dc = GetDC(desktop);
-    logfont.lfHeight = -MulDiv(key.GetPoints(), GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(desktop, dc);
+    const nsWin::CWindowDC desktop(GetDesktopWindow());
+    logfont.lfHeight = -MulDiv(key.GetPoints(), GetDeviceCaps(desktop, LOGPIXELSY), 72);
     if (!key.GetFace().empty())
         nsWin::CopyBounded(logfont.lfFaceName, LF_FACESIZE, key.GetFace());
     auto font = std::make_unique<CFont>();

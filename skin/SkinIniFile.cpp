@@ -1,40 +1,52 @@
 // The skin file reader.
 #include "skin/SkinIniFile.h"
 
-#include "skin/IniText.h"
-
-#include <windows.h>
-
 #include <climits>
 
-bool CSkinIniFile::ReadSectionLines(const std::wstring& section, std::vector<std::wstring>& lines) const
+void CSkinIniFile::Refresh() const
 {
-    lines.clear();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    const bool exists = GetFileAttributesExW(m_path.c_str(), GetFileExInfoStandard, &data) &&
+                        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (m_loaded && exists && size == m_size && CompareFileTime(&data.ftLastWriteTime, &m_written) == 0)
+        return;
+    m_loaded = false;
+    m_sections.clear();
+    m_index.clear();
     std::wstring text;
-    if (!nsSkin::ReadIniFileText(m_path, text))
-        return false;
-    const std::wstring wanted = nsSkin::TrimIniBlanks(section);
-    for (auto& found : nsSkin::ParseIniText(text)) {
-        if (_wcsicmp(found.name.c_str(), wanted.c_str()) == 0) {
-            lines = std::move(found.lines);
-            return true;
-        }
-    }
-    return false;
+    if (!exists || !nsWin::ReadIniFileText(m_path, text))
+        return;
+    m_sections = nsWin::ParseProfileIniText(text, &m_parseWork);
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        m_index.emplace(nsWin::ProfileIniSectionKey(m_sections[i].name), i);
+    m_parseWork += m_sections.size();
+    m_written = data.ftLastWriteTime;
+    m_size = size;
+    m_loaded = true;
+    ++m_parseCount;
+}
+
+const std::vector<std::wstring>* CSkinIniFile::FindSection(const std::wstring& section) const
+{
+    Refresh();
+    const auto found = m_index.find(nsWin::ProfileIniSectionKey(nsWin::TrimIniBlanks(section)));
+    return found == m_index.end() ? nullptr : &m_sections[found->second].lines;
 }
 
 bool CSkinIniFile::ReadSection(const std::wstring& section, std::vector<std::wstring>& lines) const
 {
-    std::vector<std::wstring> all;
-    ReadSectionLines(section, all);
     lines.clear();
+    const std::vector<std::wstring>* all = FindSection(section);
+    if (!all)
+        return false;
     // Each line takes its length plus a terminator; the list ends with one more terminator.
     size_t used = 1;
-    for (auto& line : all) {
+    for (const auto& line : *all) {
         if (used + line.size() + 1 > kSectionBufferCharacters)
             break;
         used += line.size() + 1;
-        lines.push_back(std::move(line));
+        lines.push_back(line);
     }
     return !lines.empty();
 }
@@ -52,9 +64,9 @@ std::wstring CSkinIniFile::GetSectionValue(const std::vector<std::wstring>& line
 std::wstring CSkinIniFile::GetString(const std::wstring& section, const std::wstring& key,
                                      const std::wstring& defaultText) const
 {
-    std::vector<std::wstring> lines;
+    const std::vector<std::wstring>* lines = FindSection(section);
     std::wstring value;
-    if (!ReadSectionLines(section, lines) || !nsSkin::FindIniValue(lines, key, value))
+    if (!lines || !nsWin::FindIniValue(*lines, key, value))
         value = defaultText;
     if (value.size() > kValueBufferCharacters - 1)
         value.resize(kValueBufferCharacters - 1);
@@ -63,9 +75,9 @@ std::wstring CSkinIniFile::GetString(const std::wstring& section, const std::wst
 
 int CSkinIniFile::GetInt(const std::wstring& section, const std::wstring& key, int defaultValue) const
 {
-    std::vector<std::wstring> lines;
+    const std::vector<std::wstring>* lines = FindSection(section);
     std::wstring value;
-    if (!ReadSectionLines(section, lines) || !nsSkin::FindIniValue(lines, key, value) || value.empty())
+    if (!lines || !nsWin::FindIniValue(*lines, key, value) || value.empty())
         return defaultValue;
     size_t at = 0;
     bool negative = false;

@@ -1,6 +1,7 @@
 // The skin list box: made from a LISTBOXS entry.
 #include "skin/SkinListBox.h"
 
+#include "common/Gdi.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinDialog.h"
 
@@ -9,13 +10,12 @@ namespace nsSkin {
 void CSkinListBox::SetBackground(RECT part, CBitmap* source)
 {
     if (source && source->IsValid()) {
-        HDC screen = ::GetDC(nullptr);
+        const nsWin::CWindowDC screen(nullptr);
         HBITMAP copy = nullptr;
         if (CopyBitmapPart(screen, &copy, source->Get(), &part))
             SetBackgroundBitmap(copy);
         else if (copy)
             DeleteObject(copy);
-        ::ReleaseDC(nullptr, screen);
     }
     if (m_hWnd)
         ModifyStyle(WS_BORDER | WS_TABSTOP, 0, SWP_FRAMECHANGED);

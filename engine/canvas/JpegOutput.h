@@ -9,13 +9,11 @@
 
 #include <string>
 
+#include "common/GdiplusEncoders.h"
 #include "engine/canvas/FrameCanvas.h"
 #include "engine/transitions/TransitionFrameSink.h"
 
-// The class identifier of the installed image encoder whose MIME type is exactly `mimeType`.
-// False when there are no encoders, the list cannot be had, or none matches.
-bool GetImageEncoderClsid(const wchar_t* mimeType, CLSID* clsid);
-// The same for "image/jpeg".
+// The class identifier of the installed encoder for exactly "image/jpeg" (GetImageEncoderClsid).
 bool GetJpegEncoderClsid(CLSID* clsid);
 
 // The folder followed by "\img%03d.jpg" filled with the index.

@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "common/MarkupDocument.h"
 #include "common/StringConv.h"
+#include "common/TextDecode.h"
 #include "common/Helpers.h"
 #include "interfaces/FileReader.h"
 
@@ -31,18 +34,62 @@ uint32_t ReadId(const std::wstring& text)
     return value > 0 && value <= 0xFFFFFFFFLL ? static_cast<uint32_t>(value) : 0;
 }
 
-// Exactly the buffer's bytes: the data has no terminator of its own. The ANSI code page, unless
-// the text says it is UTF-8 with a byte-order mark.
+// Exactly the buffer's bytes: the data has no terminator of its own. The ANSI code page, unless a
+// byte-order mark says UTF-8 or UTF-16.
 std::wstring DecodedText(IFileBuffer& buffer)
 {
     const int size = buffer.GetSize();
     const char* data = static_cast<const char*>(buffer.GetData());
     if (size <= 0 || !data)
         return std::wstring();
-    const std::string_view bytes(data, static_cast<size_t>(size));
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        return nsWin::Utf8ToWide(bytes.substr(3));
-    return nsWin::AnsiToWide(bytes);
+    std::wstring text;
+    std::wstring problem;
+    nsWin::DecodeTextBytes(std::string_view(data, static_cast<size_t>(size)), nsWin::ETextBytes::AnsiCodePage, text,
+                           problem);
+    return text;
+}
+
+// "W x H" with two positive numbers, as the encoder commands need it.
+bool IsFrameSize(const std::wstring& text)
+{
+    const size_t x = text.find(L'x');
+    if (x == std::wstring::npos || x == 0 || x + 1 == text.size())
+        return false;
+    for (size_t at = 0; at < text.size(); ++at)
+        if (at != x && (text[at] < L'0' || text[at] > L'9'))
+            return false;
+    return x <= 5 && text.size() - x - 1 <= 5 && std::wcstol(text.c_str(), nullptr, 10) > 0 &&
+           std::wcstol(text.c_str() + x + 1, nullptr, 10) > 0;
+}
+
+std::vector<std::wstring> ListItems(const std::wstring& list)
+{
+    std::vector<std::wstring> items;
+    CSkinTokenReader tokens(list);
+    while (!tokens.AtEnd())
+        items.push_back(tokens.Next());
+    return items;
+}
+
+// What keeps a profile from producing, or empty when it can: a container and both codecs, frame
+// sizes of the form W x H, and each default one of its list's items.
+std::wstring ProfileProblem(const CConvertProfile& profile)
+{
+    if (profile.GetFormat().empty())
+        return L"it names no container (fmt)";
+    if (profile.GetVideoCodec().empty() || profile.GetAudioCodec().empty())
+        return L"it names no video or no audio codec (ovc, oac)";
+    for (const std::wstring& size : ListItems(profile.GetValue(L"resolution")))
+        if (!IsFrameSize(size))
+            return L"its frame size \"" + size + L"\" is not W x H";
+    for (const auto& [key, value] : profile.Defaults()) {
+        if (key == L"resolution" && !IsFrameSize(value))
+            return L"its default frame size \"" + value + L"\" is not W x H";
+        const std::vector<std::wstring> items = ListItems(profile.GetValue(key));
+        if (!items.empty() && std::find(items.begin(), items.end(), value) == items.end())
+            return L"its default " + key + L" \"" + value + L"\" is not in its list";
+    }
+    return {};
 }
 
 void NoteUnreadable(const std::wstring& path, const std::wstring& error)
@@ -102,6 +149,12 @@ void ParseProfileXml(nsWin::CMarkupDocument& document, ProfileMap& profiles, con
                     profile.AddDefault(child, document.GetChildData());
             document.OutOfElem();
         }
+        const std::wstring problem = ProfileProblem(profile);
+        if (!problem.empty()) {
+            if (report)
+                report(L"Profile.xml: the profile id " + std::to_wstring(id) + L" is left out: " + problem + L".");
+            continue;
+        }
         profiles.emplace(id, std::move(profile));
     }
 }
@@ -120,9 +173,10 @@ int ReadGroupFile(const std::wstring& path, const ProfileMap& profiles, std::vec
         SProfileGroup group;
         group.icon = document.GetAttrib(L"icon");
         group.title = document.GetAttrib(L"title");
-        std::wstring list = document.GetAttrib(L"subitems");
-        while (!list.empty()) {
-            const std::wstring token = ReadSkinToken(list);
+        const std::wstring list = document.GetAttrib(L"subitems");
+        CSkinTokenReader tokens(list);
+        while (!tokens.AtEnd()) {
+            const std::wstring token = tokens.Next();
             if (token.empty())
                 continue;
             const auto found = profiles.find(ReadId(token));

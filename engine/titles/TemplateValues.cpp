@@ -1,6 +1,7 @@
 // Reading the values of template files.
 #include "engine/titles/TemplateValues.h"
 
+#include <climits>
 #include <cwchar>
 
 #include "common/Path.h"
@@ -44,7 +45,12 @@ std::optional<RECT> ParseLocationRect(const std::wstring& text)
     int x = 0, y = 0, w = 0, h = 0;
     if (swscanf(text.c_str(), L"%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0)
         return std::nullopt;
-    return RECT{x, y, x + w, y + h};
+    // The right and bottom edges must be numbers too.
+    const long long right = static_cast<long long>(x) + w;
+    const long long bottom = static_cast<long long>(y) + h;
+    if (right > INT_MAX || bottom > INT_MAX)
+        return std::nullopt;
+    return RECT{x, y, static_cast<LONG>(right), static_cast<LONG>(bottom)};
 }
 
 void ApplyLocationPoint(const std::wstring& text, RECT& location)
@@ -69,7 +75,8 @@ std::optional<COLORREF> ParseTemplateColor(const std::wstring& text)
 std::optional<SIZE> ParseVideoSize(const std::wstring& text)
 {
     int width = 0, height = 0;
-    if (swscanf(text.c_str(), L"%d,%d", &width, &height) != 2)
+    if (swscanf(text.c_str(), L"%d,%d", &width, &height) != 2 || width < 1 || height < 1 ||
+        width > kLargestTitleSide || height > kLargestTitleSide)
         return std::nullopt;
     return SIZE{width, height};
 }
@@ -98,6 +105,8 @@ std::wstring ValidateFontSpec(const std::wstring& text)
 
 STemplateTiming NormalizeTemplateTiming(int totalTime, int startT, int stopT, int duration)
 {
+    if (startT < 0)
+        startT = 0; // nothing is shown before the title starts
     if (totalTime < 1 || duration == 0)
         return {startT, stopT, duration};
     if (duration == -1)

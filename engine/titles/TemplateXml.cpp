@@ -9,6 +9,22 @@ namespace {
 // A title without a usable "VideoSize" is drawn at this size.
 constexpr SIZE kDefaultTitleSize = {640, 480};
 
+void NoteTemplateValue(int titleId, const wchar_t* name, const std::wstring& value, const wchar_t* outcome)
+{
+    const std::wstring line = L"Templates: title " + std::to_wstring(titleId) + L": " + name + L" \"" + value +
+                              L"\" " + outcome + L".\n";
+    OutputDebugStringW(line.c_str());
+}
+
+// A location that is given but not usable is left as it was, with a line.
+void ReadLocation(const nsWin::CMarkupDocument& doc, int titleId, RECT& location)
+{
+    const std::wstring value = doc.GetAttrib(L"LocationPoint");
+    ApplyLocationPoint(value, location);
+    if (!value.empty() && value != L"-1" && !ParseLocationRect(value))
+        NoteTemplateValue(titleId, L"LocationPoint", value, L"is not a usable rectangle and is ignored");
+}
+
 void ReadStyle(const nsWin::CMarkupDocument& doc, int& style)
 {
     const int value = ReadTemplateDecimal(doc.GetAttrib(L"style"));
@@ -17,10 +33,13 @@ void ReadStyle(const nsWin::CMarkupDocument& doc, int& style)
 }
 
 template <typename Element>
-void ReadTiming(const nsWin::CMarkupDocument& doc, int totalTime, Element& element)
+void ReadTiming(const nsWin::CMarkupDocument& doc, int titleId, int totalTime, Element& element)
 {
+    const int startT = ReadTemplateDecimal(doc.GetAttrib(L"StartT"));
+    if (startT < 0)
+        NoteTemplateValue(titleId, L"StartT", doc.GetAttrib(L"StartT"), L"is negative; 0 is used");
     const STemplateTiming timing =
-        NormalizeTemplateTiming(totalTime, ReadTemplateDecimal(doc.GetAttrib(L"StartT")),
+        NormalizeTemplateTiming(totalTime, startT,
                                 ReadTemplateDecimal(doc.GetAttrib(L"StopT")), ReadTemplateDecimal(doc.GetAttrib(L"Duration")));
     element.start = timing.start;
     element.stop = timing.stop;
@@ -94,7 +113,11 @@ void SC_Profile_Templates::ReadTitle(nsWin::CMarkupDocument& doc, const std::wst
     title.totalTimeMs = ReadTemplateDecimal(doc.GetAttrib(L"Totaltime"));
     title.thumbPath = ResolveTemplateFile(m_templateFolder, subFolder, doc.GetAttrib(L"Thumb"));
     title.groupId = ReadTemplateDecimal(doc.GetAttrib(L"GroupID"));
-    const SIZE size = ParseVideoSize(doc.GetAttrib(L"VideoSize")).value_or(kDefaultTitleSize);
+    const std::wstring videoSize = doc.GetAttrib(L"VideoSize");
+    const std::optional<SIZE> read = ParseVideoSize(videoSize);
+    if (!read && !videoSize.empty())
+        NoteTemplateValue(title.id, L"VideoSize", videoSize, L"is not a usable size; 640x480 is used");
+    const SIZE size = read.value_or(kDefaultTitleSize);
     title.width = size.cx;
     title.height = size.cy;
 
@@ -104,8 +127,8 @@ void SC_Profile_Templates::ReadTitle(nsWin::CMarkupDocument& doc, const std::wst
         while (doc.FindElem(L"Image")) {
             SC_Title_Image image;
             image.path = ResolveTemplateFile(m_templateFolder, subFolder, doc.GetAttrib(L"Path"));
-            ReadTiming(doc, title.totalTimeMs, image);
-            ApplyLocationPoint(doc.GetAttrib(L"LocationPoint"), image.location);
+            ReadTiming(doc, title.id, title.totalTimeMs, image);
+            ReadLocation(doc, title.id, image.location);
             ReadStyle(doc, image.style);
             title.images.push_back(std::move(image));
         }
@@ -119,8 +142,8 @@ void SC_Profile_Templates::ReadTitle(nsWin::CMarkupDocument& doc, const std::wst
             if (const auto color = ParseTemplateColor(doc.GetAttrib(L"Color")))
                 text.color = *color;
             text.font = ValidateFontSpec(doc.GetAttrib(L"Font"));
-            ReadTiming(doc, title.totalTimeMs, text);
-            ApplyLocationPoint(doc.GetAttrib(L"LocationPoint"), text.location);
+            ReadTiming(doc, title.id, title.totalTimeMs, text);
+            ReadLocation(doc, title.id, text.location);
             ReadStyle(doc, text.style);
             title.texts.push_back(std::move(text));
         }

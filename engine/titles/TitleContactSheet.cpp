@@ -4,7 +4,7 @@
 #include "common/GdiplusSession.h"
 #include "engine/titles/TemplateStore.h"
 #include "engine/titles/TitleFont.h"
-#include "engine/titles/TitleImageFile.h"
+#include "common/GdiplusEncoders.h"
 #include "engine/titles/TitleRender.h"
 
 namespace {
@@ -80,5 +80,5 @@ bool SaveTemplateTitleContactSheet(const std::wstring& templateFolder, const std
     for (const SC_Title_Profile& title : store.titles.titles)
         titles.push_back(&title);
     const std::unique_ptr<Gdiplus::Bitmap> sheet = RenderTitleContactSheet(titles, cellWidth);
-    return sheet && SaveImageFile(*sheet, pngPath, L"image/png");
+    return sheet && SaveImageWithEncoder(*sheet, pngPath, L"image/png");
 }

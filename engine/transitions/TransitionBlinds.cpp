@@ -42,17 +42,3 @@ std::unique_ptr<CTransitionKind> CreateBlindsTransition(const CFrameCanvas& from
 {
     return std::make_unique<CBlindsTransition>(from, to, count, step, vertical);
 }
-
-void WriteVerticalBlindsFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                               float step, ITransitionFrameSink& sink)
-{
-    CBlindsTransition kind(from, to, count, step, true);
-    RenderKindFrames(kind, surface, sink);
-}
-
-void WriteHorizontalBlindsFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                                 float step, ITransitionFrameSink& sink)
-{
-    CBlindsTransition kind(from, to, count, step, false);
-    RenderKindFrames(kind, surface, sink);
-}

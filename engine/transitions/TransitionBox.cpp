@@ -35,15 +35,3 @@ std::unique_ptr<CTransitionKind> CreateBoxTransition(const CFrameCanvas& from, c
 {
     return std::make_unique<CBoxTransition>(from, to, count, growing);
 }
-
-void WriteBoxOutFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink)
-{
-    CBoxTransition kind(from, to, count, true);
-    WriteComposedFrames(kind, sink);
-}
-
-void WriteBoxInFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink)
-{
-    CBoxTransition kind(from, to, count, false);
-    WriteComposedFrames(kind, sink);
-}

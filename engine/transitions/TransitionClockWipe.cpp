@@ -46,17 +46,3 @@ std::unique_ptr<CTransitionKind> CreateClockWipeTransition(const CFrameCanvas& f
 {
     return std::make_unique<CClockWipeTransition>(from, to, step, clockwise);
 }
-
-void WriteClockWipeFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, float step,
-                          ITransitionFrameSink& sink)
-{
-    CClockWipeTransition kind(from, to, step, true);
-    RenderKindFrames(kind, surface, sink);
-}
-
-void WriteCounterClockWipeFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, float step,
-                                 ITransitionFrameSink& sink)
-{
-    CClockWipeTransition kind(from, to, step, false);
-    RenderKindFrames(kind, surface, sink);
-}

@@ -33,10 +33,3 @@ std::unique_ptr<CTransitionKind> CreateCrossFadeTransition(const CFrameCanvas& f
 {
     return std::make_unique<CCrossFadeTransition>(from, to, count, blendSteps, step);
 }
-
-void WriteCrossFadeFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                          int blendSteps, float step, ITransitionFrameSink& sink)
-{
-    CCrossFadeTransition kind(from, to, count, blendSteps, step);
-    RenderKindFrames(kind, surface, sink);
-}

@@ -37,17 +37,3 @@ std::unique_ptr<CTransitionKind> CreateIrisTransition(const CFrameCanvas& from, 
 {
     return std::make_unique<CIrisTransition>(from, to, count, step, opening);
 }
-
-void WriteIrisOpenFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                         float step, ITransitionFrameSink& sink)
-{
-    CIrisTransition kind(from, to, count, step, true);
-    RenderKindFrames(kind, surface, sink);
-}
-
-void WriteIrisCloseFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                          float step, ITransitionFrameSink& sink)
-{
-    CIrisTransition kind(from, to, count, step, false);
-    RenderKindFrames(kind, surface, sink);
-}

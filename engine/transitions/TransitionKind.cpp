@@ -25,13 +25,6 @@ void RenderKindFrames(CTransitionKind& kind, CFrameCanvas& surface, ITransitionF
     }
 }
 
-void WriteComposedFrames(CTransitionKind& kind, ITransitionFrameSink& sink)
-{
-    CFrameCanvas surface;
-    if (surface.Create(kind.Width(), kind.Height()))
-        RenderKindFrames(kind, surface, sink);
-}
-
 void RenderKindFrame(CTransitionKind& kind, int frame, CFrameCanvas& surface)
 {
     if (!FitsCanvases(kind, surface) || frame < 0 || frame >= kind.FrameCount())

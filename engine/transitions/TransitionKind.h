@@ -51,8 +51,5 @@ public:
 // handed to the sink. Nothing happens when the surface's size differs from the canvases'.
 void RenderKindFrames(CTransitionKind& kind, CFrameCanvas& surface, ITransitionFrameSink& sink);
 
-// Every frame of a kind that composes its frames, on a surface of its own.
-void WriteComposedFrames(CTransitionKind& kind, ITransitionFrameSink& sink);
-
 // Written frame n alone, drawn on the surface from the from picture.
 void RenderKindFrame(CTransitionKind& kind, int frame, CFrameCanvas& surface);

@@ -1,7 +1,6 @@
-// The twenty transition kinds: a factory per family, and the renderer of each kind, which draws its
-// frames one after another and hands each to a sink (CJpegFolderSink writes the production's
-// frame files; the preview keeps bitmaps). Kinds 1 to 12 draw on `surface`, which starts as a copy
-// of the from canvas; kinds 13 to 20 compose every frame anew.
+// The twenty transition kinds: a factory per family. The dispatch table makes every kind's renderer
+// through these; RenderKindFrames hands its frames to a sink (CJpegFolderSink writes the
+// production's frame files; the preview keeps bitmaps).
 #pragma once
 
 #include <memory>
@@ -31,43 +30,3 @@ std::unique_ptr<CTransitionKind> CreateBoxTransition(const CFrameCanvas& from, c
                                                      bool growing);
 std::unique_ptr<CTransitionKind> CreateZoomFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to,
                                                           int count, bool zoomIn);
-
-// Kinds 1 to 12.
-void WriteIrisOpenFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                         float step, ITransitionFrameSink& sink);
-void WriteIrisCloseFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                          float step, ITransitionFrameSink& sink);
-void WriteRandomBlocksFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to,
-                             float cellsPerFrame, unsigned seed, ITransitionFrameSink& sink);
-void WritePushLeftFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                         float step, ITransitionFrameSink& sink);
-void WritePushRightFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                          float step, ITransitionFrameSink& sink);
-void WritePushUpFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                       float step, ITransitionFrameSink& sink);
-void WritePushDownFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                         float step, ITransitionFrameSink& sink);
-void WriteVerticalBlindsFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                               float step, ITransitionFrameSink& sink);
-void WriteHorizontalBlindsFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                                 float step, ITransitionFrameSink& sink);
-void WriteCrossFadeFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                          int blendSteps, float step, ITransitionFrameSink& sink);
-void WriteClockWipeFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, float step,
-                          ITransitionFrameSink& sink);
-void WriteCounterClockWipeFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, float step,
-                                 ITransitionFrameSink& sink);
-
-// Kinds 13 to 20.
-void WriteSplitCloseVerticalFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step,
-                                   ITransitionFrameSink& sink);
-void WriteSplitOpenVerticalFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step,
-                                  ITransitionFrameSink& sink);
-void WriteSplitCloseHorizontalFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step,
-                                     ITransitionFrameSink& sink);
-void WriteSplitOpenHorizontalFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step,
-                                    ITransitionFrameSink& sink);
-void WriteBoxOutFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink);
-void WriteBoxInFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink);
-void WriteZoomInFadeFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink);
-void WriteZoomOutFadeFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink);

@@ -51,41 +51,10 @@ private:
     EPushDirection m_direction;
 };
 
-void WritePush(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count, float step,
-               EPushDirection direction, ITransitionFrameSink& sink)
-{
-    CPushTransition kind(from, to, count, step, direction);
-    RenderKindFrames(kind, surface, sink);
-}
-
 } // namespace
 
 std::unique_ptr<CTransitionKind> CreatePushTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count,
                                                       float step, EPushDirection direction)
 {
     return std::make_unique<CPushTransition>(from, to, count, step, direction);
-}
-
-void WritePushLeftFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                         float step, ITransitionFrameSink& sink)
-{
-    WritePush(surface, from, to, count, step, EPushDirection::Left, sink);
-}
-
-void WritePushRightFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                          float step, ITransitionFrameSink& sink)
-{
-    WritePush(surface, from, to, count, step, EPushDirection::Right, sink);
-}
-
-void WritePushUpFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                       float step, ITransitionFrameSink& sink)
-{
-    WritePush(surface, from, to, count, step, EPushDirection::Up, sink);
-}
-
-void WritePushDownFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to, int count,
-                         float step, ITransitionFrameSink& sink)
-{
-    WritePush(surface, from, to, count, step, EPushDirection::Down, sink);
 }

@@ -58,10 +58,3 @@ std::unique_ptr<CTransitionKind> CreateRandomBlocksTransition(const CFrameCanvas
 {
     return std::make_unique<CRandomBlocksTransition>(from, to, cellsPerFrame, seed);
 }
-
-void WriteRandomBlocksFrames(CFrameCanvas& surface, const CFrameCanvas& from, const CFrameCanvas& to,
-                             float cellsPerFrame, unsigned seed, ITransitionFrameSink& sink)
-{
-    CRandomBlocksTransition kind(from, to, cellsPerFrame, seed);
-    RenderKindFrames(kind, surface, sink);
-}

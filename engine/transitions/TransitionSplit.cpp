@@ -37,41 +37,10 @@ private:
     ESplitBand m_band;
 };
 
-void WriteSplit(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step, ESplitBand band,
-                ITransitionFrameSink& sink)
-{
-    CSplitTransition kind(from, to, count, step, band);
-    WriteComposedFrames(kind, sink);
-}
-
 } // namespace
 
 std::unique_ptr<CTransitionKind> CreateSplitTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count,
                                                        float step, ESplitBand band)
 {
     return std::make_unique<CSplitTransition>(from, to, count, step, band);
-}
-
-void WriteSplitCloseVerticalFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step,
-                                   ITransitionFrameSink& sink)
-{
-    WriteSplit(from, to, count, step, ESplitBand::CloseVertical, sink);
-}
-
-void WriteSplitOpenVerticalFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step,
-                                  ITransitionFrameSink& sink)
-{
-    WriteSplit(from, to, count, step, ESplitBand::OpenVertical, sink);
-}
-
-void WriteSplitCloseHorizontalFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step,
-                                     ITransitionFrameSink& sink)
-{
-    WriteSplit(from, to, count, step, ESplitBand::CloseHorizontal, sink);
-}
-
-void WriteSplitOpenHorizontalFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step,
-                                    ITransitionFrameSink& sink)
-{
-    WriteSplit(from, to, count, step, ESplitBand::OpenHorizontal, sink);
 }

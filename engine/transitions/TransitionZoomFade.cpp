@@ -45,15 +45,3 @@ std::unique_ptr<CTransitionKind> CreateZoomFadeTransition(const CFrameCanvas& fr
 {
     return std::make_unique<CZoomFadeTransition>(from, to, count, zoomIn);
 }
-
-void WriteZoomInFadeFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink)
-{
-    CZoomFadeTransition kind(from, to, count, true);
-    WriteComposedFrames(kind, sink);
-}
-
-void WriteZoomOutFadeFrames(const CFrameCanvas& from, const CFrameCanvas& to, int count, ITransitionFrameSink& sink)
-{
-    CZoomFadeTransition kind(from, to, count, false);
-    WriteComposedFrames(kind, sink);
-}

@@ -3,6 +3,7 @@
 #include "interfaces/DibLibDll.h"
 
 #include "common/AreaResample.h"
+#include "common/Gdi.h"
 
 #include <cstring>
 
@@ -127,12 +128,10 @@ extern "C" HBITMAP DIBToBitmap(const BITMAPINFOHEADER* header, int)
 {
     if (!header || header->biSize < kHeaderBytes || header->biWidth <= 0 || header->biHeight == 0)
         return nullptr;
-    HDC screen = GetDC(nullptr);
-    if (!screen)
+    const nsWin::CWindowDC screen(nullptr);
+    if (!screen.Get())
         return nullptr;
     const BYTE* pixels = reinterpret_cast<const BYTE*>(header) + header->biSize;
-    HBITMAP bitmap = CreateDIBitmap(screen, header, CBM_INIT, pixels, reinterpret_cast<const BITMAPINFO*>(header),
-                                    DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
+    return CreateDIBitmap(screen, header, CBM_INIT, pixels, reinterpret_cast<const BITMAPINFO*>(header),
+                          DIB_RGB_COLORS);
 }

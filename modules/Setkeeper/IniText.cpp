@@ -137,7 +137,7 @@ SIniParse ParseIniText(std::wstring_view text)
         if (key.empty())
             return fail(L"an entry without a key");
         result.sections.back().entries.push_back(
-            {UnescapeIniText(key), UnescapeIniText(Trim(line.substr(separator + 1)))});
+            {UnescapeIniText(key), UnescapeIniText(Trim(line.substr(separator + 1))), lineNumber});
     }
     result.ok = true;
     return result;

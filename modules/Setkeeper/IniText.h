@@ -11,6 +11,7 @@
 struct SIniEntry {
     std::wstring key;
     std::wstring value;
+    int line = 0; // 1-based line of the file
 };
 
 struct SIniSection {

@@ -11,36 +11,55 @@ namespace {
 constexpr wchar_t kInfoSection[] = L"Language";
 constexpr wchar_t kCommonSection[] = L"Common";
 
-const SLanguageFile::SSection* FindSection(const std::vector<SLanguageFile::SSection>& sections, const wchar_t* name)
+// Section names ignore ASCII case.
+std::wstring FoldedName(std::wstring name)
 {
-    for (const auto& section : sections) {
-        if (nsWin::EqualsNoCase(section.name.c_str(), name))
-            return &section;
-    }
-    return nullptr;
+    for (wchar_t& c : name)
+        c = nsWin::FoldAsciiCase(c);
+    return name;
 }
 
-// A decimal or 0x-hexadecimal number that fills the whole text.
+} // namespace
+
 bool ReadLanguageId(const std::wstring& text, LCID& language)
 {
-    if (text.empty())
+    const bool hex = text.size() > 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X');
+    const size_t first = hex ? 2 : 0;
+    if (text.size() <= first || text.size() - first > (hex ? 8u : 10u))
         return false;
-    wchar_t* end = nullptr;
-    const unsigned long value = wcstoul(text.c_str(), &end, 0);
-    if (!end || *end != L'\0' || value == 0 || value > 0xFFFFFFFFul)
+    unsigned long long value = 0;
+    for (size_t at = first; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        int digit = -1;
+        if (c >= L'0' && c <= L'9')
+            digit = c - L'0';
+        else if (hex && c >= L'a' && c <= L'f')
+            digit = c - L'a' + 10;
+        else if (hex && c >= L'A' && c <= L'F')
+            digit = c - L'A' + 10;
+        if (digit < 0)
+            return false;
+        value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+    }
+    // A locale identifier is a language id and a sort id (bits 16 to 19); the rest must be 0.
+    if (value == 0 || value > 0xFFFFFu || !IsValidLocale(static_cast<LCID>(value), LCID_SUPPORTED))
         return false;
     language = static_cast<LCID>(value);
     return true;
 }
 
-} // namespace
+const SLanguageFile::SSection* SLanguageFile::FindSection(const std::wstring& section) const
+{
+    const auto found = sectionIndex.find(FoldedName(section));
+    return found == sectionIndex.end() ? nullptr : &sections[found->second];
+}
 
 const std::wstring* SLanguageFile::Find(const wchar_t* section, const std::wstring& text) const
 {
     for (const wchar_t* where : {section, kCommonSection}) {
         if (!where || !*where)
             continue;
-        if (const SSection* found = FindSection(sections, where)) {
+        if (const SSection* found = FindSection(where)) {
             const auto translation = found->texts.find(text);
             if (translation != found->texts.end())
                 return &translation->second;
@@ -59,11 +78,14 @@ bool ParseLanguageFile(const std::wstring& text, SLanguageFile& file, std::wstri
     file.language = 0;
     file.name.clear();
     file.sections.clear();
+    file.sectionIndex.clear();
+    file.sectionLookups = 0;
     for (const SIniSection& section : parse.sections) {
         if (nsWin::EqualsNoCase(section.name, kInfoSection)) {
             for (const SIniEntry& entry : section.entries) {
                 if (nsWin::EqualsNoCase(entry.key, L"LCID") && !ReadLanguageId(entry.value, file.language)) {
-                    problem = L"the language id \"" + entry.value + L"\" is not a number";
+                    problem = L"line " + std::to_wstring(entry.line) + L": the language id \"" + entry.value +
+                              L"\" is not a valid locale identifier";
                     return false;
                 }
                 if (nsWin::EqualsNoCase(entry.key, L"Name"))
@@ -71,15 +93,11 @@ bool ParseLanguageFile(const std::wstring& text, SLanguageFile& file, std::wstri
             }
             continue;
         }
-        SLanguageFile::SSection* target = nullptr;
-        for (SLanguageFile::SSection& existing : file.sections) {
-            if (nsWin::EqualsNoCase(existing.name, section.name))
-                target = &existing;
-        }
-        if (!target) {
+        ++file.sectionLookups;
+        const auto [slot, added] = file.sectionIndex.emplace(FoldedName(section.name), file.sections.size());
+        if (added)
             file.sections.push_back({section.name, {}});
-            target = &file.sections.back();
-        }
+        SLanguageFile::SSection* target = &file.sections[slot->second];
         for (const SIniEntry& entry : section.entries) {
             if (!entry.value.empty())
                 target->texts[entry.key] = entry.value; // an empty translation leaves the text as it is

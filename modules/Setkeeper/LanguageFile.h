@@ -25,10 +25,17 @@ struct SLanguageFile {
     LCID language = 0;
     std::wstring name;
     std::vector<SSection> sections;
+    std::unordered_map<std::wstring, size_t> sectionIndex; // folded section name -> index in sections
+    size_t sectionLookups = 0;                             // made while the file was parsed
 
     // Section names ignore ASCII case; texts are compared exactly. Null when there is no translation.
     const std::wstring* Find(const wchar_t* section, const std::wstring& text) const;
+    const SSection* FindSection(const std::wstring& section) const;
 };
+
+// A valid locale identifier written as a decimal or 0x-hexadecimal number, digits only; false for
+// anything else (a sign, blanks, a number out of range, an identifier the system does not know).
+bool ReadLanguageId(const std::wstring& text, LCID& language);
 
 // False with a problem text when the file is not a language file.
 bool ParseLanguageFile(const std::wstring& text, SLanguageFile& file, std::wstring& problem);

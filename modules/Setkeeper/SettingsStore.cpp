@@ -12,6 +12,15 @@ namespace {
 constexpr wchar_t kSection[] = L"Settings";
 constexpr wchar_t kHeader[] = L"; Vostrel settings, written by the program. Backslashes are doubled.\r\n";
 
+// Names are compared ignoring ASCII case.
+std::wstring FoldedName(const std::wstring& name)
+{
+    std::wstring folded = name;
+    for (wchar_t& c : folded)
+        c = nsWin::FoldAsciiCase(c);
+    return folded;
+}
+
 } // namespace
 
 CSettingsStore::CSettingsStore(std::wstring path, IDebugOutput& debug) : m_path(std::move(path)), m_debug(debug) {}
@@ -20,11 +29,23 @@ std::optional<std::wstring> CSettingsStore::Get(const std::wstring& name)
 {
     nsWin::CCriticalSectionLock lock(m_lock.Get());
     EnsureLoaded();
-    for (const SSetting& setting : m_settings) {
-        if (nsWin::EqualsNoCase(setting.name, name))
-            return setting.value;
-    }
+    if (const SSetting* setting = FindSetting(name))
+        return setting->value;
     return std::nullopt;
+}
+
+CSettingsStore::SSetting* CSettingsStore::FindSetting(const std::wstring& name)
+{
+    ++m_lookups;
+    const auto found = m_byName.find(FoldedName(name));
+    return found == m_byName.end() ? nullptr : &m_settings[found->second];
+}
+
+CSettingsStore::SSetting& CSettingsStore::AddSetting(const std::wstring& name, const std::wstring& value)
+{
+    m_byName.emplace(FoldedName(name), m_settings.size());
+    m_settings.push_back({name, value});
+    return m_settings.back();
 }
 
 HRESULT CSettingsStore::Set(const std::wstring& name, const std::wstring& value)
@@ -33,18 +54,13 @@ HRESULT CSettingsStore::Set(const std::wstring& name, const std::wstring& value)
         return E_INVALIDARG;
     nsWin::CCriticalSectionLock lock(m_lock.Get());
     EnsureLoaded();
-    bool found = false;
-    for (SSetting& setting : m_settings) {
-        if (nsWin::EqualsNoCase(setting.name, name)) {
-            if (setting.value == value)
-                return S_OK;
-            setting.value = value;
-            found = true;
-            break;
-        }
+    if (SSetting* setting = FindSetting(name)) {
+        if (setting->value == value)
+            return S_OK;
+        setting->value = value;
+    } else {
+        AddSetting(name, value);
     }
-    if (!found)
-        m_settings.push_back({name, value});
 
     const DWORD error = WriteUtf8TextFile(m_path, Serialize());
     if (error == ERROR_SUCCESS)
@@ -90,15 +106,10 @@ void CSettingsStore::Load()
         if (!nsWin::EqualsNoCase(section.name, kSection))
             continue; // a later version's section: not ours to read
         for (const SIniEntry& entry : section.entries) {
-            bool replaced = false;
-            for (SSetting& setting : m_settings) {
-                if (nsWin::EqualsNoCase(setting.name, entry.key)) {
-                    setting.value = entry.value; // the last of two lines wins, as it would be written
-                    replaced = true;
-                }
-            }
-            if (!replaced)
-                m_settings.push_back({entry.key, entry.value});
+            if (SSetting* setting = FindSetting(entry.key))
+                setting->value = entry.value; // the last of two lines wins, as it would be written
+            else
+                AddSetting(entry.key, entry.value);
         }
     }
 }
@@ -112,6 +123,7 @@ void CSettingsStore::SetAside(const std::wstring& reason)
     line += moved ? L" and the file was kept as \"" + aside + L"\".\n" : L".\n";
     m_debug.Write(line.c_str());
     m_settings.clear();
+    m_byName.clear();
 }
 
 std::wstring CSettingsStore::Serialize() const

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Handle.h"
@@ -33,6 +34,9 @@ private:
         std::wstring value;
     };
 
+    // The setting of a name, or null; counts one lookup.
+    SSetting* FindSetting(const std::wstring& name);
+    SSetting& AddSetting(const std::wstring& name, const std::wstring& value);
     void EnsureLoaded();
     void Load();
     void SetAside(const std::wstring& reason);
@@ -42,5 +46,11 @@ private:
     IDebugOutput& m_debug;
     nsWin::CCriticalSection m_lock;
     bool m_loaded = false;
-    std::vector<SSetting> m_settings;
+    std::vector<SSetting> m_settings;                   // in the order they are written
+    std::unordered_map<std::wstring, size_t> m_byName; // folded name -> index in m_settings
+    size_t m_lookups = 0;
+
+public:
+    // Name lookups made so far (each costs the same however many settings there are).
+    size_t GetLookupCount() const { return m_lookups; }
 };

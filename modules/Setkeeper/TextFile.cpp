@@ -7,48 +7,29 @@
 
 #include "common/Handle.h"
 #include "common/Path.h"
+#include "common/TextDecode.h"
 
 namespace {
 
-constexpr DWORD kLargestTextFile = 16u << 20; // settings and language files are small
-
-bool DecodeUtf8(std::string_view bytes, std::wstring& text)
-{
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
-    text.clear();
-    if (bytes.empty())
-        return true;
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
-                                           nullptr, 0);
-    if (length <= 0)
-        return false;
-    text.resize(static_cast<size_t>(length));
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
-    return text.find(L'\0') == std::wstring::npos;
-}
+constexpr size_t kLargestTextFile = 16u << 20; // settings and language files are small
 
 } // namespace
 
 ETextFileRead ReadUtf8TextFile(const std::wstring& path, std::wstring& text)
 {
     text.clear();
-    nsWin::CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) {
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ETextFileRead::Missing
-                                                                              : ETextFileRead::Unreadable;
+    std::string bytes;
+    switch (nsWin::ReadFileBytes(path, kLargestTextFile, bytes)) {
+    case nsWin::EFileBytesRead::Ok: break;
+    case nsWin::EFileBytesRead::Missing: return ETextFileRead::Missing;
+    default: return ETextFileRead::Unreadable;
     }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart > kLargestTextFile)
-        return ETextFileRead::Unreadable;
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes.empty() && (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size()))
-        return ETextFileRead::Unreadable;
-    return DecodeUtf8(bytes, text) ? ETextFileRead::Ok : ETextFileRead::NotText;
+    std::wstring problem;
+    if (!nsWin::DecodeTextBytes(bytes, nsWin::ETextBytes::Utf8, text, problem) || text.find(L'\0') != std::wstring::npos) {
+        text.clear();
+        return ETextFileRead::NotText;
+    }
+    return ETextFileRead::Ok;
 }
 
 DWORD WriteUtf8TextFile(const std::wstring& path, const std::wstring& text)

@@ -4,6 +4,8 @@
 #define SKINSCROLLBAR_LIBRARY
 #include "interfaces/SkinScrollBar.h"
 
+#include "common/Gdi.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -141,8 +143,8 @@ void PaintOverlay(HWND window)
     SState* state = StateOf(window);
     if (!state)
         return;
-    HDC dc = GetWindowDC(window);
-    if (!dc)
+    const nsWin::CWholeWindowDC dc(window);
+    if (!dc.Get())
         return;
     RECT windowRect{};
     GetWindowRect(window, &windowRect);
@@ -157,7 +159,6 @@ void PaintOverlay(HWND window)
         OffsetRect(&corner, -windowRect.left, -windowRect.top);
         Fill(dc, corner, g_colors.track);
     }
-    ReleaseDC(window, dc);
 }
 
 bool SameInfo(const SCROLLINFO& a, const SCROLLINFO& b)

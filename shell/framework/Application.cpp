@@ -22,7 +22,10 @@ const std::vector<SModuleLibrary>& ProductModuleLibraries()
 }
 
 CApplication::CApplication(UserInterfaceFactory makeUserInterface)
-    : CApplication(SConfiguration{ProductModuleLibraries(), GetModuleFolder(), std::move(makeUserInterface)},
+    : CApplication(SConfiguration{ProductModuleLibraries(), GetModuleFolder(), std::move(makeUserInterface),
+                                  [](const std::wstring& text) {
+                                      MessageBoxW(nullptr, text.c_str(), L"Vostrel", MB_OK | MB_ICONERROR);
+                                  }},
                    ProductDiagnostics())
 {
 }
@@ -39,6 +42,9 @@ BOOL CApplication::LoadModules(IMorviSoftBus* bus)
         if (!LoadAppModule(bus, library.id, path.c_str())) {
             if (!library.failureLine.empty())
                 Diagnostics().Write(library.failureLine.c_str());
+            if (m_configuration.reportProblem)
+                m_configuration.reportProblem(L"The module library " + path +
+                                              L" is missing or cannot be loaded. The program cannot start without it.");
             return FALSE;
         }
     }
@@ -48,12 +54,17 @@ BOOL CApplication::LoadModules(IMorviSoftBus* bus)
         userInterface = m_configuration.makeUserInterface ? m_configuration.makeUserInterface() : nullptr;
     } catch (...) {
         ReportUserInterfaceFailure(std::current_exception());
-        return TRUE;
+        return FALSE;
     }
     if (FAILED(bus->Register(ID_UIMainModule, userInterface, nullptr))) {
         Diagnostics().Write(L"Init UIMain Module Error.\n");
-        if (userInterface)
+        // A factory that made nothing has told the user why; a refused registration has not.
+        if (userInterface) {
             userInterface->Release(); // not on the bus, so nobody else would release it
+            if (m_configuration.reportProblem)
+                m_configuration.reportProblem(L"The user interface could not be started.");
+        }
+        return FALSE;
     }
     return TRUE;
 }

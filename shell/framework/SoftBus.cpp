@@ -8,6 +8,18 @@ CMorviSoftBus::CMorviSoftBus(const CDiagnostics& diagnostics) : m_diagnostics(di
 
 CMorviSoftBus::~CMorviSoftBus()
 {
+    // In-process objects registered after the last library (the user-interface module) go first:
+    // their windows and views may run code of the feature libraries.
+    size_t lastLibrary = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].module)
+            lastLibrary = i + 1;
+    for (size_t i = m_entries.size(); lastLibrary > 0 && i > lastLibrary; --i) {
+        SBusEntry& entry = m_entries[i - 1];
+        if (entry.object)
+            entry.object->Release();
+        entry.object = nullptr;
+    }
     // A library's class objects come before its module object, which carries the library handle,
     // so no object outlives the code it runs.
     for (SBusEntry& entry : m_entries) {
@@ -48,8 +60,12 @@ HRESULT CMorviSoftBus::InitAll()
 HRESULT CMorviSoftBus::UninitAll()
 {
     for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
-        if (entry->object)
-            entry->object->Uninit();
+        if (!entry->object)
+            continue;
+        wchar_t idText[40] = {};
+        StringFromGUID2(entry->id, idText, 40);
+        const HRESULT hr = entry->object->Uninit();
+        m_diagnostics.TraceIfEnabled(L"Uninit Module %ls %ls", idText, FAILED(hr) ? L"Fail" : L"Sucess");
     }
     return S_OK;
 }

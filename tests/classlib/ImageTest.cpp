@@ -2,6 +2,7 @@
 #include "classlib/Image.h"
 
 #include "common/GdiplusSession.h"
+#include "common/GdiplusEncoders.h"
 #include "common/StringConv.h"
 #include "tests/support/TestFiles.h"
 
@@ -14,20 +15,7 @@ namespace {
 
 bool EncoderFor(const wchar_t* mime, CLSID* clsid)
 {
-    UINT count = 0;
-    UINT size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (!size || Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (wcscmp(codecs[i].MimeType, mime) == 0) {
-            *clsid = codecs[i].Clsid;
-            return true;
-        }
-    }
-    return false;
+    return GetImageEncoderClsid(mime, clsid);
 }
 
 // 16 x 12: the top 8 rows red (one JPEG block), the rest blue, so a picture upside down is caught.

@@ -50,6 +50,35 @@ TEST(ReadSkinToken, WalksAListToTheEnd)
     EXPECT_EQ(AllSkinTokens(L"\"a,b\""), (std::vector<std::wstring>{L"\"a", L"b\""}));
 }
 
+TEST(SkinTokenReader, ReadsTheSameTokensAsReadSkinToken)
+{
+    for (const wchar_t* list : {L"a, b ,c", L"\"a,b\"", L"x\\,y, \"q\" ,\t7 ,\r\n 8 \n", L" , ,", L"  ", L"a\\\\,b"}) {
+        std::vector<std::wstring> read;
+        CSkinTokenReader reader(list);
+        while (!reader.AtEnd())
+            read.push_back(reader.Next());
+        EXPECT_EQ(read, AllSkinTokens(list)) << testing::PrintToString(std::wstring(list));
+    }
+}
+
+TEST(SkinTokenReader, ALongListCostsWorkInProportionToItsLength)
+{
+    std::wstring list;
+    const int count = 100000;
+    for (int i = 0; i < count; ++i)
+        list += std::to_wstring(i) + (i % 3 ? L", " : L"\\,x,");
+    CSkinTokenReader reader(list);
+    int read = 0;
+    std::wstring last;
+    while (!reader.AtEnd()) {
+        last = reader.Next();
+        ++read;
+    }
+    EXPECT_EQ(read, count);
+    EXPECT_EQ(last, L"99999,x");
+    EXPECT_LE(reader.Work(), 2 * list.size());
+}
+
 TEST(PopCommaToken, KeepsTokenUntrimmedAndTrimsRest)
 {
     std::wstring text = L" 12 , 34";

@@ -142,7 +142,10 @@ TEST_F(ApplicationTest, LoadsTheSixLibrariesInTheFixedOrderThenTheUserInterfaceM
         for (const auto& [name, variant] : kStandIns)
             EXPECT_TRUE(GetModuleHandleW(Library(name).c_str())) << "still loaded";
     }
-    EXPECT_EQ(WithSuffix(registered, L":Release"), EventsWith(L":Release"));
+    // The user-interface module goes first: its windows may run code of the libraries.
+    std::vector<std::wstring> released = {L"UIMain:module"};
+    released.insert(released.end(), registered.begin(), registered.end() - 1);
+    EXPECT_EQ(WithSuffix(released, L":Release"), EventsWith(L":Release"));
     for (const auto& [name, variant] : kStandIns)
         EXPECT_FALSE(GetModuleHandleW(Library(name).c_str())) << "freed at the end";
 }
@@ -203,10 +206,10 @@ INSTANTIATE_TEST_SUITE_P(ProductRows, MissingLibraryTest,
                                          SMissingLibrary{L"Mediamorph", L"Init Mediamorph Module Error.\n"},
                                          SMissingLibrary{L"Framegrab", L""}));
 
-TEST_F(ApplicationTest, AUserInterfaceModuleThatCannotBeRegisteredWritesItsLineAndLoadingStillSucceeds)
+TEST_F(ApplicationTest, AUserInterfaceModuleThatCannotBeRegisteredWritesItsLineAndLoadingFails)
 {
     CTestApplication application(Configuration(StandIn(S_OK, E_FAIL)), diagnostics);
-    EXPECT_EQ(S_OK, application.Initialize());
+    EXPECT_EQ(E_FAIL, application.Initialize());
     EXPECT_EQ(std::vector<std::wstring>{L"Init UIMain Module Error.\n"}, output.lines);
     EXPECT_TRUE(EventsWith(L"UIMain:module:Init").empty());
     EXPECT_EQ(1u, EventsWith(L"UIMain:module:Release").size()) << "refused, so released at once";
@@ -215,20 +218,20 @@ TEST_F(ApplicationTest, AUserInterfaceModuleThatCannotBeRegisteredWritesItsLineA
 TEST_F(ApplicationTest, NoUserInterfaceModuleAtAllCountsAsARefusedRegistration)
 {
     CTestApplication application(Configuration(nullptr), diagnostics);
-    EXPECT_EQ(S_OK, application.Initialize());
+    EXPECT_EQ(E_FAIL, application.Initialize());
     EXPECT_EQ(std::vector<std::wstring>{L"Init UIMain Module Error.\n"}, output.lines);
 }
 
-TEST_F(ApplicationTest, AUserInterfaceModuleThatThrowsIsReportedAndTheOtherModulesStillStart)
+TEST_F(ApplicationTest, AUserInterfaceModuleThatThrowsIsReportedAndStartUpFailsWithoutInitialisingAnything)
 {
     CTestApplication application(Configuration([]() -> IMorviAppModule* {
                                      throw std::runtime_error("media database library missing");
                                  }),
                                  diagnostics);
-    EXPECT_EQ(S_OK, application.Initialize());
+    EXPECT_EQ(E_FAIL, application.Initialize());
     EXPECT_EQ(std::vector<std::string>{"media database library missing"}, application.reportedFailures);
     EXPECT_TRUE(output.lines.empty());
-    EXPECT_EQ(WithSuffix(RegistrationOrder(), L":Init"), EventsWith(L":Init"));
+    EXPECT_TRUE(EventsWith(L":Init").empty());
 }
 
 TEST_F(ApplicationTest, InitialiseReturnsTheFailureOfAModuleInitAndAPositiveResultCountsAsSuccess)

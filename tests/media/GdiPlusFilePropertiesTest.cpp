@@ -31,8 +31,8 @@ public:
     int GetCount() override { return static_cast<int>(items.size()); }
     void Add(const Gdiplus::PropertyItem* item) override
     {
-        // The system's own text items count characters, GDI+'s count bytes.
-        const size_t bytes = item->id >= 0xB000 ? item->length * sizeof(wchar_t) : item->length;
+        // Every item gives its length in bytes, the system's own text items too.
+        const size_t bytes = item->length;
         const BYTE* from = static_cast<const BYTE*>(item->value);
         items.push_back({item->id, item->length, item->type, std::vector<BYTE>(from, from + bytes)});
     }
@@ -92,7 +92,7 @@ TEST_F(GdiPlusFileProperties, PictureGetsFileAndFormatItems)
     EXPECT_GE(added, 10);
     EXPECT_EQ(list.Text(0xB000), path);
     ASSERT_NE(list.Find(0xB000), nullptr);
-    EXPECT_EQ(list.Find(0xB000)->length, 260u);
+    EXPECT_EQ(list.Find(0xB000)->length, 260u * sizeof(wchar_t));
     EXPECT_EQ(list.Text(0xB001).size(), 19u); // yyyy-mm-dd hh:mm:ss
     EXPECT_EQ(list.Text(0xB003)[4], L'-');
     const std::string bytes = testsupport::ReadBytes(path);
@@ -102,7 +102,7 @@ TEST_F(GdiPlusFileProperties, PictureGetsFileAndFormatItems)
     EXPECT_EQ(list.Text(0xB007), L"40");
     EXPECT_EQ(list.Text(0xB008), L"24");
     EXPECT_NE(list.Text(0xB009).find(L'*'), std::wstring::npos);
-    EXPECT_EQ(list.Find(0xB007)->length, 3u);
+    EXPECT_EQ(list.Find(0xB007)->length, 3u * sizeof(wchar_t)); // "40" and its zero, in bytes
 }
 
 TEST_F(GdiPlusFileProperties, UnreadableFileStillGetsTheFiveFormatItems)

@@ -70,3 +70,78 @@ TEST(JpegOrientationWalk, AnOffsetPastTheFileEndsTheSearch)
     segment[offsetAt + 3] = '\x7F';
     EXPECT_EQ(OrientationOf(Jpeg(segment)), 0);
 }
+
+namespace {
+
+void Put16(std::string& bytes, unsigned value, bool littleEndian)
+{
+    const char low = static_cast<char>(value & 0xFF), high = static_cast<char>((value >> 8) & 0xFF);
+    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+}
+
+void Put32(std::string& bytes, unsigned value, bool littleEndian)
+{
+    Put16(bytes, littleEndian ? value & 0xFFFF : value >> 16, littleEndian);
+    Put16(bytes, littleEndian ? value >> 16 : value & 0xFFFF, littleEndian);
+}
+
+std::string App1(const std::string& body)
+{
+    std::string segment("\xFF\xE1", 2);
+    Put16(segment, static_cast<unsigned>(body.size() + 2), false);
+    return segment + body;
+}
+
+// An EXIF segment whose first directory stands `gap` bytes after the TIFF header.
+std::string ExifWithDirectoryGap(unsigned gap, unsigned short orientation)
+{
+    std::string body("Exif\0\0", 6);
+    body += "II";
+    Put16(body, 42, true);
+    Put32(body, 8 + gap, true);
+    body += std::string(gap, '\x55');
+    Put16(body, 1, true);
+    Put16(body, 0x0112, true);
+    Put16(body, 3, true);
+    Put32(body, 1, true);
+    Put16(body, orientation, true);
+    Put16(body, 0, true);
+    Put32(body, 0, true);
+    return App1(body);
+}
+
+} // namespace
+
+TEST(JpegOrientationWalk, OnlyAnExifSegmentCounts)
+{
+    // An XMP packet is an APP1 segment too; its bytes must not be read as a directory.
+    std::string xmp = "http://ns.adobe.com/xap/1.0/";
+    xmp += '\0';
+    xmp += "II";
+    xmp += std::string("\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00", 18);
+    EXPECT_EQ(OrientationOf(Jpeg(App1(xmp))), 0);
+    EXPECT_EQ(OrientationOf(Jpeg(App1(xmp) + ExifSegment(true, 8))), 270); // the EXIF segment after it is read
+    std::string notExif = ExifSegment(true, 6);
+    notExif[4 + 4] = 'X'; // "ExiX"
+    EXPECT_EQ(OrientationOf(Jpeg(notExif)), 0);
+}
+
+TEST(JpegOrientationWalk, TheDirectoryIsWhereTheHeaderSaysItIs)
+{
+    EXPECT_EQ(OrientationOf(Jpeg(ExifWithDirectoryGap(0, 6))), 90);
+    EXPECT_EQ(OrientationOf(Jpeg(ExifWithDirectoryGap(24, 6))), 90); // offset 32
+    EXPECT_EQ(OrientationOf(Jpeg(ExifWithDirectoryGap(24, 3))), 180);
+}
+
+TEST(JpegOrientationWalk, NothingIsReadPastTheSegment)
+{
+    // The segment's length ends it before its directory: what follows is no segment at all.
+    std::string cut = ExifWithDirectoryGap(0, 6);
+    cut[2] = 0;
+    cut[3] = static_cast<char>(6 + 8 + 2);
+    EXPECT_EQ(OrientationOf(Jpeg(cut)), 0);
+    // A directory offset that points outside the segment.
+    std::string outside = ExifWithDirectoryGap(0, 6);
+    outside[4 + 6 + 4] = '\x40';
+    EXPECT_EQ(OrientationOf(Jpeg(outside)), 0);
+}

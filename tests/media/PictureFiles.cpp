@@ -1,25 +1,14 @@
 #include "PictureFiles.h"
 
+#include "common/GdiplusEncoders.h"
+
 #include <vector>
 
 namespace mediatest {
 
 bool FindEncoder(const wchar_t* mime, CLSID& encoder)
 {
-    UINT count = 0;
-    UINT size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (!size || Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (std::wstring(codecs[i].MimeType) == mime) {
-            encoder = codecs[i].Clsid;
-            return true;
-        }
-    }
-    return false;
+    return GetImageEncoderClsid(mime, &encoder);
 }
 
 bool WritePicture(const std::wstring& path, const wchar_t* mime, int width, int height)

@@ -147,6 +147,46 @@ TEST_F(LanguageTest, TranslatesAWindowAndTheWindowsInsideIt)
     EXPECT_EQ(E_INVALIDARG, language.TranslateWindow(nullptr, L"DeviceWnd"));
 }
 
+TEST(LanguageFileTest, ManySectionsAreLookedUpOnceEach)
+{
+    const int count = 30000;
+    std::wstring text = L"[Language]\nLCID=1031\n";
+    for (int i = 0; i < count; ++i)
+        text += L"[Wnd" + std::to_wstring(i) + L"]\nOK=Gut " + std::to_wstring(i) + L"\n";
+    text += L"[wnd5]\nCancel=Abbrechen\n"; // the same window again adds to its section
+    SLanguageFile file;
+    std::wstring problem;
+    ASSERT_TRUE(ParseLanguageFile(text, file, problem)) << nsWin::WideToUtf8(problem);
+    EXPECT_EQ(static_cast<size_t>(count), file.sections.size());
+    EXPECT_LE(file.sectionLookups, static_cast<size_t>(count) + 1);
+    ASSERT_NE(nullptr, file.Find(L"WND29999", L"OK"));
+    EXPECT_EQ(L"Gut 29999", *file.Find(L"WND29999", L"OK"));
+    ASSERT_NE(nullptr, file.Find(L"Wnd5", L"Cancel"));
+    EXPECT_EQ(L"Gut 5", *file.Find(L"Wnd5", L"OK"));
+}
+
+TEST(LanguageFileTest, OnlyValidLocaleIdentifiersAreAccepted)
+{
+    const struct {
+        const wchar_t* value;
+        LCID language; // 0: refused
+    } cases[] = {
+        {L"1033", 1033},      {L"0x407", 0x407},    {L"0X0C0A", 0x0C0A},  {L"99999999999", 0}, {L"-1", 0},
+        {L"4294967295", 0},   {L"+1033", 0},        {L" 1033", 0},        {L"1033 ", 0},       {L"0x", 0},
+        {L"0", 0},            {L"0x7FFFFFFF", 0},   {L"12x", 0},          {L"", 0},            {L"0x1F0409", 0},
+    };
+    for (const auto& c : cases) {
+        LCID read = 0;
+        EXPECT_EQ(c.language != 0, ReadLanguageId(c.value, read)) << nsWin::WideToUtf8(c.value);
+        if (c.language)
+            EXPECT_EQ(c.language, read);
+    }
+    SLanguageFile file;
+    std::wstring problem;
+    EXPECT_FALSE(ParseLanguageFile(L"[Language]\nName=X\n\nLCID=-1\n", file, problem));
+    EXPECT_EQ(0u, problem.find(L"line 4: ")) << nsWin::WideToUtf8(problem);
+}
+
 TEST(LanguageFolderTest, BadLanguageFilesAreSkippedWithALineAndAnEmptyFolderTranslatesNothing)
 {
     testsupport::ScratchFolder languages(L"languages");

@@ -49,6 +49,33 @@ TEST_F(SettingsStoreTest, TheFileIsPlainTextWithOneSection)
     EXPECT_NE(std::string::npos, bytes.find("[Settings]\r\nCurrentSkinPath=C:\\\\Skins\\\\Default\\\\\r\n")) << bytes;
 }
 
+TEST_F(SettingsStoreTest, ManySettingsAreReadWithOneLookupEach)
+{
+    const int count = 30000;
+    std::string text = "[Settings]\n";
+    for (int i = 0; i < count; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "KEY7=seven\n"; // the last of two lines wins
+    ASSERT_TRUE(testsupport::WriteBytes(Path(), text));
+    CSettingsStore store(Path(), output);
+    EXPECT_EQ(L"29999", store.Get(L"key29999").value_or(L"-"));
+    EXPECT_EQ(L"seven", store.Get(L"Key7").value_or(L"-"));
+    EXPECT_LE(store.GetLookupCount(), static_cast<size_t>(count) + 3);
+    EXPECT_TRUE(output.lines.empty());
+}
+
+TEST_F(SettingsStoreTest, AUtf16FileWithItsMarkIsRead)
+{
+    const std::wstring text = L"[Settings]\r\nLastFolder=C:\\Bilder \u00E4\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text)
+        bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    ASSERT_TRUE(testsupport::WriteBytes(Path(), bytes));
+    CSettingsStore store(Path(), output);
+    EXPECT_EQ(L"C:\\Bilder \u00E4", store.Get(L"LastFolder").value_or(L"-"));
+    EXPECT_TRUE(output.lines.empty());
+}
+
 TEST_F(SettingsStoreTest, AnEmptyNameIsRefused)
 {
     CSettingsStore store(Path(), output);

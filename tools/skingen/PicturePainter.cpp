@@ -2,7 +2,7 @@
 // PNG (colour keys and masks stay exact), alpha pictures as 32-bit PNG, icons as ICO files.
 #include "tools/skingen/PicturePainter.h"
 
-#include "engine/titles/TitleImageFile.h"
+#include "common/GdiplusEncoders.h"
 #include "tools/skingen/Glyphs.h"
 
 #include <shlwapi.h>
@@ -252,14 +252,14 @@ bool Save(Gdiplus::Bitmap& picture, bool alpha, const std::wstring& path)
     const wchar_t* extension = PathFindExtensionW(path.c_str());
     const bool bmp = _wcsicmp(extension, L".bmp") == 0;
     if (alpha && !bmp)
-        return SaveImageFile(picture, path, L"image/png");
+        return SaveImageWithEncoder(picture, path, L"image/png");
     // Flat copies: 24 bits per pixel, so colour keys and masks compare exactly when loaded.
     Gdiplus::Bitmap flat(picture.GetWidth(), picture.GetHeight(), PixelFormat24bppRGB);
     {
         Gdiplus::Graphics g(&flat);
         g.DrawImage(&picture, 0, 0, picture.GetWidth(), picture.GetHeight());
     }
-    return SaveImageFile(flat, path, bmp ? L"image/bmp" : L"image/png");
+    return SaveImageWithEncoder(flat, path, bmp ? L"image/bmp" : L"image/png");
 }
 
 bool DrawOne(const CDrawScript& script, const SPictureScript& picture, const std::wstring& folder)

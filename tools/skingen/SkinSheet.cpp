@@ -4,7 +4,8 @@
 
 #include "classlib/DialogTemplate.h"
 #include "common/Helpers.h"
-#include "engine/titles/TitleImageFile.h"
+#include "common/Gdi.h"
+#include "common/GdiplusEncoders.h"
 #include "interfaces/SkinScrollBar.h"
 #include "skin/SkinComboBox.h"
 #include "skin/SkinDialog.h"
@@ -336,18 +337,15 @@ std::unique_ptr<Gdiplus::Bitmap> CaptureWindow(HWND window)
     RECT rect{};
     GetWindowRect(window, &rect);
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory, old);
-    auto picture = std::make_unique<Gdiplus::Bitmap>(bitmap, nullptr);
-    auto copy = std::unique_ptr<Gdiplus::Bitmap>(picture->Clone(0, 0, w, h, PixelFormat32bppARGB));
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return copy;
+    const nsWin::CWindowDC screen(nullptr);
+    const nsWin::CMemoryDC memory(screen);
+    const nsWin::CBitmapHandle bitmap(CreateCompatibleBitmap(screen, w, h));
+    {
+        const nsWin::CScopedSelect select(memory, bitmap.Get());
+        BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
+    }
+    auto picture = std::make_unique<Gdiplus::Bitmap>(bitmap.Get(), nullptr);
+    return std::unique_ptr<Gdiplus::Bitmap>(picture->Clone(0, 0, w, h, PixelFormat32bppARGB));
 }
 
 struct SShot {
@@ -539,7 +537,7 @@ bool SaveSkinContactSheet(const std::wstring& skinFile, const std::wstring& pngP
             g.DrawImage(shots[i].picture.get(), static_cast<INT>(places[i].x), static_cast<INT>(places[i].y + captionHeight));
         }
     }
-    if (!SaveImageFile(sheet, pngPath, L"image/png")) {
+    if (!SaveImageWithEncoder(sheet, pngPath, L"image/png")) {
         fwprintf(stderr, L"skingen: cannot write %ls\n", pngPath.c_str());
         return false;
     }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/titles/TitleImageFile.h"
+#include "common/GdiplusEncoders.h"
 
 namespace templategen {
 
@@ -67,13 +67,13 @@ bool CCanvas::SaveJpeg(const std::wstring& path)
         graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
         graphics.DrawImage(m_bitmap.get(), Gdiplus::Rect(0, 0, m_width, m_height));
     }
-    return SaveImageFile(flat, path, L"image/jpeg");
+    return SaveImageWithEncoder(flat, path, L"image/jpeg");
 }
 
 bool CCanvas::SavePng(const std::wstring& path)
 {
     m_graphics->Flush(Gdiplus::FlushIntentionSync);
-    return SaveImageFile(*m_bitmap, path, L"image/png");
+    return SaveImageWithEncoder(*m_bitmap, path, L"image/png");
 }
 
 } // namespace templategen

@@ -10,7 +10,7 @@ namespace {
 
 using nsWin::CMarkupDocument;
 
-CMarkupDocument Parsed(const wchar_t* text)
+CMarkupDocument Parsed(std::wstring_view text)
 {
     CMarkupDocument doc;
     EXPECT_TRUE(doc.SetDoc(text)) << doc.GetError();
@@ -182,7 +182,30 @@ INSTANTIATE_TEST_SUITE_P(Table, MarkupMalformed,
                     L"<a b=\"1\" b=\"2\"/>", L"<a b=\"1\"c=\"2\"/>", L"<a b=\"x/>", L"<a b=\"<\"/>", L"<a>&foo;</a>",
                     L"<a>& b</a>", L"<a>&#0;</a>", L"<a>&#xD800;</a>", L"<a>&#-5;</a>", L"<a/><b/>", L"text<a/>",
                     L"<a/>text", L"<!-- open", L"<a><![CDATA[x</a>", L"<1a/>", L"<a><!ELEMENT x></a>", L"<a =\"1\"/>",
-                    L"<a></a >x", DeeplyNested(300)));
+                    L"<a></a >x", DeeplyNested(300), L"<a>&#x 41;</a>", L"<a>&# 65;</a>", L"<a b=\"&#x 41;\"/>",
+                    L"<a>&#x+41;</a>", L"<a>&#X41;</a>", std::wstring(L"<a>") + wchar_t(0xD800) + L"</a>",
+                    std::wstring(L"<a>") + wchar_t(0xDC00) + wchar_t(0xD800) + L"</a>",
+                    std::wstring(L"<a b=\"") + wchar_t(0xDFFF) + L"\"/>", std::wstring(L"<a/>") + wchar_t(0xD83D)));
+
+TEST(MarkupMalformed, LoneSurrogateIsReportedWithItsLine)
+{
+    CMarkupDocument doc;
+    EXPECT_FALSE(doc.SetDoc(std::wstring(L"<r>\n<a>") + wchar_t(0xDC01) + L"</a>\n</r>"));
+    EXPECT_NE(doc.GetError().find(L"line 2: a lone UTF-16 surrogate"), std::wstring::npos)
+        << testing::PrintToString(doc.GetError());
+}
+
+TEST(MarkupText, SurrogatePairsAndCharacterReferencesReadAsWritten)
+{
+    const std::wstring pair{wchar_t(0xD83D), wchar_t(0xDE00)};
+    CMarkupDocument doc = Parsed(L"<a b=\"" + pair + L"\">&#x41;&#66;&#x1F600;" + pair + L"</a>");
+    ASSERT_TRUE(doc.FindElem(L"a"));
+    EXPECT_EQ(doc.GetAttrib(L"b"), pair);
+    EXPECT_EQ(doc.GetData(), L"AB" + pair + pair);
+    CMarkupDocument again = Parsed(doc.GetDoc());
+    ASSERT_TRUE(again.FindElem(L"a"));
+    EXPECT_EQ(again.GetData(), doc.GetData());
+}
 
 TEST(MarkupMalformed, ErrorNamesTheLine)
 {

@@ -13,7 +13,7 @@ namespace {
 
 const std::string kFullProfile = Format(
     "203",
-    "<name>MP4</name><desc>Common video</desc><resolution>1280x720,640x360</resolution><fps>25,30</fps>"
+    "<name>MP4</name><desc>Common video</desc><resolution>1280x720,640x360</resolution><fps>25,29.97,30</fps>"
     "<vbr>1500kbps,2500kbps</vbr><abr>128kbps</abr><sr>44100Hz</sr><channel>1,2</channel><vquality>5</vquality>"
     "<aquality>3</aquality><vcodec>H.264</vcodec><acodec>AAC</acodec>"
     "<default><resolution>1280x720</resolution><fps>29.97</fps><vbr>2500kbps</vbr><abr>128kbps</abr>"
@@ -30,7 +30,7 @@ TEST(ProfileStoreTest, ReadsEveryAttributeChildAndDefaultInTheOrderOfTheGrammar)
     const ProfileStringMap expectedValues = {
         {L"icon", L"mp4"},        {L"FourCC", L"H264"},      {L"FormatType", L"video"},      {L"ovc", L"h264"},
         {L"oac", L"aac"},         {L"fmt", L".mp4"},         {L"name", L"MP4"},              {L"desc", L"Common video"},
-        {L"resolution", L"1280x720,640x360"}, {L"fps", L"25,30"}, {L"vbr", L"1500kbps,2500kbps"}, {L"abr", L"128kbps"},
+        {L"resolution", L"1280x720,640x360"}, {L"fps", L"25,29.97,30"}, {L"vbr", L"1500kbps,2500kbps"}, {L"abr", L"128kbps"},
         {L"sr", L"44100Hz"},      {L"channel", L"1,2"},      {L"vquality", L"5"},            {L"aquality", L"3"},
         {L"vcodec", L"H.264"},    {L"acodec", L"AAC"}};
     EXPECT_EQ(expectedValues, profile->Values());
@@ -98,6 +98,42 @@ TEST(ProfileStoreTest, ADuplicateIdIsReportedOnceAndTheFirstProfileStays)
     EXPECT_NE(std::wstring::npos, bench.problems[0].find(L"Profile.xml"));
     EXPECT_EQ(2u, bench.store.Profiles().size());
     EXPECT_EQ(L"first", bench.store.FindProfile(7)->GetValue(L"name"));
+}
+
+TEST(ProfileStoreTest, ProfilesThatCannotProduceAreReportedOnceAndLeftOut)
+{
+    const struct {
+        const char* attributes;
+        const char* inner;
+        const wchar_t* reason;
+    } cases[] = {
+        {" ovc=\"xvid\" oac=\"mp3\"", "", L"container"},
+        {" ovc=\"xvid\" oac=\"mp3\" fmt=\".\"", "", L"container"},
+        {" ovc=\"\" oac=\"mp3\" fmt=\".avi\"", "", L"codec"},
+        {" ovc=\"xvid\" fmt=\".avi\"", "", L"codec"},
+        {"", "<resolution>640x480,1280*720</resolution>", L"\"1280*720\" is not W x H"},
+        {"", "<resolution>640x480,x720</resolution>", L"\"x720\" is not W x H"},
+        {"", "<resolution>640x480,0x720</resolution>", L"\"0x720\" is not W x H"},
+        {"", "<default><resolution>big</resolution></default>", L"default frame size \"big\""},
+        {"", "<resolution>640x480</resolution><default><resolution>320x240</resolution></default>",
+         L"default resolution \"320x240\" is not in its list"},
+        {"", "<fps>25,30</fps><default><fps>60</fps></default>", L"default fps \"60\" is not in its list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inner);
+        SCOPED_TRACE(c.attributes);
+        SStoreBench bench(L"profiles-unusable");
+        ASSERT_TRUE(bench.Write(ProfileFile(Format("41", c.inner, c.attributes) +
+                                            Format("42", "<resolution>640x480</resolution><fps>25,30</fps>"
+                                                         "<default><resolution>640x480</resolution><fps>30</fps></default>")),
+                                GroupFile("")));
+        ASSERT_TRUE(bench.Load());
+        EXPECT_EQ(nullptr, bench.store.FindProfile(41));
+        EXPECT_NE(nullptr, bench.store.FindProfile(42));
+        ASSERT_EQ(1u, bench.problems.size());
+        EXPECT_NE(std::wstring::npos, bench.problems[0].find(L"profile id 41 is left out")) << bench.problems[0].c_str();
+        EXPECT_NE(std::wstring::npos, bench.problems[0].find(c.reason)) << bench.problems[0].c_str();
+    }
 }
 
 TEST(ProfileStoreTest, ElementsWithoutAUsableIdAreDropped)

@@ -19,9 +19,11 @@ inline std::string EncodeText(const std::string& plain, const std::string& key =
 }
 
 // One profile element with the given id and inner elements.
+// Without codecs and a container of their own the attributes get some, so that the profile is kept.
 inline std::string Format(const std::string& id, const std::string& inner, const std::string& attributes = "")
 {
-    return "<format id=\"" + id + "\"" + attributes + ">" + inner + "</format>";
+    const std::string codecs = attributes.find(" ovc=") == std::string::npos ? " ovc=\"xvid\" oac=\"mp3\" fmt=\".avi\"" : "";
+    return "<format id=\"" + id + "\"" + attributes + codecs + ">" + inner + "</format>";
 }
 
 inline std::string ProfileFile(const std::string& formats)

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/titles/TitleImageFile.h"
+#include "common/GdiplusEncoders.h"
 
 namespace templatetest {
 
@@ -144,7 +144,7 @@ bool WriteSolidPng(const std::wstring& path, int width, int height, DWORD argb)
         Gdiplus::Graphics graphics(&picture);
         graphics.Clear(Gdiplus::Color(argb));
     }
-    return SaveImageFile(picture, path, L"image/png");
+    return SaveImageWithEncoder(picture, path, L"image/png");
 }
 
 } // namespace templatetest

@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Table, TimingNormalisation,
         TimingCase{5000, 200, 100, 0, 200, 100, 0},          // duration 0: nothing changes
         TimingCase{0, 200, 100, 300, 200, 100, 300},         // no total time: nothing changes
         TimingCase{-1, 200, -1, -1, 200, -1, -1},
-        TimingCase{4000, 6000, -1, -1, 6000, -1, -2000}));   // a start past the end keeps d = T - s
+        TimingCase{4000, 6000, -1, -1, 6000, -1, -2000},     // a start past the end keeps d = T - s
+        TimingCase{4000, -500, -1, -1, 0, 4000, 4000},       // a negative start counts as 0
+        TimingCase{4000, -2147483647, 100, 200, 0, 100, 200}));
 
 TEST(TemplateValues, LocationPoint)
 {
@@ -57,6 +59,9 @@ TEST(TemplateValues, LocationPoint)
         {L"10,20,30", {7, 7, 7, 7}},
         {L"a,b,c,d", {7, 7, 7, 7}},
         {L"", {7, 7, 7, 7}},
+        {L"2147483000,0,1000,10", {7, 7, 7, 7}}, // the right edge would overflow
+        {L"0,2147483647,5,1", {7, 7, 7, 7}},
+        {L"2147483000,0,647,10", {2147483000, 0, 2147483647, 10}},
     };
     for (const Case& c : cases) {
         RECT location{7, 7, 7, 7};
@@ -76,6 +81,10 @@ TEST(TemplateValues, ColourSizeAndDecimals)
     EXPECT_EQ(size->cx, 720);
     EXPECT_EQ(size->cy, 480);
     EXPECT_FALSE(ParseVideoSize(L"720").has_value());
+    for (const wchar_t* unusable : {L"0,0", L"-640,480", L"640,-480", L"100000,100000", L"4097,100", L"1,0"})
+        EXPECT_FALSE(ParseVideoSize(unusable).has_value()) << testing::PrintToString(std::wstring(unusable));
+    EXPECT_TRUE(ParseVideoSize(L"4096,4096").has_value());
+    EXPECT_TRUE(ParseVideoSize(L"1,1").has_value());
     EXPECT_EQ(ReadTemplateDecimal(L"  42ms"), 42);
     EXPECT_EQ(ReadTemplateDecimal(L"-1"), -1);
     EXPECT_EQ(ReadTemplateDecimal(L"x"), 0);
@@ -313,6 +322,28 @@ TEST_F(TemplateStoreFixture, TitleFoldersAddTitlesAndTheirFirstNewGroup)
     EXPECT_EQ(waves->thumbPath, root.Path() + L"Title\\Beach\\thumb.jpg");
     ASSERT_EQ(waves->images.size(), 1u);
     EXPECT_EQ(waves->images[0].path, root.Path() + L"Title\\Beach\\sea.jpg");
+}
+
+TEST_F(TemplateStoreFixture, UnusableSizesLocationsAndStartsAreNotTaken)
+{
+    WriteFile(root, L"Template.xml", R"(<Templates><Titles description="Title">
+<Title id="60" Totaltime="4000" VideoSize="100000,100000"><Images>
+<Image Path="a.jpg" StartT="-300" StopT="-1" Duration="-1" LocationPoint="2147483000,0,1000,10"/></Images></Title>
+<Title id="61" Totaltime="4000" VideoSize="0,0"/>
+<Title id="62" Totaltime="4000" VideoSize="-320,240"/></Titles></Templates>)");
+    SC_Profile_Templates store = Load();
+    for (int id : {60, 61, 62}) {
+        const SC_Title_Profile* title = store.FindTitle(id);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->width, 640) << id;
+        EXPECT_EQ(title->height, 480) << id;
+    }
+    const SC_Title_Profile* title = store.FindTitle(60);
+    ASSERT_EQ(title->images.size(), 1u);
+    EXPECT_EQ(title->images[0].start, 0);
+    EXPECT_EQ(title->images[0].end, 4000);
+    const RECT unset = SC_Title_Image().location;
+    EXPECT_TRUE(EqualRect(&title->images[0].location, &unset));
 }
 
 TEST_F(TemplateStoreFixture, LoadTitleTemplateAppendsAndKeepsEarlierTitlesInPlace)

@@ -4,6 +4,7 @@
 
 #include "classlib/DC.h"
 #include "classlib/DialogTemplate.h"
+#include "common/GdiplusEncoders.h"
 #include "common/GdiplusSession.h"
 #include "skin/SkinDialog.h"
 #include "tests/classlib/WindowTestSupport.h"
@@ -31,17 +32,7 @@ inline bool WritePicture(const std::wstring& path, int width, int height,
             const COLORREF c = colour(x, y);
             picture.SetPixel(x, y, Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)));
         }
-    UINT count = 0;
-    UINT size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (!size || Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i)
-        if (std::wstring(encoders[i].MimeType) == L"image/png")
-            return picture.Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
-    return false;
+    return SaveImageWithEncoder(picture, path, L"image/png");
 }
 
 inline bool WriteSkinText(const std::wstring& path, const std::string& text)

@@ -1,13 +1,14 @@
-// Reads an INI file the way the Windows profile functions see it, so that the skin reads the
-// same on Windows and under Wine (whose profile functions trim and reorder lines differently).
+// Reads an INI file the way the Windows profile functions see it, so that a file reads the same on
+// Windows and under Wine (whose profile functions trim and reorder lines differently).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-namespace nsSkin {
+namespace nsWin {
 
-struct SIniSection {
+struct SProfileIniSection {
     std::wstring name;
     // The section's lines in file order, leading and trailing blanks removed, comments left out.
     std::vector<std::wstring> lines;
@@ -18,8 +19,12 @@ struct SIniSection {
 bool ReadIniFileText(const std::wstring& path, std::wstring& text);
 
 // Sections in file order. Lines before the first section are ignored; a section whose name was
-// seen before adds nothing (the profile functions only ever find the first one).
-std::vector<SIniSection> ParseIniText(const std::wstring& text);
+// seen before adds nothing (the profile functions only ever find the first one). `work`, when
+// given, receives the steps taken (characters read and section names looked up).
+std::vector<SProfileIniSection> ParseProfileIniText(const std::wstring& text, size_t* work = nullptr);
+
+// The name a section is looked up by: names match ignoring case.
+std::wstring ProfileIniSectionKey(const std::wstring& name);
 
 // The value of `key` in the lines as the profile functions give it: the first line whose part
 // before "=" equals the key, ignoring case and blanks; the value trimmed of blanks and stripped of
@@ -29,4 +34,4 @@ bool FindIniValue(const std::vector<std::wstring>& lines, const std::wstring& ke
 bool IsIniBlank(wchar_t c);
 std::wstring TrimIniBlanks(const std::wstring& text);
 
-} // namespace nsSkin
+} // namespace nsWin

@@ -1,0 +1,330 @@
+// The folder history: reading and writing "MediaFileInfo.ini", rows and their records, the
+// current folder, selection by the user, and the context menu.
+#include "media/FolderHistoryList.h"
+
+#include "media/PathParts.h"
+
+#include "common/Helpers.h"
+
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+constexpr wchar_t kSection[] = L"ImageList";
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+std::wstring ReadProfileText(const std::wstring& iniPath, const wchar_t* key)
+{
+    wchar_t buffer[MAX_PATH] = {};
+    GetPrivateProfileStringW(kSection, key, L"", buffer, MAX_PATH, iniPath.c_str());
+    return buffer;
+}
+
+// The profile functions write a file in UTF-16 only when it already starts with the byte-order
+// mark; a file they create themselves is ANSI, and every folder name outside the code page is lost.
+void EnsureUnicodeProfile(const std::wstring& iniPath)
+{
+    HANDLE file = CreateFileW(iniPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const BYTE mark[2] = {0xFF, 0xFE};
+    DWORD written = 0;
+    WriteFile(file, mark, 2, &written, nullptr);
+    CloseHandle(file);
+}
+
+} // namespace
+
+CListBoxST::CListBoxST(IAppSettings* settings, ICommandExecutive* executive, std::wstring viewName)
+    : m_settings(settings), m_executive(executive), m_viewName(std::move(viewName))
+{
+}
+
+CListBoxST::~CListBoxST()
+{
+    if (m_icons)
+        ImageList_Destroy(m_icons);
+}
+
+std::wstring CListBoxST::ReadSetting(const wchar_t* name) const
+{
+    wchar_t buffer[MAX_PATH] = {};
+    if (m_settings)
+        m_settings->GetString(name, buffer, MAX_PATH, 0);
+    return buffer;
+}
+
+void CListBoxST::SetColors(COLORREF background, COLORREF selectedBackground, COLORREF text, COLORREF selectedText)
+{
+    m_colors[0] = background;
+    m_colors[1] = selectedBackground;
+    m_colors[2] = text;
+    m_colors[3] = selectedText;
+}
+
+BOOL CListBoxST::Create(const RECT& rect, CWnd* parent, const wchar_t* params)
+{
+    if (!CListBox::Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS |
+                              LBS_NOINTEGRALHEIGHT,
+                          rect, parent, kControlId))
+        return FALSE;
+    MakeIcons();
+    std::wstring colors = params ? params : L"";
+    if (!colors.empty()) {
+        COLORREF parsed[4];
+        for (auto& color : parsed) {
+            std::wstring part;
+            for (int k = 0; k < 3; ++k)
+                part += (k ? L"," : L"") + PopCommaToken(colors);
+            color = ParseColorRGB(part);
+        }
+        SetColors(parsed[0], parsed[1], parsed[2], parsed[3]);
+    }
+    HDC screen = GetDC(nullptr);
+    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    m_font.Attach(CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif"));
+    SetFont(m_font, FALSE);
+    m_iniPath = ReadSetting(L"AppDataPath") + L"\\MediaFileInfo.ini";
+    LoadFolders(m_iniPath);
+    return TRUE;
+}
+
+std::wstring CListBoxST::SampleFolder()
+{
+    wchar_t pictures[MAX_PATH] = {};
+    SHGetSpecialFolderPathW(nullptr, pictures, CSIDL_COMMON_PICTURES | CSIDL_FLAG_CREATE, TRUE);
+    return std::wstring(pictures) + L"\\Sample Pictures";
+}
+
+void CListBoxST::SelectRow(int row)
+{
+    if (row < 0)
+        return;
+    SendMessage(LB_SETSEL, TRUE, row);
+    SetCurSel(row);
+}
+
+int CListBoxST::LoadFolders(const std::wstring& iniPath)
+{
+    auto showSample = [this] {
+        const std::wstring sample = SampleFolder();
+        SelectRow(AddFolder(sample));
+        SetLastFolder(sample);
+    };
+    if (!PathFileExistsW(iniPath.c_str())) {
+        showSample();
+        return E_POINTER;
+    }
+    m_currentFolder = ReadSetting(L"LastFolder");
+    if (!PathIsDirectoryW(m_currentFolder.c_str()))
+        m_currentFolder.clear();
+    const int count = GetPrivateProfileIntW(kSection, L"count", 0, iniPath.c_str());
+    if (count == 0)
+        showSample();
+    for (int k = 1; k <= count; ++k) {
+        const std::wstring path = ReadProfileText(iniPath, std::to_wstring(k).c_str());
+        if (path.empty() || !PathIsDirectoryW(path.c_str()))
+            continue;
+        if (m_currentFolder.empty())
+            SetLastFolder(path);
+        const int row = AddFolder(path);
+        if (row < 0)
+            return 0;
+        if (SamePath(path, m_currentFolder))
+            SelectRow(row);
+    }
+    return 1;
+}
+
+int CListBoxST::AddFolder(const std::wstring& path)
+{
+    for (int row = 0; row < GetCount(); ++row)
+        if (SamePath(GetRowPath(row), path))
+            return -1;
+    std::wstring text = PathFindFileNameW(path.c_str());
+    if (text.empty())
+        text = path;
+    const int row = AddItem(text);
+    if (row < 0)
+        return row;
+    SetItemPath(row, path);
+    SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(row), MeasureItem(row));
+    return row;
+}
+
+void CListBoxST::SaveFolders(const std::wstring& iniPath)
+{
+    EnsureUnicodeProfile(iniPath);
+    const int count = GetCount();
+    WritePrivateProfileStringW(kSection, L"Count", std::to_wstring(count).c_str(), iniPath.c_str());
+    for (int k = 1; k <= count; ++k)
+        WritePrivateProfileStringW(kSection, std::to_wstring(k).c_str(), GetRowPath(k - 1).c_str(), iniPath.c_str());
+}
+
+void CListBoxST::ShowFolder(const std::wstring& folder)
+{
+    if (!m_executive)
+        return;
+    SCommandParam param;
+    param.words[4] = reinterpret_cast<INT_PTR>(folder.c_str());
+    param.words[5] = -1;
+    m_executive->Execute(L"ShowThumbnail", 0, &param);
+}
+
+void CListBoxST::ClearFolders()
+{
+    DeleteAllItemData();
+    ResetContent();
+    SaveFolders(m_iniPath);
+    m_currentFolder = L"0";
+    SetLastFolder(m_currentFolder);
+    ShowFolder(m_currentFolder);
+    Invalidate();
+}
+
+void CListBoxST::SetLastFolder(const std::wstring& path)
+{
+    m_currentFolder = path;
+    if (m_settings)
+        m_settings->SetString(L"LastFolder", path.c_str(), 0);
+}
+
+SListBoxSTItem* CListBoxST::ItemOf(int row) const
+{
+    const LRESULT data = SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(row));
+    return data == LB_ERR ? nullptr : reinterpret_cast<SListBoxSTItem*>(data);
+}
+
+std::wstring CListBoxST::GetRowPath(int row) const
+{
+    const SListBoxSTItem* item = ItemOf(row);
+    return item ? item->path : std::wstring();
+}
+
+int CListBoxST::AddItem(const std::wstring& text)
+{
+    const int row = AddString(text);
+    if (row < 0)
+        return row;
+    if (!ItemOf(row))
+        SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(new SListBoxSTItem));
+    return row;
+}
+
+int CListBoxST::SetItemPath(int row, const std::wstring& path)
+{
+    SListBoxSTItem* item = ItemOf(row);
+    if (!item) {
+        item = new SListBoxSTItem;
+        if (SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(item)) == LB_ERR) {
+            delete item;
+            return -1;
+        }
+    }
+    item->path = path;
+    return 0;
+}
+
+void CListBoxST::DeleteAllItemData()
+{
+    for (int row = GetCount() - 1; row >= 0; --row) {
+        delete ItemOf(row);
+        SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(row), 0);
+    }
+}
+
+void CListBoxST::DeleteFolderRow(int row)
+{
+    if (row < 0 || row >= GetCount())
+        return;
+    delete ItemOf(row);
+    SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(row), 0);
+    DeleteString(row);
+    // A deleted folder must not come back at the next start.
+    SaveFolders(m_iniPath);
+    m_currentFolder = L"0";
+    SetLastFolder(m_currentFolder);
+    ShowFolder(m_currentFolder);
+    Invalidate();
+}
+
+void CListBoxST::OnSelChange()
+{
+    // The selected row, whichever way it was chosen: the row under the mouse is not it when the
+    // keyboard moved the selection.
+    const int row = GetCurSel();
+    if (row < 0)
+        return;
+    const std::wstring path = GetRowPath(row);
+    if (path.empty() || SamePath(path, m_currentFolder))
+        return;
+    SetLastFolder(path);
+    ShowFolder(path);
+}
+
+bool CListBoxST::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE) {
+        OnSelChange();
+        result = 0;
+        return true;
+    }
+    return CListBox::OnChildNotify(message, wParam, lParam, result);
+}
+
+UINT CListBoxST::ChooseFromMenu(POINT client, bool onRow)
+{
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING | (onRow ? 0u : MF_GRAYED), kDeleteCommand, L"Delete");
+    AppendMenuW(menu, MF_STRING, kClearCommand, L"Clear");
+    POINT screen = client;
+    ClientToScreen(m_hWnd, &screen);
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, m_hWnd, nullptr));
+    DestroyMenu(menu);
+    return chosen;
+}
+
+void CListBoxST::OnRButtonDown(UINT flags, POINT point)
+{
+    const LRESULT hit = SendMessage(LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+    const int row = LOWORD(hit);
+    const bool onRow = HIWORD(hit) == 0 && row < GetCount();
+    const UINT chosen = ChooseFromMenu(point, onRow);
+    if (chosen == kClearCommand)
+        ClearFolders();
+    else if (chosen == kDeleteCommand && onRow)
+        DeleteFolderRow(row);
+    CListBox::OnRButtonDown(flags, point);
+}
+
+void CListBoxST::OnDestroy()
+{
+    DeleteAllItemData();
+    CListBox::OnDestroy();
+}
+
+HRESULT CListBoxST::GetName(wchar_t* buffer, int size)
+{
+    if (!buffer)
+        return E_POINTER;
+    if (size > 0)
+        lstrcpynW(buffer, m_viewName.c_str(), size);
+    return S_OK;
+}
+
+HRESULT CListBoxST::Destroy()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    delete this;
+    return S_OK;
+}

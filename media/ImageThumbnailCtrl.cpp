@@ -1,0 +1,253 @@
+#include "media/ImageThumbnailCtrl.h"
+
+#include "common/GdiplusSession.h"
+#include "common/Helpers.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+
+const wchar_t CImageThumbnailCtrl::kSupportedFilter[] =
+    L"Supported Files|*.RM;*.RMVB;*.AVI;*.DIVX;*.WMV;*.ASF;*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2;*.MP4;*.DAT;*.MOV;*.VOB;*.3GP;*.FLV;"
+    L"*.3G2;*.M2TS;*.MTS;*.M4V;*.MKV;*.DV;*.DVR-MS;*.WEBM;*.MPV;*.NUT;*.NSV;*.H261;*.H264;*.TS;*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;"
+    L"*.TIFF;*.PNG;*.mp3|Real Media Files(*.RM;*.RMVB)|*.RM;*.RMVB|Windows AVI Files(*.AVI)|*.AVI|Windows Media Video "
+    L"Files(*.WMV)|*.WMV|Advanced System Format(*.ASF)|*.ASF|MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)|*.MPG;*.MPEG;*.MPE;*.M1V;"
+    L"*.MPV2|MPEG4 Files(*.MP4)|*.MP4|VCD(*.DAT)|*.DAT|DVD(*.VOB)|*.VOB|3GP(*.3GP;*.3G2)|*.3GP;*.3G2|FLV(*.FLV)|*.FLV|Quicktime "
+    L"Files(*.MOV)|*.MOV|H.264/MPE AVC Video(*.m2ts;*.mts)|*.m2ts;*.mts|iTunes Video Files(*.m4v)|*.m4v|MKV "
+    L"Files(*.mkv)|*.mkv|Digital Video Files(*.dv)|*.dv|Microsoft Digital Video Recorder(*.dvr-ms)|*.dvr-ms|WEBM "
+    L"Files(*.webm)|*.webm|MPV Files(*.mpv)|*.mpv|Nut Files(*.nut)|*.nut|MPEG4 TS HD Video(*.ts)|*.ts|Nullsoft stream "
+    L"Video(*.nsv)|*.nsv|Raw h261 Files(*.h261)|*.h261|Raw h264 Video Files(*.h264)|*.h264|Still Image "
+    L"Files|*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;*TIFF;*.PNG|Windows Bitmap(*.BMP)|*.BMP|JPEG(*.JPG;*.JPEG)|*.JPG;*.JPEG|GIF(*.GIF)|"
+    L"*.GIF|Tagged Image Files(*.TIF;*.TIFF)|*.TIF;*.TIFF|PNG(*.PNG)|*.PNG|MP3(*.mp3)|*.mp3|";
+
+CImageThumbnailCtrl::CImageThumbnailCtrl(IAppSettings* settings, std::wstring viewName)
+    : m_settings(settings), m_viewName(std::move(viewName))
+{
+}
+
+CImageThumbnailCtrl::~CImageThumbnailCtrl() = default;
+
+BOOL CImageThumbnailCtrl::Create(const RECT& rect, const wchar_t* params, CWnd* parent)
+{
+    if (!CListCtrl::Create(WS_CHILD | WS_VISIBLE | LVS_ICON, rect, parent, kControlId))
+        return FALSE;
+    DragAcceptFiles(TRUE);
+    m_images.Create(kThumbWidth, kThumbHeight, ILC_COLOR32, 0, 1);
+    SetImageList(m_images, LVSIL_NORMAL);
+    wchar_t skin[MAX_PATH] = {};
+    if (m_settings)
+        m_settings->GetString(L"CurrentSkinPath", skin, MAX_PATH, 0);
+    std::wstring folder = skin;
+    if (!folder.empty() && folder.back() != L'\\')
+        folder += L'\\';
+    AddThumbnail(folder + L"ImportMedia.PNG");
+    InsertImportItem(0);
+    AddThumbnail(folder + L"DefaultImageimg.bmp");
+    std::wstring colors = params ? params : L"";
+    if (!colors.empty()) {
+        std::wstring first;
+        std::wstring second;
+        for (int k = 0; k < 3; ++k)
+            first += (k ? L"," : L"") + PopCommaToken(colors);
+        for (int k = 0; k < 3; ++k)
+            second += (k ? L"," : L"") + PopCommaToken(colors);
+        const COLORREF background = ParseColorRGB(first);
+        SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(background));
+        SendMessage(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(background));
+        SendMessage(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ParseColorRGB(second)));
+    }
+    return TRUE;
+}
+
+int CImageThumbnailCtrl::AddThumbnail(const std::wstring& path)
+{
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return -1;
+    Gdiplus::Bitmap picture(path.c_str(), FALSE);
+    if (picture.GetLastStatus() != Gdiplus::Ok || picture.GetWidth() == 0)
+        return -1;
+    // Stretched to exactly the thumbnail size, whatever the picture's shape.
+    Gdiplus::Bitmap thumbnail(kThumbWidth, kThumbHeight, PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics graphics(&thumbnail);
+        graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
+        graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        graphics.DrawImage(&picture, 0, 0, kThumbWidth, kThumbHeight);
+    }
+    HBITMAP bitmap = nullptr;
+    if (thumbnail.GetHBITMAP(Gdiplus::Color(255, 0, 0, 0), &bitmap) != Gdiplus::Ok || !bitmap)
+        return -1;
+    const int index = ImageList_AddMasked(m_images, bitmap, RGB(0, 0, 0));
+    DeleteObject(bitmap);
+    return index;
+}
+
+void CImageThumbnailCtrl::InsertImportItem(int index)
+{
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = index;
+    item.pszText = const_cast<wchar_t*>(L"");
+    item.iImage = 0;
+    item.lParam = 0;
+    SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+int CImageThumbnailCtrl::AddFile(const std::wstring& path)
+{
+    const int image = AddThumbnail(path);
+    const size_t slash = path.find_last_of(L'\\');
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = GetItemCount();
+    item.pszText = const_cast<wchar_t*>(name.c_str());
+    item.iImage = image >= 0 ? image : 1;
+    item.lParam = reinterpret_cast<LPARAM>(new std::wstring(path));
+    const int index = static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    if (index < 0)
+        delete reinterpret_cast<std::wstring*>(item.lParam);
+    return index;
+}
+
+void CImageThumbnailCtrl::AddFiles(const std::vector<std::wstring>& paths)
+{
+    SendMessage(WM_SETREDRAW, FALSE);
+    const int importItem = GetImportItem();
+    for (const auto& path : paths)
+        AddFile(path);
+    if (importItem >= 0)
+        SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(importItem));
+    InsertImportItem(GetItemCount());
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
+}
+
+const std::wstring* CImageThumbnailCtrl::PathOf(int index) const
+{
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    if (!SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+        return nullptr;
+    return reinterpret_cast<const std::wstring*>(item.lParam);
+}
+
+int CImageThumbnailCtrl::GetImportItem() const
+{
+    for (int i = GetItemCount() - 1; i >= 0; --i)
+        if (!PathOf(i))
+            return i;
+    return -1;
+}
+
+void CImageThumbnailCtrl::GetAllPaths(std::vector<std::wstring>& out) const
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (const std::wstring* path = PathOf(i))
+            out.push_back(*path);
+}
+
+bool CImageThumbnailCtrl::ChooseFiles(std::vector<std::wstring>& paths)
+{
+    std::wstring filter = kSupportedFilter;
+    std::replace(filter.begin(), filter.end(), L'|', L'\0');
+    std::vector<wchar_t> names(10240, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = m_hWnd;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = names.data();
+    dialog.nMaxFile = static_cast<DWORD>(names.size());
+    dialog.lpstrTitle = L"Select Files";
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (!GetOpenFileNameW(&dialog))
+        return false;
+    // One name is the whole path; several come as the folder followed by the names.
+    const std::wstring first = names.data();
+    const wchar_t* next = names.data() + first.size() + 1;
+    if (!*next) {
+        paths.push_back(first);
+        return true;
+    }
+    for (; *next; next += wcslen(next) + 1)
+        paths.push_back(first + (first.back() == L'\\' ? L"" : L"\\") + next);
+    return true;
+}
+
+bool CImageThumbnailCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (message == WM_NOTIFY && header && header->hwndFrom == m_hWnd && header->code == NM_CLICK) {
+        result = 0;
+        const int clicked = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
+        if (clicked < 0 || PathOf(clicked))
+            return true;
+        std::vector<std::wstring> paths;
+        if (ChooseFiles(paths) && !paths.empty())
+            AddFiles(paths);
+        return true;
+    }
+    return CListCtrl::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CImageThumbnailCtrl::OnDropFiles(HDROP drop)
+{
+    std::vector<std::wstring> kept;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    const std::wstring filter = kSupportedFilter;
+    for (UINT i = count; i-- > 0;) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring name(length + 1, L'\0');
+        DragQueryFileW(drop, i, name.data(), length + 1);
+        name.resize(length);
+        const size_t slash = name.find_last_of(L'\\');
+        const size_t dot = name.find_last_of(L'.');
+        std::wstring extension = (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) ? L"" : name.substr(dot);
+        for (auto& c : extension)
+            c = static_cast<wchar_t>(std::towupper(c));
+        if (filter.find(extension) != std::wstring::npos)
+            kept.push_back(name);
+    }
+    DragFinish(drop);
+    if (!kept.empty())
+        AddFiles(kept);
+}
+
+void CImageThumbnailCtrl::FreeItemData()
+{
+    for (int i = 0; i < GetItemCount(); ++i) {
+        delete PathOf(i);
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = i;
+        item.lParam = 0;
+        SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void CImageThumbnailCtrl::OnDestroy()
+{
+    FreeItemData();
+    CListCtrl::OnDestroy();
+}
+
+HRESULT CImageThumbnailCtrl::GetName(wchar_t* buffer, int size)
+{
+    if (!buffer)
+        return E_POINTER;
+    if (size > 0)
+        lstrcpynW(buffer, m_viewName.c_str(), size);
+    return S_OK;
+}
+
+HRESULT CImageThumbnailCtrl::Destroy()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    delete this;
+    return S_OK;
+}

@@ -1,0 +1,289 @@
+// The viewer's set-up, its shown list and thumbnail size, the default pictures, and its end.
+#include "media/ThumbnailViewer.h"
+
+#include "media/DebugTrace.h"
+#include "media/GdiPlusFile.h"
+
+#include "classlib/Image.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <thread>
+
+CMediaFileThumbnailViewer::CMediaFileThumbnailViewer() : m_decodeBuffer(kDecodeBufferSize)
+{
+    LOGFONTW font{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    font.lfHeight = -16;
+    m_font.Attach(CreateFontIndirectW(&font));
+    const unsigned cores = std::thread::hardware_concurrency();
+    m_decodeLanes = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
+    m_worker.Start([this] { WorkerLoop(); });
+}
+
+CMediaFileThumbnailViewer::~CMediaFileThumbnailViewer()
+{
+    StopWorker();
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    m_entries.clear();
+    if (m_spacingImages)
+        ImageList_Destroy(m_spacingImages);
+}
+
+BOOL CMediaFileThumbnailViewer::CreateViewer(const RECT& rect, CWnd* parent, UINT id)
+{
+    if (!Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_OWNERDATA | LVS_ICON, rect, parent, id))
+        return FALSE;
+    m_listWindow = m_hWnd;
+    SetExtendedStyle(LVS_EX_DOUBLEBUFFER);
+    return TRUE;
+}
+
+void CMediaFileThumbnailViewer::StartTimer() { ::SetTimer(m_hWnd, kTimerId, 50, &ThumbnailTimerProc); }
+
+void CMediaFileThumbnailViewer::SetBackgroundColor(COLORREF color)
+{
+    SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(color));
+    SendMessage(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(color));
+}
+
+BOOL CMediaFileThumbnailViewer::SetListener(INavigationCtrl* listener)
+{
+    if (!listener)
+        return FALSE;
+    m_listener = listener;
+    return TRUE;
+}
+
+void CMediaFileThumbnailViewer::SetItemCountQuietly(int count)
+{
+    if (!SetItemCountEx(count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL))
+        DebugTrace(L"Thumbnail viewer: the list control refused %d rows\n", count);
+}
+
+void CMediaFileThumbnailViewer::PostReset() { m_worker.Post(kResetMessage); }
+
+void CMediaFileThumbnailViewer::SetList(IMediaFileList* list)
+{
+    CListCtrl::DeleteAllItems();
+    m_continue = 0;
+    DeleteAllItems();
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+        if (m_list)
+            m_list->Clear();
+    }
+    if (!list || list->GetCount() == 0)
+        return;
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    if (m_list.get() != list)
+        m_list.reset(list);
+    m_entries.clear();
+    m_entries.resize(static_cast<size_t>(m_list->GetCount()));
+    for (int i = 0; i < m_list->GetCount(); ++i)
+        SetItem(i, m_list->GetAt(i));
+    SetItemCountQuietly(m_list->GetCount());
+    m_lastRequestedFirst = -1;
+    PostReset();
+    ::SetFocus(m_hWnd);
+}
+
+void CMediaFileThumbnailViewer::SetItem(int index, IMediaFile* file)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    if (index < 0)
+        return;
+    if (static_cast<size_t>(index) >= m_entries.size())
+        m_entries.resize(static_cast<size_t>(index) + 1);
+    auto& entry = m_entries[static_cast<size_t>(index)];
+    if (entry) {
+        if (entry->counted)
+            --m_loaded;
+        entry->Reset(file);
+    } else {
+        entry = std::make_unique<CThumbItem>(file, index);
+    }
+    entry->index = index;
+}
+
+void CMediaFileThumbnailViewer::DeleteAllItems()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    DeleteEntriesLocked();
+}
+
+void CMediaFileThumbnailViewer::DeleteEntriesLocked()
+{
+    for (auto& entry : m_entries)
+        if (entry && entry->counted)
+            --m_loaded;
+    m_entries.clear();
+}
+
+void CMediaFileThumbnailViewer::WaitForWorker() { std::lock_guard<std::recursive_mutex> hold(m_itemLock); }
+
+HBITMAP CMediaFileThumbnailViewer::CreateSpacingBitmap(const SIZE* size)
+{
+    if (!size || size->cx <= 0 || size->cy <= 0)
+        return nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size->cx, size->cy);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    const RECT all{0, 0, size->cx, size->cy};
+    FillRect(memory, &all, magenta);
+    DeleteObject(magenta);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+int CMediaFileThumbnailViewer::SetThumbSize(const int* size)
+{
+    if (!size)
+        return 0;
+    SendMessage(LVM_SETTOOLTIPS, 0, 0);
+    if (size[0] == m_boxWidth && size[1] == m_boxHeight)
+        return 0;
+    m_previousMode = m_mode;
+    m_boxWidth = size[0];
+    m_boxHeight = size[1];
+    m_mode = size[2];
+    HIMAGELIST images = ImageList_Create(m_boxWidth, m_boxHeight, ILC_COLOR24, 1, 1);
+    const SIZE box{m_boxWidth, m_boxHeight};
+    if (HBITMAP spacing = CreateSpacingBitmap(&box)) {
+        ImageList_Add(images, spacing, nullptr);
+        DeleteObject(spacing);
+    }
+    SetImageList(images, LVSIL_NORMAL);
+    if (m_spacingImages)
+        ImageList_Destroy(m_spacingImages);
+    m_spacingImages = images;
+    SendMessage(LVM_SETICONSPACING, 0, MAKELPARAM(m_boxWidth + m_spacingX, m_boxHeight + m_spacingY));
+    SetItemCountQuietly(GetEntryCount());
+    m_worker.Post(kRelayoutMessage);
+    return 1;
+}
+
+BOOL CMediaFileThumbnailViewer::LoadDefaultPictures(const wchar_t* skinFolder)
+{
+    if (!skinFolder || !PathIsDirectoryW(skinFolder))
+        return FALSE;
+    const std::wstring folder = skinFolder;
+    auto loadScaled = [&](const wchar_t* name) {
+        return static_cast<HBITMAP>(LoadImageW(nullptr, (folder + name).c_str(), IMAGE_BITMAP, CThumbItem::kPlaceholderWidth,
+                                               CThumbItem::kPlaceholderHeight, LR_LOADFROMFILE));
+    };
+    m_defaultVideo.Attach(loadScaled(L"\\DefaultVideoimg.bmp"));
+    m_defaultImage.Attach(loadScaled(L"\\DefaultImageimg.bmp"));
+    m_defaultMusic.Attach(loadScaled(L"\\DefaultMusicimg.bmp"));
+    m_leftStrip.Attach(static_cast<HBITMAP>(LoadImageW(nullptr, (folder + L"\\left_side.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+    m_rightStrip.Attach(static_cast<HBITMAP>(LoadImageW(nullptr, (folder + L"\\right_side.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+    m_stripWidth = m_stripHeight = 0;
+    BITMAP info{};
+    if (m_leftStrip.IsValid() && GetObjectW(m_leftStrip, sizeof(info), &info)) {
+        m_stripWidth = info.bmWidth;
+        m_stripHeight = info.bmHeight;
+    }
+    m_musicPicturePath = folder + L"\\DefaultMusicimg.bmp";
+    return m_defaultVideo.IsValid();
+}
+
+HBITMAP CMediaFileThumbnailViewer::DefaultFor(int kind) const
+{
+    if (kind == kMediaKindVideo)
+        return m_defaultVideo;
+    if (kind == kMediaKindAudio)
+        return m_defaultMusic;
+    return m_defaultImage;
+}
+
+void CMediaFileThumbnailViewer::StopWorker()
+{
+    // The pass stops at its next entry; decodes already running finish, then the thread ends.
+    m_stopping = true;
+    m_continue = 0;
+    m_worker.Stop();
+}
+
+void CMediaFileThumbnailViewer::OnDestroy()
+{
+    ::KillTimer(m_hWnd, kTimerId);
+    StopWorker();
+    m_snapshots.Stop();
+    CListCtrl::DeleteAllItems();
+    DeleteAllItems();
+    m_continue = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+        if (m_list)
+            m_list->Clear();
+    }
+    m_listWindow = nullptr;
+    COleDragListCtrl::OnDestroy();
+}
+
+int CMediaFileThumbnailViewer::GetEntryCount()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    return static_cast<int>(m_entries.size());
+}
+
+bool CMediaFileThumbnailViewer::IsEntryMade(int index)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    return index >= 0 && index < static_cast<int>(m_entries.size()) && m_entries[index] && m_entries[index]->made &&
+           m_entries[index]->picture;
+}
+
+bool CMediaFileThumbnailViewer::EntryHasBitmap(int index)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    return index >= 0 && index < static_cast<int>(m_entries.size()) && m_entries[index] && m_entries[index]->HasBitmap();
+}
+
+SIZE CMediaFileThumbnailViewer::GetEntryPictureSize(int index)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    if (index < 0 || index >= static_cast<int>(m_entries.size()) || !m_entries[index])
+        return SIZE{};
+    return SIZE{m_entries[index]->width, m_entries[index]->height};
+}
+
+int CMediaFileThumbnailViewer::CountLiveBitmaps()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e && e->HasBitmap(); }));
+}
+
+std::wstring CMediaFileThumbnailViewer::GetItemPath(int index)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    if (index < 0 || index >= static_cast<int>(m_entries.size()) || !m_entries[index])
+        return {};
+    return m_entries[index]->GetPath();
+}
+
+void CMediaFileThumbnailViewer::OnFilesDropped(const std::vector<std::wstring>& names)
+{
+    if (m_listener)
+        m_listener->OnFilesDropped(std::vector<std::wstring>(names));
+}
+
+BOOL CMediaFileThumbnailViewer::OnDragTick()
+{
+    if (m_listener)
+        m_listener->OnDragMove(1);
+    return TRUE;
+}
+
+BOOL CMediaFileThumbnailViewer::OnDragFinished()
+{
+    if (m_listener)
+        m_listener->OnDragMove(2);
+    return TRUE;
+}

@@ -1,0 +1,100 @@
+// The user-interface module's view factory: which module owns a view name, and the views of
+// this module by name.
+#include "shell/uimain/UIMainModule.h"
+
+#include <array>
+
+#include "common/CaseFold.h"
+#include "modulekit/DebugOutput.h"
+#include "shell/views/MainAppDlg.h"
+#include "shell/views/SkinDialogChild.h"
+
+namespace {
+
+constexpr std::array<const wchar_t*, 6> kEditingNamesNoCase = {L"EditingDialog", L"TabCrop",     L"TabEffect",
+                                                               L"TabWatermark",  L"TabSubtitle", L"TabClip"};
+constexpr std::array<const wchar_t*, 4> kEditingNamesExact = {L"MenuBar", L"ParamDlg", L"ProgressDlg",
+                                                              L"FileDetailInfo"};
+constexpr std::array<const wchar_t*, 21> kOwnNames = {
+    L"SlideList",     L"TreeWnd",          L"ListWnd",          L"PreViewWnd",     L"BrowseFileWnd",
+    L"TitleView",     L"EffectView",       L"ExportFileWnd",    L"FolderList",     L"ProfileCombo",
+    L"TemplateList",  L"ThumblistCtrl",    L"TitleNavDlg",      L"MediaNavDlg",    L"ImageThumblist",
+    L"AdvsetCofWnd",  L"YoutebeUploadWnd", L"DeviceWnd",        L"FaceBookUploadWnd", L"TitleWnd",
+    L"MusicList"};
+// Views of this module whose classes are not in the program yet: asked for, they fail plainly.
+constexpr std::array<const wchar_t*, 16> kNotBuiltYet = {
+    L"SlideList",  L"FolderList", L"ProfileCombo",     L"TemplateList",      L"ThumblistCtrl", L"TitleWnd",
+    L"MusicList",  L"TitleView",  L"EffectView",       L"ImageThumblist",    L"ListWnd",       L"YoutebeUploadWnd",
+    L"DeviceWnd",  L"FaceBookUploadWnd", L"TitleNavDlg", L"ExportFileWnd"};
+
+template <size_t N>
+bool IsOneOf(const std::array<const wchar_t*, N>& names, const wchar_t* name, bool ignoreCase)
+{
+    for (const wchar_t* candidate : names)
+        if (ignoreCase ? nsWin::EqualsNoCase(candidate, name) : wcscmp(candidate, name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+HRESULT CMorviAppModuleUIMain::FindViewOwner(const wchar_t* name, IMorviAppModuleUICtrl** owner)
+{
+    if (!name || !owner)
+        return E_POINTER;
+    *owner = nullptr;
+    GUID objectId{};
+    if (IsOneOf(kEditingNamesNoCase, name, true) || IsOneOf(kEditingNamesExact, name, false))
+        objectId = ID_EditingObject;
+    else if (nsWin::EqualsNoCase(name, L"MediaLibrayDialog"))
+        objectId = ID_MediaLibraryObject;
+    else if (IsOneOf(kOwnNames, name, true))
+        return S_OK;
+    else
+        return E_FAIL;
+    void* out = nullptr;
+    const HRESULT hr = QueryBusInterface(objectId, IID_IMorviAppModuleUICtrl, &out);
+    if (FAILED(hr))
+        return hr;
+    *owner = static_cast<IMorviAppModuleUICtrl*>(out);
+    return S_OK;
+}
+
+CSkinDialogEx* CMorviAppModuleUIMain::CreateChildDialog(const std::wstring&)
+{
+    // The browse and preview panes show their skinned pages until their own classes exist.
+    return new CSkinDialogChild(CSkinDialogEx::kChildTemplate);
+}
+
+HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, const RECT* rect, const wchar_t* params,
+                                          IMorviAppModuleView** view)
+{
+    if (!name || !parent || !rect)
+        return E_INVALIDARG;
+    IMorviAppModuleUICtrl* owner = nullptr;
+    HRESULT hr = FindViewOwner(name, &owner);
+    if (FAILED(hr))
+        return hr;
+    if (owner && owner != static_cast<IMorviAppModuleUICtrl*>(this))
+        return owner->CreateView(name, parent, rect, params, view);
+    if (IsOneOf(kNotBuiltYet, name, true)) {
+        const std::wstring line = std::wstring(L"The view \"") + name + L"\" is not part of this program yet.\n";
+        ProductDebugOutput().Write(line.c_str());
+        return E_NOTIMPL;
+    }
+    if (!::IsWindow(parent))
+        return E_INVALIDARG;
+    CSkinDialogEx* dialog = CreateChildDialog(name);
+    dialog->SetViewBlock(ViewBlock());
+    dialog->SetSkinName(name);
+    if (!dialog->CreateChild(rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
+        delete dialog;
+        return E_FAIL;
+    }
+    dialog->SetAnchoring(false);
+    dialog->MoveWindow(*rect);
+    dialog->ShowWindow(SW_SHOW);
+    if (view)
+        *view = dialog;
+    return S_OK;
+}

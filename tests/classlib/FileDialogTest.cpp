@@ -1,0 +1,154 @@
+// The system's file dialogs: multi-selections come back as full paths, and a selection larger
+// than the first buffer makes the buffer grow instead of failing.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <dlgs.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "classlib/FileDialog.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+struct SSelection {
+    const wchar_t* buffer; // with its embedded terminators
+    size_t characters;
+    std::vector<std::wstring> paths;
+};
+
+class SplitSelectionTest : public testing::TestWithParam<SSelection> {};
+
+TEST_P(SplitSelectionTest, GivesFullPaths)
+{
+    EXPECT_EQ(GetParam().paths, CFileDialog::SplitSelection(GetParam().buffer, GetParam().characters));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buffers, SplitSelectionTest,
+    testing::Values(SSelection{L"C:\\a\\one.jpg\0", 13, {L"C:\\a\\one.jpg"}},
+                    SSelection{L"C:\\a\0one.jpg\0two.png\0", 21, {L"C:\\a\\one.jpg", L"C:\\a\\two.png"}},
+                    SSelection{L"C:\\\0x.jpg\0y.jpg\0", 16, {L"C:\\x.jpg", L"C:\\y.jpg"}},
+                    SSelection{L"\0", 1, {}}));
+
+// The dialog of this process with that title, once it shows.
+HWND WaitForDialog(const wchar_t* title)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (HWND dialog = FindWindowW(L"#32770", title))
+            if (IsWindowVisible(dialog))
+                return dialog;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+BOOL CALLBACK FindList(HWND window, LPARAM found)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (wcscmp(name, L"SysListView32") == 0) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+class FileDialogTest : public testing::Test {
+protected:
+    void MakeFiles(int count, size_t nameLength)
+    {
+        for (int i = 0; i < count; ++i) {
+            std::wstring name = std::to_wstring(1000 + i) + L"_";
+            name += std::wstring(nameLength - name.size(), L'n') + L".txt";
+            names.push_back(name);
+            ASSERT_TRUE(testsupport::WriteBytes(folder.File(name), "x"));
+        }
+    }
+
+    testsupport::ScratchFolder folder{L"file-dialog"};
+    std::vector<std::wstring> names;
+};
+
+TEST_F(FileDialogTest, TypedNamesOfAMultiSelectionComeBackAsPaths)
+{
+    MakeFiles(2, 8);
+    CFileDialog dialog(true, L"", L"", OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, L"Text|*.txt|All|*.*|");
+    dialog.SetInitialFolder(folder.Path());
+    dialog.SetTitle(L"Pick files");
+    std::thread user([&] {
+        const HWND box = WaitForDialog(L"Pick files");
+        if (!box)
+            return;
+        const std::wstring typed = L"\"" + names[0] + L"\" \"" + names[1] + L"\"";
+        SetDlgItemTextW(box, cmb13, typed.c_str());
+        SetDlgItemTextW(box, edt1, typed.c_str());
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const INT_PTR result = dialog.DoModal();
+    user.join();
+    ASSERT_EQ(IDOK, result) << dialog.GetError();
+    std::vector<std::wstring> expected = {folder.File(names[0]), folder.File(names[1])};
+    EXPECT_EQ(expected, dialog.GetPathNames());
+}
+
+TEST_F(FileDialogTest, ASelectionLargerThanTheFirstBufferMakesItGrow)
+{
+    MakeFiles(60, 120); // about 7500 characters of names
+    CFileDialog dialog(true, L"", L"", OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, L"All|*.*|");
+    dialog.SetInitialFolder(folder.Path());
+    dialog.SetTitle(L"Pick many");
+    const size_t first = dialog.BufferCharacters();
+    std::thread user([&] {
+        const HWND box = WaitForDialog(L"Pick many");
+        if (!box)
+            return;
+        HWND list = nullptr;
+        for (int i = 0; i < 100 && !list; ++i) {
+            EnumChildWindows(box, FindList, reinterpret_cast<LPARAM>(&list));
+            Sleep(20);
+        }
+        if (!list)
+            return;
+        Sleep(300);
+        SetFocus(list);
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = LVIS_SELECTED;
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+        Sleep(300);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const INT_PTR result = dialog.DoModal();
+    user.join();
+    ASSERT_EQ(IDOK, result) << "dialog error " << dialog.GetError();
+    EXPECT_GT(dialog.BufferCharacters(), first);
+    std::vector<std::wstring> paths = dialog.GetPathNames();
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::wstring> expected;
+    for (const std::wstring& name : names)
+        expected.push_back(folder.File(name));
+    EXPECT_EQ(expected, paths);
+}
+
+TEST_F(FileDialogTest, CancellingGivesNoPaths)
+{
+    CFileDialog dialog(false, L"vpj", L"story", OFN_OVERWRITEPROMPT, L"Projects|*.vpj|");
+    dialog.SetInitialFolder(folder.Path());
+    dialog.SetTitle(L"Save as");
+    std::thread user([&] {
+        if (const HWND box = WaitForDialog(L"Save as"))
+            PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    user.join();
+    EXPECT_EQ(0u, dialog.GetError());
+    EXPECT_TRUE(dialog.GetPathNames().empty());
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The picture strip and the folder list as the default skin places and colours them: pictures
+// from the skin folder, selection by mouse and keyboard, the history written and read back.
+#include "tests/media/thumbs/ViewDoubles.h"
+#include "tests/media/thumbs/ViewerTestSupport.h"
+
+#include "media/FolderHistoryList.h"
+#include "media/ImageThumbnailCtrl.h"
+
+#include "classlib/OleDragDrop.h"
+#include "common/GdiplusSession.h"
+#include "tests/classlib/WindowTestSupport.h"
+#include "tests/media/PictureFiles.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <memory>
+
+using namespace thumbtest;
+
+namespace {
+
+nsWin::CGdiplusSession gdiplus;
+
+std::wstring SkinFolder() { return testsupport::ProgramFolder() + L"Skins\\Default\\"; }
+
+// An APPVIEWS entry of the default skin: its rectangle (x, y, width, height) and parameter text.
+struct SViewEntry {
+    RECT rect{};
+    std::wstring params;
+};
+
+SViewEntry ReadViewEntry(const wchar_t* section, const wchar_t* name)
+{
+    const std::wstring ini = SkinFolder() + L"skin.ini";
+    for (int key = 1; key < 20; ++key) {
+        wchar_t value[512] = {};
+        GetPrivateProfileStringW(section, std::to_wstring(key).c_str(), L"", value, 512, ini.c_str());
+        std::wstring text = value;
+        const size_t comma = text.find(L',');
+        if (text.substr(0, comma) != name)
+            continue;
+        SViewEntry entry;
+        int numbers[4] = {};
+        size_t at = comma + 1;
+        for (int& number : numbers) {
+            number = _wtoi(text.c_str() + at);
+            at = text.find(L',', at);
+            at = at == std::wstring::npos ? text.size() : at + 1;
+        }
+        entry.rect = RECT{numbers[0], numbers[1], numbers[0] + numbers[2], numbers[1] + numbers[3]};
+        entry.params = text.substr(std::min(at, text.size()));
+        return entry;
+    }
+    ADD_FAILURE() << "no entry " << testing::PrintToString(std::wstring(name));
+    return {};
+}
+
+void Click(POINT screen)
+{
+    INPUT input[3]{};
+    for (auto& one : input) {
+        one.type = INPUT_MOUSE;
+        one.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        one.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        one.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    SendInput(3, input, sizeof(INPUT));
+}
+
+void Key(WORD key)
+{
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+TEST(DefaultSkinViews, ThePictureStripShowsTheSkinsPicturesAndColoursAndIsSelectedByMouseAndKeyboard)
+{
+    ASSERT_TRUE(testsupport::FileExists(SkinFolder() + L"ImportMedia.PNG"));
+    const SViewEntry entry = ReadViewEntry(L"MediaNavDlg/APPVIEWS", L"ImageThumblist");
+    testsupport::ScratchFolder pictures(L"default-strip");
+    CMapSettings settings;
+    settings.values[L"CurrentSkinPath"] = SkinFolder();
+    CWnd dialog;
+    ASSERT_TRUE(dialog.CreateEx(0, nullptr, L"MediaNavDlg", WS_POPUP | WS_VISIBLE, RECT{100, 60, 880, 610}, nullptr, 0));
+    auto* strip = new CImageThumbnailCtrl(&settings);
+    ASSERT_TRUE(strip->Create(entry.rect, entry.params.c_str(), &dialog));
+    std::vector<std::wstring> names;
+    for (const wchar_t* name : {L"\x5199\x771f one.jpg", L"two.png", L"three.bmp"}) {
+        names.push_back(pictures.File(name));
+        ASSERT_TRUE(mediatest::WritePicture(names.back(), wcsstr(name, L".png") ? L"image/png" : wcsstr(name, L".bmp") ? L"image/bmp" : L"image/jpeg", 320, 180));
+    }
+    strip->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileListBlock(names)));
+    testwin::PumpPending();
+    ASSERT_EQ(strip->GetItemCount(), 4);
+    EXPECT_EQ(strip->GetItemText(2, 0), L"\x5199\x771f one.jpg");
+    strip->UpdateWindow();
+    // The skin's background colour (17, 18, 20) around the items.
+    const RECT client = strip->GetClientRect();
+    EXPECT_EQ(testwin::WindowPixel(strip->m_hWnd, client.right - 5, client.bottom - 5), RGB(17, 18, 20));
+
+    SetForegroundWindow(dialog.m_hWnd);
+    RECT icon{};
+    strip->GetItemRect(1, &icon, LVIR_ICON);
+    POINT centre{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    ClientToScreen(strip->m_hWnd, &centre);
+    Click(centre);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return strip->GetNextItem(-1, LVNI_SELECTED) == 1; }));
+    Key(VK_RIGHT);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return strip->GetNextItem(-1, LVNI_SELECTED) == 2; }));
+    SaveShot(dialog.m_hWnd, L"default-skin-strip.png");
+    std::vector<std::wstring> paths;
+    strip->GetAllPaths(paths);
+    EXPECT_EQ(paths.size(), 3u);
+    EXPECT_EQ(strip->Destroy(), S_OK);
+}
+
+TEST(DefaultSkinViews, TheFolderListKeepsNonAnsiFoldersAndFollowsMouseAndKeyboard)
+{
+    const SViewEntry entry = ReadViewEntry(L"ListWnd/APPVIEWS", L"FolderList");
+    testsupport::ScratchFolder data(L"default-folders-data");
+    testsupport::ScratchFolder folders(L"default-folders");
+    std::vector<std::wstring> paths;
+    for (const wchar_t* name : {L"\x0424\x043e\x0442\x043e 2012", L"\x5199\x771f", L"Garden"}) {
+        paths.push_back(folders.File(name));
+        CreateDirectoryW(paths.back().c_str(), nullptr);
+    }
+    CMapSettings settings;
+    std::wstring dataPath = data.Path();
+    dataPath.pop_back();
+    settings.values[L"AppDataPath"] = dataPath;
+    settings.values[L"CurrentSkinPath"] = SkinFolder();
+    CRecordingExecutive executive;
+    CWnd page;
+    ASSERT_TRUE(page.CreateEx(0, nullptr, L"ListWnd", WS_POPUP | WS_VISIBLE, RECT{100, 60, 400, 460}, nullptr, 0));
+    {
+        auto* list = new CListBoxST(&settings, &executive);
+        ASSERT_TRUE(list->Create(entry.rect, &page, entry.params.c_str()));
+        for (const auto& path : paths)
+            list->AddFolder(path);
+        list->SaveFolders(list->GetIniPath());
+        list->Destroy();
+    }
+    auto* list = new CListBoxST(&settings, &executive);
+    ASSERT_TRUE(list->Create(entry.rect, &page, entry.params.c_str()));
+    // The sample folder of the first start does not exist on disk, so it is left out when read.
+    ASSERT_EQ(list->GetCount(), 3);
+    EXPECT_EQ(list->GetText(0), L"\x0424\x043e\x0442\x043e 2012");
+    EXPECT_EQ(list->GetText(1), L"\x5199\x771f");
+    EXPECT_EQ(list->GetRowPath(2), paths[2]);
+    EXPECT_EQ(list->GetCurSel(), 0); // the first existing folder became current
+    RECT row{};
+    list->SendMessage(LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+    EXPECT_EQ(row.bottom - row.top, 26);
+    SetForegroundWindow(page.m_hWnd);
+    POINT at{row.left + 30, (row.top + row.bottom) / 2};
+    ClientToScreen(list->m_hWnd, &at);
+    Click(at);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !executive.executed.empty(); }));
+    EXPECT_EQ(executive.executed.back().second, paths[2]);
+    Key(VK_UP);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return executive.executed.size() == 2; }));
+    EXPECT_EQ(executive.executed.back().second, paths[1]);
+    EXPECT_EQ(settings.values[L"LastFolder"], paths[1]);
+    list->UpdateWindow();
+    SaveShot(page.m_hWnd, L"default-skin-folders.png");
+    list->Destroy();
+}
+
+} // namespace

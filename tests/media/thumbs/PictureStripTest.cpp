@@ -1,0 +1,174 @@
+// The picture strip of the media navigation dialog on real windows: its pictures from the skin
+// folder, files dropped and chosen, selection by mouse and keyboard.
+#include "tests/media/thumbs/ViewDoubles.h"
+
+#include "media/ImageThumbnailCtrl.h"
+
+#include "classlib/OleDragDrop.h"
+
+#include "common/GdiplusSession.h"
+#include "tests/classlib/WindowTestSupport.h"
+#include "tests/media/PictureFiles.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <memory>
+
+using namespace thumbtest;
+
+namespace {
+
+nsWin::CGdiplusSession gdiplus;
+
+class CTestStrip : public CImageThumbnailCtrl {
+public:
+    using CImageThumbnailCtrl::CImageThumbnailCtrl;
+    std::vector<std::wstring> chosen;
+    int dialogs = 0;
+
+protected:
+    bool ChooseFiles(std::vector<std::wstring>& paths) override
+    {
+        ++dialogs;
+        paths = chosen;
+        return true;
+    }
+};
+
+void ClickAt(POINT screen)
+{
+    INPUT input[3]{};
+    for (auto& one : input) {
+        one.type = INPUT_MOUSE;
+        one.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        one.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        one.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    SendInput(3, input, sizeof(INPUT));
+}
+
+// A skin folder of our own with the two pictures the strip takes from it.
+class PictureStrip : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mediatest::WritePicture(skin.File(L"ImportMedia.PNG"), L"image/png", 96, 54));
+        ASSERT_TRUE(mediatest::WritePicture(skin.File(L"DefaultImageimg.bmp"), L"image/bmp", 64, 64));
+        settings.values[L"CurrentSkinPath"] = skin.Path();
+        ASSERT_TRUE(host.CreateEx(0, nullptr, L"strip", WS_POPUP | WS_VISIBLE, RECT{50, 50, 650, 350}, nullptr, 0));
+        strip = std::make_unique<CTestStrip>(&settings);
+        ASSERT_TRUE(strip->Create(RECT{0, 0, 600, 300}, L"30,30,30,250,250,250", &host));
+        testwin::PumpPending();
+    }
+    void Drop(const std::vector<std::wstring>& names)
+    {
+        strip->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileListBlock(names)));
+        testwin::PumpPending();
+    }
+    std::vector<std::wstring> Texts()
+    {
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < strip->GetItemCount(); ++i)
+            texts.push_back(strip->GetItemText(i, 0));
+        return texts;
+    }
+    int ImageOf(int item)
+    {
+        LVITEMW entry{};
+        entry.mask = LVIF_IMAGE;
+        entry.iItem = item;
+        strip->SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&entry));
+        return entry.iImage;
+    }
+    testsupport::ScratchFolder skin{L"strip-skin"};
+    testsupport::ScratchFolder pictures{L"strip-pictures"};
+    CMapSettings settings;
+    CWnd host;
+    std::unique_ptr<CTestStrip> strip;
+};
+
+TEST_F(PictureStrip, DroppedFilesAreAddedLastFirstBeforeTheImportItem)
+{
+    ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"a.jpg"), L"image/jpeg", 400, 100));
+    ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"b.PNG"), L"image/png", 50, 200));
+    testsupport::WriteBytes(pictures.File(L"clip.webm"), "not a picture");
+    Drop({pictures.File(L"a.jpg"), pictures.File(L"b.PNG")});
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"b.PNG", L"a.jpg", L""}));
+    Drop({pictures.File(L"song.mp3")}); // ".MP3" is not in the filter text
+    EXPECT_EQ(strip->GetItemCount(), 3);
+    Drop({pictures.File(L"clip.webm"), pictures.File(L"README")});
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"b.PNG", L"a.jpg", L"README", L"clip.webm", L""}));
+    EXPECT_EQ(ImageOf(3), 1); // no picture: the default one
+    EXPECT_EQ(ImageOf(4), 0);
+    std::vector<std::wstring> paths;
+    strip->GetAllPaths(paths);
+    EXPECT_EQ(paths, (std::vector<std::wstring>{pictures.File(L"b.PNG"), pictures.File(L"a.jpg"), pictures.File(L"README"),
+                                                pictures.File(L"clip.webm")}));
+}
+
+TEST_F(PictureStrip, ThumbnailsAreStretchedToExactly96By54)
+{
+    ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"tall.png"), L"image/png", 40, 300));
+    Drop({pictures.File(L"tall.png")});
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(strip->SendMessage(LVM_GETIMAGELIST, LVSIL_NORMAL));
+    int width = 0;
+    int height = 0;
+    ImageList_GetIconSize(images, &width, &height);
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 54);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 96, 54);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    ImageList_Draw(images, ImageOf(0), dc, 0, 0, ILD_NORMAL);
+    const COLORREF left = GetPixel(dc, 10, 40);
+    const COLORREF right = GetPixel(dc, 86, 40);
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    EXPECT_GT(GetRValue(left), 160);  // the red half fills the left half
+    EXPECT_GT(GetBValue(right), 160); // the blue half the right
+}
+
+TEST_F(PictureStrip, ClickingTheImportItemOpensTheDialogAndAPictureDoesNot)
+{
+    ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"one.png"), L"image/png", 64, 64));
+    ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"two.png"), L"image/png", 64, 64));
+    strip->chosen = {pictures.File(L"one.png"), pictures.File(L"two.png")};
+    SetForegroundWindow(host.m_hWnd);
+    auto clickItem = [&](int item) {
+        RECT rect{};
+        strip->GetItemRect(item, &rect, LVIR_ICON);
+        POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ClientToScreen(strip->m_hWnd, &centre);
+        ClickAt(centre);
+        testwin::PumpUntil([] { return false; }, 15);
+    };
+    clickItem(0);
+    EXPECT_EQ(strip->dialogs, 1);
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"one.png", L"two.png", L""}));
+    clickItem(1); // a picture: selected, no dialog
+    EXPECT_EQ(strip->dialogs, 1);
+    EXPECT_EQ(strip->GetNextItem(-1, LVNI_SELECTED), 1);
+    // The keyboard moves the selection as in any list.
+    ::SetFocus(strip->m_hWnd);
+    INPUT keys[2]{};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_LEFT;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    ASSERT_TRUE(testwin::PumpUntil([&] { return strip->GetNextItem(-1, LVNI_SELECTED) == 0; }));
+    EXPECT_EQ(strip->dialogs, 1);
+    wchar_t name[32] = {};
+    EXPECT_EQ(strip->GetName(name, 32), S_OK);
+    EXPECT_STREQ(name, L"ImageThumblist");
+    EXPECT_EQ(strip->GetName(nullptr, 32), E_POINTER);
+}
+
+} // namespace

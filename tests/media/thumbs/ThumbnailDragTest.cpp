@@ -1,0 +1,198 @@
+// Dragging files out of the viewer and dropping files onto it, driven by real input.
+#include "tests/media/thumbs/ViewerTestSupport.h"
+
+#include "common/Com.h"
+#include "common/GdiplusSession.h"
+#include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <thread>
+
+using namespace thumbtest;
+
+namespace {
+
+nsWin::CGdiplusSession gdiplus;
+
+void SendMouse(DWORD flags, POINT screen)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof(input));
+}
+
+// Moves the mouse in steps from one point to another, pausing between steps.
+void Glide(POINT from, POINT to, int steps, int pauseMs)
+{
+    for (int i = 1; i <= steps; ++i) {
+        SendMouse(0, POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        Sleep(static_cast<DWORD>(pauseMs));
+    }
+}
+
+class CAcceptingWnd : public CWnd {
+public:
+    std::vector<std::wstring> dropped;
+    int drops = 0;
+
+protected:
+    void OnDropFiles(HDROP drop) override
+    {
+        dropped = ReadFileList(drop);
+        DragFinish(drop);
+        ++drops;
+    }
+};
+
+COleDataSource* MakeSource(const std::vector<std::wstring>& names)
+{
+    auto* source = new COleDataSource();
+    source->CacheGlobalData(CF_HDROP, MakeFileListBlock(names));
+    return source;
+}
+
+TEST(ThumbnailDrag, SelectedFilesDraggedOntoAWindowThatAcceptsFilesArriveAsOneDropInRowOrder)
+{
+    nsWin::COleInit ole;
+    ASSERT_TRUE(SUCCEEDED(ole.Result()));
+    testsupport::ScratchFolder folder(L"thumbs-drag");
+    const std::vector<std::wstring> paths = PicturePaths(folder.Path(), 4, true);
+    auto log = std::make_shared<SDecodeLog>();
+    CCountingListener listener;
+    CMediaFileThumbnailViewer viewer;
+    CViewerHost host(viewer, 640, 300, 20, 20);
+    viewer.SetListener(&listener);
+    viewer.SetList(MakeList(paths, log, false));
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    CAcceptingWnd target;
+    ASSERT_TRUE(target.CreateEx(0, nullptr, L"target", WS_POPUP | WS_VISIBLE, RECT{700, 400, 1000, 700}, nullptr, 0));
+    target.DragAcceptFiles(TRUE);
+    viewer.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    viewer.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    testwin::PumpPending();
+
+    RECT picture{};
+    ASSERT_TRUE(viewer.GetImagePictureRect(2, &picture));
+    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+    ClientToScreen(viewer.m_hWnd, &press);
+    const POINT drop{850, 550};
+    SendMouse(0, press);
+    testwin::PumpPending();
+    std::thread mover([&] {
+        Sleep(150);
+        SendMouse(MOUSEEVENTF_LEFTDOWN, press);
+        Sleep(100);
+        Glide(press, POINT{press.x + 30, press.y + 30}, 6, 30);
+        Glide(POINT{press.x + 30, press.y + 30}, drop, 12, 40);
+        Sleep(300);
+        SendMouse(0, POINT{drop.x + 2, drop.y + 2});
+        Sleep(200);
+        SendMouse(MOUSEEVENTF_LEFTUP, drop);
+    });
+    const bool dropped = testwin::PumpUntil([&] { return target.drops > 0; }, 800);
+    mover.join();
+    SendMouse(MOUSEEVENTF_LEFTUP, drop);
+    PumpFor(200);
+    SaveShot(host.Window().m_hWnd, L"viewer-after-drag.png");
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(target.drops, 1);
+    EXPECT_EQ(target.dropped, (std::vector<std::wstring>{paths[0], paths[2]}));
+    EXPECT_EQ(viewer.GetLastDragEffect(), static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+    EXPECT_FALSE(viewer.IsDragging());
+    EXPECT_GE(listener.dragEnds.load(), 1);
+}
+
+// Moves the mouse onto the viewer from inside the drag loop, then lets go there.
+class CScriptedDropSource : public COleDropSource {
+public:
+    CScriptedDropSource(HWND target, POINT point) : m_target(target), m_point(point) {}
+    STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
+    {
+        if (++m_calls > 600)
+            return DRAGDROP_S_CANCEL;
+        if (!m_moved) {
+            SendMouse(0, m_point);
+            m_moved = true;
+        } else if (!m_released) {
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            if (WindowFromPoint(cursor) == m_target && ++m_over > 3) {
+                SendMouse(MOUSEEVENTF_LEFTUP, m_point);
+                m_released = true;
+            }
+        }
+        return COleDropSource::QueryContinueDrag(escapePressed, keyState);
+    }
+
+private:
+    HWND m_target;
+    POINT m_point;
+    int m_calls = 0;
+    int m_over = 0;
+    bool m_moved = false;
+    bool m_released = false;
+};
+
+TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedLastFirst)
+{
+    nsWin::COleInit ole;
+    ASSERT_TRUE(SUCCEEDED(ole.Result()));
+    const std::vector<std::wstring> names{L"C:\\a\\a.jpg", L"C:\\a\\b.jpg", L"C:\\\x0444\x043e\x0442\x043e\\c.jpg"};
+    CCountingListener listener;
+    CMediaFileThumbnailViewer viewer;
+    CViewerHost host(viewer, 400, 300, 500, 300);
+    viewer.SetListener(&listener);
+    CWnd source;
+    ASSERT_TRUE(source.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, RECT{20, 20, 220, 220}, nullptr, 0));
+    // A file manager allows copies (and links); some sources allow moves too: both get a copy.
+    for (const DWORD allowed : {DWORD{DROPEFFECT_COPY | DROPEFFECT_LINK}, DWORD{DROPEFFECT_COPY | DROPEFFECT_MOVE}}) {
+        SendMouse(0, POINT{120, 120});
+        SendMouse(MOUSEEVENTF_LEFTDOWN, POINT{120, 120});
+        testwin::PumpPending();
+        nsWin::CComPointer<COleDataSource> data(MakeSource(names));
+        CScriptedDropSource script(viewer.m_hWnd, POINT{700, 450});
+        const DROPEFFECT effect = data->DoDragDrop(allowed, &script);
+        SendMouse(MOUSEEVENTF_LEFTUP, POINT{700, 450});
+        PumpFor(100);
+        EXPECT_EQ(effect, static_cast<DROPEFFECT>(DROPEFFECT_COPY)) << allowed;
+    }
+    std::lock_guard<std::mutex> hold(listener.lock);
+    ASSERT_EQ(listener.drops.size(), 2u);
+    const std::vector<std::wstring> reversed{names[2], names[1], names[0]};
+    EXPECT_EQ(listener.drops[0], reversed);
+    EXPECT_EQ(listener.drops[1], reversed);
+}
+
+TEST(ThumbnailDrag, TheTargetAnswersACopyOnlyWhereTheSourceAllowsIt)
+{
+    nsWin::COleInit ole;
+    CMediaFileThumbnailViewer viewer;
+    CViewerHost host(viewer, 200, 200);
+    nsWin::CComPointer<COleDataSource> files(MakeSource({L"C:\\x.jpg"}));
+    nsWin::CComPointer<COleDataSource> nothing(new COleDataSource());
+    struct SCase {
+        IDataObject* data;
+        DWORD keys;
+        DWORD allowed;
+        DROPEFFECT expected;
+    } cases[] = {
+        {files.Get(), MK_LBUTTON, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
+        {files.Get(), MK_LBUTTON | MK_CONTROL, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
+        {files.Get(), MK_LBUTTON, DROPEFFECT_COPY, DROPEFFECT_COPY},
+        {files.Get(), MK_LBUTTON, DROPEFFECT_COPY | DROPEFFECT_LINK, DROPEFFECT_COPY},
+        {files.Get(), MK_LBUTTON, DROPEFFECT_MOVE, DROPEFFECT_NONE},
+        {files.Get(), MK_LBUTTON, DROPEFFECT_LINK, DROPEFFECT_NONE},
+        {nothing.Get(), MK_LBUTTON, DROPEFFECT_COPY, DROPEFFECT_NONE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(viewer.OnDragOver(c.data, c.keys, POINT{5, 5}, c.allowed), c.expected) << c.allowed << " " << c.keys;
+}
+
+} // namespace

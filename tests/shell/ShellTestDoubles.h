@@ -1,0 +1,172 @@
+// Stand-ins for what the user-interface module gives its dialogs: an executive over a table of
+// its own that records the commands it runs, a settings store in memory, and a view factory
+// that makes plain child windows.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classlib/Wnd.h"
+#include "common/CaseFold.h"
+#include "shell/framework/CommandExecutiveBase.h"
+#include "shell/framework/CommandHandlers.h"
+#include "shell/uimain/ViewBlock.h"
+
+namespace shelltest {
+
+struct SExecuted {
+    std::wstring name;
+    int kind;
+    SCommandParam param;
+};
+
+struct STableHolder {
+    CCommandTable table;
+};
+
+class CTestExecutive : private STableHolder, public CAppModuleCmdExecBaseT<CTestExecutive>, public CCommandHandlers {
+public:
+    CTestExecutive() : CAppModuleCmdExecBaseT<CTestExecutive>(table) {}
+
+    std::vector<SExecuted> executed;
+
+    HRESULT OnBtnStart(const wchar_t* name, int kind, SCommandParam* param) override { return Record(name, kind, param); }
+    HRESULT OnPowerOff(const wchar_t* name, int kind, SCommandParam* param) override { return Record(name, kind, param); }
+    HRESULT OnBtnAddImage(const wchar_t* name, int kind, SCommandParam* param) override
+    {
+        return Record(name, kind, param);
+    }
+
+private:
+    HRESULT Record(const wchar_t* name, int kind, SCommandParam* param)
+    {
+        executed.push_back({name, kind, param ? *param : SCommandParam{}});
+        return S_OK;
+    }
+};
+
+class CMemorySettings final : public IAppSettings {
+public:
+    std::map<std::wstring, std::wstring> values;
+
+    int GetInt(const wchar_t* name, int defaultValue, int) override
+    {
+        auto found = values.find(name);
+        return found == values.end() ? defaultValue : _wtoi(found->second.c_str());
+    }
+    HRESULT SetInt(const wchar_t* name, int value, int) override
+    {
+        values[name] = std::to_wstring(value);
+        return S_OK;
+    }
+    HRESULT GetString(const wchar_t* name, wchar_t* buffer, int capacity, int) override
+    {
+        auto found = values.find(name);
+        const std::wstring text = found == values.end() ? L"" : found->second;
+        lstrcpynW(buffer, text.c_str(), capacity);
+        return found == values.end() ? S_FALSE : S_OK;
+    }
+    HRESULT SetString(const wchar_t* name, const wchar_t* value, int) override
+    {
+        values[name] = value;
+        return S_OK;
+    }
+    HRESULT GetStringA(const char*, char* buffer, int capacity, int) override
+    {
+        if (capacity > 0)
+            buffer[0] = 0;
+        return S_FALSE;
+    }
+    HRESULT ShowHelp() override { return S_OK; }
+    HRESULT CheckForUpdates() override { return S_OK; }
+};
+
+// A plain child window that answers as a view of the given name.
+class CPlainView final : public CWnd, public IMorviAppModuleView {
+public:
+    explicit CPlainView(std::wstring name) : m_name(std::move(name)) {}
+    std::vector<UINT> hostMessages;
+    std::vector<std::pair<WPARAM, LPARAM>> sizeNotices;
+
+    LRESULT OnHostMessage(HWND, UINT message, WPARAM, LPARAM) override
+    {
+        hostMessages.push_back(message);
+        return 0;
+    }
+    void OnNotify(IMorviAppModuleView*, LPARAM) override {}
+    HWND GetHwnd() override { return m_hWnd; }
+    HRESULT GetName(wchar_t* buffer, int size) override
+    {
+        if (!buffer)
+            return E_POINTER;
+        lstrcpynW(buffer, m_name.c_str(), size);
+        return S_OK;
+    }
+    HRESULT Destroy() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+        delete this;
+        return 0;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_USER + 1007)
+            sizeNotices.emplace_back(wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::wstring m_name;
+};
+
+class CPlainViewFactory final : public IMorviAppModuleUICtrl {
+public:
+    std::vector<std::wstring> refused; // names that fail
+    std::map<std::wstring, CPlainView*> made;
+    std::vector<std::wstring> destroyed;
+
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 0; }
+    ULONG Release() override { return 0; }
+    HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, const wchar_t*,
+                       IMorviAppModuleView** view) override
+    {
+        for (const std::wstring& each : refused)
+            if (nsWin::EqualsNoCase(each, name))
+                return E_NOTIMPL;
+        auto* plain = new CPlainView(name);
+        if (!plain->CreateEx(0, L"", name, WS_CHILD | WS_VISIBLE, *rect, parent, 0)) {
+            delete plain;
+            return E_FAIL;
+        }
+        made[name] = plain;
+        *view = plain;
+        return S_OK;
+    }
+    HRESULT DestroyView(IMorviAppModuleView* view) override
+    {
+        wchar_t name[128] = {};
+        view->GetName(name, 128);
+        destroyed.push_back(name);
+        made.erase(name);
+        return view->Destroy();
+    }
+    HRESULT Reserved(INT_PTR, INT_PTR) override { return S_OK; }
+    HRESULT AddListener(IMorviAppModuleView*) override { return S_OK; }
+    HRESULT RemoveListener(IMorviAppModuleView*) override { return S_OK; }
+};
+
+inline RECT ChildRect(HWND child)
+{
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+} // namespace shelltest

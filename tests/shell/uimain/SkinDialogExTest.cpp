@@ -1,0 +1,172 @@
+// The skinned dialog base on real windows: control events become named commands, refreshes by
+// name reach the controls of that name, the dialog's own commands, the hosted views.
+#include <gtest/gtest.h>
+
+#include "shell/uimain/SkinDialogInfo.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinLabel.h"
+#include "skin/SkinState.h"
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/ShellTestSkin.h"
+
+namespace {
+
+using shelltest::CTestExecutive;
+
+class CTestDialog : public CSkinDialogInfoEx {
+public:
+    CTestDialog() : CSkinDialogInfoEx(CSkinDialogEx::kPopupTemplate) {}
+    using CSkinDialogInfoEx::ProcessCommand;
+};
+
+class SkinDialogExTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(shelltest::WriteShellSkin(folder.Path()));
+        settings.values[L"CurrentSkinPath"] = folder.Path();
+        // The skin engine keeps one current skin file per process: this test's skin becomes it.
+        nsSkin::SetSkinFile(folder.File(L"skin.ini"));
+        dialog.SetViewBlock({&executive, &factory, &settings, nullptr});
+        dialog.SetSkinName(L"MainDlg");
+        ASSERT_TRUE(dialog.Create(CSkinDialogEx::kPopupTemplate));
+        dialog.ShowWindow(SW_SHOWNOACTIVATE);
+        testwin::PumpPending();
+    }
+    void TearDown() override
+    {
+        if (dialog.m_hWnd)
+            dialog.DestroyWindow();
+    }
+
+    HWND Button(const wchar_t* name) const
+    {
+        CWnd* control = dialog.FindControl(name);
+        return control ? control->m_hWnd : nullptr;
+    }
+
+    testsupport::ScratchFolder folder{L"shell-dialog"};
+    CTestExecutive executive;
+    shelltest::CMemorySettings settings;
+    shelltest::CPlainViewFactory factory;
+    CTestDialog dialog;
+};
+
+TEST_F(SkinDialogExTest, AClickOnASkinButtonRunsItsCommandWithTheDialogWindowAndTheCursor)
+{
+    const HWND button = Button(L"BtnStart");
+    ASSERT_TRUE(button);
+    SetCursorPos(300, 200);
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    ASSERT_EQ(1u, executive.executed.size());
+    const auto& run = executive.executed[0];
+    EXPECT_TRUE(nsWin::EqualsNoCase(run.name, L"BtnStart"));
+    EXPECT_EQ(kCommandClick, run.kind);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(dialog.m_hWnd), run.param.words[0]) << "the dialog, not the control";
+    EXPECT_EQ(300, run.param.words[1]);
+    EXPECT_EQ(200, run.param.words[2]);
+}
+
+TEST_F(SkinDialogExTest, UpdateUIByNameEnablesAndChecksTheControlsOfThatName)
+{
+    const HWND start = Button(L"BtnStart");
+    executive.SetEnabled(L"BtnStart", 0, FALSE);
+    dialog.UpdateUI(L"BtnStart");
+    EXPECT_FALSE(IsWindowEnabled(start));
+    executive.SetEnabled(L"BtnStart", 1, FALSE);
+    executive.SetValue(L"BtnStart", 1, FALSE);
+    dialog.UpdateUI(L" ,BtnStart, ");
+    EXPECT_TRUE(IsWindowEnabled(start));
+    EXPECT_TRUE(dialog.FindButton(L"BtnStart")->GetCheck());
+    executive.SetValue(L"BtnStart", 2, FALSE);
+    dialog.UpdateUI(L"BtnStart");
+    EXPECT_FALSE(dialog.FindButton(L"BtnStart")->GetCheck());
+}
+
+TEST_F(SkinDialogExTest, NamesWithoutACommandRowLeaveTheirControlsAlone)
+{
+    // "BtnShowHide" and "MainDlgTitle" have no row: refreshing must not disable them.
+    dialog.UpdateUI(L"BtnShowHide,MainDlgTitle");
+    EXPECT_TRUE(IsWindowEnabled(Button(L"BtnShowHide")));
+    EXPECT_TRUE(IsWindowEnabled(Button(L"MainDlgTitle")));
+    dialog.UpdateUI(L"");
+    EXPECT_TRUE(IsWindowEnabled(Button(L"BtnShowHide")));
+    EXPECT_TRUE(IsWindowEnabled(Button(L"MainDlgTitle")));
+    EXPECT_TRUE(IsWindowEnabled(Button(L"Power_Off")));
+}
+
+TEST_F(SkinDialogExTest, TheDialogsOwnNamesShowAndHideIt)
+{
+    EXPECT_TRUE(dialog.ProcessCommand(L"this.Hide"));
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_TRUE(dialog.ProcessCommand(L"mainDLG.showhide"));
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_TRUE(dialog.ProcessCommand(L"MainDlg.ShowHide"));
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_FALSE(dialog.ProcessCommand(L"OtherDlg.Hide")) << "another dialog's name goes to the table";
+    EXPECT_FALSE(dialog.ProcessCommand(L"this.Spin"));
+    EXPECT_FALSE(dialog.ProcessCommand(L"BtnStart"));
+}
+
+TEST_F(SkinDialogExTest, OtherModulesAskForCommandsByMessage)
+{
+    EXPECT_EQ(0, SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_LBUTTONUP, reinterpret_cast<LPARAM>(L"BtnStart")));
+    EXPECT_EQ(0, SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_CONTEXTMENU, reinterpret_cast<LPARAM>(L"BtnStart")));
+    EXPECT_EQ(0, SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_OUTSIDE_REQUEST, reinterpret_cast<LPARAM>(L"BtnStart")));
+    EXPECT_EQ(0, SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(L"BtnStart")));
+    ASSERT_EQ(3u, executive.executed.size());
+    EXPECT_EQ(kCommandClick, executive.executed[0].kind);
+    EXPECT_EQ(kCommandContextMenu, executive.executed[1].kind);
+    EXPECT_EQ(kCommandOutsideRequest, executive.executed[2].kind);
+}
+
+TEST_F(SkinDialogExTest, TheSkinsViewsAreMadeAtTheirRectanglesAndRefusedOnesSkipped)
+{
+    ASSERT_EQ(5u, dialog.GetAppViews().size());
+    const RECT browse = shelltest::ChildRect(factory.made[L"BrowseFileWnd"]->m_hWnd);
+    EXPECT_TRUE(EqualRect(&shelltest::kBrowseRect, &browse));
+    factory.refused = {L"SlideList", L"MusicList"};
+    dialog.LoadSkin(L"MainDlg");
+    EXPECT_EQ(5u, factory.destroyed.size()) << "the views made before go first";
+    EXPECT_EQ(3u, dialog.GetAppViews().size());
+    EXPECT_EQ(0u, factory.made.count(L"SlideList"));
+}
+
+TEST_F(SkinDialogExTest, TheInitSizeGivesTheDesignRectangleAndTheWindowSize)
+{
+    const RECT window = dialog.GetWindowRect();
+    EXPECT_EQ(shelltest::kMainWidth, window.right - window.left);
+    EXPECT_EQ(shelltest::kMainHeight, window.bottom - window.top);
+    EXPECT_EQ(shelltest::kMainWidth, dialog.GetDesignRect().right);
+}
+
+TEST(SkinDialogExViewTest, GetNameCopiesWithinTheBuffer)
+{
+    CSkinDialogEx dialog;
+    dialog.SetSkinName(L"MediaNavDlg");
+    wchar_t small[6] = {};
+    EXPECT_EQ(E_POINTER, dialog.GetName(nullptr, 6));
+    EXPECT_EQ(S_OK, dialog.GetName(small, 6));
+    EXPECT_STREQ(L"Media", small);
+}
+
+struct SHexColour {
+    const wchar_t* text;
+    COLORREF colour;
+};
+
+class HexColourTest : public testing::TestWithParam<SHexColour> {};
+
+TEST_P(HexColourTest, ReadsPairsRedFirst)
+{
+    EXPECT_EQ(GetParam().colour, ParseHexColor(GetParam().text)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HexColourTest,
+                         testing::Values(SHexColour{L"00FF00", RGB(0, 255, 0)}, SHexColour{L"0x00ff00", RGB(0, 255, 0)},
+                                         SHexColour{L"0X102030", RGB(0x10, 0x20, 0x30)},
+                                         SHexColour{L"FF", RGB(255, 0, 0)}, SHexColour{L"12345", RGB(0x12, 0x34, 0x50)},
+                                         SHexColour{L"", 0}, SHexColour{L"0x", 0}));
+
+} // namespace
