@@ -151,9 +151,11 @@ void CBitmapProgress::OnPaint()
             blit(kPlayed, 0, 0, Share(cw, position, m_maximum), ch, played.left, played.top,
                  Share(playedWidth, position, m_maximum), playedHeight);
         } else {
+            // The played part grows from the bottom of its own picture part, whatever the bar's height.
             const int d = Share(ch, position, m_maximum);
-            blit(kPlayed, 0, ch - d, cw, d, played.left, played.top + (ch - d), playedWidth,
-                 Share(playedHeight, position, m_maximum));
+            const int sourceHeight = Share(std::max(playedHeight, 0), position, m_maximum);
+            blit(kPlayed, 0, ch - d, cw, d, played.left, played.top + (playedHeight - sourceHeight), playedWidth,
+                 sourceHeight);
         }
 
         const RECT& thumb = m_sources[kThumb];

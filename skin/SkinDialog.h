@@ -94,8 +94,8 @@ public:
 
 protected:
     // Creation seams, one per control kind: make the control's window from the parsed entry (a
-    // visible child with id 0 at the entry's rectangle). Until the control classes exist they
-    // make none, and the dialog keeps the entry alone.
+    // visible child with id 0 at the entry's rectangle). A seam that makes none leaves the entry
+    // without a window.
     virtual std::unique_ptr<CWnd> CreateSkinButton(SSkinButtonEntry& entry);
     virtual std::unique_ptr<CWnd> CreateSkinLabel(SSkinLabelEntry& entry);
     virtual std::unique_ptr<CWnd> CreateSkinSlider(SSkinSliderEntry& entry);

@@ -1,6 +1,5 @@
 // What the dialog's control sections describe: one entry per created control, in creation order.
-// The control classes take an entry and make the window; until a kind has its class, the entry is
-// kept without a window.
+// The control classes take an entry and make the window.
 #pragma once
 
 #include "classlib/GdiObjects.h"
@@ -31,7 +30,7 @@ struct SSkinControlEntry {
     RECT rect{};         // as written in the skin, dialog client coordinates of the unstretched skin
     std::wstring tooltip;
     bool enabled = true;
-    std::unique_ptr<CWnd> window; // made by the control class; none until that kind is built
+    std::unique_ptr<CWnd> window; // made by the control class; none when it could not be made
 };
 
 struct SSkinButtonEntry : SSkinControlEntry {

@@ -6,7 +6,10 @@
 #include "common/Helpers.h"
 #include "common/Gdi.h"
 #include "common/GdiplusEncoders.h"
+#include "interfaces/SkinScrollBar.h"
+#include "skin/SkinComboBox.h"
 #include "skin/SkinDialog.h"
+#include "skin/SkinListBox.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
 
@@ -23,6 +26,7 @@ namespace {
 
 using Gdiplus::Color;
 using Gdiplus::RectF;
+using nsSkin::CSkinListBox;
 
 void Pump()
 {
@@ -392,6 +396,72 @@ std::unique_ptr<Gdiplus::Bitmap> StateStrip(const std::wstring& folder, const st
     return out;
 }
 
+// The device page with its quality list dropped down, and a skinned list with a scroll bar: the
+// controls as the user meets them.
+std::unique_ptr<Gdiplus::Bitmap> ShootOpenControls(const std::wstring& skinFile)
+{
+    const std::string narrow(skinFile.begin(), skinFile.end());
+    // The scroll-bar library lies in the program folder, two levels above Skins\Default.
+    std::wstring program = nsSkin::GetSkinFolder(skinFile) + L"..\\..\\";
+    SetDllDirectoryW(program.c_str());
+    SkinSB_InitializeApp();
+    SkinSB_LoadSkin(narrow.c_str(), "SCROLLBAR");
+    CSheetDialog page(skinFile, L"DeviceWnd");
+    if (!page.Open(nullptr, nullptr))
+        return nullptr;
+    page.SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    nsSkin::CSkinComboBox* combo = nullptr;
+    for (const auto& entry : page.GetComboBoxes())
+        combo = dynamic_cast<nsSkin::CSkinComboBox*>(entry->window.get());
+    std::vector<std::wstring> names;
+    if (combo) {
+        for (const wchar_t* item : {L"Quick Mode", L"Standard Mode", L"Advanced Mode"})
+            combo->AddString(item);
+        combo->SetCurSelNoNotify(0);
+    }
+    // A list box in the page's colours, with more rows than it shows.
+    CSkinListBox list;
+    const RECT listRect{16, 20, 144, 170};
+    list.Create(WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, listRect, &page, 0);
+    CBitmap main;
+    main.Attach(page.GetMainImage());
+    list.SetBackground(listRect, &main);
+    main.Detach();
+    list.SetTextColor(RGB(220, 224, 230));
+    list.SetFont(page.GetFont(), FALSE);
+    for (int i = 1; i <= 20; ++i)
+        list.AddString(L"Holiday clip " + std::to_wstring(i));
+    list.SetCurSel(2);
+    SkinSB_InitializeScrollBar(list.m_hWnd);
+    Pump();
+    if (combo) {
+        combo->ShowDropDown();
+        Pump();
+        if (auto* popup = nsSkin::FindListPopup(combo->GetOpenPopup()))
+            popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, popup->GetRowHeight() + 4));
+    }
+    RedrawWindow(list.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+    Pump();
+    RECT area = page.GetWindowRect();
+    area.bottom += 90; // the dropped list hangs below the page
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
+    SelectObject(memory, old);
+    Gdiplus::Bitmap picture(bitmap, nullptr);
+    auto copy = std::unique_ptr<Gdiplus::Bitmap>(picture.Clone(0, 0, w, h, PixelFormat32bppARGB));
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    list.DestroyWindow();
+    page.DestroyWindow();
+    Pump();
+    return copy;
+}
+
 } // namespace
 
 bool SaveSkinContactSheet(const std::wstring& skinFile, const std::wstring& pngPath)
@@ -431,6 +501,8 @@ bool SaveSkinContactSheet(const std::wstring& skinFile, const std::wstring& pngP
             shots.push_back({dialog + L" (page)", std::move(picture)});
     }
     const std::wstring folder = nsSkin::GetSkinFolder(path);
+    if (auto controls = ShootOpenControls(path))
+        shots.push_back({L"DeviceWnd with the quality list open, a skinned list", std::move(controls)});
     shots.push_back({L"MainDlg title bar, four states", StateStrip(folder, L"MainDlg", RECT{0, 0, 1100, 44})});
     shots.push_back({L"MainDlg toolbar, four states", StateStrip(folder, L"MainDlg", RECT{0, 456, 1100, 500})});
 

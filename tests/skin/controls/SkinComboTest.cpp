@@ -203,7 +203,9 @@ TEST_F(SkinCombos, AutocompleteListsLongerEntriesThatStartWithTheText)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(nsSkin::GetCurrentAutocompletePopup(), popup->m_hWnd);
     EXPECT_EQ(GetFocus(), Search()->GetEdit()->m_hWnd); // typing goes on in the edit
-    // Picking the second match selects that entry of the whole list.
+    // Picking the second match selects that entry of the whole list, even while the entry with
+    // the match's own index (1) is the selection.
+    ASSERT_EQ(Search()->SetCurSelNoNotify(1), 1);
     const HWND window = popup->m_hWnd;
     PointInto(popup, 1);
     popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, popup->GetRowHeight() + 3));

@@ -1,5 +1,6 @@
 // Skin progress bars on a skinned dialog: the played and reachable parts in pixels at empty, half
 // and full, horizontal and vertical; presses, drags and releases with their reports; the limit.
+#include "skin/SkinBitmaps.h"
 #include "skin/SkinProgress.h"
 #include "tests/skin/dialog/SkinDialogTestSupport.h"
 
@@ -98,6 +99,28 @@ TEST_F(SkinProgressBars, VerticalBarGrowsFromTheBottom)
         Bar(1).SetPos(c.position);
         EXPECT_EQ(Pixel(1, 5, c.y), c.color) << c.position << " at " << c.y;
     }
+}
+
+TEST_F(SkinProgressBars, VerticalPlayedPartComesFromItsOwnPictureRows)
+{
+    // An image-list part 10 x 20 at the top of a picture: the lower half green, the upper half
+    // white; what lies below the part is red and must never show.
+    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"list.png"), 10, 80, [](int, int y) {
+        return y < 10 ? RGB(255, 255, 255) : y < 20 ? RGB(0, 200, 0) : RGB(255, 0, 0);
+    }));
+    CBitmap list;
+    SIZE size{};
+    ASSERT_TRUE(nsSkin::LoadSkinImage(folder.File(L"list.png"), list, &size));
+    const RECT part{0, 0, 10, 20};
+    Bar(1).SetStatePictures({dialog.GetMainImage(), nullptr, list.Get(), nullptr}, {RECT{120, 0, 130, 60}, RECT{}, part, RECT{}});
+    Bar(1).SetPos(50);
+    Bar(1).Invalidate(FALSE);
+    for (int y : {31, 45, 59})
+        EXPECT_EQ(Pixel(1, 5, y), RGB(0, 200, 0)) << y;
+    Bar(1).SetPos(100);
+    Bar(1).Invalidate(FALSE);
+    EXPECT_EQ(Pixel(1, 5, 2), RGB(255, 255, 255));
+    EXPECT_EQ(Pixel(1, 5, 58), RGB(0, 200, 0));
 }
 
 TEST_F(SkinProgressBars, ReachablePartShowsUpToTheLimit)
