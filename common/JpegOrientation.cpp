@@ -3,7 +3,7 @@
 // first directory, wherever the TIFF header's offset puts it inside the segment.
 #include "common/JpegOrientation.h"
 
-#include "common/Handle.h"
+#include "common/ByteFile.h"
 
 #include <windows.h>
 
@@ -12,37 +12,6 @@
 #include <vector>
 
 namespace {
-
-class CByteFile {
-public:
-    explicit CByteFile(const wchar_t* path)
-        : m_file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-        LARGE_INTEGER size{};
-        if (m_file.IsValid() && GetFileSizeEx(m_file, &size))
-            m_length = size.QuadPart;
-        else
-            m_file.Close();
-    }
-    bool IsOpen() const { return m_file.IsValid(); }
-    int64_t Length() const { return m_length; }
-    // Exactly `count` bytes at `position`, or false.
-    bool Read(int64_t position, void* target, DWORD count) const
-    {
-        if (position < 0 || position + count > m_length)
-            return false;
-        LARGE_INTEGER at{};
-        at.QuadPart = position;
-        DWORD read = 0;
-        return SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) && ReadFile(m_file, target, count, &read, nullptr) &&
-               read == count;
-    }
-
-private:
-    nsWin::CHandle m_file;
-    int64_t m_length = 0;
-};
 
 uint16_t Read16(const uint8_t* bytes, bool littleEndian)
 {
@@ -101,7 +70,7 @@ int OrientationInSegment(const std::vector<uint8_t>& data)
 }
 
 // Walks the markers up to the image data; the first EXIF APP1 segment gives the value.
-int OrientationValue(const CByteFile& file)
+int OrientationValue(const nsWin::CByteFile& file)
 {
     uint8_t start[2];
     if (!file.Read(0, start, 2) || start[0] != 0xFF || start[1] != 0xD8)
@@ -143,7 +112,7 @@ int ReadJpegOrientationTag(const wchar_t* path)
 {
     if (!path || !*path)
         return 1;
-    const CByteFile file(path);
+    const nsWin::CByteFile file(path);
     if (!file.IsOpen())
         return 1;
     const int value = OrientationValue(file);

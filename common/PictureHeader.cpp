@@ -2,42 +2,12 @@
 // BMP info header, the first TIFF directory.
 #include "common/PictureHeader.h"
 
-#include "common/Handle.h"
+#include "common/ByteFile.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-// The first bytes of a file and random reads within it.
-class CHeaderFile {
-public:
-    explicit CHeaderFile(const wchar_t* path)
-        : m_file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-        LARGE_INTEGER size{};
-        if (m_file.IsValid() && GetFileSizeEx(m_file, &size))
-            m_length = size.QuadPart;
-        else
-            m_file.Close();
-    }
-    bool IsOpen() const { return m_file.IsValid(); }
-    bool Read(int64_t position, void* target, DWORD count) const
-    {
-        if (position < 0 || position + count > m_length)
-            return false;
-        LARGE_INTEGER at{};
-        at.QuadPart = position;
-        DWORD read = 0;
-        return SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) && ReadFile(m_file, target, count, &read, nullptr) &&
-               read == count;
-    }
-
-private:
-    nsWin::CHandle m_file;
-    int64_t m_length = 0;
-};
 
 uint32_t Big16(const uint8_t* b) { return uint32_t(b[0]) << 8 | b[1]; }
 uint32_t Big32(const uint8_t* b) { return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]; }
@@ -57,7 +27,7 @@ bool Found(SIZE* size, int64_t width, int64_t height)
 }
 
 // Walks the markers to the first start-of-frame (any coding: baseline, progressive, lossless...).
-bool JpegSize(const CHeaderFile& file, SIZE* size)
+bool JpegSize(const nsWin::CByteFile& file, SIZE* size)
 {
     int64_t position = 2;
     for (int segments = 0; segments < 1024; ++segments) {
@@ -87,7 +57,7 @@ bool JpegSize(const CHeaderFile& file, SIZE* size)
     return false;
 }
 
-bool TiffSize(const CHeaderFile& file, bool little, SIZE* size)
+bool TiffSize(const nsWin::CByteFile& file, bool little, SIZE* size)
 {
     auto get16 = [little](const uint8_t* b) { return little ? Little16(b) : Big16(b); };
     auto get32 = [little](const uint8_t* b) { return little ? Little32(b) : Big32(b); };
@@ -122,7 +92,7 @@ bool ReadPictureHeaderSize(const wchar_t* path, SIZE* size)
 {
     if (!path || !*path || !size)
         return false;
-    const CHeaderFile file(path);
+    const nsWin::CByteFile file(path);
     if (!file.IsOpen())
         return false;
     uint8_t head[26] = {};
