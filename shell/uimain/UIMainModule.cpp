@@ -11,6 +11,8 @@
 #include "interfaces/FileReader.h"
 #include "modulekit/DebugOutput.h"
 #include "shell/views/MainAppDlg.h"
+#include "shell/views/export/ExportFileWnd.h"
+#include "shell/views/progress/TotalProcessPosWnd.h"
 #include "skin/SkinIniFile.h"
 
 namespace {
