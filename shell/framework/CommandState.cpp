@@ -21,6 +21,22 @@ std::vector<std::wstring> SplitCommaList(const std::wstring& list)
     return parts;
 }
 
+namespace {
+
+// What the user types is taken as typed: a name or title that differs only in letter case is a
+// change. Labels and the other texts keep the table's case-blind comparison.
+bool IsEditText(const wchar_t* name)
+{
+    static const wchar_t* const kEdits[] = {L"editName", L"editFolder", L"editFolderF", L"editTiltelF",
+                                            L"editDescriptionF"};
+    for (const wchar_t* edit : kEdits)
+        if (nsWin::EqualsNoCase(edit, name))
+            return true;
+    return false;
+}
+
+} // namespace
+
 int CCommandState::IsEnabled(const wchar_t* name) const
 {
     const int index = m_table.FindIndex(name);
@@ -75,7 +91,8 @@ BOOL CCommandState::SetText(const wchar_t* name, const wchar_t* text, BOOL notif
     SCommandItem* row = text ? m_table.Find(name) : nullptr;
     if (!row)
         return FALSE;
-    if (!nsWin::EqualsNoCase(row->text, text)) {
+    const bool same = IsEditText(row->name) ? wcscmp(row->text, text) == 0 : nsWin::EqualsNoCase(row->text, text);
+    if (!same) {
         nsWin::CopyBounded(row->text, SCommandItem::kTextCapacity, text);
         NoteChanged(name, notify);
     }

@@ -80,7 +80,8 @@ BOOL CDeviceWnd::OnInitDialog()
         const std::wstring quickText = TranslateString(kQualities[0].item, L"DeviceWnd");
         for (const SQualityChoice& choice : kQualities) {
             const std::wstring translated = TranslateString(choice.item, L"DeviceWnd");
-            const int index = combo->AddString(translated.empty() ? choice.item : translated);
+            combo->AddString(translated.empty() ? choice.item : translated);
+            const int index = combo->GetCount() - 1; // AddString answers the count
             if (quick < 0 && (translated.empty() ? std::wstring(choice.item) : translated) ==
                                  (quickText.empty() ? std::wstring(kQualities[0].item) : quickText))
                 quick = index;
