@@ -7,6 +7,7 @@
 #include "engine/production/CreateVideoDispat.h"
 #include "shell/views/export/ExportFileWnd.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
+#include "skin/SkinButton.h"
 #include "skin/SkinValues.h"
 
 namespace {
@@ -55,6 +56,19 @@ bool PickVideoFile(HWND owner, std::wstring& file)
 }
 
 } // namespace
+
+CDescriptionEdit::CDescriptionEdit() : m_well(::CreateSolidBrush(RGB(0, 0, 0))) {}
+
+bool CDescriptionEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
+{
+    if (message != WM_CTLCOLOREDIT)
+        return false;
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    ::SetTextColor(dc, RGB(236, 240, 245));
+    ::SetBkColor(dc, RGB(0, 0, 0));
+    result = reinterpret_cast<LRESULT>(m_well.Get());
+    return true;
+}
 
 CFaceBookUploadWnd::CFaceBookUploadWnd() : CSkinDialogChild(kChildTemplate), m_filePicker(PickVideoFile)
 {
@@ -124,6 +138,16 @@ void CFaceBookUploadWnd::SetOutputFile(const std::wstring& path, bool lock)
         m_lockedPath = path;
     }
     UpdateUI(L"editFolderF,BtnFolderF,BtnCreateUpload");
+    ShowCreateAndUpload();
+}
+
+// The switch is on at value 2, which the check box would not show as checked.
+void CFaceBookUploadWnd::ShowCreateAndUpload()
+{
+    if (auto* button = FindButton(L"BtnCreateUpload")) {
+        button->SetCheck(GetControlValue(L"BtnCreateUpload") == kCreateAndUploadOn);
+        button->Invalidate();
+    }
 }
 
 void CFaceBookUploadWnd::GetTitleAndDescription(std::wstring& title, std::wstring& description)
@@ -182,6 +206,7 @@ void CFaceBookUploadWnd::ToggleCreateAndUpload()
         }
     }
     UpdateUI(L"editFolderF,BtnFolderF,BtnCreateUpload");
+    ShowCreateAndUpload();
 }
 
 void CFaceBookUploadWnd::ChooseFile()

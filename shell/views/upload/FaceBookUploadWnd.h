@@ -8,12 +8,25 @@
 #include <string>
 
 #include "classlib/TextControls.h"
+#include "common/Gdi.h"
 #include "common/Handle.h"
 #include "shell/views/SkinDialogChild.h"
 
 class CCreateVideoDispat;
 class CExportFileWnd;
 class CTotalProcessPosWnd;
+
+// The multi-line description: light text on the page's dark well, as the skin's own edits.
+class CDescriptionEdit final : public CEdit {
+public:
+    CDescriptionEdit();
+
+protected:
+    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    nsWin::CGdiObject<HBRUSH> m_well;
+};
 
 class CFaceBookUploadWnd : public CSkinDialogChild {
 public:
@@ -53,7 +66,9 @@ private:
     void SetCommandText(const wchar_t* name, const std::wstring& text);
     void Enable(const wchar_t* name, bool enabled);
 
-    CEdit m_description;
+    void ShowCreateAndUpload();
+
+    CDescriptionEdit m_description;
     RECT m_descriptionRect{};
     std::wstring m_lockedPath;
     CCreateVideoDispat* m_dispatcher = nullptr;
