@@ -96,6 +96,8 @@ BOOL CFaceBookUploadWnd::OnInitDialog()
         m_description.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, m_descriptionRect, this,
                              kDescriptionId)) {
         m_description.LimitText(kDescriptionLimit);
+        // The same inset as the skin's one-line edits.
+        m_description.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(6, 6));
         if (HFONT font = reinterpret_cast<HFONT>(::SendMessageW(::GetParent(m_hWnd), WM_GETFONT, 0, 0)))
             m_description.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }

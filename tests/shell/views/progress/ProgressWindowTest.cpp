@@ -21,6 +21,7 @@ protected:
     {
         popuptest::EnsureGdiplus();
         window.SetViewBlock(shell.Block());
+        GetProgressFilter().Accept(0); // the process's first report only sets the start
     }
     void TearDown() override
     {
@@ -52,7 +53,6 @@ protected:
 
 TEST_F(ProgressWindow, AWorkerThatEndsAtOnceStillClosesTheWindow)
 {
-    window.OnProgress(1); // the process's first report only sets the start
     window.SetWork(
         [this] {
             window.OnFinish(L"", 0); // before the window has even shown
@@ -67,7 +67,6 @@ TEST_F(ProgressWindow, AWorkerThatEndsAtOnceStillClosesTheWindow)
 TEST_F(ProgressWindow, ShowsThePercentOfTheWorkerAndItsTitle)
 {
     window.SetTitle(L"Upload Video");
-    window.OnProgress(1); // the process's first report only sets the start
     std::atomic<bool> seen{false};
     Work([&] {
         window.OnProgress(42);
