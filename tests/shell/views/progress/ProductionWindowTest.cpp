@@ -75,6 +75,10 @@ protected:
 
 TEST_F(ProductionWindow, TheWindowClosesItselfWhenTheVideoIsMade)
 {
+    // As after a file dialog: the current folder is elsewhere, the encoders are still found.
+    wchar_t previous[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(::SetCurrentDirectoryW(folder.c_str()));
     const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
     bool shot = false;
     OnUiTimer([&] {
@@ -89,6 +93,7 @@ TEST_F(ProductionWindow, TheWindowClosesItselfWhenTheVideoIsMade)
         return true;
     });
     EXPECT_EQ(1, nsProduction::RunProduction(dispatcher, window, ShortStoryboard(), codec, {}));
+    ::SetCurrentDirectoryW(previous);
     EXPECT_EQ(nullptr, window.m_hWnd);
     EXPECT_TRUE(window.IsDone());
     ExpectVideo();
