@@ -5,6 +5,7 @@
 
 #include <gdiplus.h>
 
+#include "shell/views/storyboard/SkinThumbListCtl.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/support/HostTools.h"
 
@@ -131,5 +132,30 @@ bool SaveWindowShot(HWND window, const std::wstring& path)
     ReleaseDC(window, source);
     return saved;
 }
+
+void DragCell(nsStoryboard::CSkinThumbListCtl& grid, size_t cell, HWND target, POINT targetClient)
+{
+    POINT screen = targetClient;
+    ClientToScreen(target, &screen);
+    CScriptedDropSource script(target, screen);
+    grid.SetDropSource(&script);
+    POINT press = Centre(grid.Cells()[cell]->rect);
+    ClientToScreen(grid.m_hWnd, &press);
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(press.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(press.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(2, inputs, sizeof(INPUT));
+    testwin::PumpUntil([] { return false; }, 20);
+    if (!script.Released())
+        script.Send(MOUSEEVENTF_LEFTUP); // the drag ended early: let the button go all the same
+    testwin::PumpUntil([] { return false; }, 10);
+    grid.SetDropSource(nullptr);
+}
+
 
 } // namespace storyboard_test
