@@ -12,6 +12,8 @@
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "engine/titles/TemplateStore.h"
+#include "interfaces/MediaEditor.h"
+#include "interfaces/MediaVault.h"
 #include "interfaces/SkinScrollBar.h"
 #include "shell/views/SkinDialogChild.h"
 #include "shell/views/storyboard/ProfileListCtrl.h"
@@ -100,6 +102,50 @@ bool SkinViewEntry(const std::wstring& section, const std::wstring& name, RECT& 
     }
     return false;
 }
+
+// A cache that holds one frame, a green 16 x 9 packed bitmap, for every path it is asked for.
+class CGreenFrameCache final : public IThumbnailCache {
+public:
+    std::vector<std::wstring> asked;
+
+    int STDMETHODCALLTYPE Lookup(const wchar_t* path, BYTE* buffer, int* size, int info[2]) override
+    {
+        asked.push_back(path);
+        BITMAPINFOHEADER header{sizeof(header), 16, 9, 1, 32, BI_RGB};
+        header.biSizeImage = 16 * 9 * 4;
+        const int length = static_cast<int>(sizeof(header) + header.biSizeImage);
+        if (!buffer || !size || *size < length)
+            return 0;
+        memcpy(buffer, &header, sizeof(header));
+        auto* pixels = reinterpret_cast<DWORD*>(buffer + sizeof(header));
+        for (int i = 0; i < 16 * 9; ++i)
+            pixels[i] = 0xFF00C800; // green
+        *size = length;
+        info[0] = info[1] = 0;
+        return 1;
+    }
+    int STDMETHODCALLTYPE Store(const wchar_t*, const BYTE*, int, const int[2]) override { return 0; }
+};
+
+// An editor whose title editor gives back one text of its own.
+class CTextEditor final : public IMediaEditor {
+public:
+    int titleEdits = 0;
+
+    HRESULT EditVideo(wchar_t*, SIZE) override { return S_FALSE; }
+    HRESULT EditPicture(wchar_t*) override { return S_FALSE; }
+    const SC_Title_Profile* EditTitle(const SC_Title_Profile* title) override
+    {
+        ++titleEdits;
+        m_edited = *title;
+        m_edited.texts.assign(1, SC_Title_Text{});
+        m_edited.texts[0].content = L"Edited";
+        return &m_edited;
+    }
+
+private:
+    SC_Title_Profile m_edited;
+};
 
 class TemplatePages : public testing::Test {
 protected:
@@ -301,6 +347,32 @@ TEST_F(TemplatePages, TemplatesAreDraggedFromThePagesOntoATransitionBoxAndTheTit
     EXPECT_EQ(card->Card().Title()->id, titleId);
     ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"template-drags.png"));
+}
+
+TEST_F(TemplatePages, TheFactoryGivesTheStripAndTheCardTheEditorAndTheThumbnails)
+{
+    CGreenFrameCache cache;
+    CTextEditor editor;
+    m_factory.links.editor = &editor;
+    m_factory.links.thumbnails = &cache;
+    auto* strip = MakeMainView<CSkinSlideListCtrl>(L"SlideList");
+    auto* card = MakeMainView<CTiltleWnd>(L"TitleWnd");
+    ASSERT_TRUE(strip && card);
+    testsupport::ScratchFolder media(L"factory links");
+    strip->AddFile(media.File(L"clip.mp4"));
+    testwin::PumpPending();
+    EXPECT_EQ(cache.asked, std::vector<std::wstring>{media.File(L"clip.mp4")});
+    const RECT frame = strip->Model().Slots()[0].pictureBox;
+    EXPECT_EQ(PixelAt(strip->m_hWnd, Centre(frame).x, Centre(frame).y), RGB(0, 200, 0)) << "the video's frame";
+
+    const int titleId = SC_Profile_Templates::GetInstance()->titles.titles.front().id;
+    card->DropItem(L"Profile::Type:2,ID:" + std::to_wstring(titleId));
+    const POINT inside = Centre(card->PictureBox());
+    ::SendMessageW(card->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+    EXPECT_EQ(editor.titleEdits, 1);
+    ASSERT_TRUE(card->Card().HasTitle());
+    ASSERT_EQ(card->Card().Title()->texts.size(), 1u);
+    EXPECT_EQ(card->Card().Title()->texts[0].content, L"Edited");
 }
 
 // A parent that keeps the group reports of its list.
