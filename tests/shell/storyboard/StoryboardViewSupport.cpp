@@ -79,20 +79,26 @@ bool CHostWindow::Open(int width, int height)
     return true;
 }
 
+// Mouse inputs at a screen point, one per set of button flags.
+void SendMouseAt(POINT screen, std::initializer_list<DWORD> buttons)
+{
+    std::vector<INPUT> inputs;
+    for (DWORD flags : buttons) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 void ClickAt(HWND window, POINT client)
 {
     POINT screen = client;
     ClientToScreen(window, &screen);
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, inputs, sizeof(INPUT));
+    SendMouseAt(screen, {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
     testwin::PumpUntil([] { return false; }, 10);
 }
 
@@ -141,15 +147,7 @@ void DragCell(nsStoryboard::CSkinThumbListCtl& grid, size_t cell, HWND target, P
     grid.SetDropSource(&script);
     POINT press = Centre(grid.Cells()[cell]->rect);
     ClientToScreen(grid.m_hWnd, &press);
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(press.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(press.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(2, inputs, sizeof(INPUT));
+    SendMouseAt(press, {0, MOUSEEVENTF_LEFTDOWN});
     testwin::PumpUntil([] { return false; }, 20);
     if (!script.Released())
         script.Send(MOUSEEVENTF_LEFTUP); // the drag ended early: let the button go all the same

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,6 +102,7 @@ public:
     bool Open(int width, int height);
 };
 
+void SendMouseAt(POINT screen, std::initializer_list<DWORD> buttons);
 void ClickAt(HWND window, POINT client);
 void PressKey(WORD key);
 // The pixel as the window shows it.
@@ -131,15 +133,7 @@ public:
         }
         return COleDropSource::QueryContinueDrag(escapePressed, keyState);
     }
-    void Send(DWORD flags) const
-    {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(m_point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(m_point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-        SendInput(1, &input, sizeof(input));
-    }
+    void Send(DWORD flags) const { SendMouseAt(m_point, {flags}); }
 
     bool Released() const { return m_released; }
 

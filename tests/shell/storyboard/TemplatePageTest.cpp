@@ -326,9 +326,11 @@ TEST_F(TemplatePages, TemplatesAreDraggedFromThePagesOntoATransitionBoxAndTheTit
 
     Show(m_effectPage);
     CSkinThumbListCtl& transitions = *m_effectPage->Grid();
-    const size_t cell = 5;
+    // A transition the slide does not have already (its own was drawn at random).
+    size_t cell = 5;
+    while (transitions.Cells()[cell]->id == strip->Model().Slots()[0].info.transitionId)
+        ++cell;
     const int transitionId = transitions.Cells()[cell]->id;
-    ASSERT_NE(strip->Model().Slots()[0].info.transitionId, transitionId) << "pick another cell";
     m_executive.raised.clear();
     DragCell(transitions, cell, strip->m_hWnd, Centre(strip->Model().Slots()[0].transitionBox));
     ASSERT_FALSE(m_executive.raised.empty());
