@@ -54,12 +54,18 @@ public:
     HRESULT RemoveListener(IMorviAppModuleView*) override { return S_OK; }
 };
 
+// The titles a group shows: its own, and those of groups the store does not list.
 std::vector<int> TitleIdsOfGroup(int groupId)
 {
+    SC_Profile_Templates* store = SC_Profile_Templates::GetInstance();
+    const std::vector<SC_Title_Group> groups = store->GetTitleGroups();
     std::vector<int> ids;
-    for (const SC_Title_Profile& title : SC_Profile_Templates::GetInstance()->titles.titles)
-        if (title.groupId == groupId)
+    for (const SC_Title_Profile& title : store->titles.titles) {
+        const bool listed = std::any_of(groups.begin(), groups.end(),
+                                        [&title](const SC_Title_Group& group) { return group.id == title.groupId; });
+        if (title.groupId == groupId || !listed)
             ids.push_back(title.id);
+    }
     return ids;
 }
 
@@ -461,6 +467,8 @@ TEST_F(TemplateGroupList, ARefreshAfterADownloadKeepsTheGroupShownEvenBesideALon
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Templates>\n<Titles description=\"Title\\Lights\">\n"
         "<TitleGroupInfo>\n<Group id=\"977\" description=\"" + name + "\"/>\n</TitleGroupInfo>\n"
         "<Title id=\"977\" description=\"Lanterns\" Totaltime=\"4000\" Thumb=\"none.jpg\" GroupID=\"977\" VideoSize=\"1280,720\">\n"
+        "<Images>\n</Images>\n<Texts>\n</Texts>\n</Title>\n"
+        "<Title id=\"978\" description=\"Stray\" Totaltime=\"4000\" Thumb=\"none.jpg\" GroupID=\"978\" VideoSize=\"1280,720\">\n"
         "<Images>\n</Images>\n<Texts>\n</Texts>\n</Title>\n</Titles>\n</Templates>\n"));
     ASSERT_TRUE(SC_Profile_Templates::GetInstance()->LoadTitleTemplate(download.File(L"Template.xml")));
 
@@ -471,6 +479,17 @@ TEST_F(TemplateGroupList, ARefreshAfterADownloadKeepsTheGroupShownEvenBesideALon
     EXPECT_EQ(list.GetCurSel(), 0) << "not the new group whose name begins with the old one";
     ASSERT_FALSE(m_host.reports.empty());
     EXPECT_EQ(m_host.reports.back(), std::make_pair(WPARAM{2}, static_cast<LPARAM>(first.id)));
+
+    // The new group shows its title; a title of a group no list shows is in every group.
+    CSkinThumbListCtl grid;
+    ASSERT_TRUE(grid.Create(RECT{180, 10, 390, 250}, &m_host, L"255,0,0,0,255,0,0,0,10,10,80,45,10,30,255,0,0,0"));
+    grid.FillTitleGroup(977);
+    EXPECT_EQ(CellIds(grid), (std::vector<int>{977, 978}));
+    grid.FillTitleGroup(first.id);
+    const std::vector<int> firstGroup = CellIds(grid);
+    EXPECT_EQ(std::count(firstGroup.begin(), firstGroup.end(), 977), 0);
+    EXPECT_EQ(firstGroup.back(), 978);
+    grid.DestroyWindow();
 
     const int added = list.GetCount() - 1;
     ClickAt(list.m_hWnd, Centre(RowRect(list, added)));
