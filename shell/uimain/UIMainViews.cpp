@@ -88,7 +88,7 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, links, view);
         if (hr != S_FALSE)
             return hr;
-        hr = nsExport::CreateExportView(name, parent, *rect, params, block, view);
+        hr = nsExport::CreateExportView(name, parent, *rect, params, ViewBlock(), view);
         if (hr != S_FALSE)
             return hr;
     }
