@@ -22,7 +22,8 @@ using namespace production_test;
 
 namespace {
 
-// Encoder processes of this Wine session (the host programs die with their bridges).
+// Encoder processes this test process started (the host programs die with their bridges); other
+// test programs beside it run their own.
 int RunningEncoders()
 {
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -32,7 +33,8 @@ int RunningEncoders()
     entry.dwSize = sizeof(entry);
     int count = 0;
     for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
-        if (_wcsicmp(entry.szExeFile, L"ffmpeg.exe") == 0 || _wcsicmp(entry.szExeFile, L"sox.exe") == 0)
+        if (entry.th32ParentProcessID == ::GetCurrentProcessId() &&
+            (_wcsicmp(entry.szExeFile, L"ffmpeg.exe") == 0 || _wcsicmp(entry.szExeFile, L"sox.exe") == 0))
             ++count;
     ::CloseHandle(snapshot);
     return count;
