@@ -269,6 +269,15 @@ void CExportFileWnd::OnGetMinMaxInfo(MINMAXINFO* info)
     CSkinDialogInfoEx::OnGetMinMaxInfo(info);
 }
 
+// The pages go with the window; the object stays for the next opening.
+void CExportFileWnd::OnDestroy()
+{
+    m_advancedPage = nullptr;
+    m_faceBookPage = nullptr;
+    m_devicePage = nullptr;
+    CSkinDialogInfoEx::OnDestroy();
+}
+
 void CExportFileWnd::OnSize(UINT type, int cx, int cy)
 {
     CSkinDialogInfoEx::OnSize(type, cx, cy);

@@ -55,6 +55,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnGetMinMaxInfo(MINMAXINFO* info) override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
 
 private:
     void FillFromProfile(const CConvertProfile& profile);
