@@ -232,7 +232,15 @@ void CFaceBookUploadWnd::UploadNow()
         return;
     m_progress->SetWork([this] { return nsWin::StartThread(&CFaceBookUploadWnd::WatchUpload, this, m_watcher); },
                         L"Upload File Failed!");
+    // The export dialog stays out of reach while the upload runs (the progress window's owner is
+    // the main window).
+    HWND exportDialog = ::GetAncestor(m_hWnd, GA_ROOT);
+    const bool disable = exportDialog && ::IsWindowEnabled(exportDialog);
+    if (disable)
+        ::EnableWindow(exportDialog, FALSE);
     m_progress->DoModal();
+    if (disable)
+        ::EnableWindow(exportDialog, TRUE);
     if (m_watcher.IsValid()) {
         ::WaitForSingleObject(m_watcher.Get(), INFINITE);
         m_watcher.Close();

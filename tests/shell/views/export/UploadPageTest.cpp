@@ -239,6 +239,7 @@ TEST_F(UploadPage, CancellingTheUploadEndsItAndSaysSo)
     OnUiTimer([&] {
         if (!progress->m_hWnd || !::IsWindowVisible(progress->m_hWnd) || !progress->FindControl(L"BtnProgressCancel"))
             return false;
+        EXPECT_FALSE(::IsWindowEnabled(dialog->m_hWnd)); // out of reach while the upload runs
         SaveShot(progress->m_hWnd, L"progress-upload.png");
         ClickWindow(progress->FindControl(L"BtnProgressCancel")->m_hWnd);
         return true;
@@ -250,6 +251,7 @@ TEST_F(UploadPage, CancellingTheUploadEndsItAndSaysSo)
     EXPECT_EQ(L"Upload File Failed!", answerer.Texts()[0]);
     EXPECT_GE(upload.cancels.load(), 1);
     EXPECT_TRUE(dispatcher.WaitForUpload(5000));
+    EXPECT_TRUE(::IsWindowEnabled(dialog->m_hWnd));
 }
 
 } // namespace
