@@ -70,8 +70,12 @@ DWORD CReader::Run()
         return static_cast<DWORD>(-1);
     if (!m_process.Create(m_run.commandLine.c_str(), NORMAL_PRIORITY_CLASS)) {
         const DWORD error = ::GetLastError();
-        ReportError(L"The video player could not be started (" + ProgramOf(m_run.commandLine) + L", error " +
-                    std::to_wstring(error) + L").");
+        const std::wstring program = ProgramOf(m_run.commandLine);
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            ReportError(L"The video player could not be started: " + program + L" is missing.");
+        else
+            ReportError(L"The video player could not be started (" + program + L", error " + std::to_wstring(error) +
+                        L").");
         m_run.Report([](CMPlayer& player) { player.OnRunStop(); });
         return static_cast<DWORD>(-1);
     }

@@ -212,6 +212,10 @@ bool CPreViewImageWnd::TransitionTick()
         SetTitlePreviewClock(0);
         m_built = true;
         BuildFrames();
+        // Building blocks the window for a while and the system's timer would make up the missed
+        // ticks at once: the first frame is due a full period from now.
+        if (m_playing)
+            SetTimer(kTimerId, kTimerPeriod);
         return false;
     }
     if (m_frames.empty()) {

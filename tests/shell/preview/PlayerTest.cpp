@@ -141,7 +141,7 @@ TEST_F(PlayerTest, AMissingPlayerIsReportedAndEndsTheRun)
     EXPECT_NE(m_errors[0].find(L"could not be started"), std::wstring::npos);
     EXPECT_NE(m_errors[0].find(L"player\\missing.exe"), std::wstring::npos);
     EXPECT_TRUE(m_sink.positions.empty());
-    EXPECT_FALSE(m_player->IsPlaying());
+    EXPECT_TRUE(testwin::PumpUntil([&] { return !m_player->IsPlaying(); }, 100)) << "the reader thread ends";
 }
 
 TEST_F(PlayerTest, APlayerThatDiesAtOnceIsReported)

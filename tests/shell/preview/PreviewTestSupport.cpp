@@ -7,6 +7,7 @@
 
 #include "common/Gdi.h"
 #include "common/GdiplusEncoders.h"
+#include "tests/classlib/WindowTestSupport.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
 
@@ -36,6 +37,37 @@ bool MakeClip(const std::wstring& path, int width, int height, double seconds)
                                     L":rate=25 -t " + std::to_wstring(seconds) +
                                     L" -c:v libx264 -pix_fmt yuv420p " + testsupport::QuoteArgument(path));
     return run.started && run.exitCode == 0;
+}
+
+bool PumpEachUntil(const std::function<bool()>& condition, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        if (condition())
+            return true;
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            ProcessThreadMessage(message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return condition();
+}
+
+void ClickAt(HWND window, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, inputs, sizeof(INPUT));
 }
 
 COLORREF ScreenPixel(HWND window, int x, int y)

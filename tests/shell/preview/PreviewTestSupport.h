@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     int stops = 0;
 };
 
+// Handles messages one at a time and checks the condition after each, for at most `ms`
+// milliseconds: a play whose ticks are always due still lets the test look between two frames.
+bool PumpEachUntil(const std::function<bool()>& condition, DWORD ms);
+// A press and release of the left button at a client point, by SendInput.
+void ClickAt(HWND window, POINT client);
 // The colour of a client pixel as the screen shows it.
 COLORREF ScreenPixel(HWND window, int x, int y);
 // What the window shows (children included) as a PNG.
