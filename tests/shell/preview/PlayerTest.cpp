@@ -154,6 +154,32 @@ TEST_F(PlayerTest, APlayerThatDiesAtOnceIsReported)
     EXPECT_NE(m_errors[0].find(L"exit code"), std::wstring::npos) << testing::PrintToString(m_errors[0]);
 }
 
+// A stand-in player written as a host shell script: it answers as the real player does, ends its
+// stream, and keeps every command line it is sent.
+TEST_F(PlayerTest, AfterTheEndOfTheStreamItPausesAndAsksNothingMore)
+{
+    const std::string record = "/tmp/vostrel-preview-commands-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    const std::string script = "rm -f " + record + "; printf 'ID_LENGTH=0.5\\n'; read line; printf '%s\\n' \"$line\" >> " +
+                               record + "; printf 'ANS_TIME_POSITION=1500\\nVO: [gl] 720x576 => 1024x576 Planar YV12\\n" +
+                               "bad packet len (0)\\n'; exec cat >> " + record;
+    m_player->SetProgram(L"testtools\\hostsh.exe -c " + testsupport::QuoteArgument(std::wstring(script.begin(), script.end())) +
+                         L" sh");
+    ASSERT_TRUE(m_player->Play(s_files->File(L"not a clip.mp4"), m_host.m_hWnd, RECT{0, 0, 320, 240}));
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !m_sink.sizes.empty(); }, kRounds15s));
+    testwin::PumpUntil([] { return false; }, 60); // long enough for many polls
+    m_player->Stop();
+    ASSERT_EQ(m_sink.lengths.size(), 1u);
+    EXPECT_DOUBLE_EQ(m_sink.lengths[0], 1.0) << "0.5 s with no media duration";
+    ASSERT_EQ(m_sink.positions.size(), 1u);
+    EXPECT_DOUBLE_EQ(m_sink.positions[0].seconds, 1.5) << "past the length: milliseconds";
+    EXPECT_EQ(m_sink.positions[0].percent, 0) << "a length of one second";
+    EXPECT_EQ(m_sink.sizes[0], (std::vector<int>{1024, 576, 720, 576}));
+    const std::string readBack = "cat " + record + "; rm -f " + record;
+    const testsupport::ProgramRun sent = testsupport::RunProgram(
+        L"testtools\\hostsh.exe", L"-c " + testsupport::QuoteArgument(std::wstring(readBack.begin(), readBack.end())));
+    EXPECT_EQ(sent.output, "get_time_pos\npause\n");
+}
+
 TEST_F(PlayerTest, APathThatCannotBePlayedIsRefused)
 {
     EXPECT_FALSE(m_player->Play(L"", m_host.m_hWnd, RECT{0, 0, 320, 240}));
