@@ -89,7 +89,7 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, links, view);
         if (hr != S_FALSE)
             return hr;
-        hr = nsPreview::CreatePreviewView(name, parent, *rect, params, ViewBlock(), nullptr, view);
+        hr = nsPreview::CreatePreviewView(name, parent, *rect, params, ViewBlock(), links.thumbnails, view);
         if (hr != S_FALSE)
             return hr;
     }

@@ -281,6 +281,57 @@ TEST_F(PreviewPaneTest, AVideoShowsItsPictureThenPlaysInThePlayer)
     EXPECT_TRUE(IsWindowVisible(m_pane->ImageWindow().m_hWnd));
 }
 
+// A cache that holds one video's frame as the media database keeps it: a packed bitmap.
+class CFrameCache final : public IThumbnailCache {
+public:
+    CFrameCache(std::wstring path, int width, int height, COLORREF colour) : m_path(std::move(path))
+    {
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof(header);
+        header.biWidth = width;
+        header.biHeight = height;
+        header.biPlanes = 1;
+        header.biBitCount = 32;
+        header.biCompression = BI_RGB;
+        header.biSizeImage = static_cast<DWORD>(width * height * 4);
+        m_bytes.resize(sizeof(header) + header.biSizeImage);
+        memcpy(m_bytes.data(), &header, sizeof(header));
+        auto* pixels = reinterpret_cast<DWORD*>(m_bytes.data() + sizeof(header));
+        for (int i = 0; i < width * height; ++i)
+            pixels[i] = 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    }
+    int STDMETHODCALLTYPE Lookup(const wchar_t* path, BYTE* buffer, int* size, int info[2]) override
+    {
+        ++lookups;
+        if (m_path != path || !size || *size < static_cast<int>(m_bytes.size()))
+            return 0;
+        memcpy(buffer, m_bytes.data(), m_bytes.size());
+        *size = static_cast<int>(m_bytes.size());
+        info[0] = info[1] = 0;
+        return 1;
+    }
+    int STDMETHODCALLTYPE Store(const wchar_t*, const BYTE*, int, const int[2]) override { return 0; }
+    int lookups = 0;
+
+private:
+    std::wstring m_path;
+    std::vector<BYTE> m_bytes;
+};
+
+TEST_F(PreviewPaneTest, AVideoShowsItsFrameFromTheThumbnailCache)
+{
+    CFrameCache cache(s_files->File(L"cached.mp4"), 160, 90, RGB(30, 200, 60));
+    m_pane->SetThumbnailCache(&cache);
+    m_pane->ShowMedia(CPlayPreView::kModeVideo, s_files->File(L"cached.mp4"));
+    EXPECT_EQ(cache.lookups, 1);
+    EXPECT_TRUE(Near(PaneShows(ChildCentre()), RGB(30, 200, 60)));
+    // A video the cache does not know shows the skin's video picture.
+    m_pane->ShowMedia(CPlayPreView::kModeVideo, s_files->File(L"other.mp4"));
+    EXPECT_TRUE(m_pane->ImageWindow().HasFirstPicture());
+    EXPECT_FALSE(Near(PaneShows(ChildCentre()), RGB(30, 200, 60)));
+    m_pane->SetThumbnailCache(nullptr);
+}
+
 TEST_F(PreviewPaneTest, APlayerThatCannotStartSaysSo)
 {
     ASSERT_TRUE(s_clipMade);
