@@ -267,8 +267,8 @@ void CPreViewImageWnd::PaintInto(Gdiplus::Graphics& graphics, const RECT& client
     graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
     graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     if (m_current && IsAnimated()) {
-        if (m_first)
-            DrawScaled(graphics, *m_current, FitPictureRect(client, PictureRect(*m_current)));
+        // Frames show even when the first picture did not load (a title without its thumbnail).
+        DrawScaled(graphics, *m_current, FitPictureRect(client, PictureRect(*m_current)));
     } else if (m_first) {
         DrawScaled(graphics, *m_first, m_firstRect);
     }

@@ -262,6 +262,23 @@ TEST_F(ImageWindowTest, ATitleOfFourSecondsShowsOneHundredAndOneFrames)
     EXPECT_TRUE(Near(Shown(320, 180), kGreen)) << "the thumbnail again";
 }
 
+TEST_F(ImageWindowTest, ATitleWithoutItsThumbnailStillShowsItsFrames)
+{
+    SC_Title_Profile title = Title(1000);
+    title.thumbPath = m_files.File(L"missing.png");
+    SC_Title_Image backdrop;
+    backdrop.path = m_files.File(L"to.png");
+    backdrop.location = RECT{0, 0, 320, 180};
+    backdrop.end = 1000;
+    title.images.push_back(backdrop);
+    m_image.SetTitle(title.thumbPath, title);
+    m_image.SetLengthSeconds(1);
+    EXPECT_EQ(Shown(600, 330), RGB(0, 0, 0));
+    Tick();
+    const COLORREF shown = Shown(600, 330);
+    EXPECT_TRUE(Near(shown, kBlue)) << std::hex << shown;
+}
+
 TEST_F(ImageWindowTest, StoppingATitleMidwayAndPlayingAgainStartsAtZero)
 {
     const SC_Title_Profile title = Title(3000);
