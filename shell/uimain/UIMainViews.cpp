@@ -9,6 +9,7 @@
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
 #include "shell/views/export/ExportViewFactory.h"
+#include "shell/views/preview/PreviewViewFactory.h"
 #include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/storyboard/StoryboardViewFactory.h"
 #include "engine/profiles/ConvertProfileStore.h"
@@ -89,6 +90,9 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         if (hr != S_FALSE)
             return hr;
         hr = nsExport::CreateExportView(name, parent, *rect, params, ViewBlock(), view);
+        if (hr != S_FALSE)
+            return hr;
+        hr = nsPreview::CreatePreviewView(name, parent, *rect, params, ViewBlock(), links.thumbnails, view);
         if (hr != S_FALSE)
             return hr;
     }
