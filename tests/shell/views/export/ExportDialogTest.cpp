@@ -190,6 +190,8 @@ TEST_F(ExportDialog, AProfilePickedInThePopupFillsTheResult)
         popup = ::GetFocus();
         return popup && popup != dialog->m_hWnd && !::IsChild(dialog->m_hWnd, popup) && ::IsWindowVisible(popup);
     }));
+    ::UpdateWindow(popup);
+    testwin::PumpUntil([] { return false; }, 20); // painted before the picture is taken
     HWND root = ::GetAncestor(popup, GA_ROOT);
     RECT shown = dialog->GetWindowRect();
     RECT popupRect{};
