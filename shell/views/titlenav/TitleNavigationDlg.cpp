@@ -21,6 +21,9 @@ constexpr wchar_t kPictureFilter[] =
 
 constexpr int kCustomTitleMs = 4000;
 
+// Not in the import libraries of every toolchain.
+constexpr GUID kIID_ICustomDoc = {0x3050F3F0, 0x98B5, 0x11CF, {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
+
 } // namespace
 
 CTitleNavigationDlg::CTitleNavigationDlg() : CSkinDialogInfoEx(kPopupTemplate)
@@ -89,7 +92,7 @@ void CTitleNavigationDlg::OnDocumentComplete(const std::wstring& url)
             IHTMLDocument2* html = nullptr;
             if (SUCCEEDED(document->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&html)))) {
                 ICustomDoc* custom = nullptr;
-                if (SUCCEEDED(html->QueryInterface(IID_ICustomDoc, reinterpret_cast<void**>(&custom)))) {
+                if (SUCCEEDED(html->QueryInterface(kIID_ICustomDoc, reinterpret_cast<void**>(&custom)))) {
                     custom->SetUIHandler(&m_browserUI);
                     custom->Release();
                 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,37 @@ public:
 
 private:
     std::unique_ptr<SC_Title_Profile> m_edited;
+};
+
+// Runs a step once a thread timer fires inside whatever modal loop is running then.
+class CLater {
+public:
+    explicit CLater(std::function<void()> step, UINT ms = 30) : m_step(std::move(step))
+    {
+        s_current = this;
+        m_timer = SetTimer(nullptr, 0, ms, &CLater::Fire);
+    }
+    ~CLater()
+    {
+        KillTimer(nullptr, m_timer);
+        s_current = nullptr;
+    }
+    CLater(const CLater&) = delete;
+    CLater& operator=(const CLater&) = delete;
+
+private:
+    static void CALLBACK Fire(HWND, UINT, UINT_PTR, DWORD)
+    {
+        CLater* self = s_current;
+        if (!self || !self->m_step)
+            return;
+        auto step = std::move(self->m_step);
+        self->m_step = nullptr;
+        step();
+    }
+    static inline CLater* s_current = nullptr;
+    std::function<void()> m_step;
+    UINT_PTR m_timer = 0;
 };
 
 bool SaveScreenPng(const RECT& rect, const std::wstring& path);
