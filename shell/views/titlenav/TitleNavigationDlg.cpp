@@ -60,6 +60,7 @@ BOOL CTitleNavigationDlg::OnInitDialog()
     std::wstring web = CSkinIniFile(GetSkinFilePath()).GetString(GetSkinName(), L"WebDlg", L"");
     m_webRect = nsSkin::ReadSkinRect(web);
     m_loadingPage = GetModuleFolder() + L"loading.html";
+    StyleLinkList();
     FillLinkList();
     if (m_browser.Create(m_hWnd, RECT{-1, -1, -1, -1}))
         m_browser.Navigate(kBlankPage);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Gdi.h"
 #include "engine/records/TitleProfile.h"
 #include "interfaces/MediaEditor.h"
 #include "shell/uimain/SkinDialogInfo.h"
@@ -74,6 +75,7 @@ protected:
 
 private:
     void FillLinkList();
+    void StyleLinkList();
     void OnListPick();
     bool DownloadSelectedTemplate();
     void ChooseTemplate(int id);
@@ -93,4 +95,5 @@ private:
     std::wstring m_targetAddress;
     std::wstring m_loadingPage;
     std::vector<std::wstring> m_listedLinks;
+    nsWin::CFontHandle m_listFont;
 };

@@ -53,6 +53,20 @@ std::wstring CTitleNavigationDlg::ReadPageText(const std::wstring& address) cons
     return text;
 }
 
+// Rows a pointer can hit easily, in the skin's face.
+void CTitleNavigationDlg::StyleLinkList()
+{
+    nsSkin::CBitmapListBox* list = LinkList();
+    if (!list || !list->m_hWnd)
+        return;
+    if (!m_listFont.Get())
+        m_listFont = nsWin::CFontHandle(::CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                                      DEFAULT_PITCH, L"DejaVu Sans"));
+    list->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_listFont.Get()), FALSE);
+    list->SendMessage(LB_SETITEMHEIGHT, 0, 28);
+}
+
 void CTitleNavigationDlg::FillLinkList()
 {
     m_listedLinks.clear();
