@@ -29,19 +29,24 @@ public:
     }
 };
 
+// The visible "Online Templates" window of this thread (a plain function: the 32-bit calling
+// convention of window enumeration).
+BOOL CALLBACK FindPageWindow(HWND window, LPARAM out)
+{
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    if (lstrcmpW(caption, L"Online Templates") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The dialog among the thread's windows while it runs modally.
 CDlgOnlineProfile* OpenPage()
 {
     HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM out) -> BOOL {
-        wchar_t caption[64] = {};
-        GetWindowTextW(window, caption, 64);
-        if (lstrcmpW(caption, L"Online Templates") == 0 && IsWindowVisible(window)) {
-            *reinterpret_cast<HWND*>(out) = window;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), FindPageWindow, reinterpret_cast<LPARAM>(&found));
     return found ? dynamic_cast<CDlgOnlineProfile*>(CWnd::FromHandlePermanent(found)) : nullptr;
 }
 
