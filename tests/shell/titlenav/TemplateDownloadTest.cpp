@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "shell/views/titlenav/OnlineProfileManager.h"
+#include "tests/shell/titlenav/HttpFileServer.h"
 #include "tests/shell/titlenav/TitleNavTestSupport.h"
 
 namespace {
@@ -123,4 +124,31 @@ TEST_F(TemplateDownload, ACancelledDownloadEndsAsFailedWithoutItsFile)
     EXPECT_TRUE(templates.Contents().empty());
     manager->CancelTask(); // a finished task: nothing happens
     EXPECT_FALSE(manager->HasRunningTask());
+}
+
+TEST_F(TemplateDownload, OverHttpTheAnswersBodyIsThePackage)
+{
+    const std::string package = titlenavtest::TitlePackage(40);
+    {
+        titlenavtest::CHttpFileServer server(200, package);
+        ASSERT_TRUE(server.IsListening());
+        CRecordingSink sink;
+        ASSERT_TRUE(manager->Download(server.Url(L"/templates/40.vtp?lang=en"), L"40.vtp", 1, &sink));
+        ASSERT_TRUE(sink.WaitForEnd());
+        EXPECT_EQ(0, sink.failed);
+        EXPECT_EQ("GET /templates/40.vtp?lang=en HTTP/1.1", server.RequestLine());
+        EXPECT_EQ(package, testsupport::ReadBytes(templates.Path() + L"\\40.vtp"));
+    }
+    EXPECT_EQ(L"" , manager->InstallTemplate(L"missing.vtp"));
+    EXPECT_EQ(templates.Path() + L"\\Title\\40\\Template.xml", manager->InstallTemplate(L"40.vtp"));
+    EXPECT_FALSE(testsupport::FileExists(templates.Path() + L"\\40.vtp")); // the package goes once read
+
+    // A refusal of the server is a failed download.
+    titlenavtest::CHttpFileServer refusing(404, "no such template");
+    CRecordingSink sink;
+    ASSERT_TRUE(manager->Download(refusing.Url(L"/41.vtp"), L"41.vtp", 1, &sink));
+    ASSERT_TRUE(sink.WaitForEnd());
+    EXPECT_EQ(1, sink.failed);
+    EXPECT_FALSE(testsupport::FileExists(templates.Path() + L"\\41.vtp"));
+    EXPECT_FALSE(testsupport::FileExists(templates.Path() + L"\\41.vtp.part"));
 }
