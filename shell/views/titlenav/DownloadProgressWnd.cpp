@@ -17,9 +17,21 @@ CDownloadProgressWnd::~CDownloadProgressWnd()
 
 INT_PTR CDownloadProgressWnd::RunDownload(const std::function<bool()>& start)
 {
+    // One download at a time: the window is shared.
+    if (m_hWnd)
+        return 2;
+    // The window that asked (a dialog over the main window) waits as the main window does.
+    const HWND asking = ::GetActiveWindow();
+    const bool disable = asking && ::IsWindowEnabled(asking);
+    if (disable)
+        ::EnableWindow(asking, FALSE);
     m_start = start;
     const INT_PTR result = DoModal();
     m_start = nullptr;
+    if (disable) {
+        ::EnableWindow(asking, TRUE);
+        ::SetActiveWindow(asking);
+    }
     return result == 1 ? 1 : 2;
 }
 

@@ -67,6 +67,7 @@ protected:
         if (!dialog.Create(CSkinDialogEx::kPopupTemplate))
             return false;
         dialog.ShowWindow(SW_SHOW);
+        SetActiveWindow(dialog.m_hWnd);
         testwin::PumpPending();
         return true;
     }
@@ -239,9 +240,12 @@ TEST_F(TitleNavDialog, ACancelledDownloadLeavesNothing)
     ASSERT_TRUE(Open());
     dialog.FollowLink(L"xtp://titleid=9004|" + pipeName);
     bool sawRunning = false;
+    bool dialogWaited = false;
     CLater cancel([&] {
         testwin::PumpUntil([&] { return progress.GetShownPercent() > 0; }, 200);
         sawRunning = manager->HasRunningTask();
+        dialogWaited = !IsWindowEnabled(dialog.m_hWnd);
+        EXPECT_EQ(2, progress.RunDownload([] { return true; })); // one download at a time
         RedrawWindow(progress.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         testwin::PumpPending();
         titlenavtest::SaveScreenPng(progress.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-download.png"));
@@ -253,6 +257,8 @@ TEST_F(TitleNavDialog, ACancelledDownloadLeavesNothing)
     feeder.join();
     CloseHandle(pipe);
     EXPECT_TRUE(sawRunning);
+    EXPECT_TRUE(dialogWaited) << "the dialog cannot be used while its download runs";
+    EXPECT_TRUE(IsWindowEnabled(dialog.m_hWnd));
     EXPECT_FALSE(manager->HasRunningTask());
     EXPECT_EQ(std::vector<std::wstring>{L"Failed!"}, progress.failures);
     EXPECT_EQ(std::vector<std::wstring>{L"Load Title Profile Fail!"}, dialog.problems);
