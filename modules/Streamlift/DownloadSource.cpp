@@ -41,7 +41,7 @@ ETransfer ReadLocal(const std::wstring& path, const std::atomic<bool>& stop, con
         if (got == 0)
             return ETransfer::Done;
         if (!sink(block.data(), got)) {
-            failure = L"cannot write the downloaded file";
+            failure = L"cannot write the downloaded file, or it is larger than any template";
             return ETransfer::Failed;
         }
     }
@@ -111,7 +111,7 @@ ETransfer ReadHttp(const std::wstring& address, const std::atomic<bool>& stop, c
         if (got == 0)
             return ETransfer::Done;
         if (!sink(block.data(), got)) {
-            failure = L"cannot write the downloaded file";
+            failure = L"cannot write the downloaded file, or it is larger than any template";
             return ETransfer::Failed;
         }
     }

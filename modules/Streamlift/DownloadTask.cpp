@@ -9,6 +9,9 @@
 
 namespace nsStreamlift {
 
+// No template comes near this; a source that sends more is stopped before it fills the disk.
+constexpr unsigned long long kMaxDownloadBytes = 512ull * 1024 * 1024;
+
 CDownloadTask::CDownloadTask(std::wstring address, std::wstring destination, IDownState* state)
     : m_address(std::move(address)), m_destination(std::move(destination)), m_state(state)
 {
@@ -60,6 +63,8 @@ int CDownloadTask::Download()
     unsigned long long received = 0;
     std::wstring failure;
     const ETransfer result = Transfer(m_address, m_stop, [&](const void* bytes, size_t size) {
+        if (received + size > kMaxDownloadBytes)
+            return false;
         DWORD written = 0;
         if (!::WriteFile(file.Get(), bytes, static_cast<DWORD>(size), &written, nullptr) || written != size)
             return false;
