@@ -111,6 +111,8 @@ void CTitleNavigationDlg::OnDocumentComplete(const std::wstring& url)
 void CTitleNavigationDlg::OnNavigateError()
 {
     m_navigationError = 1;
+    // The list of links takes the page's place rather than the browser's error page.
+    m_browser.Move(RECT{-1, -1, -1, -1});
 }
 
 void CTitleNavigationDlg::ChooseTemplate(int id)
