@@ -8,6 +8,7 @@
 #include "modulekit/DebugOutput.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
+#include "shell/views/browse/BrowseViewFactory.h"
 #include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/storyboard/StoryboardViewFactory.h"
 #include "engine/profiles/ConvertProfileStore.h"
@@ -25,9 +26,9 @@ constexpr std::array<const wchar_t*, 21> kOwnNames = {
     L"AdvsetCofWnd",  L"YoutebeUploadWnd", L"DeviceWnd",        L"FaceBookUploadWnd", L"TitleWnd",
     L"MusicList"};
 // Views of this module whose classes are not in the program yet: asked for, they fail plainly.
-constexpr std::array<const wchar_t*, 12> kNotBuiltYet = {
-    L"FolderList", L"TemplateList",      L"ThumblistCtrl", L"TitleView",
-    L"EffectView", L"ImageThumblist",   L"ListWnd",           L"YoutebeUploadWnd",
+constexpr std::array<const wchar_t*, 9> kNotBuiltYet = {
+    L"TemplateList",      L"ThumblistCtrl", L"TitleView",
+    L"EffectView",        L"YoutebeUploadWnd",
     L"DeviceWnd",  L"FaceBookUploadWnd", L"TitleNavDlg",      L"ExportFileWnd"};
 
 template <size_t N>
@@ -86,6 +87,11 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         const SViewBlock block = ViewBlock();
         hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, block.executive, block.settings,
                                                 block.language, view);
+        if (hr != S_FALSE)
+            return hr;
+        IMediaVault* vault = m_database ? m_database->GetVault() : nullptr;
+        hr = nsBrowse::CreateBrowseView(name, parent, *rect, params, block, vault ? vault->GetThumbnailCache() : nullptr,
+                                        view);
         if (hr != S_FALSE)
             return hr;
     }
