@@ -232,7 +232,11 @@ LRESULT CWorkDialog::OnFolderChangeBatch(int action, std::vector<std::wstring>* 
     if (m_viewer) {
         switch (action) {
         case CNotifyDirCheck::kPathsRemoved: m_viewer->RemovePaths(*paths); break;
-        case CNotifyDirCheck::kPathsAdded: AddFiles(*paths); break;
+        case CNotifyDirCheck::kPathsAdded:
+            AddFiles(*paths);
+            // A removal says its new count itself; an addition would leave the caption behind.
+            UpdateCaption(nullptr, GetItemCount());
+            break;
         case CNotifyDirCheck::kPathsChanged: m_viewer->RefreshPaths(*paths); break;
         case CNotifyDirCheck::kPathsRenamed: m_viewer->SyncPaths(*paths); break;
         default: break;

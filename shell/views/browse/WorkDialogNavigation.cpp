@@ -141,7 +141,8 @@ IMediaFileList* CWorkDialog::CreateListFromFolder(const wchar_t* folder, int kin
 
 void CWorkDialog::AddFiles(const std::vector<std::wstring>& paths)
 {
-    if (m_viewer && m_viewer->GetList()) {
+    // An emptied list is shown as none: the new one gets its caption and its thumbnail fit.
+    if (m_viewer && m_viewer->GetList() && m_viewer->GetList()->GetCount() > 0) {
         m_viewer->AddPaths(paths, FALSE);
         return;
     }

@@ -158,9 +158,10 @@ TEST_F(BrowsePageTest, Screenshot_ThePaneHoldingPictures)
     const COLORREF colours[] = {RGB(230, 120, 40), RGB(40, 120, 200), RGB(40, 150, 60), RGB(200, 60, 120),
                                 RGB(220, 200, 60), RGB(90, 60, 200), RGB(60, 190, 190), RGB(180, 90, 40)};
     std::vector<std::wstring> paths;
-    for (int i = 0; i < 8; ++i) {
+    // More than one screen holds: the skinned scroll bar shows.
+    for (int i = 0; i < 14; ++i) {
         paths.push_back(media.File(L"holiday " + std::to_wstring(i + 1) + L".png"));
-        ASSERT_TRUE(WritePicture(paths.back(), i % 3 == 0 ? 900 : 1600, 900, colours[i]));
+        ASSERT_TRUE(WritePicture(paths.back(), i % 3 == 0 ? 900 : 1600, 900, colours[i % 8]));
     }
     const std::wstring folder = media.Path().substr(0, media.Path().size() - 1);
     settings.values[L"LastFolder"] = folder;

@@ -475,6 +475,7 @@ TEST_F(PaneTest, TheWatchedFolderChangesReachTheViewer)
     ASSERT_TRUE(WritePicture(added, 300, 200, RGB(200, 200, 40)));
     EXPECT_TRUE(pumpUntil([&] { return shows(added); })) << "an added picture appears";
     EXPECT_EQ(pane->GetItemCount(), 6);
+    EXPECT_EQ(Caption(), GetPathLeaf(folder.c_str()) + L" [6 Items]");
 
     const std::wstring renamed = media.File(L"\u041b\u0435\u0442\u043e.png");
     ASSERT_TRUE(::MoveFileW(added.c_str(), renamed.c_str()));
