@@ -444,6 +444,23 @@ TEST_F(PaneTest, BatchesOfAnotherFolderOrWithoutPathsChangeNothing)
     EXPECT_EQ(pane->GetItemCount(), 4);
 }
 
+TEST_F(PaneTest, SeveralFilesRenamedInOneBatchAreAllFollowed)
+{
+    ASSERT_TRUE(Make());
+    const std::vector<std::wstring> files = MixedFiles();
+    settings.values[L"LastFolder"] = NoSlash(media.Path());
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(files), 3, nullptr));
+    const std::wstring first = media.File(L"erste.png");
+    const std::wstring second = media.File(L"zweite.jpg");
+    ASSERT_TRUE(::MoveFileW(files[0].c_str(), first.c_str()));
+    ASSERT_TRUE(::MoveFileW(files[4].c_str(), second.c_str()));
+    EXPECT_EQ(pane->OnFolderChangeBatch(CNotifyDirCheck::kPathsRenamed, new std::vector<std::wstring>{first, second}), 0);
+    std::vector<std::wstring> shown;
+    for (int i = 0; i < pane->GetItemCount(); ++i)
+        shown.push_back(Viewer().GetItemPath(i));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{files[1], files[2], files[3], first, second}));
+}
+
 // The pane follows the folder it is given: files added, renamed and removed there appear and go.
 TEST_F(PaneTest, TheWatchedFolderChangesReachTheViewer)
 {
