@@ -70,7 +70,7 @@ bool CNotifyDirCheck::Start()
     ::ResetEvent(m_stop);
     if (m_buffer.empty())
         m_buffer.resize(kBufferSize);
-    if (!nsWin::StartThread(&ThreadEntry, this, m_thread)) {
+    if (!nsWin::StartThread(&ThreadEntry, this, m_thread, &m_threadId)) {
         m_running = false;
         return false;
     }
@@ -88,6 +88,7 @@ void CNotifyDirCheck::Stop()
     if (m_thread.IsValid())
         ::WaitForSingleObject(m_thread, INFINITE);
     m_thread.Close();
+    m_threadId = 0;
 }
 
 DWORD WINAPI CNotifyDirCheck::ThreadEntry(void* self)
@@ -132,6 +133,9 @@ void CNotifyDirCheck::WatchThread()
             for (int i = 0; i < 200 && IsPending(overlapped); ++i)
                 ::Sleep(5);
             ::WaitForSingleObject(overlapped.hEvent, 0);
+            // A read the system never ended may still write into the buffer: it is left to it.
+            if (IsPending(overlapped))
+                new std::vector<BYTE>(std::move(m_buffer));
             break;
         }
         if (overlapped.Internal != 0) { // the read failed or was cut off by a folder change

@@ -37,6 +37,7 @@ public:
 
     bool IsRunning() const { return m_running; }
     bool HasThread() const { return m_thread.IsValid(); }
+    DWORD GetThreadId() const { return m_threadId; }
     // Marks the watcher running and starts its thread; false, and stopped again, without a thread.
     bool Start();
     // Ends the thread where it holds no lock and no half-built batch, then forgets folder and thread.
@@ -62,6 +63,7 @@ private:
 
     Callback m_callback = nullptr;
     nsWin::CHandle m_thread;
+    DWORD m_threadId = 0;
     nsWin::CHandle m_stop{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     mutable std::mutex m_lock; // the folder text and handle, shared with the thread
     std::wstring m_directory;

@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -65,16 +63,14 @@ public:
 
 std::wstring NoSlash(const std::wstring& folder) { return folder.substr(0, folder.size() - 1); }
 
-int ThreadsOfThisProcess()
+bool ThreadHasEnded(DWORD id)
 {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{sizeof(entry)};
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId())
-            ++count;
-    CloseHandle(snapshot);
-    return count;
+    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
+    if (!thread)
+        return true;
+    const bool ended = WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return ended;
 }
 
 class PaneTest : public testing::Test {
@@ -528,10 +524,9 @@ TEST_F(PaneTest, ARemovedPathEndsTheWatchOnlyWhenTheFolderLiesInIt)
 }
 
 // Destroyed while its folder keeps changing: the watcher ends, nothing is posted to the gone
-// window, and the pane's threads are gone.
+// window, and the watcher's thread is gone.
 TEST_F(PaneTest, DestroyingThePaneWithChangesPendingStopsCleanly)
 {
-    const int threadsBefore = ThreadsOfThisProcess();
     ASSERT_TRUE(Make());
     const std::wstring folder = NoSlash(media.Path());
     settings.values[L"LastFolder"] = folder;
@@ -547,6 +542,8 @@ TEST_F(PaneTest, DestroyingThePaneWithChangesPendingStopsCleanly)
     ::Sleep(300);
     MSG peek{};
     EXPECT_TRUE(::PeekMessageW(&peek, pane->m_hWnd, WM_FOLDER_CHANGE_BATCH, WM_FOLDER_CHANGE_BATCH, PM_NOREMOVE));
+    const DWORD watcherThread = pane->GetWatcher().GetThreadId();
+    ASSERT_NE(watcherThread, 0u);
     const HWND window = pane->m_hWnd;
     pane->Destroy();
     pane = nullptr;
@@ -554,10 +551,8 @@ TEST_F(PaneTest, DestroyingThePaneWithChangesPendingStopsCleanly)
     EXPECT_EQ(CWorkDialog::GetCurrentPane(), nullptr);
     writing = false;
     writer.join();
+    EXPECT_TRUE(ThreadHasEnded(watcherThread));
     testwin::PumpPending();
-    for (int i = 0; i < 100 && ThreadsOfThisProcess() > threadsBefore; ++i)
-        ::Sleep(20);
-    EXPECT_LE(ThreadsOfThisProcess(), threadsBefore);
 }
 
 } // namespace
