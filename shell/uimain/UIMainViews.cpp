@@ -64,7 +64,8 @@ HRESULT CMorviAppModuleUIMain::FindViewOwner(const wchar_t* name, IMorviAppModul
 
 CSkinDialogEx* CMorviAppModuleUIMain::CreateChildDialog(const std::wstring&)
 {
-    // The browse and preview panes show their skinned pages until their own classes exist.
+    // The preview pane shows its skinned page until its own class exists; the browser page and the
+    // media pane are made by the browser's factory.
     return new CSkinDialogChild(CSkinDialogEx::kChildTemplate);
 }
 
