@@ -77,6 +77,11 @@ bool CNotifyDirCheck::Start()
     return true;
 }
 
+bool CNotifyDirCheck::HasThreadEnded() const
+{
+    return m_thread.IsValid() && nsWin::HasThreadEnded(m_thread);
+}
+
 void CNotifyDirCheck::Stop()
 {
     m_running = false;

@@ -38,6 +38,8 @@ public:
     bool IsRunning() const { return m_running; }
     bool HasThread() const { return m_thread.IsValid(); }
     DWORD GetThreadId() const { return m_threadId; }
+    // A thread that ended by itself (its folder could not be opened) while still marked running.
+    bool HasThreadEnded() const;
     // Marks the watcher running and starts its thread; false, and stopped again, without a thread.
     bool Start();
     // Ends the thread where it holds no lock and no half-built batch, then forgets folder and thread.

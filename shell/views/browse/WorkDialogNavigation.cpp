@@ -95,6 +95,10 @@ void CWorkDialog::FollowFolder(const wchar_t* folder)
     const std::wstring wanted = folder ? folder : L"";
     if (m_watcher.IsRunning() && SamePath(m_watcher.GetDirectory(), wanted))
         return;
+    // A watcher whose folder could not be opened has ended: a new folder gets a new one, or no
+    // folder would ever be followed again.
+    if (m_watcher.IsRunning() && m_watcher.HasThreadEnded())
+        m_watcher.Stop();
     m_watcher.SetDirectory(wanted);
     if (!m_watcher.IsRunning() && !m_watcher.HasThread() && !wanted.empty())
         m_watcher.Start();

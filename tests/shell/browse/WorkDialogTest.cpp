@@ -508,6 +508,28 @@ TEST_F(PaneTest, TheWatchedFolderChangesReachTheViewer)
     EXPECT_EQ(pane->GetItemCount(), 0);
 }
 
+TEST_F(PaneTest, AFolderThatCouldNotBeOpenedDoesNotStopTheNextFromBeingFollowed)
+{
+    ASSERT_TRUE(Make());
+    const std::wstring folder = NoSlash(media.Path());
+    settings.values[L"LastFolder"] = folder;
+    const std::vector<std::wstring> files = MixedFiles();
+    const std::wstring missing = folder + L"\\gone";
+    pane->ShowFiles(pane->CreateListFromPaths(files), 3, missing.c_str());
+    for (int i = 0; i < 100 && !pane->GetWatcher().HasThreadEnded(); ++i)
+        ::Sleep(10);
+    ASSERT_TRUE(pane->GetWatcher().HasThreadEnded());
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromFolder(folder.c_str(), 2), 3, folder.c_str()));
+    ::Sleep(200);
+    const std::wstring added = media.File(L"arrived.png");
+    ASSERT_TRUE(WritePicture(added, 200, 100, RGB(10, 200, 10)));
+    for (int i = 0; i < 500 && pane->GetItemCount() < 6; ++i) {
+        testwin::PumpPending();
+        ::Sleep(10);
+    }
+    EXPECT_EQ(pane->GetItemCount(), 6);
+}
+
 TEST_F(PaneTest, ARemovedPathEndsTheWatchOnlyWhenTheFolderLiesInIt)
 {
     ASSERT_TRUE(Make());
