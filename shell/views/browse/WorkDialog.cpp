@@ -90,6 +90,11 @@ BOOL CWorkDialog::CreateChild(const RECT* rect, CWnd* parent, const wchar_t* par
     const BOOL created = CSkinDialogInfoEx::CreateChild(rect, parent, nullptr, templateId);
     if (!created)
         return created;
+    // The skin's "InitSize" is the size the views' rectangles were given for; a skin without one
+    // gives them for the rectangle the pane is made at.
+    m_reference = GetDesignRect();
+    if (IsRectEmpty(&m_reference) && rect)
+        m_reference = RECT{0, 0, rect->right - rect->left, rect->bottom - rect->top};
     // After the pane's own name and rectangle: the viewer's rectangle and move type, the
     // background and the selection colour.
     std::wstring tokens = params ? params : L"";
@@ -154,13 +159,13 @@ void CWorkDialog::OnGetMinMaxInfo(MINMAXINFO* info)
 void CWorkDialog::OnSize(UINT type, int cx, int cy)
 {
     CSkinDialogInfoEx::OnSize(type, cx, cy);
-    if (type == SIZE_MINIMIZED || (cx == 0 && cy == 0))
+    if (type == SIZE_MINIMIZED || (cx == 0 && cy == 0) || IsRectEmpty(&m_reference))
         return;
     const RECT window = GetWindowRect();
     const RECT pane{0, 0, window.right - window.left, window.bottom - window.top};
     for (CWndMoveType& record : m_layout)
         if (record.Window())
-            record.CalcRect(GetDesignRect(), pane);
+            record.CalcRect(m_reference, pane);
     if (pane.right != m_lastSize.cx || pane.bottom != m_lastSize.cy) {
         FitThumbnails(m_perRow);
         m_lastSize = SIZE{pane.right, pane.bottom};

@@ -100,6 +100,7 @@ private:
     int m_kindFilter = 3; // as the viewer was told
     SIZE m_lastSize{};
     CWndMoveType m_layout[2];
+    RECT m_reference{}; // the pane's size the layout records were taken at
     CNotifyDirCheck m_watcher;
     IThumbnailCache* m_cache = nullptr;
     SIZE m_maxTrack{};

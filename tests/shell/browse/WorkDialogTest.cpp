@@ -19,6 +19,7 @@
 #include "skin/SkinState.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/browse/BrowseTestSupport.h"
+#include "tests/skin/dialog/SkinDialogTestSupport.h"
 
 namespace {
 
@@ -169,6 +170,23 @@ TEST_F(PaneTest, GrowingThePaneStretchesTheViewerAndTheFolderList)
     const RECT grown = shelltest::ChildRect(pane->GetLayoutRecord(1).Window());
     EXPECT_EQ(grown.right, list.right);
     EXPECT_EQ(grown.bottom, list.bottom + 60);
+}
+
+// A skin that gives the pane no "InitSize": its views follow it from the size it was made at.
+TEST_F(PaneTest, WithoutADesignSizeTheViewsFollowFromTheMadeSize)
+{
+    testsupport::ScratchFolder skin(L"browse-skin");
+    ASSERT_TRUE(skindialogtest::WritePicture(skin.File(L"page.png"), 40, 40, [](int, int) { return RGB(30, 30, 40); }));
+    ASSERT_TRUE(skindialogtest::WriteSkinText(skin.File(L"skin.ini"), "[ListWnd]\r\nMain=page.png\r\n"));
+    nsSkin::SetSkinFile(skin.File(L"skin.ini"));
+    ASSERT_TRUE(Make(L"10,10,300,200,3,17,18,20,24,192,255", RECT{0, 0, 400, 300}));
+    EXPECT_EQ(shelltest::ChildRect(Viewer().m_hWnd).right, 310);
+    EXPECT_EQ(shelltest::ChildRect(Viewer().m_hWnd).bottom, 210);
+    pane->MoveWindow(RECT{0, 0, 450, 330});
+    testwin::PumpPending();
+    EXPECT_EQ(shelltest::ChildRect(Viewer().m_hWnd).right, 360);
+    EXPECT_EQ(shelltest::ChildRect(Viewer().m_hWnd).bottom, 240);
+    nsSkin::SetSkinFile(DefaultSkinFolder() + L"skin.ini");
 }
 
 struct SKindCase {
