@@ -62,6 +62,29 @@ public:
     }
 };
 
+// The viewer's worker may be reading the file right then: tried again for a while, as a user would.
+bool MoveWhenFree(const std::wstring& from, const std::wstring& to)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (::MoveFileW(from.c_str(), to.c_str()))
+            return true;
+        testwin::PumpPending();
+        ::Sleep(10);
+    }
+    return false;
+}
+
+bool DeleteWhenFree(const std::wstring& path)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (::DeleteFileW(path.c_str()))
+            return true;
+        testwin::PumpPending();
+        ::Sleep(10);
+    }
+    return false;
+}
+
 std::wstring NoSlash(const std::wstring& folder) { return folder.substr(0, folder.size() - 1); }
 
 bool ThreadHasEnded(DWORD id)
@@ -366,6 +389,24 @@ TEST_F(PaneTest, SelectingReportsThePreviewTheSelectionAndTheToolbarGroups)
     EXPECT_EQ(pane->GetSelection()->GetCount(), 0);
 }
 
+TEST_F(PaneTest, AClickOnAThumbnailPreviewsItsFile)
+{
+    ASSERT_TRUE(Make());
+    const std::vector<std::wstring> files = MixedFiles();
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(files), 3, nullptr));
+    testwin::PumpPending();
+    RECT item{LVIR_BOUNDS};
+    ASSERT_TRUE(Viewer().SendMessage(LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)));
+    executive.Forget();
+    ClickAt(Viewer().m_hWnd, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    testwin::PumpPending();
+    const auto previews = executive.Raised(L"ProViewFile");
+    ASSERT_FALSE(previews.empty());
+    EXPECT_EQ(previews.back().texts[0], files[1]);
+    ASSERT_EQ(pane->GetSelection()->GetCount(), 1);
+    EXPECT_STREQ(pane->GetSelection()->GetAt(0)->GetFileName(), files[1].c_str());
+}
+
 TEST_F(PaneTest, KindSummariesEnableTheirGroups)
 {
     ASSERT_TRUE(Make());
@@ -466,8 +507,8 @@ TEST_F(PaneTest, SeveralFilesRenamedInOneBatchAreAllFollowed)
     ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(files), 3, nullptr));
     const std::wstring first = media.File(L"erste.png");
     const std::wstring second = media.File(L"zweite.jpg");
-    ASSERT_TRUE(::MoveFileW(files[0].c_str(), first.c_str()));
-    ASSERT_TRUE(::MoveFileW(files[4].c_str(), second.c_str()));
+    ASSERT_TRUE(MoveWhenFree(files[0], first));
+    ASSERT_TRUE(MoveWhenFree(files[4], second));
     EXPECT_EQ(pane->OnFolderChangeBatch(CNotifyDirCheck::kPathsRenamed, new std::vector<std::wstring>{first, second}), 0);
     std::vector<std::wstring> shown;
     for (int i = 0; i < pane->GetItemCount(); ++i)
@@ -509,11 +550,11 @@ TEST_F(PaneTest, TheWatchedFolderChangesReachTheViewer)
     EXPECT_EQ(Caption(), GetPathLeaf(folder.c_str()) + L" [6 Items]");
 
     const std::wstring renamed = media.File(L"\u041b\u0435\u0442\u043e.png");
-    ASSERT_TRUE(::MoveFileW(added.c_str(), renamed.c_str()));
+    ASSERT_TRUE(MoveWhenFree(added, renamed));
     EXPECT_TRUE(pumpUntil([&] { return shows(renamed) && !shows(added); })) << "a renamed one follows its name";
     EXPECT_EQ(pane->GetItemCount(), 6);
 
-    ASSERT_TRUE(::DeleteFileW(files[0].c_str()));
+    ASSERT_TRUE(DeleteWhenFree(files[0]));
     EXPECT_TRUE(pumpUntil([&] { return !shows(files[0]); })) << "a removed one goes";
     EXPECT_EQ(pane->GetItemCount(), 5);
 
