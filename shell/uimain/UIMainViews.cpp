@@ -9,6 +9,7 @@
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
 #include "shell/views/browse/BrowseViewFactory.h"
+#include "shell/views/preview/PreviewViewFactory.h"
 #include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/storyboard/StoryboardViewFactory.h"
 #include "engine/profiles/ConvertProfileStore.h"
@@ -64,8 +65,7 @@ HRESULT CMorviAppModuleUIMain::FindViewOwner(const wchar_t* name, IMorviAppModul
 
 CSkinDialogEx* CMorviAppModuleUIMain::CreateChildDialog(const std::wstring&)
 {
-    // The preview pane shows its skinned page until its own class exists; the browser page and the
-    // media pane are made by the browser's factory.
+    // A page without a class of its own shows its skinned page.
     return new CSkinDialogChild(CSkinDialogEx::kChildTemplate);
 }
 
@@ -90,6 +90,9 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         if (hr != S_FALSE)
             return hr;
         hr = nsBrowse::CreateBrowseView(name, parent, *rect, params, links.block, links.thumbnails, view);
+        if (hr != S_FALSE)
+            return hr;
+        hr = nsPreview::CreatePreviewView(name, parent, *rect, params, ViewBlock(), links.thumbnails, view);
         if (hr != S_FALSE)
             return hr;
     }
