@@ -148,6 +148,56 @@ TEST_F(ThumbnailCacheTest, StoredRecordsSpareDecodesAndADamagedRecordIsRenewedOn
     EXPECT_EQ(Browse(), 0);
 }
 
+// A cache whose reads wait at a gate the test opens.
+class CGatedCache : public IThumbnailCache {
+public:
+    CGatedCache() : entered(CreateEventW(nullptr, TRUE, FALSE, nullptr)), gate(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~CGatedCache()
+    {
+        CloseHandle(entered);
+        CloseHandle(gate);
+    }
+    int STDMETHODCALLTYPE Lookup(const wchar_t*, BYTE*, int*, int[2]) override
+    {
+        SetEvent(entered);
+        if (WaitForSingleObject(gate, 10000) != WAIT_OBJECT_0)
+            timedOut = true;
+        return 0;
+    }
+    int STDMETHODCALLTYPE Store(const wchar_t*, const BYTE*, int, const int[2]) override { return 1; }
+    HANDLE entered;
+    HANDLE gate;
+    std::atomic<bool> timedOut{false};
+};
+
+// A slow disk must not stop the window: records are read without the entries' lock, so drawing
+// and the timer's questions go on while a read waits.
+TEST(ThumbnailWorker, AWaitingRecordReadLeavesTheWindowFree)
+{
+    testsupport::ScratchFolder folder(L"thumbs-gated");
+    auto log = std::make_shared<SDecodeLog>();
+    CGatedCache cache;
+    {
+        CMediaFileThumbnailViewer viewer;
+        viewer.SetDecodeLanes(1);
+        CViewerHost host(viewer);
+        viewer.SetThumbnailCache(&cache);
+        viewer.SetList(MakeList(PicturePaths(folder.Path(), 8, false), log, true));
+        for (int waited = 0; WaitForSingleObject(cache.entered, 0) != WAIT_OBJECT_0 && waited < 10000; waited += 10)
+            PumpFor(10);
+        ASSERT_EQ(WaitForSingleObject(cache.entered, 0), WAIT_OBJECT_0);
+        // Both take the entries' lock: with the read holding it they would wait for the gate.
+        viewer.Invalidate();
+        viewer.UpdateWindow();
+        EXPECT_FALSE(viewer.AreItemsMade(0, 7));
+        EXPECT_FALSE(cache.timedOut.load());
+        SetEvent(cache.gate);
+        EXPECT_TRUE(WaitUntilVisibleMade(viewer));
+        EXPECT_EQ(log->decodes.load(), 8); // every record missing: each picture decoded once
+    }
+    EXPECT_FALSE(cache.timedOut.load());
+}
+
 // The same records, read by a second process.
 TEST_F(ThumbnailCacheTest, RecordsSurviveARestartOfTheProcess)
 {
