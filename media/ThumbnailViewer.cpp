@@ -5,6 +5,7 @@
 #include "media/GdiPlusFile.h"
 
 #include "classlib/Image.h"
+#include "interfaces/SkinScrollBar.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -247,6 +248,7 @@ void CMediaFileThumbnailViewer::OnDestroy()
             m_list->Clear();
     }
     m_listWindow = nullptr;
+    SkinSB_UnInitializeScrollBar(m_hWnd); // the pane skinned them
     COleDragListCtrl::OnDestroy();
 }
 
