@@ -6,6 +6,8 @@
 #include "media/DIB.h"
 #include "media/DibLibrary.h"
 #include "media/GdiPlusDecode.h"
+#include "media/WicPicture.h"
+#include "common/ByteFile.h"
 #include "common/PictureHeader.h"
 #include "common/ExifThumbnail.h"
 #include "common/JpegOrientation.h"
@@ -125,6 +127,39 @@ CDIB* LoadEmbeddedThumbnail(const wchar_t* path, SIZE* box, SIZE* storedSize)
     return dib;
 }
 
+bool IsJpegFile(const wchar_t* path)
+{
+    const nsWin::CByteFile file(path);
+    uint8_t start[2] = {};
+    return file.IsOpen() && file.Read(0, start, 2) && start[0] == 0xFF && start[1] == 0xD8;
+}
+
+// A JPEG without a usable embedded picture: decoded through WIC, shrunk while its rows are read,
+// and turned upright once small.
+CDIB* LoadShrunkJpeg(const wchar_t* path, SIZE* box, SIZE* storedSize)
+{
+    if (!IsJpegFile(path) || IsPictureTooLarge(path))
+        return nullptr;
+    CWicPicture picture(path);
+    if (!picture.IsOpen())
+        return nullptr;
+    const SIZE stored = picture.Size();
+    SIZE fitted = FitIntoBox(stored.cx, stored.cy, *box);
+    const auto small = picture.Shrink(fitted.cx, fitted.cy);
+    if (!small)
+        return nullptr;
+    const int tag = ReadJpegOrientationTag(path);
+    if (TurnUprightByTag(*small, tag) && TagSwapsSides(tag))
+        std::swap(fitted.cx, fitted.cy);
+    CDIB* dib = CopyToDIB(*small, true);
+    if (!dib)
+        return nullptr;
+    if (storedSize)
+        *storedSize = stored;
+    *box = fitted;
+    return dib;
+}
+
 } // namespace
 
 std::unique_ptr<Gdiplus::Bitmap> OpenGdiplusBitmap(const wchar_t* path)
@@ -160,6 +195,8 @@ CDIB* CGdiPlusFile::LoadThumbnailDIB(SIZE* box, SIZE* storedSize)
         return nullptr;
     if (CDIB* embedded = LoadEmbeddedThumbnail(m_path, box, storedSize))
         return embedded;
+    if (CDIB* shrunk = LoadShrunkJpeg(m_path, box, storedSize))
+        return shrunk;
     const auto bitmap = OpenGdiplusBitmap(m_path);
     if (!bitmap)
         return nullptr;
