@@ -91,6 +91,7 @@ void CTotalProcessPosWnd::ShowPercent(int percent)
     ICommandExecutive* executive = GetViewBlock().executive;
     if (!executive || !m_hWnd)
         return;
+    m_shown = percent;
     wchar_t text[16] = {};
     swprintf(text, 16, L"%d%%", percent);
     executive->SetValue(L"TotalProgress", percent, FALSE);
@@ -106,9 +107,14 @@ void CTotalProcessPosWnd::OnFinishMessage()
     if (failed) {
         // Shown here on the user-interface thread, owned by this window, before it closes.
         m_lastFailure = text.empty() ? L"Failed!" : text;
-        ShowMessageBox(m_lastFailure.c_str(), MB_OK);
+        ShowFailure(m_lastFailure);
     }
     EndDialog(failed ? 2 : 1);
+}
+
+void CTotalProcessPosWnd::ShowFailure(const std::wstring& text)
+{
+    ShowMessageBox(text.c_str(), MB_OK);
 }
 
 LRESULT CTotalProcessPosWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

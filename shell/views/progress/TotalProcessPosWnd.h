@@ -32,6 +32,8 @@ public:
     bool IsDone() const { return m_run.IsDone(); }
     // The text of the last failed end, as the message showed it.
     const std::wstring& GetLastFailure() const { return m_lastFailure; }
+    // The percentage the bar shows now (0 until the first shown report).
+    int GetShownPercent() const { return m_shown; }
 
     // IEventSink, from any thread.
     void OnProgress(int percent) override;
@@ -44,6 +46,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The message of a failed end, owned by this window; tests answer it.
+    virtual void ShowFailure(const std::wstring& text);
 
 private:
     void ShowPercent(int percent);
@@ -55,4 +59,5 @@ private:
     std::wstring m_startFailure;
     std::function<void()> m_downloadCancel;
     std::wstring m_lastFailure;
+    int m_shown = 0;
 };

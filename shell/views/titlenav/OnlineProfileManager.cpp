@@ -6,8 +6,8 @@
 #include "common/Helpers.h"
 #include "common/StringConv.h"
 #include "engine/titles/TemplateStore.h"
+#include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/titlenav/DlgOnlineProfile.h"
-#include "shell/views/titlenav/DownloadProgress.h"
 #include "shell/views/titlenav/TemplatePackage.h"
 
 namespace {
@@ -79,6 +79,34 @@ void COnlineProfileManager::CancelTask()
         m_task->Cancel();
 }
 
+void COnlineProfileManager::SetProgressWindow(CTotalProcessPosWnd* progress)
+{
+    m_progress = progress;
+    if (!progress)
+        return;
+    progress->SetTitle(L"Download");
+    progress->SetDownloadCancel([this] { CancelTask(); });
+}
+
+INT_PTR COnlineProfileManager::RunDownload(const std::function<bool()>& start)
+{
+    // The window is shared: a second download waits for none, it is refused.
+    if (!m_progress || m_progress->m_hWnd)
+        return 2;
+    // The window that asked (a dialog over the main window) waits as the main window does.
+    const HWND asking = ::GetActiveWindow();
+    const bool disable = asking && ::IsWindowEnabled(asking);
+    if (disable)
+        ::EnableWindow(asking, FALSE);
+    m_progress->SetWork(start, L"The download could not be started.");
+    const INT_PTR result = m_progress->DoModal();
+    if (disable) {
+        ::EnableWindow(asking, TRUE);
+        ::SetActiveWindow(asking);
+    }
+    return result == 1 ? 1 : 2;
+}
+
 void COnlineProfileManager::OnProgress(unsigned int low, unsigned int high)
 {
     IEventSink* sink = m_sink;
@@ -132,8 +160,8 @@ bool COnlineProfileManager::FetchTemplate(int id, int expectedKB, const std::wst
         return false;
     }
     const std::wstring fileName = PackageFileName(id);
-    IEventSink* sink = m_progress->GetSink();
-    if (m_progress->RunDownload([&] { return Download(address, fileName, expectedKB, sink); }) != 1) {
+    IEventSink* sink = m_progress;
+    if (RunDownload([&] { return Download(address, fileName, expectedKB, sink); }) != 1) {
         m_sink = nullptr;
         ::DeleteFileW((m_templateFolder + L"\\" + fileName).c_str());
         return false;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,8 @@
 #include "interfaces/EventSink.h"
 #include "interfaces/ProductInfo.h"
 
-struct IDownloadProgress;
 class CDlgOnlineProfile;
+class CTotalProcessPosWnd;
 
 namespace nsTitleNav {
 struct SLink;
@@ -23,9 +24,15 @@ class COnlineProfileManager final : public IDownState {
 public:
     static COnlineProfileManager* GetInstance();
 
-    // The shared progress window (made by the user-interface module at start-up).
-    void SetProgressWindow(IDownloadProgress* progress) { m_progress = progress; }
-    IDownloadProgress* GetProgressWindow() const { return m_progress; }
+    // The shared "Download" progress window (made by the user-interface module at start-up); the
+    // manager titles it and makes its cancel button stop the running task.
+    void SetProgressWindow(CTotalProcessPosWnd* progress);
+    CTotalProcessPosWnd* GetProgressWindow() const { return m_progress; }
+    // Runs the progress window modally over the asking window, which waits disabled; `start` is
+    // called once the window is open. One download at a time: 2 while the window is already
+    // open, or without a window. Otherwise 1 when the download finished, 2 when it failed or was
+    // cancelled.
+    INT_PTR RunDownload(const std::function<bool()>& start);
     void SetProductInfo(IProductInfo* product) { m_product = product; }
     const std::wstring& GetTemplateFolder() const { return m_templateFolder; }
     // Another template folder (tests, a second installation).
@@ -72,6 +79,6 @@ private:
     std::wstring m_templateFolder;
     int m_expectedKB = 0;
     IEventSink* m_sink = nullptr;
-    IDownloadProgress* m_progress = nullptr;
+    CTotalProcessPosWnd* m_progress = nullptr;
     IProductInfo* m_product = nullptr;
 };

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "shell/uimain/SkinDialogEx.h"
+#include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/storyboard/TiltleWnd.h"
-#include "shell/views/titlenav/DownloadProgressWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavigationDlg.h"
 
@@ -43,10 +43,10 @@ std::wstring TargetAddress(IProductInfo* product)
 
 void CreateDownloadProgress(const SViewBlock& block)
 {
-    static std::unique_ptr<CDownloadProgressWnd> window;
+    static std::unique_ptr<CTotalProcessPosWnd> window;
     if (window)
         return;
-    window = std::make_unique<CDownloadProgressWnd>();
+    window = std::make_unique<CTotalProcessPosWnd>();
     window->SetViewBlock(block);
     COnlineProfileManager::GetInstance()->SetProgressWindow(window.get());
 }

@@ -245,7 +245,7 @@ TEST_F(TitleNavDialog, ACancelledDownloadLeavesNothing)
         testwin::PumpUntil([&] { return progress.GetShownPercent() > 0; }, 200);
         sawRunning = manager->HasRunningTask();
         dialogWaited = !IsWindowEnabled(dialog.m_hWnd);
-        EXPECT_EQ(2, progress.RunDownload([] { return true; })); // one download at a time
+        EXPECT_EQ(2, manager->RunDownload([] { return true; })); // one download at a time
         RedrawWindow(progress.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         testwin::PumpPending();
         titlenavtest::SaveScreenPng(progress.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-download.png"));

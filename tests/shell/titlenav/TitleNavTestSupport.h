@@ -12,7 +12,7 @@
 
 #include "engine/records/TitleProfile.h"
 #include "interfaces/MediaEditor.h"
-#include "shell/views/titlenav/DownloadProgressWnd.h"
+#include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/titlenav/TemplatePackage.h"
 #include "tests/support/TestFiles.h"
 
@@ -43,7 +43,8 @@ private:
     std::wstring m_previous;
 };
 
-class CQuietProgressWnd final : public CDownloadProgressWnd {
+// The "Download" window recording its failure messages instead of showing a box.
+class CQuietProgressWnd final : public CTotalProcessPosWnd {
 public:
     std::vector<std::wstring> failures;
 
