@@ -4,6 +4,7 @@
 #include "classlib/Wnd.h"
 
 #include "common/Com.h"
+#include "tests/classlib/InputTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+using testwin::CScriptedDropSource;
+using testwin::SendMouse;
 
 const std::vector<std::wstring> kNames{L"C:\\pictures\\a.jpg", L"C:\\pictures\\b.jpg", L"C:\\music\\c.mp3"};
 
@@ -112,47 +116,6 @@ protected:
         DragFinish(drop);
         ++drops;
     }
-};
-
-void SendMouse(DWORD flags, POINT screen)
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    SendInput(1, &input, sizeof(input));
-}
-
-// Moves the mouse to the target from inside the drag loop, then lets the button go there.
-class CScriptedDropSource : public COleDropSource {
-public:
-    CScriptedDropSource(HWND target, POINT targetPoint) : m_target(target), m_point(targetPoint) {}
-    STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
-    {
-        if (++m_calls > 600)
-            return DRAGDROP_S_CANCEL; // never hang the test
-        if (!m_moved) {
-            SendMouse(0, m_point);
-            m_moved = true;
-        } else if (!m_released) {
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            if (WindowFromPoint(cursor) == m_target && ++m_overTarget > 3) {
-                SendMouse(MOUSEEVENTF_LEFTUP, m_point);
-                m_released = true;
-            }
-        }
-        return COleDropSource::QueryContinueDrag(escapePressed, keyState);
-    }
-
-private:
-    HWND m_target;
-    POINT m_point;
-    int m_calls = 0;
-    int m_overTarget = 0;
-    bool m_moved = false;
-    bool m_released = false;
 };
 
 TEST(FileDrops, AWindowThatAcceptsFilesGetsOleDropsAsDropFiles)

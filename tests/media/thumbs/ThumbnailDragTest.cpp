@@ -3,6 +3,7 @@
 
 #include "common/Com.h"
 #include "common/GdiplusSession.h"
+#include "tests/classlib/InputTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -16,17 +17,10 @@ using namespace thumbtest;
 
 namespace {
 
-nsWin::CGdiplusSession gdiplus;
+using testwin::CScriptedDropSource;
+using testwin::SendMouse;
 
-void SendMouse(DWORD flags, POINT screen)
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    SendInput(1, &input, sizeof(input));
-}
+nsWin::CGdiplusSession gdiplus;
 
 // Moves the mouse in steps from one point to another, pausing between steps.
 void Glide(POINT from, POINT to, int steps, int pauseMs)
@@ -117,37 +111,6 @@ TEST(ThumbnailDrag, SelectedFilesDraggedOntoAWindowThatAcceptsFilesArriveAsOneDr
     EXPECT_FALSE(viewer.IsDragging());
     EXPECT_GE(listener.dragEnds.load(), 1);
 }
-
-// Moves the mouse onto the viewer from inside the drag loop, then lets go there.
-class CScriptedDropSource : public COleDropSource {
-public:
-    CScriptedDropSource(HWND target, POINT point) : m_target(target), m_point(point) {}
-    STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
-    {
-        if (++m_calls > 600)
-            return DRAGDROP_S_CANCEL;
-        if (!m_moved) {
-            SendMouse(0, m_point);
-            m_moved = true;
-        } else if (!m_released) {
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            if (WindowFromPoint(cursor) == m_target && ++m_over > 3) {
-                SendMouse(MOUSEEVENTF_LEFTUP, m_point);
-                m_released = true;
-            }
-        }
-        return COleDropSource::QueryContinueDrag(escapePressed, keyState);
-    }
-
-private:
-    HWND m_target;
-    POINT m_point;
-    int m_calls = 0;
-    int m_over = 0;
-    bool m_moved = false;
-    bool m_released = false;
-};
 
 TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedLastFirst)
 {

@@ -3,6 +3,7 @@
 
 #include "interfaces/AppSettings.h"
 #include "interfaces/CommandExecutive.h"
+#include "tests/support/MemorySettings.h"
 
 #include <map>
 #include <string>
@@ -11,40 +12,7 @@
 
 namespace thumbtest {
 
-class CMapSettings : public IAppSettings {
-public:
-    std::map<std::wstring, std::wstring> values;
-    int GetInt(const wchar_t* name, int defaultValue, int) override
-    {
-        auto it = values.find(name);
-        return it == values.end() ? defaultValue : _wtoi(it->second.c_str());
-    }
-    HRESULT SetInt(const wchar_t* name, int value, int) override
-    {
-        values[name] = std::to_wstring(value);
-        return S_OK;
-    }
-    HRESULT GetString(const wchar_t* name, wchar_t* buffer, int capacity, int) override
-    {
-        auto it = values.find(name);
-        const std::wstring text = it == values.end() ? L"" : it->second;
-        lstrcpynW(buffer, text.c_str(), capacity);
-        return it == values.end() ? S_FALSE : S_OK;
-    }
-    HRESULT SetString(const wchar_t* name, const wchar_t* value, int) override
-    {
-        values[name] = value ? value : L"";
-        return S_OK;
-    }
-    HRESULT GetStringA(const char*, char* buffer, int capacity, int) override
-    {
-        if (capacity > 0)
-            buffer[0] = 0;
-        return S_FALSE;
-    }
-    HRESULT ShowHelp() override { return S_OK; }
-    HRESULT CheckForUpdates() override { return S_OK; }
-};
+using CMapSettings = testsupport::CMemorySettings;
 
 // Records every command with the folder text of word 4 (as "ShowThumbnail" carries it).
 class CRecordingExecutive : public ICommandExecutive {

@@ -2,6 +2,7 @@
 
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/media/PictureFiles.h"
+#include "tests/support/ScreenShots.h"
 
 #include <commctrl.h>
 #include <tlhelp32.h>
@@ -178,23 +179,7 @@ void SaveShot(HWND window, const wchar_t* name)
         return;
     RECT rect{};
     GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory, old);
-    {
-        Gdiplus::Bitmap picture(bitmap, nullptr);
-        CLSID png{};
-        if (mediatest::FindEncoder(L"image/png", png))
-            picture.Save((std::wstring(folder) + L"\\" + name).c_str(), &png, nullptr);
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    testsupport::SaveScreenPng(rect, std::wstring(folder) + L"\\" + name);
 }
 
 } // namespace thumbtest

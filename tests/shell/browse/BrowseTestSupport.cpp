@@ -90,39 +90,6 @@ bool WritePicture(const std::wstring& path, int width, int height, COLORREF colo
     return SaveImageWithEncoder(picture, path, L"image/png");
 }
 
-bool SaveWindowShot(HWND window, const std::wstring& path)
-{
-    RECT rect{};
-    GetClientRect(window, &rect);
-    HDC source = GetDC(window);
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateCompatibleBitmap(source, rect.right, rect.bottom);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    bool saved = false;
-    {
-        Gdiplus::Bitmap picture(bitmap, nullptr);
-        saved = SaveImageWithEncoder(picture, path, L"image/png");
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, source);
-    return saved;
-}
-
-std::wstring ShotPath(const std::wstring& name)
-{
-    wchar_t folder[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(L"VOSTREL_SHOTS", folder, MAX_PATH) && folder[0]) {
-        std::wstring path = folder;
-        if (path.back() != L'\\' && path.back() != L'/')
-            path += L'\\';
-        return path + name;
-    }
-    return testsupport::ProgramFolder() + name;
-}
-
 HRESULT CBrowseFactory::CreateView(const wchar_t* name, HWND parent, const RECT* rect, const wchar_t* params,
                                    IMorviAppModuleView** view)
 {
@@ -149,23 +116,6 @@ HRESULT CBrowseFactory::CreateView(const wchar_t* name, HWND parent, const RECT*
     made.push_back(name);
     *view = page;
     return S_OK;
-}
-
-void ClickAt(HWND window, POINT client)
-{
-    POINT screen = client;
-    ClientToScreen(window, &screen);
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, inputs, sizeof(INPUT));
-    testwin::PumpUntil([] { return false; }, 10);
 }
 
 bool CHostWindow::Open(int width, int height)

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/classlib/InputTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
 
 namespace browsetest {
@@ -46,10 +48,8 @@ void FillSettings(shelltest::CMemorySettings& settings, const std::wstring& data
 
 // A PNG with a gradient of the colour and a lighter band, so thumbnails can be told apart.
 bool WritePicture(const std::wstring& path, int width, int height, COLORREF colour);
-// Saves what the window shows, children included, as a PNG.
-bool SaveWindowShot(HWND window, const std::wstring& path);
-// Where the shots go: VOSTREL_SHOTS when set, else the program folder.
-std::wstring ShotPath(const std::wstring& name);
+using testsupport::SaveWindowShot;
+using testsupport::ShotPath;
 
 // The module's view factory for the browser's views; the template pages are plain skinned pages,
 // hidden as the module makes them; other names are refused.
@@ -69,8 +69,7 @@ public:
     HRESULT RemoveListener(IMorviAppModuleView*) override { return S_OK; }
 };
 
-// A click by the system's input at a client point of the window.
-void ClickAt(HWND window, POINT client);
+using testwin::ClickAt;
 
 // A popup at the screen's top left that hosts views.
 class CHostWindow : public CWnd {

@@ -54,48 +54,12 @@ bool PumpEachUntil(const std::function<bool()>& condition, DWORD ms)
     return condition();
 }
 
-void ClickAt(HWND window, POINT client)
-{
-    POINT screen = client;
-    ClientToScreen(window, &screen);
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, inputs, sizeof(INPUT));
-}
-
 COLORREF ScreenPixel(HWND window, int x, int y)
 {
     POINT point{x, y};
     ClientToScreen(window, &point);
     nsWin::CWindowDC screen(nullptr);
     return GetPixel(screen.Get(), point.x, point.y);
-}
-
-bool SaveWindowShot(HWND window, const std::wstring& path)
-{
-    RECT rect{};
-    GetClientRect(window, &rect);
-    nsWin::CWindowDC source(window);
-    nsWin::CMemoryDC memory(source.Get());
-    HBITMAP bitmap = CreateCompatibleBitmap(source.Get(), rect.right, rect.bottom);
-    {
-        nsWin::CScopedSelect select(memory.Get(), bitmap);
-        BitBlt(memory.Get(), 0, 0, rect.right, rect.bottom, source.Get(), 0, 0, SRCCOPY);
-    }
-    bool saved = false;
-    {
-        Gdiplus::Bitmap picture(bitmap, nullptr);
-        saved = SaveImageWithEncoder(picture, path, L"image/png");
-    }
-    DeleteObject(bitmap);
-    return saved;
 }
 
 bool SaveScreenShot(HWND window, const std::wstring& path)
@@ -112,18 +76,6 @@ bool SaveScreenShot(HWND window, const std::wstring& path)
         L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f x11grab -video_size " + size + L" -i " + input +
                                     L" -frames:v 1 " + testsupport::QuoteArgument(path));
     return run.started && run.exitCode == 0 && testsupport::FileExists(path);
-}
-
-std::wstring ShotPath(const std::wstring& name)
-{
-    wchar_t folder[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(L"VOSTREL_SHOTS", folder, MAX_PATH) && folder[0]) {
-        std::wstring path = folder;
-        if (path.back() != L'\\' && path.back() != L'/')
-            path += L'\\';
-        return path + name;
-    }
-    return testsupport::ProgramFolder() + name;
 }
 
 } // namespace previewtest

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "interfaces/PlayEventSink.h"
+#include "tests/classlib/InputTestSupport.h"
+#include "tests/support/ScreenShots.h"
 
 namespace previewtest {
 
@@ -40,15 +42,13 @@ public:
 // milliseconds: a play whose ticks are always due still lets the test look between two frames.
 bool PumpEachUntil(const std::function<bool()>& condition, DWORD ms);
 // A press and release of the left button at a client point, by SendInput.
-void ClickAt(HWND window, POINT client);
+inline void ClickAt(HWND window, POINT client) { testwin::SendClick(window, client); }
 // The colour of a client pixel as the screen shows it.
 COLORREF ScreenPixel(HWND window, int x, int y);
-// What the window shows (children included) as a PNG.
-bool SaveWindowShot(HWND window, const std::wstring& path);
+using testsupport::SaveWindowShot;
 // What the X server shows over the window's screen rectangle (other processes' windows, the host
 // player's video included), through the encoder's screen grab.
 bool SaveScreenShot(HWND window, const std::wstring& path);
-// Where pictures for looking at go: VOSTREL_SHOTS, else the program folder.
-std::wstring ShotPath(const std::wstring& name);
+using testsupport::ShotPath;
 
 } // namespace previewtest

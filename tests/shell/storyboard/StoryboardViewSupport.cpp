@@ -5,30 +5,12 @@
 
 #include <gdiplus.h>
 
+#include "common/GdiplusEncoders.h"
 #include "shell/views/storyboard/SkinThumbListCtl.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/support/HostTools.h"
 
 namespace storyboard_test {
-
-namespace {
-
-bool SavePng(Gdiplus::Bitmap& picture, const std::wstring& path)
-{
-    UINT count = 0;
-    UINT size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (!size || Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i)
-        if (std::wstring(encoders[i].MimeType) == L"image/png")
-            return picture.Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
-    return false;
-}
-
-} // namespace
 
 bool WriteColourPicture(const std::wstring& path, int width, int height, COLORREF colour)
 {
@@ -37,7 +19,7 @@ bool WriteColourPicture(const std::wstring& path, int width, int height, COLORRE
         Gdiplus::Graphics graphics(&picture);
         graphics.Clear(Gdiplus::Color(255, GetRValue(colour), GetGValue(colour), GetBValue(colour)));
     }
-    return SavePng(picture, path);
+    return SaveImageWithEncoder(picture, path, L"image/png");
 }
 
 bool MakeTone(const std::wstring& path, double seconds)
@@ -80,28 +62,6 @@ bool CHostWindow::Open(int width, int height)
 }
 
 // Mouse inputs at a screen point, one per set of button flags.
-void SendMouseAt(POINT screen, std::initializer_list<DWORD> buttons)
-{
-    std::vector<INPUT> inputs;
-    for (DWORD flags : buttons) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-void ClickAt(HWND window, POINT client)
-{
-    POINT screen = client;
-    ClientToScreen(window, &screen);
-    SendMouseAt(screen, {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
-    testwin::PumpUntil([] { return false; }, 10);
-}
-
 void PressKey(WORD key)
 {
     INPUT inputs[2] = {};
@@ -116,27 +76,6 @@ COLORREF PixelAt(HWND window, int x, int y)
 {
     ::UpdateWindow(window);
     return testwin::WindowPixel(window, x, y);
-}
-
-bool SaveWindowShot(HWND window, const std::wstring& path)
-{
-    RECT rect{};
-    GetClientRect(window, &rect);
-    HDC source = GetDC(window);
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateCompatibleBitmap(source, rect.right, rect.bottom);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    bool saved = false;
-    {
-        Gdiplus::Bitmap picture(bitmap, nullptr);
-        saved = SavePng(picture, path);
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, source);
-    return saved;
 }
 
 void DragCell(nsStoryboard::CSkinThumbListCtl& grid, size_t cell, HWND target, POINT targetClient)

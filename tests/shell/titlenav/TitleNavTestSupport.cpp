@@ -84,33 +84,4 @@ std::vector<std::wstring> CTemplateFolder::Contents() const
     return found;
 }
 
-bool SaveScreenPng(const RECT& rect, const std::wstring& path)
-{
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory, old);
-    bool saved = false;
-    {
-        Gdiplus::Bitmap picture(bitmap, nullptr);
-        saved = SaveImageWithEncoder(picture, path, L"image/png");
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return saved;
-}
-
-std::wstring ShotPath(const std::wstring& name)
-{
-    wchar_t folder[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(L"VOSTREL_SHOTS", folder, MAX_PATH))
-        return std::wstring(folder) + L"\\" + name;
-    return testsupport::ProgramFolder() + name;
-}
-
 } // namespace titlenavtest

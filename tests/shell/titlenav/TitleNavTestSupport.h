@@ -14,6 +14,7 @@
 #include "interfaces/MediaEditor.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/titlenav/TemplatePackage.h"
+#include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
 
 namespace titlenavtest {
@@ -108,8 +109,7 @@ private:
     UINT_PTR m_timer = 0;
 };
 
-bool SaveScreenPng(const RECT& rect, const std::wstring& path);
-// Where pictures go: VOSTREL_SHOTS when set, else the program folder.
-std::wstring ShotPath(const std::wstring& name);
+using testsupport::SaveScreenPng;
+using testsupport::ShotPath;
 
 } // namespace titlenavtest

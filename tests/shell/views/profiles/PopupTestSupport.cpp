@@ -7,7 +7,9 @@
 
 #include <set>
 
+#include "common/GdiplusEncoders.h"
 #include "common/GdiplusSession.h"
+#include "tests/support/ScreenShots.h"
 
 namespace popuptest {
 
@@ -17,20 +19,6 @@ void EnsureGdiplus()
 }
 
 namespace {
-
-bool SaveBitmapPng(Gdiplus::Bitmap& bitmap, const std::wstring& path)
-{
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (!size || Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i)
-        if (std::wstring(encoders[i].MimeType) == L"image/png")
-            return bitmap.Save(path.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
-    return false;
-}
 
 void PutLE(std::string& bytes, uint32_t value, int size)
 {
@@ -47,7 +35,7 @@ bool WriteSolidPng(const std::wstring& path, int width, int height, COLORREF col
     Gdiplus::Graphics graphics(&picture);
     Gdiplus::SolidBrush brush(Gdiplus::Color(255, GetRValue(colour), GetGValue(colour), GetBValue(colour)));
     graphics.FillRectangle(&brush, 0, 0, width, height);
-    return SaveBitmapPng(picture, path);
+    return SaveImageWithEncoder(picture, path, L"image/png");
 }
 
 bool WriteSolidIcon(const std::wstring& path, COLORREF colour)
@@ -84,28 +72,6 @@ bool WriteSolidIcon(const std::wstring& path, COLORREF colour)
         PutLE(bytes, bgra, 4);
     bytes.append(maskBytes, '\0');
     return testsupport::WriteBytes(path, bytes);
-}
-
-bool SaveScreenPng(const RECT& rect, const std::wstring& path)
-{
-    EnsureGdiplus();
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory, old);
-    bool saved = false;
-    {
-        Gdiplus::Bitmap picture(bitmap, nullptr);
-        saved = SaveBitmapPng(picture, path);
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return saved;
 }
 
 COLORREF ColourOf(const std::wstring& name)
@@ -268,6 +234,12 @@ std::vector<SProfileGroup> MakeGroups(const std::vector<int>& counts)
         groups.push_back(group);
     }
     return groups;
+}
+
+bool SaveScreenPng(const RECT& rect, const std::wstring& path)
+{
+    EnsureGdiplus();
+    return testsupport::SaveScreenPng(rect, path);
 }
 
 } // namespace popuptest
