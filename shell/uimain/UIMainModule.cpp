@@ -10,6 +10,8 @@
 #include "shell/views/profiles/IconManager.h"
 #include "interfaces/FileReader.h"
 #include "modulekit/DebugOutput.h"
+#include "shell/uimain/ModuleCommandWindows.h"
+#include "shell/uimain/UIMainCommands.h"
 #include "shell/views/MainAppDlg.h"
 #include "skin/SkinIniFile.h"
 
@@ -199,6 +201,7 @@ HRESULT CMorviAppModuleUIMain::Init()
                  L"texts, editing or conversion).");
         return hr;
     }
+    MakeCommands();
     SC_Profile_Templates::GetInstance();
     hr = InitOutputProfiles();
     if (FAILED(hr))
@@ -235,6 +238,7 @@ HRESULT CMorviAppModuleUIMain::Init()
     SetEnabled(L"BtnDelete", 0, TRUE);
     SetEnabled(L"BtnClear", 0, TRUE);
     UpdateUI(L"BtnThumbnailAll,BtnBroweFileWnd,BtnImportDev,BtnStart,BtnSaveVideo,BtnDelete,BtnClear");
+    RunStartupNavigation();
     return S_OK;
 }
 

@@ -34,6 +34,14 @@ public:
     void EditTitle();
     void FillProjectItems(std::vector<SC_Slide_Item>& items) const { m_card.FillProjectItems(items); }
     void ClearTitle();
+    // Another strip took the selection.
+    void Deselect()
+    {
+        if (!m_card.Selected())
+            return;
+        m_card.SetSelected(false);
+        Repaint();
+    }
     // A dropped name: a template drag text or a picture file.
     void DropItem(const std::wstring& name);
 

@@ -84,7 +84,7 @@ bool CStagedProgram::WriteSettings(const std::wstring& currentSkinPath)
     const std::wstring folder = m_settingsFile.substr(0, m_settingsFile.find_last_of(L'\\'));
     CreateDirectoryW(folder.c_str(), nullptr);
     return testsupport::WriteBytes(m_settingsFile,
-                                   nsWin::WideToUtf8(L"[Settings]\r\nCurrentSkinPath=" + escaped + L"\r\n"));
+                                   nsWin::WideToUtf8(L"[Settings]\r\nNextSkp=1\r\nCurrentSkinPath=" + escaped + L"\r\n"));
 }
 
 } // namespace programtest
