@@ -235,8 +235,11 @@ RECT CModuleCommandWindows::MainDesignRect()
 
 void CModuleCommandWindows::ReloadMainSkin()
 {
-    if (m_main.m_hWnd)
-        m_main.ReloadSkin(m_main.GetSkinName());
+    if (!m_main.m_hWnd)
+        return;
+    m_main.ReloadSkin(m_main.GetSkinName());
+    // The views paint their own texts: all of them are drawn again in the new language.
+    ::RedrawWindow(m_main.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 int CModuleCommandWindows::ShowMessage(const wchar_t* text, UINT type)
