@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "classlib/UITask.h"
 #include "common/CaseFold.h"
 #include "common/StringConv.h"
 
@@ -20,6 +21,8 @@ std::vector<std::wstring> SplitCommaList(const std::wstring& list)
     }
     return parts;
 }
+
+CCommandState::CCommandState(CCommandTable& table) : m_table(table), m_ownerThread(::GetCurrentThreadId()) {}
 
 int CCommandState::IsEnabled(const wchar_t* name) const
 {
@@ -48,6 +51,12 @@ std::wstring& CCommandState::GetText(std::wstring& out, const wchar_t* name) con
 
 bool CCommandState::SetEnabled(const wchar_t* name, int enabled, BOOL notify)
 {
+    if (!OnOwnerThread()) {
+        if (m_table.FindIndex(name) < 0)
+            return false;
+        GetUITaskQueue().Post([this, row = std::wstring(name), enabled, notify] { SetEnabled(row.c_str(), enabled, notify); });
+        return true;
+    }
     SCommandItem* row = m_table.Find(name);
     if (!row)
         return false;
@@ -60,6 +69,12 @@ bool CCommandState::SetEnabled(const wchar_t* name, int enabled, BOOL notify)
 
 BOOL CCommandState::SetValue(const wchar_t* name, int value, BOOL notify)
 {
+    if (!OnOwnerThread()) {
+        if (m_table.FindIndex(name) < 0)
+            return FALSE;
+        GetUITaskQueue().Post([this, row = std::wstring(name), value, notify] { SetValue(row.c_str(), value, notify); });
+        return TRUE;
+    }
     SCommandItem* row = m_table.Find(name);
     if (!row)
         return FALSE;
@@ -72,6 +87,14 @@ BOOL CCommandState::SetValue(const wchar_t* name, int value, BOOL notify)
 
 BOOL CCommandState::SetText(const wchar_t* name, const wchar_t* text, BOOL notify)
 {
+    if (!OnOwnerThread()) {
+        if (!text || m_table.FindIndex(name) < 0)
+            return FALSE;
+        GetUITaskQueue().Post([this, row = std::wstring(name), copy = std::wstring(text), notify] {
+            SetText(row.c_str(), copy.c_str(), notify);
+        });
+        return TRUE;
+    }
     SCommandItem* row = text ? m_table.Find(name) : nullptr;
     if (!row)
         return FALSE;
