@@ -9,8 +9,7 @@
 # Every bridge logs its start and its own exit code (VOSTREL_BRIDGE_LOG), and the run prints its
 # log of failed starts and failed steps, so a failure shows whether its encoder ever ran.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/x86_64"
+. "$(dirname "$0")/bench-common.sh"
 runs="${RUNS:-30}"
 loaders="${LOADERS:-3}"
 cmake --build "$build" --target storyboard_bench engine_transitions_tests stage >/dev/null
@@ -29,8 +28,6 @@ cleanup() {
 trap cleanup EXIT
 media="$work/media"
 mkdir -p "$media"
-winpath() { echo "Z:${1//\//\\}"; }
-mk() { ffmpeg -nostdin -loglevel error -y "$@"; }
 
 # A title is drawn by the run; pictures of several sizes, a silent clip, a clip with sound, and
 # music at 22050 Hz mono (MP3), 48000 Hz stereo (WAV) and 44100 Hz stereo (MP3).

@@ -10,8 +10,7 @@
 # Each run prints when the run started, the cancel or the first failure (the moment the run's abort
 # flag was first seen), the end report, and the difference.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/x86_64"
+. "$(dirname "$0")/bench-common.sh"
 cores="${CORES:-4}"
 cmake --build "$build" --target storyboard_bench stage >/dev/null
 
@@ -19,24 +18,7 @@ work="$(mktemp -d /tmp/stop-latency.XXXXXX)"
 trap '[ -n "${KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
 media="$work/media"
 mkdir -p "$media"
-winpath() { echo "Z:${1//\//\\}"; }
-mk() { ffmpeg -nostdin -loglevel error -y "$@"; }
-# The storyboard benchmark's media.
-mk -f lavfi -i testsrc2=s=1920x1080 -frames:v 1 -q:v 3 "$media/picture1.jpg"
-mk -f lavfi -i mandelbrot=s=1600x1200 -frames:v 1 -q:v 3 "$media/picture2.jpg"
-mk -f lavfi -i smptehdbars=s=1024x768 -frames:v 1 -q:v 3 "$media/picture3.jpg"
-mk -f lavfi -i gradients=s=3000x2000:n=5 -frames:v 1 -q:v 3 "$media/picture4.jpg"
-mk -f lavfi -i sierpinski=s=1200x1600 -frames:v 1 -q:v 3 "$media/picture5.jpg"
-mk -f lavfi -i rgbtestsrc=s=800x600 -frames:v 1 -q:v 3 "$media/picture6.jpg"
-mk -f lavfi -i testsrc2=s=4000x3000 -frames:v 1 -q:v 3 "$media/picture7.jpg"
-mk -f lavfi -i yuvtestsrc=s=1280x720 -frames:v 1 -q:v 3 "$media/picture8.jpg"
-mk -f lavfi -i gradients=s=1920x1280:n=3:seed=7 -frames:v 1 -q:v 3 "$media/picture9.jpg"
-mk -f lavfi -i testsrc=s=1280x720:r=30:d=4 -f lavfi -i sine=f=440:d=4 -c:v libx264 -preset fast -pix_fmt yuv420p \
-   -c:a aac -shortest "$media/video1.mp4"
-mk -f lavfi -i testsrc2=s=640x480:r=25:d=4 -f lavfi -i sine=f=660:d=4 -c:v libx264 -preset fast -pix_fmt yuv420p \
-   -c:a aac -shortest "$media/video2.mp4"
-mk -f lavfi -i "aevalsrc=0.2*sin(2*PI*220*t)|0.2*sin(2*PI*330*t):s=44100:d=20" -c:a libmp3lame -b:a 128k \
-   "$media/music.mp3"
+make_storyboard_media "$media"
 
 if [ "$cores" = all ]; then pin=(); else pin=(taskset -c "0-$((cores - 1))"); fi
 value() { tr -d '\r' <"$1" | sed -n "s/^$2=//p"; }

@@ -76,6 +76,22 @@ std::wstring EndLine(const std::wstring& command, DWORD exitCode, HRESULT result
                          static_cast<unsigned long>(result), command.c_str(), lines.Text().c_str());
 }
 
+// A child that died in its loader never ran: it is started again, like a refused start.
+template <typename StopCheck>
+bool RestartAfterLoaderDeath(const CLastLines& lines, DWORD exitCode, int attempt, StopCheck isStopping)
+{
+    return lines.Empty() && IsLoaderFailureExitCode(exitCode) && attempt < kConsoleStartAttempts &&
+           PauseUnlessStopped(250u << (attempt - 1), isStopping);
+}
+
+HRESULT EndCancelled(CConsoleProcess& process)
+{
+    process.Terminate();
+    Sleep(100);
+    process.Close();
+    return E_ABORT;
+}
+
 } // namespace
 
 void CCreateVideoDispat::LogStep(const std::wstring& line)
@@ -148,17 +164,11 @@ HRESULT CCreateVideoDispat::RunFFmpeg(SProgressRange& range, const std::wstring&
             if (kind != ProgressNone)
                 ReportProgress(percent, kind);
         }
-        if (IsCancelled()) {
-            process.Terminate();
-            Sleep(100);
-            process.Close();
-            return E_ABORT;
-        }
+        if (IsCancelled())
+            return EndCancelled(process);
         const DWORD exitCode = ExitCodeOf(process);
         process.Close();
-        // A child that died in its loader never ran: start it again, like a refused start.
-        if (lines.Empty() && IsLoaderFailureExitCode(exitCode) && attempt < kConsoleStartAttempts &&
-            PauseUnlessStopped(250u << (attempt - 1), [this] { return IsStopping(); })) {
+        if (RestartAfterLoaderDeath(lines, exitCode, attempt, [this] { return IsStopping(); })) {
             LogStep(EndLine(command, exitCode, E_FAIL, lines));
             continue;
         }
@@ -202,16 +212,11 @@ HRESULT CCreateVideoDispat::RunSox(const std::wstring& command, const std::wstri
                 break;
             }
         }
-        if (!ended) {
-            process.Terminate();
-            Sleep(100);
-            process.Close();
-            return E_ABORT;
-        }
+        if (!ended)
+            return EndCancelled(process);
         const DWORD exitCode = ExitCodeOf(process);
         process.Close();
-        if (lines.Empty() && IsLoaderFailureExitCode(exitCode) && attempt < kConsoleStartAttempts &&
-            PauseUnlessStopped(250u << (attempt - 1), [this] { return IsStopping(); })) {
+        if (RestartAfterLoaderDeath(lines, exitCode, attempt, [this] { return IsStopping(); })) {
             LogStep(EndLine(command, exitCode, E_FAIL, lines));
             continue;
         }
