@@ -339,8 +339,14 @@ TEST(CommandHandlerTest, ImportingTwiceKeepsEveryFileAndShowsTheWholeListWithThe
     // The menu: three items, the device import greyed without an arrived drive.
     EXPECT_EQ((std::vector<std::wstring>{L"Import Media Files", L"Import Directory", L"Sync Portable Devices"}),
               bench.windows.menuTexts);
+    EXPECT_EQ(std::vector<UINT>{CUIMainCommands::kSyncDevicesCommand}, bench.windows.greyedCommands);
     ASSERT_EQ(2u, bench.windows.choices.size());
     EXPECT_EQ(CUIMainCommands::kImportDialogFlags, bench.windows.choices[1].flags);
+    bench.windows.arrivedDrive = true;
+    bench.windows.menuAnswer = 0;
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
+    EXPECT_TRUE(bench.windows.greyedCommands.empty()) << "a drive arrived: the device import is offered";
+    EXPECT_EQ(2u, bench.windows.choices.size()) << "a menu closed without a choice opens no dialog";
 }
 
 TEST(CommandHandlerTest, TheMoreMenuListsTheLanguagesWithTheCurrentOneChecked)

@@ -94,6 +94,8 @@ public:
     std::vector<std::wstring> menuTexts;     // the texts of the last menu, submenus indented
     std::vector<UINT> menuCommands;
     std::vector<UINT> checkedCommands;
+    std::vector<UINT> greyedCommands;
+    bool arrivedDrive = false;
     bool titleSelected = false;
     bool selectedSlide = false;
     std::wstring selectedPicture, nextPicture;
@@ -169,7 +171,7 @@ public:
         return IDOK;
     }
     HWND BrowsePane() override { return nullptr; }
-    bool HasArrivedDrive() override { return false; }
+    bool HasArrivedDrive() override { return arrivedDrive; }
     IMediaFileList* ImportFromDevice() override { return nullptr; }
     int RunTitleNavigation() override
     {
@@ -198,6 +200,7 @@ public:
         menuTexts.clear();
         menuCommands.clear();
         checkedCommands.clear();
+        greyedCommands.clear();
         ReadMenu(menu, L"");
         return menuAnswer;
     }
@@ -230,6 +233,8 @@ private:
             menuCommands.push_back(item.wID);
             if (item.fState & MFS_CHECKED)
                 checkedCommands.push_back(item.wID);
+            if (item.fState & MFS_GRAYED)
+                greyedCommands.push_back(item.wID);
             if (item.hSubMenu)
                 ReadMenu(item.hSubMenu, indent + L"  ");
         }
