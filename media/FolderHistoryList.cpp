@@ -72,9 +72,18 @@ void CListBoxST::SetColors(COLORREF background, COLORREF selectedBackground, COL
 
 BOOL CListBoxST::Create(const RECT& rect, CWnd* parent, const wchar_t* params)
 {
-    if (!CListBox::Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS |
-                              LBS_NOINTEGRALHEIGHT,
-                          rect, parent, kControlId))
+    if (!CreateRowList(rect, parent, params,
+                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE |
+                           LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT))
+        return FALSE;
+    m_iniPath = ReadSetting(L"AppDataPath") + L"\\MediaFileInfo.ini";
+    LoadFolders(m_iniPath);
+    return TRUE;
+}
+
+BOOL CListBoxST::CreateRowList(const RECT& rect, CWnd* parent, const wchar_t* params, DWORD style)
+{
+    if (!CListBox::Create(style, rect, parent, kControlId))
         return FALSE;
     MakeIcons();
     std::wstring colors = params ? params : L"";
@@ -93,8 +102,6 @@ BOOL CListBoxST::Create(const RECT& rect, CWnd* parent, const wchar_t* params)
     ReleaseDC(nullptr, screen);
     m_font.Attach(CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif"));
     SetFont(m_font, FALSE);
-    m_iniPath = ReadSetting(L"AppDataPath") + L"\\MediaFileInfo.ini";
-    LoadFolders(m_iniPath);
     return TRUE;
 }
 

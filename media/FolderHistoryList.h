@@ -67,6 +67,9 @@ public:
     HRESULT Destroy() override;
 
 protected:
+    // The list box with the row drawing's icons, colours ("r,g,b" x 4) and font, and no rows:
+    // the part of creation the template group list shares.
+    BOOL CreateRowList(const RECT& rect, CWnd* parent, const wchar_t* params, DWORD style);
     // The context menu at a client point; the chosen command or 0. Tests answer for the user.
     virtual UINT ChooseFromMenu(POINT client, bool onRow);
     // The folder shown when there is no history.

@@ -25,10 +25,9 @@ constexpr std::array<const wchar_t*, 21> kOwnNames = {
     L"AdvsetCofWnd",  L"YoutebeUploadWnd", L"DeviceWnd",        L"FaceBookUploadWnd", L"TitleWnd",
     L"MusicList"};
 // Views of this module whose classes are not in the program yet: asked for, they fail plainly.
-constexpr std::array<const wchar_t*, 12> kNotBuiltYet = {
-    L"FolderList", L"TemplateList",      L"ThumblistCtrl", L"TitleView",
-    L"EffectView", L"ImageThumblist",   L"ListWnd",           L"YoutebeUploadWnd",
-    L"DeviceWnd",  L"FaceBookUploadWnd", L"TitleNavDlg",      L"ExportFileWnd"};
+constexpr std::array<const wchar_t*, 8> kNotBuiltYet = {
+    L"FolderList", L"ImageThumblist",    L"ListWnd",     L"YoutebeUploadWnd",
+    L"DeviceWnd",  L"FaceBookUploadWnd", L"TitleNavDlg", L"ExportFileWnd"};
 
 template <size_t N>
 bool IsOneOf(const std::array<const wchar_t*, N>& names, const wchar_t* name, bool ignoreCase)
@@ -83,9 +82,10 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
     if (nsWin::EqualsNoCase(name, L"ProfileCombo"))
         return CreateProfileCombo(name, parent, *rect, params, view);
     if (::IsWindow(parent)) {
-        const SViewBlock block = ViewBlock();
-        hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, block.executive, block.settings,
-                                                block.language, view);
+        IMediaVault* vault = m_database ? m_database->GetVault() : nullptr;
+        const nsStoryboard::SStoryboardLinks links{ViewBlock(), m_mediaEditor,
+                                                   vault ? vault->GetThumbnailCache() : nullptr};
+        hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, links, view);
         if (hr != S_FALSE)
             return hr;
     }

@@ -1,7 +1,7 @@
 // Block arithmetic of the music strip.
 #include "shell/views/storyboard/MusicStripModel.h"
 
-#include <algorithm>
+#include "shell/views/storyboard/StripScroll.h"
 
 namespace nsStoryboard {
 
@@ -86,9 +86,7 @@ bool CMusicStripModel::ShowTipFor(std::optional<size_t> block)
 
 int CMusicStripModel::ScrollLimit() const
 {
-    if (!NeedsScrollBar())
-        return 0;
-    return std::max(0, TotalWidth() - std::max(m_pageWidth, 1) + 1);
+    return NeedsScrollBar() ? ScrollLimitOf(TotalWidth(), m_pageWidth) : 0;
 }
 
 bool CMusicStripModel::ScrollTo(int position)
@@ -105,20 +103,7 @@ bool CMusicStripModel::OnHScroll(int code, int thumb)
 {
     if (thumb < 0)
         return false;
-    const int limit = ScrollLimit();
-    int position = m_scrollPos;
-    switch (code) {
-    case SB_LINELEFT: position = std::max(0, position - 1); break;
-    case SB_LINERIGHT: position = std::min(limit, position + 1); break;
-    case SB_PAGELEFT: position = std::max(0, position - m_pageWidth); break;
-    case SB_PAGERIGHT: position = std::min(limit, position + m_pageWidth); break;
-    case SB_LEFT: position = 0; break;
-    case SB_RIGHT: position = limit; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = thumb; break;
-    default: break;
-    }
-    return ScrollTo(position);
+    return ScrollTo(NextScrollPosition(code, thumb, m_scrollPos, ScrollLimit(), m_pageWidth));
 }
 
 } // namespace nsStoryboard

@@ -9,6 +9,7 @@
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/SkinScrollBar.h"
 #include "media/DropFile.h"
+#include "shell/views/storyboard/StripScroll.h"
 #include "skin/SkinValues.h"
 
 namespace nsStoryboard {
@@ -106,6 +107,27 @@ void CSkinThumbListCtl::FillProfiles(int type)
         for (const SC_Title_Profile& title : store->titles.titles)
             AddItem(title.thumbPath, title.description, 2, title.id);
     }
+    FinishFill();
+}
+
+void CSkinThumbListCtl::FillTitleGroup(int groupId)
+{
+    RemoveAll();
+    m_scrollPos = 0;
+    SC_Profile_Templates* store = SC_Profile_Templates::GetInstance();
+    const std::vector<SC_Title_Group> groups = store->GetTitleGroups();
+    auto listed = [&groups](int id) {
+        return std::any_of(groups.begin(), groups.end(), [id](const SC_Title_Group& group) { return group.id == id; });
+    };
+    // A title whose group the store does not list would be in no group at all: every group shows it.
+    for (const SC_Title_Profile& title : store->titles.titles)
+        if (title.groupId == groupId || !listed(title.groupId))
+            AddItem(title.thumbPath, title.description, 2, title.id);
+    FinishFill();
+}
+
+void CSkinThumbListCtl::FinishFill()
+{
     UpdateScrollBar();
     if (m_hWnd)
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -121,7 +143,7 @@ int CSkinThumbListCtl::Extent() const
 int CSkinThumbListCtl::ScrollLimit() const
 {
     const int page = static_cast<int>(m_control.bottom - m_control.top);
-    return Extent() > page ? Extent() - std::max(page, 1) + 1 : 0;
+    return Extent() > page ? ScrollLimitOf(Extent(), page) : 0;
 }
 
 void CSkinThumbListCtl::UpdateScrollBar()
@@ -160,21 +182,8 @@ void CSkinThumbListCtl::OnVScroll(UINT code, UINT position, HWND)
     const int thumb = static_cast<short>(position);
     if (code > SB_BOTTOM || thumb < 0)
         return;
-    const int limit = ScrollLimit();
     const int page = static_cast<int>(m_control.bottom - m_control.top);
-    int next = m_scrollPos;
-    switch (code) {
-    case SB_LINEUP: next = std::max(0, next - 1); break;
-    case SB_LINEDOWN: next = std::min(limit, next + 1); break;
-    case SB_PAGEUP: next = std::max(0, next - page); break;
-    case SB_PAGEDOWN: next = std::min(limit, next + page); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = thumb; break;
-    case SB_TOP: next = 0; break;
-    case SB_BOTTOM: next = limit; break;
-    default: break;
-    }
-    ScrollTo(next);
+    ScrollTo(NextScrollPosition(static_cast<int>(code), thumb, m_scrollPos, ScrollLimit(), page));
 }
 
 BOOL CSkinThumbListCtl::OnMouseWheel(UINT flags, short delta, POINT screenPoint)

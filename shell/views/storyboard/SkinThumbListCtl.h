@@ -43,6 +43,9 @@ public:
 
     // 1 transitions, 2 titles of the template store.
     void FillProfiles(int type);
+    // The titles of one group of the store (the template page's group list chooses it).
+    void FillTitleGroup(int groupId);
+    int PageMode() const { return m_pageMode; }
     int AddItem(const std::wstring& picturePath, const std::wstring& caption, int type = 0, int id = 0);
     void RemoveAll();
     RECT GetCellRect(int index) const;
@@ -70,6 +73,7 @@ protected:
 
 private:
     void ComputeColumns();
+    void FinishFill();
     int Extent() const;
     void UpdateScrollBar();
     void ScrollTo(int position);

@@ -1,6 +1,8 @@
 // Slot arithmetic of the slide strip.
 #include "shell/views/storyboard/SlideStripModel.h"
 
+#include "shell/views/storyboard/StripScroll.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -75,9 +77,7 @@ int CSlideStripModel::TotalWidth() const { return m_gap + static_cast<int>(m_slo
 // The largest position a bar of range 0..total with a page of the page width takes.
 int CSlideStripModel::ScrollLimit() const
 {
-    if (!NeedsScrollBar())
-        return 0;
-    return std::max(0, TotalWidth() - std::max(m_pageWidth, 1) + 1);
+    return NeedsScrollBar() ? ScrollLimitOf(TotalWidth(), m_pageWidth) : 0;
 }
 
 bool CSlideStripModel::ScrollTo(int position)
@@ -94,20 +94,7 @@ bool CSlideStripModel::OnHScroll(int code, int thumb)
 {
     if (thumb < 0)
         return false;
-    const int limit = ScrollLimit();
-    int position = m_scrollPos;
-    switch (code) {
-    case SB_LINELEFT: position = std::max(0, position - 1); break;
-    case SB_LINERIGHT: position = std::min(limit, position + 1); break;
-    case SB_PAGELEFT: position = std::max(0, position - m_pageWidth); break;
-    case SB_PAGERIGHT: position = std::min(limit, position + m_pageWidth); break;
-    case SB_LEFT: position = 0; break;
-    case SB_RIGHT: position = limit; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = thumb; break;
-    default: break;
-    }
-    return ScrollTo(position);
+    return ScrollTo(NextScrollPosition(code, thumb, m_scrollPos, ScrollLimit(), m_pageWidth));
 }
 
 int CSlideStripModel::RandomDraw()

@@ -1,8 +1,12 @@
-// The storyboard views made by name.
+// The storyboard and template views made by name.
 #include "shell/views/storyboard/StoryboardViewFactory.h"
 
+#include "common/CaseFold.h"
+#include "shell/views/storyboard/ProfileListCtrl.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
+#include "shell/views/storyboard/SkinThumbListCtl.h"
+#include "shell/views/storyboard/TemplateWnd.h"
 #include "shell/views/storyboard/TiltleWnd.h"
 
 namespace nsStoryboard {
@@ -21,32 +25,67 @@ HRESULT Made(View* made, BOOL created, IMorviAppModuleView** view)
     return S_OK;
 }
 
+// A template page: a skinned child page whose skin names its group list and grid; it starts
+// hidden, the browser page shows it.
+HRESULT MakeTemplatePage(const wchar_t* name, CWnd* host, const RECT& rect, const wchar_t* params,
+                         const SViewBlock& block, int pageMode, IMorviAppModuleView** view)
+{
+    auto* page = new CTemplateWnd();
+    page->SetViewBlock(block);
+    page->SetSkinName(name);
+    if (!page->CreateChild(&rect, host, params, CSkinDialogEx::kChildTemplate)) {
+        delete page;
+        return E_FAIL;
+    }
+    page->SetAnchoring(false);
+    page->MoveWindow(rect);
+    page->ShowWindow(SW_HIDE);
+    page->ShowTemplates(pageMode);
+    if (view)
+        *view = page;
+    return S_OK;
+}
+
 } // namespace
 
 HRESULT CreateStoryboardView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                             ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
-                             IMorviAppModuleView** view)
+                             const SStoryboardLinks& links, IMorviAppModuleView** view)
 {
     const std::wstring parameters = params ? params : L"";
+    const SViewBlock& block = links.block;
     CWnd* host = CWnd::FromHandle(parent);
-    if (lstrcmpiW(name, L"SlideList") == 0) {
+    if (nsWin::EqualsNoCase(name, L"SlideList")) {
         auto* slides = new CSkinSlideListCtrl();
         slides->SetName(name);
-        slides->SetInterfaces(executive, settings, language, nullptr, nullptr);
+        slides->SetInterfaces(block.executive, block.settings, block.language, links.editor, links.thumbnails);
         return Made(slides, slides->Create(rect, host), view);
     }
-    if (lstrcmpiW(name, L"MusicList") == 0) {
+    if (nsWin::EqualsNoCase(name, L"MusicList")) {
         auto* music = new CSkinMusicListCtrl();
         music->SetName(name);
-        music->SetInterfaces(executive, settings, language);
+        music->SetInterfaces(block.executive, block.settings, block.language);
         return Made(music, music->Create(host, parameters, rect), view);
     }
-    if (lstrcmpiW(name, L"TitleWnd") == 0) {
+    if (nsWin::EqualsNoCase(name, L"TitleWnd")) {
         auto* title = new CTiltleWnd();
         title->SetName(name);
-        title->SetInterfaces(executive, settings, language, nullptr);
+        title->SetInterfaces(block.executive, block.settings, block.language, links.editor);
         return Made(title, title->Create(rect, parameters, host), view);
     }
+    if (nsWin::EqualsNoCase(name, L"ThumblistCtrl")) {
+        auto* grid = new CSkinThumbListCtl();
+        grid->SetName(name);
+        grid->SetExecutive(block.executive);
+        return Made(grid, grid->Create(rect, host, parameters), view);
+    }
+    if (nsWin::EqualsNoCase(name, L"TemplateList")) {
+        auto* groups = new CProfileListCtrl(block.settings, block.executive, name);
+        return Made(groups, groups->Create(rect, host, parameters.c_str()), view);
+    }
+    if (nsWin::EqualsNoCase(name, L"TitleView"))
+        return MakeTemplatePage(name, host, rect, params, block, 1, view);
+    if (nsWin::EqualsNoCase(name, L"EffectView"))
+        return MakeTemplatePage(name, host, rect, params, block, 2, view);
     return S_FALSE;
 }
 

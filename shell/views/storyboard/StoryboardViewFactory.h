@@ -1,20 +1,27 @@
-// Makes the storyboard views the skin names ("SlideList", "MusicList", "TitleWnd") for the
-// user-interface module's view factory.
+// Makes the storyboard and template views the skin names ("SlideList", "MusicList", "TitleWnd",
+// "ThumblistCtrl", "TemplateList", "TitleView", "EffectView") for the user-interface module's
+// view factory.
 #pragma once
 
 #include <windows.h>
 
 #include "interfaces/ModuleView.h"
+#include "shell/uimain/ViewBlock.h"
 
-struct ICommandExecutive;
-struct IAppSettings;
-struct ILanguageManager;
+struct IMediaEditor;
+struct IThumbnailCache;
 
 namespace nsStoryboard {
 
-// S_FALSE when the name is not a storyboard view; otherwise the result of making it.
+// What the views get from the module besides its view block.
+struct SStoryboardLinks {
+    SViewBlock block;
+    IMediaEditor* editor = nullptr;       // the slide strip and the title card edit through it
+    IThumbnailCache* thumbnails = nullptr; // the slide strip shows videos' frames from it
+};
+
+// S_FALSE when the name is not one of these views; otherwise the result of making it.
 HRESULT CreateStoryboardView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                             ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
-                             IMorviAppModuleView** view);
+                             const SStoryboardLinks& links, IMorviAppModuleView** view);
 
 } // namespace nsStoryboard

@@ -210,7 +210,9 @@ void CTiltleWnd::OnPaint()
         const std::wstring prompt = Translate(m_language, L"Drag Title", L"TitleWnd");
         Gdiplus::SolidBrush brush{Gdiplus::Color(kPromptColour)};
         Gdiplus::StringFormat format;
-        format.SetAlignment(Gdiplus::StringAlignmentNear);
+        // Centred both ways, as the strips centre theirs: a prompt at the left edge of the
+        // picture box looked misplaced beside them.
+        format.SetAlignment(Gdiplus::StringAlignmentCenter);
         format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
         const Gdiplus::Rect box = ToRect(m_pictureBox);
         const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(box.X), static_cast<Gdiplus::REAL>(box.Y),

@@ -42,6 +42,9 @@ public:
         m_card.SetSelected(false);
         Repaint();
     }
+    // A copy of the card's title that the caller owns (null while the card is empty): whoever
+    // keeps a title beyond the moment (the preview) takes a copy, as the card may be cleared.
+    std::unique_ptr<SC_Title_Profile> CopyTitle() const { return m_card.CopyTitle(); }
     // A dropped name: a template drag text or a picture file.
     void DropItem(const std::wstring& name);
 

@@ -20,6 +20,11 @@ public:
     const SC_Title_Profile* Title() const { return m_title.get(); }
     void SetTitleProfile(const SC_Title_Profile& title) { m_title = std::make_unique<SC_Title_Profile>(title); }
     void ClearTitle() { m_title.reset(); }
+    // A copy the caller owns; null while there is no title.
+    std::unique_ptr<SC_Title_Profile> CopyTitle() const
+    {
+        return m_title ? std::make_unique<SC_Title_Profile>(*m_title) : nullptr;
+    }
     // A title of a picture's size showing the whole picture for 4 s.
     void SetPictureTitle(const std::wstring& path, int width, int height);
     // The title loses its texts and takes copies of the edited title's texts; the rest stays.

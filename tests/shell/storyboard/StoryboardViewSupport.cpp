@@ -5,6 +5,7 @@
 
 #include <gdiplus.h>
 
+#include "shell/views/storyboard/SkinThumbListCtl.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/support/HostTools.h"
 
@@ -78,20 +79,26 @@ bool CHostWindow::Open(int width, int height)
     return true;
 }
 
+// Mouse inputs at a screen point, one per set of button flags.
+void SendMouseAt(POINT screen, std::initializer_list<DWORD> buttons)
+{
+    std::vector<INPUT> inputs;
+    for (DWORD flags : buttons) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 void ClickAt(HWND window, POINT client)
 {
     POINT screen = client;
     ClientToScreen(window, &screen);
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, inputs, sizeof(INPUT));
+    SendMouseAt(screen, {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
     testwin::PumpUntil([] { return false; }, 10);
 }
 
@@ -131,5 +138,22 @@ bool SaveWindowShot(HWND window, const std::wstring& path)
     ReleaseDC(window, source);
     return saved;
 }
+
+void DragCell(nsStoryboard::CSkinThumbListCtl& grid, size_t cell, HWND target, POINT targetClient)
+{
+    POINT screen = targetClient;
+    ClientToScreen(target, &screen);
+    CScriptedDropSource script(target, screen);
+    grid.SetDropSource(&script);
+    POINT press = Centre(grid.Cells()[cell]->rect);
+    ClientToScreen(grid.m_hWnd, &press);
+    SendMouseAt(press, {0, MOUSEEVENTF_LEFTDOWN});
+    testwin::PumpUntil([] { return false; }, 20);
+    if (!script.Released())
+        script.Send(MOUSEEVENTF_LEFTUP); // the drag ended early: let the button go all the same
+    testwin::PumpUntil([] { return false; }, 10);
+    grid.SetDropSource(nullptr);
+}
+
 
 } // namespace storyboard_test

@@ -4,14 +4,20 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "classlib/OleDragDrop.h"
 #include "classlib/Wnd.h"
 #include "interfaces/AppSettings.h"
 #include "interfaces/CommandExecutive.h"
 #include "tests/support/TestFiles.h"
+
+namespace nsStoryboard {
+class CSkinThumbListCtl;
+}
 
 namespace storyboard_test {
 
@@ -96,11 +102,51 @@ public:
     bool Open(int width, int height);
 };
 
+void SendMouseAt(POINT screen, std::initializer_list<DWORD> buttons);
 void ClickAt(HWND window, POINT client);
 void PressKey(WORD key);
 // The pixel as the window shows it.
 COLORREF PixelAt(HWND window, int x, int y);
 // Saves what the window shows (children included) as a PNG.
 bool SaveWindowShot(HWND window, const std::wstring& path);
+
+inline POINT Centre(const RECT& box) { return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
+
+// Moves the mouse to the target from inside the drag loop, then lets the button go there.
+class CScriptedDropSource : public COleDropSource {
+public:
+    CScriptedDropSource(HWND target, POINT screen) : m_target(target), m_point(screen) {}
+    STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
+    {
+        if (++m_calls > 600)
+            return DRAGDROP_S_CANCEL;
+        if (!m_moved) {
+            Send(0);
+            m_moved = true;
+        } else if (!m_released) {
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            if (WindowFromPoint(cursor) == m_target && ++m_over > 3) {
+                Send(MOUSEEVENTF_LEFTUP);
+                m_released = true;
+            }
+        }
+        return COleDropSource::QueryContinueDrag(escapePressed, keyState);
+    }
+    void Send(DWORD flags) const { SendMouseAt(m_point, {flags}); }
+
+    bool Released() const { return m_released; }
+
+private:
+    HWND m_target;
+    POINT m_point;
+    int m_calls = 0;
+    int m_over = 0;
+    bool m_moved = false;
+    bool m_released = false;
+};
+
+// A press on a cell previews the template and drags it; the script carries it to the target.
+void DragCell(nsStoryboard::CSkinThumbListCtl& grid, size_t cell, HWND target, POINT targetClient);
 
 } // namespace storyboard_test

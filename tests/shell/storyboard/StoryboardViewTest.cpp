@@ -31,8 +31,6 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 24)
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-POINT Centre(const RECT& box) { return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
-
 template <typename View>
 struct ViewDeleter {
     void operator()(View* view) const
@@ -235,48 +233,6 @@ TEST_F(StoryboardViews, AClickSelectsASlideAndDeleteRemovesIt)
     PressKey(VK_DELETE);
     EXPECT_EQ(strip.Model().SlideCount(), 2u) << "Delete without a selection does nothing";
 }
-
-// Moves the mouse to the target from inside the drag loop, then lets the button go there.
-class CScriptedDropSource : public COleDropSource {
-public:
-    CScriptedDropSource(HWND target, POINT screen) : m_target(target), m_point(screen) {}
-    STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
-    {
-        if (++m_calls > 600)
-            return DRAGDROP_S_CANCEL;
-        if (!m_moved) {
-            Send(0);
-            m_moved = true;
-        } else if (!m_released) {
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            if (WindowFromPoint(cursor) == m_target && ++m_over > 3) {
-                Send(MOUSEEVENTF_LEFTUP);
-                m_released = true;
-            }
-        }
-        return COleDropSource::QueryContinueDrag(escapePressed, keyState);
-    }
-    void Send(DWORD flags) const
-    {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(m_point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(m_point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-        SendInput(1, &input, sizeof(input));
-    }
-
-    bool Released() const { return m_released; }
-
-private:
-    HWND m_target;
-    POINT m_point;
-    int m_calls = 0;
-    int m_over = 0;
-    bool m_moved = false;
-    bool m_released = false;
-};
 
 TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
 {
@@ -486,31 +442,6 @@ TEST_F(TemplateGrid, APressBetweenCellsSelectsNothing)
     EXPECT_TRUE(m_executive.raised.empty());
     for (const auto& cell : grid.Cells())
         EXPECT_EQ(cell->selected, 0);
-}
-
-// A press on a cell previews the template and drags it; the script carries it to the target.
-void DragCell(CSkinThumbListCtl& grid, size_t cell, HWND target, POINT targetClient)
-{
-    POINT screen = targetClient;
-    ClientToScreen(target, &screen);
-    CScriptedDropSource script(target, screen);
-    grid.SetDropSource(&script);
-    POINT press = Centre(grid.Cells()[cell]->rect);
-    ClientToScreen(grid.m_hWnd, &press);
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(press.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(press.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(2, inputs, sizeof(INPUT));
-    testwin::PumpUntil([] { return false; }, 20);
-    if (!script.Released())
-        script.Send(MOUSEEVENTF_LEFTUP); // the drag ended early: let the button go all the same
-    testwin::PumpUntil([] { return false; }, 10);
-    grid.SetDropSource(nullptr);
 }
 
 TEST_F(TemplateGrid, TemplatesAreDraggedOntoTransitionBoxesAndTheTitleCard)
