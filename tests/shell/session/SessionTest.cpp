@@ -149,6 +149,20 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         EXPECT_TRUE(IsCaptionEnabled(main, L"Create Video"));
         SaveShot(main, L"session-storyboard");
 
+        // Another device profile from the profile button's popup, by keyboard.
+        HWND profile = FindByText(main, L"HD TV (1080p)");
+        ASSERT_NE(nullptr, profile) << "the profile button shows the default profile";
+        SetForegroundWindow(main);
+        programtest::ClickAt(CentreOf(profile));
+        Sleep(800);
+        PressKey(VK_DOWN);  // the next group
+        PressKey(VK_RIGHT); // into its profiles
+        PressKey(VK_RETURN);
+        Sleep(800);
+        wchar_t chosen[256] = {};
+        GetWindowTextW(profile, chosen, 256);
+        EXPECT_STRNE(L"HD TV (1080p)", chosen) << "the pick shows on the button";
+
         ClickCaption(main, L"Save");
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", project));
         Sleep(1000);
