@@ -4,6 +4,7 @@
 #include "BridgeText.h"
 #include "HostChild.h"
 #include "HostPaths.h"
+#include "VideoOverlay.h"
 
 #include <windows.h>
 
@@ -19,12 +20,13 @@ struct BridgedProgram {
     const char* bridgeName;      // the bridge's file name without ".exe", lower case
     const char* hostName;        // looked up in the host's program folders
     const char* leadingArgument; // put before the caller's arguments, or null
+    bool drawsIntoWindow = false; // takes "-wid N" with a Windows window
 };
 
 constexpr BridgedProgram kPrograms[] = {
     {"ffmpeg", "ffmpeg", nullptr},
     {"sox", "sox", nullptr},
-    {"slaveplay", "mplayer", "-nolirc"}, // no remote-control daemon on these machines
+    {"slaveplay", "mplayer", "-nolirc", true}, // no remote-control daemon on these machines
 #ifdef BRIDGE_TEST_PROGRAMS
     {"ffprobe", "ffprobe", nullptr},
     {"hostsh", "sh", nullptr},
@@ -124,6 +126,9 @@ extern "C" int wmain(int, WCHAR**)
     for (const std::string& argument : bridge::SplitWindowsArguments(bridge::ToUtf8(GetCommandLineW())))
         command.arguments.push_back(bridge::ToHostArgument(argument));
     command.workingDirectory = bridge::HostCurrentDirectory();
+    bridge::VideoOverlay overlay; // lives as long as the host program runs
+    if (program->drawsIntoWindow)
+        bridge::MapPlayerWindowArgument(command.arguments, overlay);
 
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -8,6 +8,7 @@
 #include "modulekit/DebugOutput.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
+#include "shell/views/preview/PreviewViewFactory.h"
 #include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/storyboard/StoryboardViewFactory.h"
 #include "engine/profiles/ConvertProfileStore.h"
@@ -86,6 +87,9 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         const nsStoryboard::SStoryboardLinks links{ViewBlock(), m_mediaEditor,
                                                    vault ? vault->GetThumbnailCache() : nullptr};
         hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, links, view);
+        if (hr != S_FALSE)
+            return hr;
+        hr = nsPreview::CreatePreviewView(name, parent, *rect, params, ViewBlock(), links.thumbnails, view);
         if (hr != S_FALSE)
             return hr;
     }

@@ -1,0 +1,37 @@
+// The preview pane as the view factory makes it.
+#include "shell/views/preview/PreviewViewFactory.h"
+
+#include "common/CaseFold.h"
+#include "shell/views/preview/PlayPreView.h"
+
+namespace nsPreview {
+
+HRESULT CreatePreviewView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
+                          const SViewBlock& block, IThumbnailCache* thumbnails, IMorviAppModuleView** view)
+{
+    if (!name || !nsWin::EqualsNoCase(name, L"PreViewWnd"))
+        return S_FALSE;
+    if (!::IsWindow(parent))
+        return E_INVALIDARG;
+    auto* pane = new CPlayPreView();
+    pane->SetViewBlock(block);
+    pane->SetSkinName(name);
+    if (!pane->CreateChild(&rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
+        delete pane;
+        return E_FAIL;
+    }
+    pane->SetAnchoring(false);
+    pane->MoveWindow(rect);
+    // The picture and video rectangle is measured from the pane's size as placed.
+    if (!pane->CreateChildWindows(params ? params : L"")) {
+        pane->Destroy();
+        return E_FAIL;
+    }
+    pane->SetThumbnailCache(thumbnails);
+    pane->ShowWindow(SW_SHOW);
+    if (view)
+        *view = pane;
+    return S_OK;
+}
+
+} // namespace nsPreview

@@ -1,0 +1,111 @@
+// The player's command line and answer lines, case by case.
+#include <gtest/gtest.h>
+
+#include "shell/views/preview/MPlayerAnswers.h"
+
+using namespace nsPreview;
+
+namespace {
+
+struct SPositionCase {
+    const char* line;
+    double knownLength;
+    double expected;
+};
+
+class PositionAnswer : public testing::TestWithParam<SPositionCase> {};
+
+TEST_P(PositionAnswer, IsReadInSeconds)
+{
+    EXPECT_DOUBLE_EQ(ParsePositionAnswer(GetParam().line, GetParam().knownLength), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PositionAnswer,
+                         testing::Values(SPositionCase{"ANS_TIME_POSITION=3.5", 10.0, 3.5},
+                                         // past the known length: milliseconds
+                                         SPositionCase{"ANS_TIME_POSITION=3500", 10.0, 3.5},
+                                         // no length yet: every positive answer is taken as milliseconds
+                                         SPositionCase{"ANS_TIME_POSITION=2.0", 0.0, 0.002},
+                                         SPositionCase{"ANS_TIME_POSITION=0.0", 0.0, 0.0},
+                                         SPositionCase{"ANS_TIME_POSITION=10.0", 10.0, 10.0}));
+
+struct SLengthCase {
+    const char* line;
+    int mediaDurationMs;
+    double expected;
+};
+
+class LengthAnswer : public testing::TestWithParam<SLengthCase> {};
+
+TEST_P(LengthAnswer, PrefersTheMediaDuration)
+{
+    EXPECT_DOUBLE_EQ(ParseLengthAnswer(GetParam().line, GetParam().mediaDurationMs), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LengthAnswer,
+                         testing::Values(SLengthCase{"ID_LENGTH=0.5", 0, 1.0}, SLengthCase{"ID_LENGTH=12.48", 0, 12.48},
+                                         SLengthCase{"ID_LENGTH=99.00", 4200, 4.2},
+                                         SLengthCase{"ID_LENGTH=0.00", 0, 1.0}));
+
+struct SVideoCase {
+    const char* line;
+    bool parsed;
+    SVideoOutputSize expected;
+};
+
+class VideoOutputLine : public testing::TestWithParam<SVideoCase> {};
+
+TEST_P(VideoOutputLine, GivesSourceAndDisplaySizes)
+{
+    SVideoOutputSize size;
+    ASSERT_EQ(ParseVideoOutputLine(GetParam().line, size), GetParam().parsed);
+    EXPECT_EQ(size.displayWidth, GetParam().expected.displayWidth);
+    EXPECT_EQ(size.displayHeight, GetParam().expected.displayHeight);
+    EXPECT_EQ(size.sourceWidth, GetParam().expected.sourceWidth);
+    EXPECT_EQ(size.sourceHeight, GetParam().expected.sourceHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VideoOutputLine,
+    testing::Values(SVideoCase{"VO: [gl] 720x576 => 1024x576 Planar YV12 ", true, {1024, 576, 720, 576}},
+                    SVideoCase{"VO: [x11] 320x240 => 320x240 BGRA", true, {320, 240, 320, 240}},
+                    SVideoCase{"VO: [gl] 640x480", true, {0, 0, 640, 480}},
+                    SVideoCase{"VO: [gl] 640x480 => 800", true, {800, 0, 640, 480}},
+                    SVideoCase{"VO: no driver here", false, {}}));
+
+TEST(PlayerPercent, NeedsALengthAboveOneSecond)
+{
+    EXPECT_EQ(PlayerPercent(0.5, 1.0), 0) << "a length of exactly one second";
+    EXPECT_EQ(PlayerPercent(3.0, 0.0), 0);
+    EXPECT_EQ(PlayerPercent(1.0, 3.0), 33) << "truncated";
+    EXPECT_EQ(PlayerPercent(3.0, 3.0), 100);
+}
+
+TEST(PlayerLines, AreClassifiedByTheirBeginning)
+{
+    EXPECT_EQ(ClassifyPlayerLine("bad packet len (0)"), EPlayerLine::EndOfStream);
+    EXPECT_EQ(ClassifyPlayerLine("ANS_TIME_POSITION=1.0"), EPlayerLine::Position);
+    EXPECT_EQ(ClassifyPlayerLine("ID_LENGTH=3.00"), EPlayerLine::Length);
+    EXPECT_EQ(ClassifyPlayerLine("VO: [gl] 1x1 => 1x1"), EPlayerLine::VideoOutput);
+    EXPECT_EQ(ClassifyPlayerLine("ID_VIDEO_WIDTH=320"), EPlayerLine::Other);
+    EXPECT_EQ(ClassifyPlayerLine(" ANS_TIME_POSITION=1.0"), EPlayerLine::Other);
+}
+
+TEST(PlayerCommandLine, NamesTheWindowAndQuotesThePath)
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    const std::wstring line = PlayerCommandLine(kPlayerProgram, window, L"C:\\My Clips\\a b.mp4");
+    const std::wstring number = std::to_wstring(static_cast<int>(reinterpret_cast<INT_PTR>(window)));
+    EXPECT_EQ(line, L"player\\slaveplay.exe -slave -identify -quiet -wid " + number +
+                        L" -colorkey 0 -osdlevel 0 -nokeepaspect -framedrop -vo gl \"C:\\My Clips\\a b.mp4\"");
+    EXPECT_EQ(FindVideoWindowArgument(line), window);
+    std::wstring upper = line;
+    upper.replace(upper.find(L"-wid"), 4, L"-WID");
+    EXPECT_EQ(FindVideoWindowArgument(upper), window) << "the option is found in any case";
+    DestroyWindow(window);
+    EXPECT_EQ(FindVideoWindowArgument(line), nullptr) << "a window that is gone";
+    EXPECT_EQ(FindVideoWindowArgument(L"player -slave x.mp4"), nullptr);
+}
+
+} // namespace
