@@ -8,6 +8,7 @@
 #include "media/FolderPicker.h"
 #include "media/ImageThumbnailCtrl.h"
 #include "shell/views/MainAppDlg.h"
+#include "shell/views/preview/PlayPreView.h"
 #include "shell/views/storyboard/StoryboardViews.h"
 
 using nsStoryboard::CSkinMusicListCtrl;
@@ -205,11 +206,33 @@ nsProject::IProjectStoryboard* CModuleCommandWindows::Storyboard()
     return m_storyboard.get();
 }
 
-void CModuleCommandWindows::PreviewMedia(const std::wstring&, int) {}
+namespace {
 
-void CModuleCommandWindows::PreviewTransition(int, const std::wstring&, const std::wstring&) {}
+CPlayPreView* PreviewPane(CModuleCommandWindows& windows)
+{
+    auto* pane = dynamic_cast<CPlayPreView*>(windows.FindView(L"PreViewWnd"));
+    return pane && pane->m_hWnd ? pane : nullptr;
+}
 
-void CModuleCommandWindows::PreviewTitle(const SC_Title_Profile&) {}
+} // namespace
+
+void CModuleCommandWindows::PreviewMedia(const std::wstring& path, int mode)
+{
+    if (CPlayPreView* pane = PreviewPane(*this))
+        pane->ShowMedia(mode, path);
+}
+
+void CModuleCommandWindows::PreviewTransition(int kind, const std::wstring& from, const std::wstring& to)
+{
+    if (CPlayPreView* pane = PreviewPane(*this))
+        pane->PreviewTransition(from, to, kind);
+}
+
+void CModuleCommandWindows::PreviewTitle(const SC_Title_Profile& title)
+{
+    if (CPlayPreView* pane = PreviewPane(*this))
+        pane->PreviewTitle(&title);
+}
 
 HWND CModuleCommandWindows::MainWindow()
 {

@@ -72,6 +72,15 @@ testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title,
     return testing::AssertionSuccess();
 }
 
+// Anything but the preview's empty black at that point of the screen.
+bool ShowsPicture(POINT screen)
+{
+    HDC dc = GetDC(nullptr);
+    const COLORREF colour = GetPixel(dc, screen.x, screen.y);
+    ReleaseDC(nullptr, dc);
+    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) > 60;
+}
+
 void ClickCaption(HWND main, const wchar_t* caption)
 {
     HWND button = FindByText(main, caption);
@@ -148,6 +157,15 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         Sleep(1000);
         EXPECT_TRUE(IsCaptionEnabled(main, L"Create Video"));
         SaveShot(main, L"session-storyboard");
+
+        // A slide picked on the strip shows in the preview.
+        RECT frame{};
+        GetWindowRect(main, &frame);
+        SetForegroundWindow(main);
+        programtest::ClickAt(POINT{frame.left + 272, frame.top + 566});
+        Sleep(1500);
+        EXPECT_TRUE(ShowsPicture(POINT{frame.left + 822, frame.top + 238})) << "the preview shows the slide";
+        SaveShot(main, L"session-preview");
 
         // Another device profile from the profile button's popup, by keyboard.
         HWND profile = FindByText(main, L"HD TV (1080p)");
