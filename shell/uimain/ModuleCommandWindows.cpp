@@ -288,7 +288,7 @@ IMediaFileList* CModuleCommandWindows::ImportFromDevice()
 
 int CModuleCommandWindows::RunTitleNavigation()
 {
-    return 1;
+    return m_titleNavigation ? m_titleNavigation() : 1;
 }
 
 int CModuleCommandWindows::RunMediaNavigation()

@@ -3,6 +3,7 @@
 // navigation dialog, and the system's file dialogs, folder picker and menus.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "shell/uimain/CommandWindows.h"
@@ -29,6 +30,8 @@ public:
     CModuleCommandWindows& operator=(const CModuleCommandWindows&) = delete;
 
     void SetViewBlock(const SViewBlock& block) { m_block = block; }
+    // How a new project runs the title navigation dialog (1 go on, 2 cancelled).
+    void SetTitleNavigation(std::function<int()> run) { m_titleNavigation = std::move(run); }
 
     void ClearTitleCard() override;
     bool IsTitleCardSelected() override;
@@ -84,6 +87,7 @@ private:
 
     CMainAppDlg& m_main;
     SViewBlock m_block;
+    std::function<int()> m_titleNavigation;
     std::unique_ptr<CSkinDialogEx> m_mediaNav;
     std::unique_ptr<nsStoryboard::CStoryboardViews> m_storyboard;
 };

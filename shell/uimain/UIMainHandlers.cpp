@@ -5,6 +5,7 @@
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/uimain/UIMainCommands.h"
 #include "shell/views/MainAppDlg.h"
+#include "shell/views/titlenav/TitleNavStartup.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ void CMorviAppModuleUIMain::MakeCommands()
     context.settings = m_settings;
     context.language = m_language;
     m_commandWindows->SetViewBlock(ViewBlock());
+    m_commandWindows->SetTitleNavigation([this] {
+        return static_cast<int>(
+            nsTitleNav::RunTitleNavigation(ViewBlock(), m_mainDialog.get(), m_mediaEditor, m_product));
+    });
     m_commands = std::make_unique<CUIMainCommands>(std::move(context));
 }
 

@@ -13,6 +13,8 @@
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/uimain/UIMainCommands.h"
 #include "shell/views/MainAppDlg.h"
+#include "shell/views/titlenav/OnlineProfileManager.h"
+#include "shell/views/titlenav/TitleNavStartup.h"
 #include "skin/SkinIniFile.h"
 
 namespace {
@@ -238,6 +240,16 @@ HRESULT CMorviAppModuleUIMain::Init()
     SetEnabled(L"BtnDelete", 0, TRUE);
     SetEnabled(L"BtnClear", 0, TRUE);
     UpdateUI(L"BtnThumbnailAll,BtnBroweFileWnd,BtnImportDev,BtnStart,BtnSaveVideo,BtnDelete,BtnClear");
+
+    // The template downloads' shared progress window, then the title of the new show; closing
+    // the title dialog ends the program.
+    nsTitleNav::CreateDownloadProgress(ViewBlock());
+    COnlineProfileManager::GetInstance()->SetProductInfo(m_product);
+    if (nsTitleNav::RunTitleNavigation(ViewBlock(), m_mainDialog.get(), m_mediaEditor, m_product) != 1) {
+        m_mainDialog->ShowWindow(SW_HIDE);
+        ::PostQuitMessage(0);
+        return S_FALSE;
+    }
     RunStartupNavigation();
     return S_OK;
 }

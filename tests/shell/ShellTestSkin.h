@@ -52,7 +52,11 @@ inline bool WriteShellSkin(const std::wstring& folder, const std::string& extraM
         "4=TitleWnd," + RectText(kTitleRect) + "\r\n"
         "5=MusicList," + RectText(kMusicRect) + "\r\n"
         "[BrowseFileWnd]\r\nMain=page.png\r\nBKColor=60,70,90\r\n"
-        "[PreViewWnd]\r\nMain=page.png\r\nBKColor=20,20,20\r\n";
+        "[PreViewWnd]\r\nMain=page.png\r\nBKColor=20,20,20\r\n"
+        // The title dialog of every start, with its list and "Next" where the default skin has them.
+        "[TitleNavDlg]\r\nBKColor=28,30,34\r\nInitSize=0,0,780,560\r\nWebDlg=24,60,732,420\r\n"
+        "[TitleNavDlg/BUTTONS]\r\n1=BtnNext,620,500,136,38,Next\r\n"
+        "[TitleNavDlg/LISTBOXS]\r\n1=TitleLinks,34,70,712,400,230,234,240\r\n";
     return pictures && skindialogtest::WriteSkinText(folder + L"skin.ini", text);
 }
 

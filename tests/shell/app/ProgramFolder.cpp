@@ -51,6 +51,10 @@ CStagedProgram::CStagedProgram(ESkin skin)
     CopyFileW((from + L"SkinScrollBar.dll").c_str(), m_folder.File(L"SkinScrollBar.dll").c_str(), FALSE); // optional
     ok = CopyTree(from + L"Profile\\", m_folder.File(L"Profile\\")) && ok;
     ok = CopyTree(from + L"Language\\", m_folder.File(L"Language\\")) && ok;
+    // The title dialog of every start offers the shipped titles; downloads go through Streamlift.
+    ok = CopyTree(from + L"template\\", m_folder.File(L"template\\")) && ok;
+    for (const wchar_t* file : {L"Streamlift.dll", L"loading.html"})
+        CopyFileW((from + file).c_str(), m_folder.File(file).c_str(), FALSE);
     CreateDirectoryW(m_folder.File(L"Skins").c_str(), nullptr);
     CreateDirectoryW(SkinFolder().c_str(), nullptr);
     if (skin == ESkin::Default)

@@ -131,6 +131,25 @@ BOOL CALLBACK Collect(HWND window, LPARAM data)
     return TRUE;
 }
 
+// The title dialog of every start (the one top-level dialog with a list of its own): a user picks
+// the first title and goes on with "Next". True when the window was that dialog.
+bool PassTitleNavigation(HWND window)
+{
+    HWND list = FindWindowExW(window, nullptr, L"ListBox", nullptr);
+    if (!list)
+        return false;
+    RECT rows{};
+    GetWindowRect(list, &rows);
+    const LRESULT rowHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    ClickAt(POINT{rows.left + 40, rows.top + 2 + static_cast<LONG>(rowHeight > 0 ? rowHeight / 2 : 8)});
+    RECT dialog{};
+    GetWindowRect(window, &dialog);
+    ClickAt(POINT{dialog.left + 688, dialog.top + 519}); // "BtnNext" of the default skin
+    for (int wait = 0; wait < 50 && IsWindowVisible(window); ++wait)
+        Sleep(100);
+    return true;
+}
+
 } // namespace
 
 std::vector<HWND> CProgramRun::TopLevelWindows() const
@@ -149,8 +168,17 @@ HWND CProgramRun::WaitForMainWindow(DWORD timeoutMs) const
         for (HWND window : find.found) {
             RECT rect{};
             GetWindowRect(window, &rect);
-            if (rect.right - rect.left > 400)
-                return window;
+            if (rect.right - rect.left <= 400)
+                continue;
+            // The main window comes first; the title dialog of every start follows over it.
+            for (DWORD waited = 0; waited < 10000 && !m_ended.load(); waited += 100) {
+                SFind dialogs{m_processId.load(), true, {}};
+                EnumWindows(Collect, reinterpret_cast<LPARAM>(&dialogs));
+                if (std::any_of(dialogs.found.begin(), dialogs.found.end(), PassTitleNavigation))
+                    break;
+                Sleep(100);
+            }
+            return window;
         }
         Sleep(100);
     }

@@ -30,25 +30,6 @@ bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
     return run.started && run.exitCode == 0 && testsupport::FileExists(output);
 }
 
-// The program's window of that width, the media page or the main window.
-HWND WaitForWindowOfWidth(const programtest::CProgramRun& run, int width, bool exact, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    do {
-        for (HWND window : run.TopLevelWindows()) {
-            if (!IsWindowVisible(window))
-                continue;
-            RECT rect{};
-            GetWindowRect(window, &rect);
-            const int w = rect.right - rect.left;
-            if (exact ? w == width : w > width)
-                return window;
-        }
-        Sleep(100);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
-}
-
 // Waits for the file dialog, types the text into its name field and presses its OK button.
 testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title, const std::wstring& typed,
                                           bool closes = true)
@@ -100,7 +81,21 @@ HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::
 {
     if (!run.Start(staged.Program(), staged.Folder()))
         return nullptr;
-    HWND page = WaitForWindowOfWidth(run, kMediaPageWidth, true, 30000);
+    // The main window, then the title dialog (a title picked, "Next"), then the media page.
+    HWND main = run.WaitForMainWindow();
+    if (!main)
+        return nullptr;
+    HWND page = nullptr;
+    for (int i = 0; i < 150 && !page; ++i) {
+        for (HWND window : run.TopLevelWindows()) {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            if (window != main && IsWindowVisible(window) && rect.right - rect.left == kMediaPageWidth &&
+                !FindWindowExW(window, nullptr, L"ListBox", nullptr))
+                page = window;
+        }
+        Sleep(100);
+    }
     EXPECT_NE(nullptr, page) << "no media page at start-up";
     if (page) {
         SaveShot(page, L"session-media-page");
@@ -112,7 +107,6 @@ HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::
             Sleep(50);
         EXPECT_FALSE(IsWindowVisible(page)) << "the media page did not close";
     }
-    HWND main = WaitForWindowOfWidth(run, kMediaPageWidth, false, 10000);
     Sleep(1000);
     return main;
 }

@@ -1,0 +1,171 @@
+// The template download manager: engine, progress and install.
+#include "shell/views/titlenav/OnlineProfileManager.h"
+
+#include <objbase.h>
+
+#include "common/Helpers.h"
+#include "common/StringConv.h"
+#include "engine/titles/TemplateStore.h"
+#include "shell/views/titlenav/DlgOnlineProfile.h"
+#include "shell/views/titlenav/DownloadProgress.h"
+#include "shell/views/titlenav/TemplatePackage.h"
+
+namespace {
+
+// No online template service exists yet: the reserved "example" domain says so plainly.
+constexpr wchar_t kDefaultOnlineAddress[] = L"https://templates.vostrel.example/online/";
+
+std::wstring WithoutExtension(const std::wstring& name)
+{
+    const size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+COnlineProfileManager* COnlineProfileManager::GetInstance()
+{
+    static COnlineProfileManager* instance = new COnlineProfileManager();
+    return instance;
+}
+
+COnlineProfileManager::COnlineProfileManager()
+{
+    const std::wstring folder = GetModuleFolder();
+    m_templateFolder = folder + L"template";
+    m_library = ::LoadLibraryW((folder + L"Streamlift.dll").c_str());
+    if (!m_library) {
+        ::OutputDebugStringW(L"Streamlift.dll cannot be loaded: template downloads are not possible.\n");
+        return;
+    }
+    if (auto create = reinterpret_cast<DllCreateObjectProc>(
+            reinterpret_cast<void*>(::GetProcAddress(m_library, "DllCreateObject"))))
+        m_engine = create();
+}
+
+std::wstring COnlineProfileManager::PackageFileName(int id)
+{
+    return std::to_wstring(id) + L".vtp";
+}
+
+bool COnlineProfileManager::Download(const std::wstring& address, const std::wstring& fileName, int expectedKB,
+                                     IEventSink* sink)
+{
+    const std::wstring destination = m_templateFolder + L"//" + fileName;
+    m_expectedKB = expectedKB;
+    m_sink = sink;
+    if (!m_engine)
+        return false;
+    // The engine takes narrow text; an address longer than it takes would name another file.
+    const std::string narrow = nsWin::WideToAnsi(address);
+    if (narrow.empty() || narrow.size() > 1023 || nsWin::AnsiToWide(narrow) != address)
+        return false;
+    if (m_task) {
+        m_task->Release();
+        m_task = nullptr;
+    }
+    m_task = m_engine->StartDownload(narrow.c_str(), destination.c_str(), this);
+    return m_task != nullptr;
+}
+
+bool COnlineProfileManager::HasRunningTask()
+{
+    return m_task && m_task->IsRunning();
+}
+
+void COnlineProfileManager::CancelTask()
+{
+    if (HasRunningTask())
+        m_task->Cancel();
+}
+
+void COnlineProfileManager::OnProgress(unsigned int low, unsigned int high)
+{
+    IEventSink* sink = m_sink;
+    if (!sink || m_expectedKB <= 0)
+        return;
+    const unsigned long long bytes = (static_cast<unsigned long long>(high) << 32) | low;
+    const unsigned long long percent = bytes * 100 / (1024ull * static_cast<unsigned long long>(m_expectedKB));
+    // Above 100 (a package larger than its link said) the window keeps what it shows.
+    sink->OnProgress(percent > 1000 ? 1000 : static_cast<int>(percent));
+}
+
+void COnlineProfileManager::OnState(int state)
+{
+    IEventSink* sink = m_sink;
+    if (!sink)
+        return;
+    switch (state) {
+    case kDownStarted:
+        sink->OnProgress(0);
+        break;
+    case kDownFailed:
+    case kDownStopped:
+        sink->OnFinish(L"", 1);
+        break;
+    case kDownFinished:
+        sink->OnFinish(L"", 0);
+        break;
+    default:
+        break;
+    }
+}
+
+std::wstring COnlineProfileManager::InstallTemplate(const std::wstring& fileName, std::wstring* problem)
+{
+    const std::wstring package = m_templateFolder + L"\\" + fileName;
+    std::wstring why;
+    const std::wstring path = nsTitleNav::InstallTemplatePackage(package, m_templateFolder, WithoutExtension(fileName), why);
+    ::DeleteFileW(package.c_str());
+    if (path.empty())
+        ::OutputDebugStringW((L"Template not installed: " + why + L"\n").c_str());
+    if (problem)
+        *problem = why;
+    return path;
+}
+
+bool COnlineProfileManager::FetchTemplate(int id, int expectedKB, const std::wstring& address, std::wstring& problem)
+{
+    problem.clear();
+    if (!m_progress) {
+        problem = L"Templates cannot be downloaded now.";
+        return false;
+    }
+    const std::wstring fileName = PackageFileName(id);
+    IEventSink* sink = m_progress->GetSink();
+    if (m_progress->RunDownload([&] { return Download(address, fileName, expectedKB, sink); }) != 1) {
+        m_sink = nullptr;
+        ::DeleteFileW((m_templateFolder + L"\\" + fileName).c_str());
+        return false;
+    }
+    m_sink = nullptr;
+    const std::wstring path = InstallTemplate(fileName, &problem);
+    if (path.empty())
+        return false;
+    SC_Profile_Templates* store = SC_Profile_Templates::GetInstance();
+    if (!store || !store->LoadTitleTemplate(path)) {
+        nsTitleNav::RemoveTitleFolder(m_templateFolder, WithoutExtension(fileName));
+        problem = L"The downloaded template cannot be read.";
+        return false;
+    }
+    return true;
+}
+
+std::wstring COnlineProfileManager::OnlineTemplatesAddress() const
+{
+    std::wstring address;
+    wchar_t* text = nullptr;
+    if (m_product && SUCCEEDED(m_product->GetInfoString(L"OnlineTemplateUrl", &text, 0)) && text)
+        address = text;
+    if (text)
+        ::CoTaskMemFree(text);
+    return address.empty() ? std::wstring(kDefaultOnlineAddress) : address;
+}
+
+int COnlineProfileManager::ShowOnlineTemplates(HWND owner)
+{
+    if (!m_onlineDialog)
+        m_onlineDialog = std::make_unique<CDlgOnlineProfile>();
+    m_onlineDialog->SetPageAddress(OnlineTemplatesAddress());
+    return m_onlineDialog->Run(owner) == 1 ? 1 : 0;
+}

@@ -1,0 +1,77 @@
+// The process's template downloads: the download engine of "Streamlift.dll", the shared progress
+// window, and the install of a downloaded package into the template store. One instance, made on
+// first use and kept for the rest of the process.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "interfaces/DownloadEngine.h"
+#include "interfaces/EventSink.h"
+#include "interfaces/ProductInfo.h"
+
+struct IDownloadProgress;
+class CDlgOnlineProfile;
+
+namespace nsTitleNav {
+struct SLink;
+}
+
+class COnlineProfileManager final : public IDownState {
+public:
+    static COnlineProfileManager* GetInstance();
+
+    // The shared progress window (made by the user-interface module at start-up).
+    void SetProgressWindow(IDownloadProgress* progress) { m_progress = progress; }
+    IDownloadProgress* GetProgressWindow() const { return m_progress; }
+    void SetProductInfo(IProductInfo* product) { m_product = product; }
+    const std::wstring& GetTemplateFolder() const { return m_templateFolder; }
+    // Another template folder (tests, a second installation).
+    void SetTemplateFolder(const std::wstring& folder) { m_templateFolder = folder; }
+    bool HasEngine() const { return m_engine != nullptr; }
+
+    // Starts downloading the address into "<template folder>//<file name>". False when there is
+    // no engine or it refused; the sink then hears nothing.
+    bool Download(const std::wstring& address, const std::wstring& fileName, int expectedKB, IEventSink* sink);
+    // True while the download started last has not ended.
+    bool HasRunningTask();
+    void CancelTask();
+
+    // Installs a downloaded package of the template folder: its title folder is named by the
+    // file name without extension. The path of the installed "Template.xml", or empty (problem
+    // says why). The package file is deleted either way.
+    std::wstring InstallTemplate(const std::wstring& fileName, std::wstring* problem = nullptr);
+
+    // A template link's whole way: download with the progress window, install, load into the
+    // template store. False with a sentence for the user, or with an empty one when the progress
+    // window has already said it (a failed or cancelled download).
+    bool FetchTemplate(int id, int expectedKB, const std::wstring& address, std::wstring& problem);
+
+    // The online template page, made on first use and kept; 1 when a template was installed.
+    int ShowOnlineTemplates(HWND owner);
+    // The page's address: "OnlineTemplateUrl", else the installation's default.
+    std::wstring OnlineTemplatesAddress() const;
+
+    // IDownState (on the engine's thread)
+    void OnProgress(unsigned int low, unsigned int high) override;
+    void OnState(int state) override;
+
+    // The package's file name of a template id.
+    static std::wstring PackageFileName(int id);
+
+private:
+    COnlineProfileManager();
+    ~COnlineProfileManager() = delete;
+
+    HMODULE m_library = nullptr;
+    IDownloadEngine* m_engine = nullptr;
+    IDownloadTask* m_task = nullptr;
+    std::unique_ptr<CDlgOnlineProfile> m_onlineDialog;
+    std::wstring m_templateFolder;
+    int m_expectedKB = 0;
+    IEventSink* m_sink = nullptr;
+    IDownloadProgress* m_progress = nullptr;
+    IProductInfo* m_product = nullptr;
+};

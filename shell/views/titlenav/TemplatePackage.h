@@ -1,0 +1,43 @@
+// Template packages: a downloaded template is a data file the program reads itself, never a
+// program it runs. Layout (little-endian):
+//   "VTPK", u32 version 1, u32 entry count,
+//   per entry: u16 name length in UTF-16 units, the name (a relative path with "\" or "/"),
+//              u32 byte count, the bytes,
+//   u32 CRC-32 (zlib polynomial) of everything before it.
+// A package holds one title folder: "Template.xml" at its root, with its pictures and fonts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nsTitleNav {
+
+inline constexpr size_t kMaxPackageEntries = 4096;
+inline constexpr uint32_t kMaxPackageEntryBytes = 64u * 1024 * 1024;
+inline constexpr size_t kMaxPackageNameLength = 200;
+
+struct SPackageEntry {
+    std::wstring name;
+    std::string bytes;
+};
+
+// The package's bytes, for the tools and tests that make packages.
+std::string WriteTemplatePackage(const std::vector<SPackageEntry>& entries);
+
+// Reads and checks a whole package: the layout, the checksum, every name (relative, no "..", no
+// drive, a file kind a template uses), no name twice (ignoring case), "Template.xml" present.
+// False with a sentence that says why.
+bool ReadTemplatePackage(const std::string& bytes, std::vector<SPackageEntry>& entries, std::wstring& problem);
+
+// Installs the package file as the title folder `folderName` under "<templateFolder>\Title":
+// written beside it first and put in place in one rename, replacing an older folder of that
+// name only when the new one is complete. Returns the installed "Template.xml" path, or empty
+// with the reason; nothing is left of a failed install.
+std::wstring InstallTemplatePackage(const std::wstring& packagePath, const std::wstring& templateFolder,
+                                    const std::wstring& folderName, std::wstring& problem);
+
+// Removes an installed title folder again (a template the store could not load).
+void RemoveTitleFolder(const std::wstring& templateFolder, const std::wstring& folderName);
+
+} // namespace nsTitleNav

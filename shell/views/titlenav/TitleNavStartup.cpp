@@ -1,0 +1,65 @@
+// The title navigation at start-up.
+#include "shell/views/titlenav/TitleNavStartup.h"
+
+#include <objbase.h>
+
+#include <memory>
+
+#include "shell/uimain/SkinDialogEx.h"
+#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/titlenav/DownloadProgressWnd.h"
+#include "shell/views/titlenav/OnlineProfileManager.h"
+#include "shell/views/titlenav/TitleNavigationDlg.h"
+
+namespace nsTitleNav {
+namespace {
+
+nsStoryboard::CTiltleWnd* FindTitleCard(CSkinDialogEx* dialog, int depth = 0)
+{
+    if (!dialog || depth > 4)
+        return nullptr;
+    for (IMorviAppModuleView* view : dialog->GetAppViews()) {
+        if (auto* card = dynamic_cast<nsStoryboard::CTiltleWnd*>(view))
+            return card;
+        if (auto* page = dynamic_cast<CSkinDialogEx*>(view))
+            if (auto* card = FindTitleCard(page, depth + 1))
+                return card;
+    }
+    return nullptr;
+}
+
+std::wstring TargetAddress(IProductInfo* product)
+{
+    std::wstring address;
+    wchar_t* text = nullptr;
+    if (product && SUCCEEDED(product->GetInfoString(L"OnlineTemplateUrl", &text, 0)) && text)
+        address = text;
+    if (text)
+        ::CoTaskMemFree(text);
+    return address;
+}
+
+} // namespace
+
+void CreateDownloadProgress(const SViewBlock& block)
+{
+    static std::unique_ptr<CDownloadProgressWnd> window;
+    if (window)
+        return;
+    window = std::make_unique<CDownloadProgressWnd>();
+    window->SetViewBlock(block);
+    COnlineProfileManager::GetInstance()->SetProgressWindow(window.get());
+}
+
+INT_PTR RunTitleNavigation(const SViewBlock& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,
+                           IProductInfo* product)
+{
+    CTitleNavigationDlg dialog;
+    dialog.SetViewBlock(block);
+    dialog.SetTitleEditor(editor);
+    dialog.SetTitleWindow(FindTitleCard(mainDialog));
+    dialog.SetTargetAddress(TargetAddress(product));
+    return dialog.DoModal();
+}
+
+} // namespace nsTitleNav

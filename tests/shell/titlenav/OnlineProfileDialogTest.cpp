@@ -1,0 +1,143 @@
+// The online template page: its template links install at once, and its end says whether one
+// was installed.
+#include <gtest/gtest.h>
+
+#include "common/Com.h"
+#include "common/GdiplusSession.h"
+#include "common/StringConv.h"
+#include "engine/titles/TemplateStore.h"
+#include "shell/views/titlenav/DlgOnlineProfile.h"
+#include "shell/views/titlenav/OnlineProfileManager.h"
+#include "tests/classlib/WindowTestSupport.h"
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/titlenav/TitleNavTestSupport.h"
+
+namespace {
+
+using titlenavtest::CLater;
+
+class CPageAddress final : public IProductInfo {
+public:
+    std::wstring address;
+    HRESULT GetInfoString(const wchar_t* key, wchar_t** text, int) override
+    {
+        if (!text || lstrcmpW(key, L"OnlineTemplateUrl") != 0)
+            return E_INVALIDARG;
+        *text = static_cast<wchar_t*>(CoTaskMemAlloc((address.size() + 1) * sizeof(wchar_t)));
+        lstrcpyW(*text, address.c_str());
+        return S_OK;
+    }
+};
+
+// The visible "Online Templates" window of this thread (a plain function: the 32-bit calling
+// convention of window enumeration).
+BOOL CALLBACK FindPageWindow(HWND window, LPARAM out)
+{
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    if (lstrcmpW(caption, L"Online Templates") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The dialog among the thread's windows while it runs modally.
+CDlgOnlineProfile* OpenPage()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindPageWindow, reinterpret_cast<LPARAM>(&found));
+    return found ? dynamic_cast<CDlgOnlineProfile*>(CWnd::FromHandlePermanent(found)) : nullptr;
+}
+
+class OnlineProfileDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        progress.SetViewBlock(SViewBlock{&executive, nullptr, &settings, nullptr});
+        manager->SetProgressWindow(&progress);
+        manager->SetProductInfo(&product);
+    }
+    void TearDown() override
+    {
+        manager->SetProgressWindow(nullptr);
+        manager->SetProductInfo(nullptr);
+    }
+    std::wstring WritePage(const std::string& body)
+    {
+        const std::wstring page = source.File(L"online.html");
+        EXPECT_TRUE(testsupport::WriteBytes(page, "<html><body>" + body + "</body></html>"));
+        return titlenavtest::FileUrl(page);
+    }
+    std::string TemplateAnchor(int id, const std::string& name)
+    {
+        const std::wstring package = source.File(std::to_wstring(id) + L".vtp");
+        EXPECT_TRUE(testsupport::WriteBytes(package, titlenavtest::TitlePackage(id, nsWin::Utf8ToWide(name))));
+        return "<p><a href=\"xtp://Template|" + std::to_string(id) + "|1|" +
+               nsWin::WideToUtf8(titlenavtest::FileUrl(package)) + "\">" + name + "</a></p>";
+    }
+
+    nsWin::CGdiplusSession gdiplus;
+    nsWin::COleInit ole;
+    shelltest::CTestExecutive executive;
+    shelltest::CMemorySettings settings;
+    titlenavtest::CQuietProgressWnd progress;
+    titlenavtest::CTemplateFolder templates;
+    testsupport::ScratchFolder source{L"online packages"};
+    CPageAddress product;
+    COnlineProfileManager* manager = COnlineProfileManager::GetInstance();
+};
+
+} // namespace
+
+TEST_F(OnlineProfileDialog, ATemplateLinkInstallsAndTheDialogEndsWithOne)
+{
+    product.address = WritePage(TemplateAnchor(9201, "Northern lights") + TemplateAnchor(9202, "City at night") +
+                                "<a href=\"xtp://titleid=9203|x\">A title link is not for this page</a>");
+    std::vector<std::wstring> listed;
+    bool pageNavigated = false;
+    CLater step([&] {
+        CDlgOnlineProfile* page = OpenPage();
+        ASSERT_NE(nullptr, page);
+        testwin::PumpPending();
+        listed = page->GetListedLinks();
+        RedrawWindow(page->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        testwin::PumpPending();
+        titlenavtest::SaveScreenPng(page->GetWindowRect(), titlenavtest::ShotPath(L"titlenav-online.png"));
+        // A double click on the second row.
+        SendDlgItemMessageW(page->m_hWnd, CDlgOnlineProfile::kListId, LB_SETCURSEL, 1, 0);
+        SendMessageW(page->m_hWnd, WM_COMMAND, MAKEWPARAM(CDlgOnlineProfile::kListId, LBN_DBLCLK),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page->m_hWnd, CDlgOnlineProfile::kListId)));
+        pageNavigated = page->IsInstalled();
+        PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
+    }, 200);
+    EXPECT_EQ(1, manager->ShowOnlineTemplates(nullptr));
+    EXPECT_EQ(2u, listed.size());
+    EXPECT_TRUE(pageNavigated);
+    EXPECT_NE(nullptr, SC_Profile_Templates::GetInstance()->FindTitle(9202));
+    EXPECT_EQ(nullptr, SC_Profile_Templates::GetInstance()->FindTitle(9201));
+    EXPECT_EQ((std::vector<std::wstring>{L"Title", L"Title\\9202", L"Title\\9202\\Template.xml",
+                                         L"Title\\9202\\back.png"}),
+              templates.Contents());
+}
+
+TEST_F(OnlineProfileDialog, ClosedWithoutAnInstallItEndsWithTwo)
+{
+    product.address = WritePage(TemplateAnchor(9211, "Unused"));
+    CLater close([&] {
+        CDlgOnlineProfile* page = OpenPage();
+        ASSERT_NE(nullptr, page);
+        EXPECT_EQ(product.address, page->GetPageAddress());
+        PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
+    }, 100);
+    EXPECT_EQ(0, manager->ShowOnlineTemplates(nullptr));
+    EXPECT_TRUE(templates.Contents().empty());
+}
+
+TEST_F(OnlineProfileDialog, WithoutAnAddressTheDefaultPageIsAsked)
+{
+    product.address.clear();
+    EXPECT_EQ(L"https://templates.vostrel.example/online/", manager->OnlineTemplatesAddress());
+    product.address = L"file:///C:/pages/online.html";
+    EXPECT_EQ(L"file:///C:/pages/online.html", manager->OnlineTemplatesAddress());
+}

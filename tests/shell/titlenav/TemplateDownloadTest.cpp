@@ -1,0 +1,154 @@
+// The download manager over the download library: percentages from the link's size, the end
+// states, cancelling, and nothing left of a download that did not finish.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "shell/views/titlenav/OnlineProfileManager.h"
+#include "tests/shell/titlenav/HttpFileServer.h"
+#include "tests/shell/titlenav/TitleNavTestSupport.h"
+
+namespace {
+
+class CRecordingSink final : public IEventSink {
+public:
+    std::function<void()> onFirstProgress;
+
+    void OnProgress(int percent) override
+    {
+        std::function<void()> first;
+        {
+            std::lock_guard lock(m_lock);
+            percents.push_back(percent);
+            if (percents.size() == 2) // the first is the start's 0
+                first = onFirstProgress;
+        }
+        if (first)
+            first();
+    }
+    void OnFinish(const wchar_t*, int failedCode) override
+    {
+        std::lock_guard lock(m_lock);
+        ++ends;
+        failed = failedCode;
+        m_changed.notify_all();
+    }
+    bool WaitForEnd()
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return ends > 0; });
+    }
+    std::vector<int> Percents()
+    {
+        std::lock_guard lock(m_lock);
+        return percents;
+    }
+
+    std::vector<int> percents;
+    int ends = 0;
+    int failed = -1;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+};
+
+class TemplateDownload : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(manager->HasEngine()) << "Streamlift.dll beside the tests"; }
+
+    COnlineProfileManager* manager = COnlineProfileManager::GetInstance();
+    titlenavtest::CTemplateFolder templates;
+    testsupport::ScratchFolder source{L"titlenav source"};
+};
+
+} // namespace
+
+TEST_F(TemplateDownload, PercentagesComeFromTheLinksSize)
+{
+    // 150 KB of a package the link says is 300 KB: 50 %.
+    const std::wstring file = source.File(L"15.vtp");
+    ASSERT_TRUE(testsupport::WriteBytes(file, std::string(153600, 'x')));
+    CRecordingSink sink;
+    ASSERT_TRUE(manager->Download(titlenavtest::FileUrl(file), L"15.vtp", 300, &sink));
+    ASSERT_TRUE(sink.WaitForEnd());
+    EXPECT_EQ(0, sink.failed);
+    EXPECT_EQ(1, sink.ends);
+    // Started (0), then 64 KB blocks: 21 %, 42 %, and the rest: 50 %.
+    EXPECT_EQ((std::vector<int>{0, 21, 42, 50}), sink.Percents());
+    EXPECT_EQ(std::string(153600, 'x'), testsupport::ReadBytes(templates.Path() + L"\\15.vtp"));
+    EXPECT_FALSE(manager->HasRunningTask());
+
+    // The byte count's high half counts: 4 GB of a 4 GB link is 100 %.
+    ASSERT_TRUE(manager->Download(titlenavtest::FileUrl(file), L"16.vtp", 4 * 1024 * 1024, &sink));
+    sink.ends = 0;
+    ASSERT_TRUE(sink.WaitForEnd());
+    manager->OnProgress(0, 1);
+    EXPECT_EQ(100, sink.Percents().back());
+}
+
+TEST_F(TemplateDownload, AMissingSourceFailsAndLeavesNothing)
+{
+    struct SCase {
+        std::wstring address;
+    } cases[] = {{titlenavtest::FileUrl(source.File(L"none.vtp"))}, {source.File(L"none.vtp")},
+                 {L"gopher://nowhere/x.vtp"}};
+    for (const SCase& c : cases) {
+        CRecordingSink sink;
+        ASSERT_TRUE(manager->Download(c.address, L"20.vtp", 100, &sink));
+        ASSERT_TRUE(sink.WaitForEnd());
+        EXPECT_EQ(1, sink.failed);
+        EXPECT_TRUE(templates.Contents().empty());
+    }
+    // Addresses the engine cannot be given start nothing.
+    CRecordingSink sink;
+    EXPECT_FALSE(manager->Download(L"", L"20.vtp", 100, &sink));
+    EXPECT_FALSE(manager->Download(L"C:\\" + std::wstring(1100, L'a'), L"20.vtp", 100, &sink));
+    EXPECT_EQ(0, sink.ends);
+}
+
+TEST_F(TemplateDownload, ACancelledDownloadEndsAsFailedWithoutItsFile)
+{
+    const std::wstring file = source.File(L"big.vtp");
+    ASSERT_TRUE(testsupport::WriteBytes(file, std::string(4 * 1024 * 1024, 'y')));
+    CRecordingSink sink;
+    sink.onFirstProgress = [&] {
+        EXPECT_TRUE(manager->HasRunningTask());
+        manager->CancelTask();
+    };
+    ASSERT_TRUE(manager->Download(titlenavtest::FileUrl(file), L"21.vtp", 4096, &sink));
+    ASSERT_TRUE(sink.WaitForEnd());
+    EXPECT_EQ(1, sink.failed);
+    EXPECT_LT(sink.Percents().size(), 5u);
+    EXPECT_TRUE(templates.Contents().empty());
+    manager->CancelTask(); // a finished task: nothing happens
+    EXPECT_FALSE(manager->HasRunningTask());
+}
+
+TEST_F(TemplateDownload, OverHttpTheAnswersBodyIsThePackage)
+{
+    const std::string package = titlenavtest::TitlePackage(40);
+    {
+        titlenavtest::CHttpFileServer server(200, package);
+        ASSERT_TRUE(server.IsListening());
+        CRecordingSink sink;
+        ASSERT_TRUE(manager->Download(server.Url(L"/templates/40.vtp?lang=en"), L"40.vtp", 1, &sink));
+        ASSERT_TRUE(sink.WaitForEnd());
+        EXPECT_EQ(0, sink.failed);
+        EXPECT_EQ("GET /templates/40.vtp?lang=en HTTP/1.1", server.RequestLine());
+        EXPECT_EQ(package, testsupport::ReadBytes(templates.Path() + L"\\40.vtp"));
+    }
+    EXPECT_EQ(L"" , manager->InstallTemplate(L"missing.vtp"));
+    EXPECT_EQ(templates.Path() + L"\\Title\\40\\Template.xml", manager->InstallTemplate(L"40.vtp"));
+    EXPECT_FALSE(testsupport::FileExists(templates.Path() + L"\\40.vtp")); // the package goes once read
+
+    // A refusal of the server is a failed download.
+    titlenavtest::CHttpFileServer refusing(404, "no such template");
+    CRecordingSink sink;
+    ASSERT_TRUE(manager->Download(refusing.Url(L"/41.vtp"), L"41.vtp", 1, &sink));
+    ASSERT_TRUE(sink.WaitForEnd());
+    EXPECT_EQ(1, sink.failed);
+    EXPECT_FALSE(testsupport::FileExists(templates.Path() + L"\\41.vtp"));
+    EXPECT_FALSE(testsupport::FileExists(templates.Path() + L"\\41.vtp.part"));
+}

@@ -1,0 +1,118 @@
+// Template packages: what a package may hold, and installs that leave either the whole new
+// folder or what was there before.
+#include <gtest/gtest.h>
+
+#include "shell/views/titlenav/TemplatePackage.h"
+#include "tests/shell/titlenav/TitleNavTestSupport.h"
+
+using namespace nsTitleNav;
+
+namespace {
+
+const std::string kXml = "<?xml version=\"1.0\"?><Templates/>";
+
+std::wstring Problem(const std::vector<SPackageEntry>& entries)
+{
+    std::vector<SPackageEntry> read;
+    std::wstring problem;
+    return ReadTemplatePackage(WriteTemplatePackage(entries), read, problem) ? L"" : problem;
+}
+
+} // namespace
+
+TEST(TemplatePackage, ReadsBackWhatWasWritten)
+{
+    const std::vector<SPackageEntry> entries = {
+        {L"Template.xml", kXml}, {L"pictures/back.png", std::string("\x89PNG\0\1", 6)}, {L"Font\\a.ttf", ""}};
+    std::vector<SPackageEntry> read;
+    std::wstring problem;
+    ASSERT_TRUE(ReadTemplatePackage(WriteTemplatePackage(entries), read, problem)) << problem.c_str();
+    ASSERT_EQ(3u, read.size());
+    EXPECT_EQ(L"pictures\\back.png", read[1].name);
+    EXPECT_EQ(entries[1].bytes, read[1].bytes);
+    EXPECT_EQ(L"Font\\a.ttf", read[2].name);
+}
+
+TEST(TemplatePackage, RefusesNamesATemplateDoesNotUse)
+{
+    struct SCase {
+        const wchar_t* name;
+        bool accepted;
+    } cases[] = {
+        {L"thumb.JPG", true},       {L"a/b/c.gif", true},        {L"setup.exe", false},
+        {L"run.bat", false},        {L"..\\..\\evil.png", false}, {L"a/../b.png", false},
+        {L"C:\\Windows\\x.png", false}, {L"\\root.png", false},  {L"/root.png", false},
+        {L"a//b.png", false},       {L"dots..png", true},        {L"trailing.png.", false},
+        {L"name:stream.png", false}, {L"", false},               {L"x.png ", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "name " << std::string(c.name, c.name + wcslen(c.name)).c_str());
+        const std::wstring problem = Problem({{L"Template.xml", kXml}, {c.name, "x"}});
+        EXPECT_EQ(c.accepted, problem.empty()) << std::string(problem.begin(), problem.end()).c_str();
+    }
+    EXPECT_FALSE(Problem({{L"Template.xml", kXml}, {std::wstring(kMaxPackageNameLength, L'a') + L".png", "x"}}).empty());
+    EXPECT_FALSE(Problem({{L"Template.xml", kXml}, {L"A.png", ""}, {L"a.PNG", ""}}).empty()); // twice
+    EXPECT_FALSE(Problem({{L"back.png", ""}}).empty());                                       // no Template.xml
+}
+
+TEST(TemplatePackage, RefusesDamagedAndCutPackages)
+{
+    const std::string good = WriteTemplatePackage({{L"Template.xml", kXml}, {L"back.png", "picture"}});
+    std::vector<SPackageEntry> read;
+    std::wstring problem;
+    ASSERT_TRUE(ReadTemplatePackage(good, read, problem));
+    for (size_t at : {size_t{0}, size_t{5}, size_t{14}, good.size() / 2, good.size() - 1}) {
+        std::string damaged = good;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+        EXPECT_FALSE(ReadTemplatePackage(damaged, read, problem)) << "byte " << at;
+        EXPECT_TRUE(read.empty());
+    }
+    for (size_t length : {size_t{0}, size_t{3}, size_t{15}, good.size() - 5, good.size() - 1})
+        EXPECT_FALSE(ReadTemplatePackage(good.substr(0, length), read, problem)) << "cut at " << length;
+    EXPECT_FALSE(ReadTemplatePackage("MZ\x90\0this is a program", read, problem));
+}
+
+TEST(TemplatePackage, InstallPutsTheWholeFolderInPlace)
+{
+    titlenavtest::CTemplateFolder templates;
+    const std::wstring package = templates.Path() + L"\\31.vtp";
+    ASSERT_TRUE(testsupport::WriteBytes(package, titlenavtest::TitlePackage(31)));
+    std::wstring problem;
+    const std::wstring path = InstallTemplatePackage(package, templates.Path(), L"31", problem);
+    EXPECT_EQ(templates.Path() + L"\\Title\\31\\Template.xml", path) << problem.c_str();
+    EXPECT_EQ((std::vector<std::wstring>{L"31.vtp", L"Title", L"Title\\31", L"Title\\31\\Template.xml",
+                                         L"Title\\31\\back.png"}),
+              templates.Contents());
+}
+
+TEST(TemplatePackage, AFailedInstallLeavesWhatWasThere)
+{
+    titlenavtest::CTemplateFolder templates;
+    const std::wstring package = templates.Path() + L"\\32.vtp";
+    ASSERT_TRUE(testsupport::WriteBytes(package, titlenavtest::TitlePackage(32)));
+    std::wstring problem;
+    ASSERT_FALSE(InstallTemplatePackage(package, templates.Path(), L"32", problem).empty());
+    const std::string installed = testsupport::ReadBytes(templates.Path() + L"\\Title\\32\\Template.xml");
+
+    // A damaged newer package: the installed folder stays as it was, nothing is left beside it.
+    std::string damaged = titlenavtest::TitlePackage(32, L"Newer");
+    damaged[damaged.size() / 2] ^= 1;
+    ASSERT_TRUE(testsupport::WriteBytes(package, damaged));
+    EXPECT_TRUE(InstallTemplatePackage(package, templates.Path(), L"32", problem).empty());
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(installed, testsupport::ReadBytes(templates.Path() + L"\\Title\\32\\Template.xml"));
+    // A file of the new folder that cannot be written (a folder stands in its way).
+    ASSERT_TRUE(testsupport::WriteBytes(
+        package, WriteTemplatePackage({{L"Template.xml", kXml}, {L"a.png", "x"}, {L"a.png\\b.png", "y"}})));
+    EXPECT_TRUE(InstallTemplatePackage(package, templates.Path(), L"32", problem).empty());
+    EXPECT_EQ(installed, testsupport::ReadBytes(templates.Path() + L"\\Title\\32\\Template.xml"));
+    EXPECT_EQ((std::vector<std::wstring>{L"32.vtp", L"Title", L"Title\\32", L"Title\\32\\Template.xml",
+                                         L"Title\\32\\back.png"}),
+              templates.Contents());
+
+    // A good newer package replaces it whole.
+    ASSERT_TRUE(testsupport::WriteBytes(package, WriteTemplatePackage({{L"Template.xml", kXml}})));
+    EXPECT_FALSE(InstallTemplatePackage(package, templates.Path(), L"32", problem).empty());
+    EXPECT_EQ((std::vector<std::wstring>{L"32.vtp", L"Title", L"Title\\32", L"Title\\32\\Template.xml"}),
+              templates.Contents());
+}

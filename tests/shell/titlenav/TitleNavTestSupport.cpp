@@ -1,0 +1,116 @@
+// Shared helpers of the title navigation tests.
+#include "tests/shell/titlenav/TitleNavTestSupport.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "common/GdiplusEncoders.h"
+#include "common/GdiplusSession.h"
+#include "shell/views/titlenav/OnlineProfileManager.h"
+#include "tests/support/PictureSamples.h"
+
+namespace titlenavtest {
+
+std::string TitleFolderXml(int id, const std::wstring& description)
+{
+    std::string name;
+    for (wchar_t c : description)
+        name += static_cast<char>(c);
+    const std::string number = std::to_string(id);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Templates>\n<Titles description=\"Title\\" + number +
+           "\">\n<TitleGroupInfo>\n<Group id=\"" + std::to_string(700 + id % 100) + "\" description=\"Downloads\"/>\n"
+           "</TitleGroupInfo>\n<Title id=\"" + number + "\" description=\"" + name +
+           "\" Totaltime=\"3000\" Thumb=\"back.png\" GroupID=\"" + std::to_string(700 + id % 100) +
+           "\" VideoSize=\"640,360\">\n<Images>\n<Image Path=\"back.png\" StartT=\"0\" StopT=\"-1\" Duration=\"-1\" "
+           "LocationPoint=\"-1\" style=\"0\"/>\n</Images>\n<Texts>\n<Text content=\"Hello\" Color=\"255,255,255\" "
+           "Font=\"DejaVu Sans,40,1\" StartT=\"0\" StopT=\"3000\" Duration=\"-1\" LocationPoint=\"0,100,640,80\" "
+           "style=\"0\"/>\n</Texts>\n</Title>\n</Titles>\n</Templates>\n";
+}
+
+std::string TitlePackage(int id, const std::wstring& description)
+{
+    nsWin::CGdiplusSession gdiplus;
+    testsupport::ScratchFolder scratch(L"titlenav picture");
+    const std::wstring picture = scratch.File(L"back.png");
+    testsupport::WriteSamplePicture(picture, L"image/png", 64, 36);
+    return nsTitleNav::WriteTemplatePackage(
+        {{L"Template.xml", TitleFolderXml(id, description)}, {L"back.png", testsupport::ReadBytes(picture)}});
+}
+
+std::wstring FileUrl(const std::wstring& path)
+{
+    wchar_t url[2048] = {};
+    DWORD length = 2048;
+    UrlCreateFromPathW(path.c_str(), url, &length, 0);
+    return url;
+}
+
+CTemplateFolder::CTemplateFolder() : m_scratch(L"titlenav templates")
+{
+    m_path = m_scratch.Path().substr(0, m_scratch.Path().size() - 1);
+    m_previous = COnlineProfileManager::GetInstance()->GetTemplateFolder();
+    COnlineProfileManager::GetInstance()->SetTemplateFolder(m_path);
+}
+
+CTemplateFolder::~CTemplateFolder()
+{
+    COnlineProfileManager::GetInstance()->SetTemplateFolder(m_previous);
+}
+
+std::vector<std::wstring> CTemplateFolder::Contents() const
+{
+    std::vector<std::wstring> found;
+    std::function<void(const std::wstring&)> walk = [&](const std::wstring& relative) {
+        WIN32_FIND_DATAW data;
+        HANDLE search = FindFirstFileW((m_path + L"\\" + relative + L"*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            found.push_back(relative + name);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                walk(relative + name + L"\\");
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+    };
+    walk(L"");
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool SaveScreenPng(const RECT& rect, const std::wstring& path)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, old);
+    bool saved = false;
+    {
+        Gdiplus::Bitmap picture(bitmap, nullptr);
+        saved = SaveImageWithEncoder(picture, path, L"image/png");
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return saved;
+}
+
+std::wstring ShotPath(const std::wstring& name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"VOSTREL_SHOTS", folder, MAX_PATH))
+        return std::wstring(folder) + L"\\" + name;
+    return testsupport::ProgramFolder() + name;
+}
+
+} // namespace titlenavtest
