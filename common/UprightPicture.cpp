@@ -32,7 +32,11 @@ bool TagSwapsSides(int tag)
 
 bool TurnUpright(Gdiplus::Bitmap& bitmap, const wchar_t* path)
 {
-    const int tag = ReadJpegOrientationTag(path);
+    return TurnUprightByTag(bitmap, ReadJpegOrientationTag(path));
+}
+
+bool TurnUprightByTag(Gdiplus::Bitmap& bitmap, int tag)
+{
     if (tag <= 1 || tag > 8)
         return false;
     // The transposing turns are made as a turn and then a mirror: GDI+ implementations differ in

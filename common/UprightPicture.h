@@ -14,3 +14,5 @@ Gdiplus::RotateFlipType UprightTurnForTag(int tag);
 bool TagSwapsSides(int tag);
 // Turns the bitmap decoded from `path` upright; false when it was upright already or the turn failed.
 bool TurnUpright(Gdiplus::Bitmap& bitmap, const wchar_t* path);
+// The same for a bitmap whose file's tag was read already (an embedded thumbnail has its photo's).
+bool TurnUprightByTag(Gdiplus::Bitmap& bitmap, int tag);

@@ -5,6 +5,7 @@
 #include "media/PathParts.h"
 
 #include "common/Helpers.h"
+#include "interfaces/SkinScrollBar.h"
 
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -86,6 +87,7 @@ BOOL CListBoxST::CreateRowList(const RECT& rect, CWnd* parent, const wchar_t* pa
     if (!CListBox::Create(style, rect, parent, kControlId))
         return FALSE;
     MakeIcons();
+    SkinSB_InitializeScrollBar(m_hWnd); // without the library the system's scroll bar stays
     std::wstring colors = params ? params : L"";
     if (!colors.empty()) {
         COLORREF parsed[4];

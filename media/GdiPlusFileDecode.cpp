@@ -6,13 +6,21 @@
 #include "media/DIB.h"
 #include "media/DibLibrary.h"
 #include "media/GdiPlusDecode.h"
+#include "media/WicPicture.h"
+#include "common/ByteFile.h"
 #include "common/PictureHeader.h"
+#include "common/ExifThumbnail.h"
 #include "common/JpegOrientation.h"
 #include "common/UprightPicture.h"
 
+#include <shlwapi.h>
+
 #include "common/AreaResample.h"
+#include "common/Com.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <cstring>
 
 using nsDIBFilter::CDIB;
@@ -78,6 +86,80 @@ SIZE FitIntoBox(int width, int height, SIZE box)
     return fitted;
 }
 
+// The thumbnail a camera embedded in the photo, fitted into the box and upright, bottom row first:
+// a 12-megapixel decode takes seconds, the embedded 160 x 120 picture a few milliseconds. Used
+// only when it shows the whole photo (same shape within a pixel) at least as large as the box
+// needs; anything else (none, broken, too small, letterboxed) leaves the full decode to the caller.
+CDIB* LoadEmbeddedThumbnail(const wchar_t* path, SIZE* box, SIZE* storedSize)
+{
+    SIZE photo{};
+    std::vector<uint8_t> jpeg;
+    if (!ReadPictureHeaderSize(path, &photo) || !ReadExifThumbnail(path, jpeg))
+        return nullptr;
+    const nsWin::CComPointer<IStream> stream(SHCreateMemStream(jpeg.data(), static_cast<UINT>(jpeg.size())));
+    if (!stream)
+        return nullptr;
+    // Declared after the stream: GDI+ reads the stream for as long as the bitmap lives.
+    Gdiplus::Bitmap small(stream.Get(), FALSE);
+    if (small.GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    const int width = static_cast<int>(small.GetWidth());
+    const int height = static_cast<int>(small.GetHeight());
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const long long expectedHeight = static_cast<long long>(width) * photo.cy / photo.cx;
+    if (std::llabs(expectedHeight - height) > 1)
+        return nullptr;
+    const SIZE upright = FitIntoBox(photo.cx, photo.cy, *box);
+    if (width < upright.cx || height < upright.cy)
+        return nullptr;
+    SIZE fitted = upright;
+    const int tag = ReadJpegOrientationTag(path);
+    if (TurnUprightByTag(small, tag) && TagSwapsSides(tag))
+        std::swap(fitted.cx, fitted.cy);
+    const auto shrunk = ShrinkBitmapByArea(small, fitted.cx, fitted.cy);
+    CDIB* dib = shrunk ? CopyToDIB(*shrunk, true) : nullptr;
+    if (!dib)
+        return nullptr;
+    if (storedSize)
+        *storedSize = photo;
+    *box = fitted;
+    return dib;
+}
+
+bool IsJpegFile(const wchar_t* path)
+{
+    const nsWin::CByteFile file(path);
+    uint8_t start[2] = {};
+    return file.IsOpen() && file.Read(0, start, 2) && start[0] == 0xFF && start[1] == 0xD8;
+}
+
+// A JPEG without a usable embedded picture: decoded through WIC, shrunk while its rows are read,
+// and turned upright once small.
+CDIB* LoadShrunkJpeg(const wchar_t* path, SIZE* box, SIZE* storedSize)
+{
+    if (!IsJpegFile(path) || IsPictureTooLarge(path))
+        return nullptr;
+    CWicPicture picture(path);
+    if (!picture.IsOpen())
+        return nullptr;
+    const SIZE stored = picture.Size();
+    SIZE fitted = FitIntoBox(stored.cx, stored.cy, *box);
+    const auto small = picture.Shrink(fitted.cx, fitted.cy);
+    if (!small)
+        return nullptr;
+    const int tag = ReadJpegOrientationTag(path);
+    if (TurnUprightByTag(*small, tag) && TagSwapsSides(tag))
+        std::swap(fitted.cx, fitted.cy);
+    CDIB* dib = CopyToDIB(*small, true);
+    if (!dib)
+        return nullptr;
+    if (storedSize)
+        *storedSize = stored;
+    *box = fitted;
+    return dib;
+}
+
 } // namespace
 
 std::unique_ptr<Gdiplus::Bitmap> OpenGdiplusBitmap(const wchar_t* path)
@@ -111,6 +193,10 @@ CDIB* CGdiPlusFile::LoadThumbnailDIB(SIZE* box, SIZE* storedSize)
 {
     if (!box || box->cx <= 0 || box->cy <= 0)
         return nullptr;
+    if (CDIB* embedded = LoadEmbeddedThumbnail(m_path, box, storedSize))
+        return embedded;
+    if (CDIB* shrunk = LoadShrunkJpeg(m_path, box, storedSize))
+        return shrunk;
     const auto bitmap = OpenGdiplusBitmap(m_path);
     if (!bitmap)
         return nullptr;

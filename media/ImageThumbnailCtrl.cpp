@@ -2,6 +2,7 @@
 
 #include "common/GdiplusSession.h"
 #include "common/Helpers.h"
+#include "interfaces/SkinScrollBar.h"
 
 #include <commdlg.h>
 
@@ -33,6 +34,7 @@ BOOL CImageThumbnailCtrl::Create(const RECT& rect, const wchar_t* params, CWnd* 
 {
     if (!CListCtrl::Create(WS_CHILD | WS_VISIBLE | LVS_ICON, rect, parent, kControlId))
         return FALSE;
+    SkinSB_InitializeScrollBar(m_hWnd); // without the library the system's scroll bars stay
     DragAcceptFiles(TRUE);
     m_images.Create(kThumbWidth, kThumbHeight, ILC_COLOR32, 0, 1);
     SetImageList(m_images, LVSIL_NORMAL);
@@ -231,6 +233,7 @@ void CImageThumbnailCtrl::FreeItemData()
 
 void CImageThumbnailCtrl::OnDestroy()
 {
+    SkinSB_UnInitializeScrollBar(m_hWnd);
     FreeItemData();
     CListCtrl::OnDestroy();
 }

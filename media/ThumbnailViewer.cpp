@@ -5,6 +5,7 @@
 #include "media/GdiPlusFile.h"
 
 #include "classlib/Image.h"
+#include "interfaces/SkinScrollBar.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -63,7 +64,29 @@ void CMediaFileThumbnailViewer::SetItemCountQuietly(int count)
         DebugTrace(L"Thumbnail viewer: the list control refused %d rows\n", count);
 }
 
-void CMediaFileThumbnailViewer::PostReset() { m_worker.Post(kResetMessage); }
+void CMediaFileThumbnailViewer::PostReset()
+{
+    NoteFirstScreen();
+    m_worker.Post(kResetMessage);
+}
+
+// As the timer's request does: a screen of more than 21 entries is asked for whole at once, so
+// the first screen does not wait for a second request.
+// The screen is counted from the icon spacing: the rows are not laid out yet when the list is set.
+void CMediaFileThumbnailViewer::NoteFirstScreen()
+{
+    const DWORD spacing = static_cast<DWORD>(::SendMessageW(m_hWnd, LVM_GETITEMSPACING, FALSE, 0));
+    const int across = LOWORD(spacing);
+    const int down = HIWORD(spacing);
+    const RECT client = GetClientRect();
+    int last = 0;
+    if (across > 0 && down > 0) {
+        const int columns = std::max(1, static_cast<int>(client.right - client.left) / across);
+        const int rows = (static_cast<int>(client.bottom - client.top) + down - 1) / down;
+        last = columns * std::max(rows, 1) - 1;
+    }
+    m_resetLast = std::clamp(last - 18, 20, 400);
+}
 
 void CMediaFileThumbnailViewer::SetList(IMediaFileList* list)
 {
@@ -165,6 +188,7 @@ int CMediaFileThumbnailViewer::SetThumbSize(const int* size)
     m_spacingImages = images;
     SendMessage(LVM_SETICONSPACING, 0, MAKELPARAM(m_boxWidth + m_spacingX, m_boxHeight + m_spacingY));
     SetItemCountQuietly(GetEntryCount());
+    NoteFirstScreen();
     m_worker.Post(kRelayoutMessage);
     return 1;
 }
@@ -224,6 +248,7 @@ void CMediaFileThumbnailViewer::OnDestroy()
             m_list->Clear();
     }
     m_listWindow = nullptr;
+    SkinSB_UnInitializeScrollBar(m_hWnd); // the pane skinned them
     COleDragListCtrl::OnDestroy();
 }
 

@@ -122,6 +122,7 @@ private:
     void WorkerLoop();
     void StopWorker();
     void PostReset();
+    void NoteFirstScreen();
     void RunRangePass(const MSG& msg);
     void RunPass(int first, int last);
     bool PrepareEntry(int index, std::vector<SDecodeJob>& jobs);
@@ -134,6 +135,7 @@ private:
     void Relayout();
     bool ReadFileInfo(CThumbItem& entry);
     bool LookupCache(CThumbItem& entry);
+    HBITMAP ReadCacheRecord(const std::wstring& path, std::vector<BYTE>& buffer, SIZE& size, SIZE& stored);
 
     void SetItemCountQuietly(int count);
     void DeleteEntriesLocked();
@@ -174,6 +176,8 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_passRunning{false};
     int m_lastRequestedFirst = -1;
+    // The last entry of the reset's first request: the first screen, when it holds more than 21.
+    std::atomic<int> m_resetLast{20};
     int m_kindFilter = 3;
     nsWin::CBitmapHandle m_leftStrip;
     nsWin::CBitmapHandle m_rightStrip;

@@ -116,12 +116,12 @@ void CMediaFileThumbnailViewer::RemovePaths(const std::vector<std::wstring>& pat
 void CMediaFileThumbnailViewer::SyncPaths(const std::vector<std::wstring>& paths)
 {
     std::lock_guard<std::recursive_mutex> hold(m_itemLock);
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i] && m_entries[i]->file && !PathFileExistsW(m_entries[i]->file->GetFileName())) {
-            DeleteItems({static_cast<int>(i)});
-            break;
-        }
-    }
+    // Every vanished one: several files renamed at once arrive as one batch.
+    std::vector<int> vanished;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i] && m_entries[i]->file && !PathFileExistsW(m_entries[i]->file->GetFileName()))
+            vanished.push_back(static_cast<int>(i));
+    DeleteItems(vanished);
     AddPaths(paths, FALSE);
 }
 

@@ -22,6 +22,12 @@ struct CMediaFileThumbnailViewer::SDecodeJob {
     std::wstring path;                // the entry's path (the cache key)
     bool large = false;
     bool store = false;
+    bool lookup = false; // a cache record is tried first, off the item lock
+    bool readInfo = false;
+    FILETIME created{};
+    ULONGLONG fileSize = 0;
+    std::wstring name;
+    bool infoRead = false;
     HBITMAP bitmap = nullptr;
     SIZE size{};
     SIZE stored{};
@@ -68,7 +74,7 @@ int CMediaFileThumbnailViewer::HandleWorkerMessage(MSG* msg)
         std::lock_guard<std::recursive_mutex> hold(m_itemLock);
         m_pendingFirst = m_pendingLast = -1;
         m_continue = 0;
-        m_worker.Post(kMakeRangeMessage, 0, 20);
+        m_worker.Post(kMakeRangeMessage, 0, std::max(20, m_resetLast.load()));
         return 1;
     }
     case kMakeOneMessage:
@@ -146,22 +152,37 @@ bool CMediaFileThumbnailViewer::ReadFileInfo(CThumbItem& entry)
     return true;
 }
 
-bool CMediaFileThumbnailViewer::LookupCache(CThumbItem& entry)
+// A record read into the given buffer and turned into a bitmap; null when there is none or it is
+// damaged. Touches no entry, so it runs off the item lock.
+HBITMAP CMediaFileThumbnailViewer::ReadCacheRecord(const std::wstring& path, std::vector<BYTE>& buffer, SIZE& size,
+                                                  SIZE& stored)
 {
     if (!m_cache)
-        return false;
-    const std::wstring path = entry.GetPath();
+        return nullptr;
+    buffer.resize(kDecodeBufferSize);
     int length = kDecodeBufferSize;
     int info[2] = {};
-    if (!m_cache->Lookup(path.c_str(), m_decodeBuffer.data(), &length, info) || !IsUsableRecord(m_decodeBuffer.data(), length))
-        return false;
+    if (!m_cache->Lookup(path.c_str(), buffer.data(), &length, info) || !IsUsableRecord(buffer.data(), length))
+        return nullptr;
     nsDIBFilter::CDIB dib;
-    if (!dib.CopyFrom(reinterpret_cast<const BITMAPINFOHEADER*>(m_decodeBuffer.data()), static_cast<SIZE_T>(length)))
-        return false;
+    if (!dib.CopyFrom(reinterpret_cast<const BITMAPINFOHEADER*>(buffer.data()), static_cast<SIZE_T>(length)))
+        return nullptr;
     HBITMAP bitmap = nsDIBFilter::DIBToBitmapHandle(dib.Header());
     if (!bitmap)
+        return nullptr;
+    size = SIZE{dib.Width(), dib.Height()};
+    stored = SIZE{info[0], info[1]};
+    return bitmap;
+}
+
+bool CMediaFileThumbnailViewer::LookupCache(CThumbItem& entry)
+{
+    SIZE size{};
+    SIZE stored{};
+    HBITMAP bitmap = ReadCacheRecord(entry.GetPath(), m_decodeBuffer, size, stored);
+    if (!bitmap)
         return false;
-    InstallPicture(entry, bitmap, SIZE{dib.Width(), dib.Height()}, SIZE{info[0], info[1]}, false);
+    InstallPicture(entry, bitmap, size, stored, false);
     return true;
 }
 
@@ -183,7 +204,8 @@ bool CMediaFileThumbnailViewer::PrepareEntry(int index, std::vector<SDecodeJob>&
         entry->made = true;
         return true;
     }
-    ReadFileInfo(*entry);
+    // Pictures and music read their file facts and their record in the job, off the item lock:
+    // drawing must not wait for the disk.
     auto addJob = [&](std::unique_ptr<IMediaFile> file, bool store) {
         SDecodeJob job;
         job.index = index;
@@ -192,21 +214,26 @@ bool CMediaFileThumbnailViewer::PrepareEntry(int index, std::vector<SDecodeJob>&
         job.path = entry->GetPath();
         job.large = large;
         job.store = store && m_cache && !large;
+        job.lookup = m_cache && !large;
+        job.readInfo = true;
         jobs.push_back(std::move(job));
     };
     if (large) {
         addJob(std::unique_ptr<IMediaFile>(entry->file->Clone()), false);
         return false;
     }
-    if (LookupCache(*entry))
-        return true;
     if (kind == kMediaKindPicture) {
         addJob(std::unique_ptr<IMediaFile>(entry->file->Clone()), true);
         return false;
     }
+    ReadFileInfo(*entry);
+    if (kind != kMediaKindAudio && LookupCache(*entry))
+        return true;
     if (kind == kMediaKindAudio) {
         auto music = std::make_unique<CGdiPlusFile>();
         if (m_musicPicturePath.empty() || !music->SetFileName(m_musicPicturePath.c_str())) {
+            if (LookupCache(*entry))
+                return true;
             InstallPlaceholder(*entry);
             return true;
         }
@@ -234,6 +261,7 @@ void CMediaFileThumbnailViewer::DecodeJobs(std::vector<SDecodeJob>& jobs)
         return;
     std::atomic<size_t> next{0};
     auto lane = [&] {
+        std::vector<BYTE> buffer;
         for (;;) {
             if (m_continue != 1 || m_stopping)
                 return;
@@ -241,6 +269,15 @@ void CMediaFileThumbnailViewer::DecodeJobs(std::vector<SDecodeJob>& jobs)
             if (k >= jobs.size())
                 return;
             SDecodeJob& job = jobs[k];
+            if (job.readInfo)
+                job.infoRead = QueryFileFindInfo(job.path, job.created, job.fileSize, job.name);
+            if (job.lookup) {
+                job.bitmap = ReadCacheRecord(job.path, buffer, job.size, job.stored);
+                if (job.bitmap) {
+                    FinishJob(job);
+                    continue;
+                }
+            }
             SIZE box = job.large ? SIZE{kLargeBox, kLargeBox} : SIZE{kThumbWidth, kThumbHeight};
             std::unique_ptr<nsDIBFilter::CDIB> dib(job.file->LoadThumbnailDIB(&box, &job.stored));
             if (dib && dib->IsValid()) {
@@ -275,6 +312,12 @@ void CMediaFileThumbnailViewer::FinishJob(SDecodeJob& job)
     CThumbItem* entry = m_entries[static_cast<size_t>(job.index)].get();
     if (!entry || entry->serial != job.serial || (entry->made && entry->picture))
         return;
+    if (job.infoRead) {
+        entry->created = job.created;
+        entry->sizeLow = static_cast<DWORD>(job.fileSize);
+        entry->sizeHigh = static_cast<DWORD>(job.fileSize >> 32);
+        entry->name = job.name;
+    }
     if (job.bitmap)
         InstallPicture(*entry, std::exchange(job.bitmap, nullptr), job.size, job.stored, job.large);
     else

@@ -87,6 +87,14 @@ public:
     // Upload through the upload library; the result text is non-empty when the video was uploaded.
     std::wstring UploadToFacebook(const std::wstring& title, const std::wstring& file, const std::wstring& description);
     static DWORD WINAPI UploadThread(void* dispatcher);
+    // Uploads an existing file on the upload thread, which reports its end to the sink; false
+    // when the thread cannot start or an upload is still running.
+    bool StartUpload(const std::wstring& title, const std::wstring& description, const std::wstring& file,
+                     IEventSink* sink);
+    bool IsUploading() const;
+    // Stops the upload cooperatively; its thread then ends without a report of its own.
+    void CancelUpload();
+    bool WaitForUpload(DWORD timeoutMs = INFINITE) const;
     static void OnUploadProgress(void* context, double total, double done);
 
     void SetFrameCapture(IFrameCapture* capture) { m_frameCapture = capture; }

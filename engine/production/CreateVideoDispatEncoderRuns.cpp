@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "common/FileSystem.h"
+#include "common/Helpers.h"
 #include "common/Format.h"
 #include "common/StringConv.h"
 #include "engine/console/ConsoleProcess.h"
@@ -20,6 +21,18 @@ constexpr size_t kKeptLines = 4;
 HRESULT StartFailure(DWORD error)
 {
     return error == 0 ? E_FAIL : HRESULT_FROM_WIN32(error);
+}
+
+// The encoders sit in the program folder: a file dialog may have moved the current directory, so a
+// command that names "encoder\..." is started from the program folder, quoted for blanks in it.
+std::wstring FromProgramFolder(const std::wstring& command)
+{
+    if (command.rfind(L"encoder\\", 0) != 0)
+        return command;
+    const size_t blank = command.find(L' ');
+    const std::wstring program = command.substr(0, blank);
+    const std::wstring rest = blank == std::wstring::npos ? std::wstring() : command.substr(blank);
+    return L"\"" + GetModuleFolder() + program + L"\"" + rest;
 }
 
 bool HasEnded(const CConsoleProcess& process, DWORD waitMs)
@@ -124,7 +137,7 @@ HRESULT CCreateVideoDispat::StartEncoder(CConsoleProcess& process, const std::ws
     // Nothing new is started once the run is stopping: it would only be killed again.
     if (const HRESULT stopped = StoppedResult())
         return stopped;
-    if (CreateConsoleProcessRetrying(process, command, IDLE_PRIORITY_CLASS, [this] { return IsStopping(); },
+    if (CreateConsoleProcessRetrying(process, FromProgramFolder(command), IDLE_PRIORITY_CLASS, [this] { return IsStopping(); },
                                      [this](const std::wstring& line) { LogStep(line); }))
         return S_OK;
     const DWORD error = GetLastError();

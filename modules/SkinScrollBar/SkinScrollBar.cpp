@@ -111,7 +111,10 @@ void PaintBar(HWND window, HDC dc, const RECT& windowRect, LONG objectId, const 
         return;
     const bool vertical = objectId == OBJID_VSCROLL;
     Fill(dc, bar, g_colors.track);
-    const int button = info.dxyLineButton;
+    // The arrows are the system's size (Wine reports the thumb's length as dxyLineButton);
+    // a bar too short for two gets two halves.
+    const int length = static_cast<int>(vertical ? bar.bottom - bar.top : bar.right - bar.left);
+    const int button = std::min(GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL), length / 2);
     RECT first = bar, second = bar;
     if (vertical) {
         first.bottom = first.top + button;
@@ -209,7 +212,9 @@ LRESULT CALLBACK ScrollBarSubclass(HWND window, UINT message, WPARAM wParam, LPA
         PaintOverlay(window);
     }
     const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-    if (!IsWindow(window))
+    // The window's own handler may have released its bars (a control does so at WM_DESTROY):
+    // the state read before the call is gone then.
+    if (!IsWindow(window) || !(state = StateOf(window)))
         return result;
     if (onBar) {
         state->tracking = FALSE;

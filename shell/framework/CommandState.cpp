@@ -22,6 +22,22 @@ std::vector<std::wstring> SplitCommaList(const std::wstring& list)
     return parts;
 }
 
+namespace {
+
+// What the user types is taken as typed: a name or title that differs only in letter case is a
+// change. Labels and the other texts keep the table's case-blind comparison.
+bool IsEditText(const wchar_t* name)
+{
+    static const wchar_t* const kEdits[] = {L"editName", L"editFolder", L"editFolderF", L"editTiltelF",
+                                            L"editDescriptionF"};
+    for (const wchar_t* edit : kEdits)
+        if (nsWin::EqualsNoCase(edit, name))
+            return true;
+    return false;
+}
+
+} // namespace
+
 CCommandState::CCommandState(CCommandTable& table) : m_table(table), m_ownerThread(::GetCurrentThreadId()) {}
 
 int CCommandState::IsEnabled(const wchar_t* name) const
@@ -98,7 +114,8 @@ BOOL CCommandState::SetText(const wchar_t* name, const wchar_t* text, BOOL notif
     SCommandItem* row = text ? m_table.Find(name) : nullptr;
     if (!row)
         return FALSE;
-    if (!nsWin::EqualsNoCase(row->text, text)) {
+    const bool same = IsEditText(row->name) ? wcscmp(row->text, text) == 0 : nsWin::EqualsNoCase(row->text, text);
+    if (!same) {
         nsWin::CopyBounded(row->text, SCommandItem::kTextCapacity, text);
         NoteChanged(name, notify);
     }

@@ -331,7 +331,12 @@ void CModuleCommandWindows::UpdateMediaNavigation(const wchar_t* names)
         m_mediaNav->UpdateUI(names);
 }
 
-void CModuleCommandWindows::ExportWindowCommand(const wchar_t*) {}
+void CModuleCommandWindows::ExportWindowCommand(const wchar_t* name)
+{
+    CSkinDialogEx* dialog = m_exportDialog ? m_exportDialog() : nullptr;
+    if (dialog && dialog->m_hWnd)
+        dialog->ProcessCommand(name);
+}
 
 std::vector<std::wstring> CModuleCommandWindows::ChooseFiles(const SFileChoice& choice)
 {

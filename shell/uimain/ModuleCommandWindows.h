@@ -32,6 +32,8 @@ public:
     void SetViewBlock(const SViewBlock& block) { m_block = block; }
     // How a new project runs the title navigation dialog (1 go on, 2 cancelled).
     void SetTitleNavigation(std::function<int()> run) { m_titleNavigation = std::move(run); }
+    // The export dialog while the module has one, else null.
+    void SetExportDialog(std::function<CSkinDialogEx*()> find) { m_exportDialog = std::move(find); }
 
     void ClearTitleCard() override;
     bool IsTitleCardSelected() override;
@@ -88,6 +90,7 @@ private:
     CMainAppDlg& m_main;
     SViewBlock m_block;
     std::function<int()> m_titleNavigation;
+    std::function<CSkinDialogEx*()> m_exportDialog;
     std::unique_ptr<CSkinDialogEx> m_mediaNav;
     std::unique_ptr<nsStoryboard::CStoryboardViews> m_storyboard;
 };

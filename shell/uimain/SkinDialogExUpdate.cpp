@@ -199,8 +199,7 @@ void CSkinDialogEx::UpdateValue(const std::wstring& name)
             label->SetText(text);
     }
     for (const auto& entry : GetEdits())
-        if (entry->window && nsWin::EqualsNoCase(entry->name, name) &&
-            !nsWin::EqualsNoCase(entry->window->GetWindowText(), text))
+        if (entry->window && nsWin::EqualsNoCase(entry->name, name) && entry->window->GetWindowText() != text)
             entry->window->SetWindowText(text);
 }
 

@@ -5,6 +5,7 @@
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/uimain/UIMainCommands.h"
 #include "shell/views/MainAppDlg.h"
+#include "shell/views/export/ExportFileWnd.h"
 #include "shell/views/titlenav/TitleNavStartup.h"
 
 namespace {
@@ -42,6 +43,7 @@ void CMorviAppModuleUIMain::MakeCommands()
     context.settings = m_settings;
     context.language = m_language;
     m_commandWindows->SetViewBlock(ViewBlock());
+    m_commandWindows->SetExportDialog([this]() -> CSkinDialogEx* { return m_exportDialog.get(); });
     m_commandWindows->SetTitleNavigation([this] {
         return static_cast<int>(
             nsTitleNav::RunTitleNavigation(ViewBlock(), m_mainDialog.get(), m_mediaEditor, m_product));

@@ -13,6 +13,8 @@
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/uimain/UIMainCommands.h"
 #include "shell/views/MainAppDlg.h"
+#include "shell/views/export/ExportFileWnd.h"
+#include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavStartup.h"
 #include "skin/SkinIniFile.h"

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/production/CreateVideoDispat.h"
 #include "interfaces/CommandLineBuilder.h"
@@ -25,6 +26,8 @@ class CMainAppDlg;
 class CSkinDialogEx;
 class CModuleCommandWindows;
 class CUIMainCommands;
+class CExportFileWnd;
+class CTotalProcessPosWnd;
 
 // Start-up problems the user must hear about; tests replace it so that no message box waits.
 using StartupProblemReport = void (*)(const std::wstring& text);
@@ -62,6 +65,12 @@ public:
 
     // Handlers of this module.
     HRESULT OnPowerOff(const wchar_t* name, int kind, SCommandParam* param) override;
+    // Production (ProductionCommands.cpp).
+    HRESULT OnBtnStart(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnSaveVideo(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnCbResolution(const wchar_t* name, int kind, SCommandParam* param) override;
+    // The export dialog once "BtnStart" has made it, else null.
+    CExportFileWnd* ExportDialog() const { return m_exportDialog.get(); }
 
     // Media, editing, views, language, projects and navigation (UIMainHandlers.cpp).
     HRESULT OnSetLabelText(const wchar_t* name, int kind, SCommandParam* param) override;
@@ -111,6 +120,8 @@ private:
     HRESULT InitOutputProfiles();
     HRESULT CheckSkin();
     CSkinDialogEx* CreateChildDialog(const std::wstring& name);
+    void CollectStoryboard(std::vector<SC_Slide_Item>& slides, std::vector<std::wstring>& music);
+    HRESULT StartProduction(const SCodecInfo& codec);
     HRESULT CreateProfileCombo(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
                                IMorviAppModuleView** view);
 
@@ -125,6 +136,8 @@ private:
     std::unique_ptr<CMFDatabase> m_database;
     std::unique_ptr<CCreateVideoDispat> m_dispatcher;
     std::unique_ptr<CMainAppDlg> m_mainDialog;
+    std::unique_ptr<CExportFileWnd> m_exportDialog;
+    std::unique_ptr<CTotalProcessPosWnd> m_productionProgress;
     RECT m_normalRect{};
     std::unique_ptr<CModuleCommandWindows> m_commandWindows;
     std::unique_ptr<CUIMainCommands> m_commands;

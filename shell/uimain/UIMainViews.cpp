@@ -8,6 +8,8 @@
 #include "modulekit/DebugOutput.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
+#include "shell/views/browse/BrowseViewFactory.h"
+#include "shell/views/export/ExportViewFactory.h"
 #include "shell/views/preview/PreviewViewFactory.h"
 #include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/storyboard/StoryboardViewFactory.h"
@@ -25,10 +27,8 @@ constexpr std::array<const wchar_t*, 21> kOwnNames = {
     L"TemplateList",  L"ThumblistCtrl",    L"TitleNavDlg",      L"MediaNavDlg",    L"ImageThumblist",
     L"AdvsetCofWnd",  L"YoutebeUploadWnd", L"DeviceWnd",        L"FaceBookUploadWnd", L"TitleWnd",
     L"MusicList"};
-// Views of this module whose classes are not in the program yet: asked for, they fail plainly.
-constexpr std::array<const wchar_t*, 8> kNotBuiltYet = {
-    L"FolderList", L"ImageThumblist",    L"ListWnd",     L"YoutebeUploadWnd",
-    L"DeviceWnd",  L"FaceBookUploadWnd", L"TitleNavDlg", L"ExportFileWnd"};
+// Names of this module that are dialogs, made by their commands: asked for as views, they fail plainly.
+constexpr std::array<const wchar_t*, 2> kDialogNames = {L"TitleNavDlg", L"ExportFileWnd"};
 
 template <size_t N>
 bool IsOneOf(const std::array<const wchar_t*, N>& names, const wchar_t* name, bool ignoreCase)
@@ -65,7 +65,7 @@ HRESULT CMorviAppModuleUIMain::FindViewOwner(const wchar_t* name, IMorviAppModul
 
 CSkinDialogEx* CMorviAppModuleUIMain::CreateChildDialog(const std::wstring&)
 {
-    // The browse and preview panes show their skinned pages until their own classes exist.
+    // A page without a class of its own shows its skinned page.
     return new CSkinDialogChild(CSkinDialogEx::kChildTemplate);
 }
 
@@ -89,12 +89,18 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, links, view);
         if (hr != S_FALSE)
             return hr;
+        hr = nsExport::CreateExportView(name, parent, *rect, params, ViewBlock(), view);
+        if (hr != S_FALSE)
+            return hr;
+        hr = nsBrowse::CreateBrowseView(name, parent, *rect, params, links.block, links.thumbnails, view);
+        if (hr != S_FALSE)
+            return hr;
         hr = nsPreview::CreatePreviewView(name, parent, *rect, params, ViewBlock(), links.thumbnails, view);
         if (hr != S_FALSE)
             return hr;
     }
-    if (IsOneOf(kNotBuiltYet, name, true)) {
-        const std::wstring line = std::wstring(L"The view \"") + name + L"\" is not part of this program yet.\n";
+    if (IsOneOf(kDialogNames, name, true)) {
+        const std::wstring line = std::wstring(L"\"") + name + L"\" is a dialog, not a view.\n";
         ProductDebugOutput().Write(line.c_str());
         return E_NOTIMPL;
     }

@@ -138,6 +138,18 @@ TEST_F(CommandExecutiveTest, ATextThatDiffersOnlyInLetterCaseIsNotAChange)
     EXPECT_FALSE(module.IsInChangedList(L"labTotalPos"));
 }
 
+// What the user types into an edit is kept as typed.
+TEST_F(CommandExecutiveTest, AnEditTextThatDiffersOnlyInLetterCaseIsAChange)
+{
+    for (const wchar_t* edit : {L"editName", L"editFolder", L"editFolderF", L"editTiltelF", L"editDescriptionF"}) {
+        ASSERT_TRUE(executive.SetText(edit, L"My Video", FALSE));
+        EXPECT_EQ(TRUE, executive.SetText(edit, L"my video", TRUE));
+        std::wstring text;
+        EXPECT_EQ(L"my video", executive.GetText(text, edit));
+        EXPECT_TRUE(module.IsInChangedList(edit));
+    }
+}
+
 TEST_F(CommandExecutiveTest, NotifiedChangesListANameOnceAndOnlyRealChangesAreListed)
 {
     EXPECT_TRUE(executive.SetValue(L"BtnStart", 1, TRUE));

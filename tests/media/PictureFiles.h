@@ -18,6 +18,13 @@ bool FindEncoder(const wchar_t* mime, CLSID& encoder);
 
 // A minimal EXIF APP1 segment (marker included) with one orientation entry.
 std::string ExifSegment(bool littleEndian, unsigned short orientation);
+// An EXIF APP1 segment as cameras write it: a first directory with the orientation, a second one
+// whose offset and length entries point at `thumbnail` (JPEG bytes) carried after it. `shiftOffset`
+// moves the offset entry by that many bytes (to point it elsewhere).
+std::string ExifThumbnailSegment(bool littleEndian, unsigned short orientation, const std::string& thumbnail,
+                                 int shiftOffset = 0);
+// A JPEG picture of two colours side by side (0xAARRGGBB), left half and right half.
+bool WriteTwoTonePicture(const std::wstring& path, int width, int height, DWORD left, DWORD right);
 // The JPEG's bytes with a segment put right after the start-of-image marker.
 std::string SpliceAfterStart(const std::string& jpeg, const std::string& segment);
 // A JFIF APP0 segment (marker included).

@@ -8,6 +8,7 @@
 
 #include "classlib/OleDragDrop.h"
 #include "common/GdiplusSession.h"
+#include "interfaces/SkinScrollBar.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/media/PictureFiles.h"
 #include "tests/support/TestFiles.h"
@@ -16,7 +17,9 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 using namespace thumbtest;
 
@@ -172,6 +175,119 @@ TEST(DefaultSkinViews, TheFolderListKeepsNonAnsiFoldersAndFollowsMouseAndKeyboar
     list->UpdateWindow();
     SaveShot(page.m_hWnd, L"default-skin-folders.png");
     list->Destroy();
+}
+
+// The default skin's scroll-bar colours, as the program loads them at start-up.
+class DefaultSkinScrollBars : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring wide = SkinFolder() + L"skin.ini";
+        ini = std::string(wide.begin(), wide.end());
+        ASSERT_TRUE(SkinSB_InitializeApp()) << "SkinScrollBar.dll beside the program";
+        ASSERT_TRUE(SkinSB_LoadSkin(ini.c_str(), "SCROLLBAR"));
+        track = SkinColor("TrackColor");
+        thumb = SkinColor("ThumbColor");
+    }
+    void TearDown() override { SkinSB_UninitializeApp(); }
+    COLORREF SkinColor(const char* key)
+    {
+        char value[64] = {};
+        GetPrivateProfileStringA("SCROLLBAR", key, "", value, sizeof(value), ini.c_str());
+        int r = 0, g = 0, b = 0;
+        EXPECT_EQ(sscanf(value, "%d,%d,%d", &r, &g, &b), 3) << key;
+        return RGB(r, g, b);
+    }
+    // The vertical bar's track below the thumb and the thumb's middle, read from the window.
+    void ExpectSkinnedBar(HWND window)
+    {
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+        testwin::PumpPending();
+        SCROLLBARINFO bar{sizeof(bar)};
+        ASSERT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &bar));
+        ASSERT_FALSE(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "no scroll bar shows";
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        OffsetRect(&bar.rcScrollBar, -frame.left, -frame.top);
+        const int middle = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+        const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+        EXPECT_EQ(FramePixel(window, bar.rcScrollBar.right - 2, bar.rcScrollBar.bottom - arrow - 2), track);
+        EXPECT_EQ(FramePixel(window, bar.rcScrollBar.right - 2, bar.rcScrollBar.top + arrow + 2), track);
+        EXPECT_EQ(FramePixel(window, middle, bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2), thumb);
+    }
+    static COLORREF FramePixel(HWND window, int x, int y)
+    {
+        HDC dc = GetWindowDC(window);
+        const COLORREF color = GetPixel(dc, x, y);
+        ReleaseDC(window, dc);
+        return color;
+    }
+    std::string ini;
+    COLORREF track = 0;
+    COLORREF thumb = 0;
+};
+
+TEST_F(DefaultSkinScrollBars, ThePictureStripScrollsWithTheSkinsBarAndEndsCleanly)
+{
+    const SViewEntry entry = ReadViewEntry(L"MediaNavDlg/APPVIEWS", L"ImageThumblist");
+    testsupport::ScratchFolder pictures(L"default-strip-bar");
+    CMapSettings settings;
+    settings.values[L"CurrentSkinPath"] = SkinFolder();
+    CWnd dialog;
+    ASSERT_TRUE(dialog.CreateEx(0, nullptr, L"MediaNavDlg", WS_POPUP | WS_VISIBLE, RECT{100, 60, 880, 610}, nullptr, 0));
+    auto* strip = new CImageThumbnailCtrl(&settings);
+    ASSERT_TRUE(strip->Create(entry.rect, entry.params.c_str(), &dialog));
+    const std::wstring one = pictures.File(L"one.png");
+    ASSERT_TRUE(mediatest::WritePicture(one, L"image/png", 160, 90));
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back(pictures.File((L"p" + std::to_wstring(i) + L".png").c_str()));
+        ASSERT_TRUE(CopyFileW(one.c_str(), names.back().c_str(), FALSE));
+    }
+    strip->AddFiles(names);
+    testwin::PumpPending();
+    ExpectSkinnedBar(strip->m_hWnd);
+    // Still the list's own bar underneath: scrolling moves the rows and the painting follows.
+    strip->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+    testwin::PumpPending();
+    EXPECT_GT(GetScrollPos(strip->m_hWnd, SB_VERT), 0);
+    ExpectSkinnedBar(strip->m_hWnd);
+    SaveShot(dialog.m_hWnd, L"default-skin-strip-scrolled.png");
+    // The strip lets its bars go while it is destroyed (its own WM_DESTROY).
+    EXPECT_EQ(strip->Destroy(), S_OK);
+    testwin::PumpPending();
+    dialog.DestroyWindow();
+}
+
+TEST_F(DefaultSkinScrollBars, TheFolderListShowsTheSkinsBar)
+{
+    const SViewEntry entry = ReadViewEntry(L"ListWnd/APPVIEWS", L"FolderList");
+    testsupport::ScratchFolder data(L"default-folders-bar-data");
+    testsupport::ScratchFolder folders(L"default-folders-bar");
+    CMapSettings settings;
+    std::wstring dataPath = data.Path();
+    dataPath.pop_back();
+    settings.values[L"AppDataPath"] = dataPath;
+    settings.values[L"CurrentSkinPath"] = SkinFolder();
+    CRecordingExecutive executive;
+    CWnd page;
+    ASSERT_TRUE(page.CreateEx(0, nullptr, L"ListWnd", WS_POPUP | WS_VISIBLE, RECT{100, 60, 400, 460}, nullptr, 0));
+    auto* list = new CListBoxST(&settings, &executive);
+    ASSERT_TRUE(list->Create(entry.rect, &page, entry.params.c_str()));
+    for (int i = 0; i < 40; ++i) {
+        const std::wstring path = folders.File((L"Folder " + std::to_wstring(i)).c_str());
+        CreateDirectoryW(path.c_str(), nullptr);
+        list->AddFolder(path);
+    }
+    ExpectSkinnedBar(list->m_hWnd);
+    list->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+    testwin::PumpPending();
+    EXPECT_GT(list->SendMessage(LB_GETTOPINDEX), 0);
+    ExpectSkinnedBar(list->m_hWnd);
+    SaveShot(page.m_hWnd, L"default-skin-folders-scrolled.png");
+    list->Destroy();
+    testwin::PumpPending();
+    page.DestroyWindow();
 }
 
 } // namespace

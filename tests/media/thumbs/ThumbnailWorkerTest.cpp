@@ -148,6 +148,119 @@ TEST_F(ThumbnailCacheTest, StoredRecordsSpareDecodesAndADamagedRecordIsRenewedOn
     EXPECT_EQ(Browse(), 0);
 }
 
+// A camera photo: red and blue (green top row) with an embedded picture of green and black halves,
+// or none, or a broken one.
+std::wstring CameraPhoto(testsupport::ScratchFolder& folder, const wchar_t* name, const char* embedded,
+                         unsigned short orientation)
+{
+    const std::wstring plain = folder.File(L"plain.jpg");
+    EXPECT_TRUE(mediatest::WritePicture(plain, L"image/jpeg", 800, 600));
+    std::string photo = testsupport::ReadBytes(plain);
+    if (std::strcmp(embedded, "none") != 0) {
+        const std::wstring small = folder.File(L"small.jpg");
+        EXPECT_TRUE(mediatest::WriteTwoTonePicture(small, 160, 120, 0xFF00FF00, 0xFF000000));
+        std::string thumb = testsupport::ReadBytes(small);
+        if (std::strcmp(embedded, "broken") == 0)
+            thumb = thumb.substr(0, 2) + std::string(thumb.size() - 2, '\x5A');
+        photo = mediatest::SpliceAfterStart(photo, mediatest::ExifThumbnailSegment(true, orientation, thumb));
+    }
+    const std::wstring path = folder.File(name);
+    EXPECT_TRUE(testsupport::WriteBytes(path, photo));
+    return path;
+}
+
+bool IsDarkPixel(COLORREF color) { return GetRValue(color) < 64 && GetGValue(color) < 64 && GetBValue(color) < 64; }
+
+// What a user sees of a folder of camera photos: the embedded pictures, upright; the photo itself
+// where the embedded one is missing or broken.
+TEST(ThumbnailWorker, CameraPhotosShowTheirEmbeddedPicturesUpright)
+{
+    testsupport::ScratchFolder folder(L"thumbs-camera");
+    const std::vector<std::wstring> paths = {CameraPhoto(folder, L"pic0000.jpg", "fits", 1),
+                                             CameraPhoto(folder, L"pic0001.jpg", "fits", 6),
+                                             CameraPhoto(folder, L"pic0002.jpg", "none", 1),
+                                             CameraPhoto(folder, L"pic0003.jpg", "broken", 1)};
+    auto log = std::make_shared<SDecodeLog>();
+    CMediaFileThumbnailViewer viewer;
+    CViewerHost host(viewer);
+    viewer.SetList(MakeList(paths, log, false));
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    EXPECT_EQ(log->decodes.load(), 4);
+    const SIZE turned = viewer.GetEntryPictureSize(1);
+    EXPECT_LT(turned.cx, turned.cy) << "the turned photo stands upright";
+    EXPECT_GT(viewer.GetEntryPictureSize(0).cx, viewer.GetEntryPictureSize(0).cy);
+    viewer.Invalidate();
+    viewer.UpdateWindow();
+    auto pixel = [&](int index, int x4, int y4) {
+        RECT picture{};
+        EXPECT_TRUE(viewer.GetImagePictureRect(index, &picture));
+        return testwin::WindowPixel(viewer.m_hWnd, picture.left + (picture.right - picture.left) * x4 / 4,
+                                    picture.top + (picture.bottom - picture.top) * y4 / 4);
+    };
+    auto isGreen = [](COLORREF c) { return GetGValue(c) > 160 && GetRValue(c) < 96 && GetBValue(c) < 96; };
+    auto isRed = [](COLORREF c) { return GetRValue(c) > 160 && GetGValue(c) < 96 && GetBValue(c) < 96; };
+    auto isBlue = [](COLORREF c) { return GetBValue(c) > 160 && GetRValue(c) < 96 && GetGValue(c) < 96; };
+    EXPECT_TRUE(isGreen(pixel(0, 1, 2)));
+    EXPECT_TRUE(IsDarkPixel(pixel(0, 3, 2)));
+    EXPECT_TRUE(isGreen(pixel(1, 2, 1))); // the embedded picture's left half, turned to the top
+    EXPECT_TRUE(IsDarkPixel(pixel(1, 2, 3)));
+    for (int index : {2, 3}) {
+        EXPECT_TRUE(isRed(pixel(index, 1, 2))) << index;
+        EXPECT_TRUE(isBlue(pixel(index, 3, 2))) << index;
+    }
+    SaveShot(host.Window().m_hWnd, L"viewer-camera-photos.png");
+}
+
+// A cache whose reads wait at a gate the test opens.
+class CGatedCache : public IThumbnailCache {
+public:
+    CGatedCache() : entered(CreateEventW(nullptr, TRUE, FALSE, nullptr)), gate(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~CGatedCache()
+    {
+        CloseHandle(entered);
+        CloseHandle(gate);
+    }
+    int STDMETHODCALLTYPE Lookup(const wchar_t*, BYTE*, int*, int[2]) override
+    {
+        SetEvent(entered);
+        if (WaitForSingleObject(gate, 10000) != WAIT_OBJECT_0)
+            timedOut = true;
+        return 0;
+    }
+    int STDMETHODCALLTYPE Store(const wchar_t*, const BYTE*, int, const int[2]) override { return 1; }
+    HANDLE entered;
+    HANDLE gate;
+    std::atomic<bool> timedOut{false};
+};
+
+// A slow disk must not stop the window: records are read without the entries' lock, so drawing
+// and the timer's questions go on while a read waits.
+TEST(ThumbnailWorker, AWaitingRecordReadLeavesTheWindowFree)
+{
+    testsupport::ScratchFolder folder(L"thumbs-gated");
+    auto log = std::make_shared<SDecodeLog>();
+    CGatedCache cache;
+    {
+        CMediaFileThumbnailViewer viewer;
+        viewer.SetDecodeLanes(1);
+        CViewerHost host(viewer);
+        viewer.SetThumbnailCache(&cache);
+        viewer.SetList(MakeList(PicturePaths(folder.Path(), 8, false), log, true));
+        for (int waited = 0; WaitForSingleObject(cache.entered, 0) != WAIT_OBJECT_0 && waited < 10000; waited += 10)
+            PumpFor(10);
+        ASSERT_EQ(WaitForSingleObject(cache.entered, 0), WAIT_OBJECT_0);
+        // Both take the entries' lock: with the read holding it they would wait for the gate.
+        viewer.Invalidate();
+        viewer.UpdateWindow();
+        EXPECT_FALSE(viewer.AreItemsMade(0, 7));
+        EXPECT_FALSE(cache.timedOut.load());
+        SetEvent(cache.gate);
+        EXPECT_TRUE(WaitUntilVisibleMade(viewer));
+        EXPECT_EQ(log->decodes.load(), 8); // every record missing: each picture decoded once
+    }
+    EXPECT_FALSE(cache.timedOut.load());
+}
+
 // The same records, read by a second process.
 TEST_F(ThumbnailCacheTest, RecordsSurviveARestartOfTheProcess)
 {

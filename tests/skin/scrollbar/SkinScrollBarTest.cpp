@@ -94,4 +94,34 @@ TEST_F(SkinScrollBars, UninitialisedBarIsTheSystemsAgain)
     EXPECT_FALSE(SkinSB_UnInitializeScrollBar(list));
 }
 
+// A control that lets its bars go in its own WM_DESTROY (as the picture strip does), under the
+// library's hook: the library must not touch what it freed there once the handler returns.
+WNDPROC g_listProc = nullptr;
+int g_released = 0;
+
+LRESULT CALLBACK ReleasingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY && SkinSB_UnInitializeScrollBar(window))
+        ++g_released;
+    return CallWindowProcW(g_listProc, window, message, wParam, lParam);
+}
+
+TEST_F(SkinScrollBars, AWindowMayReleaseItsBarsWhileItIsDestroyed)
+{
+    for (int round = 0; round < 3; ++round) {
+        HWND own = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 300, 100,
+                                   160, 200, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(own, nullptr);
+        g_listProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(own, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReleasingProc)));
+        for (int i = 0; i < 40; ++i)
+            SendMessageW(own, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"row"));
+        ASSERT_TRUE(SkinSB_InitializeScrollBar(own));
+        testwin::PumpPending();
+        EXPECT_TRUE(DestroyWindow(own));
+        testwin::PumpPending();
+    }
+    EXPECT_EQ(g_released, 3);
+}
+
 } // namespace

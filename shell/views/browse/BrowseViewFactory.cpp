@@ -1,0 +1,75 @@
+// The media browser's views made by name.
+#include "shell/views/browse/BrowseViewFactory.h"
+
+#include "common/CaseFold.h"
+#include "media/FolderHistoryList.h"
+#include "media/ImageThumbnailCtrl.h"
+#include "shell/views/browse/BrowseFileWnd.h"
+#include "shell/views/browse/WorkDialog.h"
+
+namespace nsBrowse {
+
+namespace {
+
+// As every skinned page of the module: made in the host, anchoring off, at the skin's rectangle.
+HRESULT MakePage(CSkinDialogEx* page, const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
+                 const SViewBlock& block, IMorviAppModuleView** view)
+{
+    page->SetViewBlock(block);
+    page->SetSkinName(name);
+    if (!page->CreateChild(&rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
+        delete page;
+        return E_FAIL;
+    }
+    page->SetAnchoring(false);
+    page->MoveWindow(rect);
+    page->ShowWindow(SW_SHOW);
+    if (view)
+        *view = page;
+    return S_OK;
+}
+
+template <typename Control>
+HRESULT Made(Control* control, BOOL created, IMorviAppModuleView** view)
+{
+    if (!created) {
+        control->Destroy();
+        return E_FAIL;
+    }
+    if (view)
+        *view = control;
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
+                         const SViewBlock& block, IThumbnailCache* cache, IMorviAppModuleView** view)
+{
+    if (!name)
+        return S_FALSE;
+    const bool browse = nsWin::EqualsNoCase(name, L"BrowseFileWnd");
+    const bool pane = nsWin::EqualsNoCase(name, L"ListWnd");
+    const bool folders = nsWin::EqualsNoCase(name, L"FolderList");
+    const bool pictures = nsWin::EqualsNoCase(name, L"ImageThumblist");
+    if (!browse && !pane && !folders && !pictures)
+        return S_FALSE;
+    if (!::IsWindow(parent))
+        return E_INVALIDARG;
+    if (browse)
+        return MakePage(new CBrowseFileWnd(), name, parent, rect, params, block, view);
+    if (pane) {
+        auto* work = new CWorkDialog();
+        work->SetThumbnailCache(cache);
+        return MakePage(work, name, parent, rect, params, block, view);
+    }
+    CWnd* host = CWnd::FromHandle(parent);
+    if (folders) {
+        auto* list = new CListBoxST(block.settings, block.executive, name);
+        return Made(list, list->Create(rect, host, params), view);
+    }
+    auto* strip = new CImageThumbnailCtrl(block.settings, name);
+    return Made(strip, strip->Create(rect, params, host), view);
+}
+
+} // namespace nsBrowse

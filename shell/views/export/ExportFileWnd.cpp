@@ -1,0 +1,285 @@
+// The export dialog: opening, the chosen profile, the tabs and the dialog's own buttons.
+#include "shell/views/export/ExportFileWnd.h"
+
+#include <algorithm>
+
+#include "common/CaseFold.h"
+#include "engine/profiles/ConvertProfileStore.h"
+#include "media/FolderPicker.h"
+#include "shell/views/export/DeviceWnd.h"
+#include "shell/views/export/ExportFolder.h"
+#include "shell/views/profiles/ProfilePopup.h"
+#include "shell/views/WndMoveType.h"
+#include "shell/views/upload/FaceBookUploadWnd.h"
+#include "skin/BitmapComboBox.h"
+
+CExportFileWnd::CExportFileWnd() : CSkinDialogInfoEx(kPopupTemplate)
+{
+    SetSkinName(L"ExportFileWnd");
+    m_folderPicker = [](HWND owner, std::wstring& folder) { return BrowseForFolder(nullptr, owner, folder) != FALSE; };
+}
+
+CExportFileWnd::~CExportFileWnd() = default;
+
+BOOL CExportFileWnd::OnInitDialog()
+{
+    SetSkinName(L"ExportFileWnd");
+    m_advancedPage = nullptr;
+    m_faceBookPage = nullptr;
+    m_devicePage = nullptr;
+    const BOOL result = CSkinDialogInfoEx::OnInitDialog();
+    if (ICommandExecutive* executive = Executive()) {
+        executive->SetText(L"editFolder", nsExport::StartingOutputFolder(GetViewBlock().settings).c_str(), FALSE);
+        executive->SetText(L"editName", L"My Video", FALSE);
+        UpdateUI(L"editFolder,editName");
+    }
+    for (IMorviAppModuleView* view : GetAppViews()) {
+        if (!view->GetHwnd())
+            continue;
+        wchar_t name[32] = {};
+        view->GetName(name, 32);
+        if (nsWin::EqualsNoCase(name, L"AdvsetCofWnd")) {
+            m_advancedPage = dynamic_cast<CSkinDialogEx*>(view);
+            ::ShowWindow(view->GetHwnd(), SW_HIDE);
+        } else if (nsWin::EqualsNoCase(name, L"DeviceWnd")) {
+            m_devicePage = dynamic_cast<CDeviceWnd*>(view);
+        } else if (nsWin::EqualsNoCase(name, L"FaceBookUploadWnd")) {
+            m_faceBookPage = dynamic_cast<CFaceBookUploadWnd*>(view);
+            if (m_faceBookPage)
+                m_faceBookPage->SetDispatcher(m_dispatcher);
+        }
+    }
+    OnProfileSelected(kStartProfileId);
+
+    // The design size, centred over the window that opened the dialog.
+    const RECT& design = GetDesignRect();
+    if (design.right > design.left && design.bottom > design.top) {
+        RECT owner{};
+        HWND ownerWindow = ::GetWindow(m_hWnd, GW_OWNER);
+        if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
+            ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
+        const int width = design.right - design.left;
+        const int height = design.bottom - design.top;
+        SetWindowPos(nullptr, owner.left + std::max(0L, (owner.right - owner.left - width) / 2),
+                     owner.top + std::max(0L, (owner.bottom - owner.top - height) / 2), width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return result;
+}
+
+void CExportFileWnd::SetCommandValue(const wchar_t* name, int value)
+{
+    if (Executive())
+        Executive()->SetValue(name, value, FALSE);
+}
+
+std::wstring CExportFileWnd::CommandText(const wchar_t* name)
+{
+    std::wstring text;
+    return GetControlText(text, name);
+}
+
+void CExportFileWnd::ShowControl(const wchar_t* name, bool show)
+{
+    if (CWnd* control = FindControl(name))
+        control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CExportFileWnd::ShowPage(CWnd* page, bool show)
+{
+    if (page && page->m_hWnd)
+        page->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+LRESULT CExportFileWnd::OnProfileSelected(int profileId)
+{
+    CConvertProfileStore* store = GetConvertProfileStore();
+    const CConvertProfile* profile = store && profileId > 0 ? store->FindProfile(static_cast<uint32_t>(profileId)) : nullptr;
+    if (!profile)
+        return 0;
+    FillFromProfile(*profile);
+    ICommandExecutive* executive = Executive();
+    if (!executive)
+        return 0;
+    const bool devices = m_listKind == 1;
+    SetCommandValue(L"BtnDev", devices ? 1 : 0);
+    SetCommandValue(L"BtnFmt", devices ? 0 : 1);
+    SetCommandValue(L"BtnYoutebe", 0);
+    SetCommandValue(L"BtnFacebook", 0);
+    const std::wstring label = devices ? L"Device:" : L"Profile:";
+    const std::wstring translated = TranslateString(label, L"ExportFileWnd");
+    executive->SetText(L"LabDevice", translated.empty() ? label.c_str() : translated.c_str(), FALSE);
+    m_tabState = devices ? 0 : 1;
+    if (GetControlValue(L"BtnAdvset") == 1)
+        ShowPage(m_advancedPage, true);
+    UpdateUI(L"BtnDev,BtnFmt,BtnYoutebe,BtnFacebook,LabDevice");
+    ShowPage(m_faceBookPage, false);
+    ShowPage(m_devicePage, true);
+    ShowControl(L"BtnUpload", false);
+    ShowControl(L"BtnSaveVideo", true);
+    return 0;
+}
+
+void CExportFileWnd::FillFromProfile(const CConvertProfile& profile)
+{
+    if (ICommandExecutive* executive = Executive()) {
+        std::wstring name = profile.GetValue(L"name");
+        const std::wstring translated = TranslateString(name, L"PopupProfile");
+        executive->SetText(L"LabDeviceValue", translated.empty() ? name.c_str() : translated.c_str(), FALSE);
+        UpdateUI(L"LabDeviceValue");
+    }
+    if (m_devicePage)
+        m_devicePage->LoadDevicePicture(profile.GetIcon());
+    m_profile = nsExport::ReadExportProfile(profile);
+    for (const nsExport::SProfileListKey& key : nsExport::kProfileListKeys)
+        FillCombo(key, profile);
+    UpdateUI(L"cbResolution,cbVideoRate,cbSampleRate,cbAudioRate");
+}
+
+void CExportFileWnd::FillCombo(const nsExport::SProfileListKey& key, const CConvertProfile& profile)
+{
+    auto* combo = dynamic_cast<nsSkin::CBitmapComboBox*>(m_advancedPage ? m_advancedPage->FindComboBox(key.combo)
+                                                                        : nullptr);
+    if (!combo)
+        return;
+    combo->ResetContent();
+    const std::vector<std::wstring> items = nsExport::ProfileListItems(profile, key.key);
+    for (const std::wstring& item : items)
+        combo->AddString(item);
+    const std::wstring defaultValue = profile.GetDefault(key.key);
+    const int index = nsExport::DefaultItemIndex(items, defaultValue);
+    combo->SetCurSelNoNotify(index);
+    SetCommandValue(key.combo, index);
+    if (wcscmp(key.key, L"resolution") == 0 && GetViewBlock().settings)
+        GetViewBlock().settings->SetString(L"CurrResolu", defaultValue.c_str(), 0);
+}
+
+std::wstring CExportFileWnd::ComboText(const wchar_t* name) const
+{
+    auto* combo = dynamic_cast<nsSkin::CBitmapComboBox*>(m_advancedPage ? m_advancedPage->FindComboBox(name) : nullptr);
+    std::wstring text;
+    if (combo && combo->GetCurSel() >= 0)
+        combo->GetLBText(combo->GetCurSel(), text);
+    return text;
+}
+
+void CExportFileWnd::SaveCurrentResolution()
+{
+    auto* combo = dynamic_cast<nsSkin::CBitmapComboBox*>(
+        m_advancedPage ? m_advancedPage->FindComboBox(L"cbResolution") : nullptr);
+    if (combo && GetViewBlock().settings)
+        GetViewBlock().settings->SetString(L"CurrResolu", ComboText(L"cbResolution").c_str(), 0);
+}
+
+void CExportFileWnd::OpenProfilePopup(const wchar_t* name, const wchar_t* category, int item)
+{
+    CConvertProfileStore* store = GetConvertProfileStore();
+    CWnd* anchorControl = FindControl(name);
+    if (store && anchorControl) {
+        const RECT anchor = anchorControl->GetWindowRect();
+        if (CProfilePopup* popup = CProfilePopup::Create(store->GetGroups(category), this, GetViewBlock().settings, &anchor)) {
+            popup->SetLanguage(GetViewBlock().language);
+            popup->Select(0, item);
+        }
+    }
+    ShowControl(L"BtnSaveVideo", true);
+}
+
+void CExportFileWnd::ToggleAdvanced()
+{
+    if (!m_advancedPage)
+        return;
+    const bool shown = GetControlValue(L"BtnAdvset") == 1;
+    SetCommandValue(L"BtnAdvset", shown ? 0 : 1);
+    ShowPage(m_advancedPage, !shown);
+    UpdateUI(L"BtnAdvset");
+}
+
+void CExportFileWnd::ChooseFolder()
+{
+    std::wstring folder;
+    HWND owner = m_hWnd;
+    if (!m_folderPicker || !m_folderPicker(owner, folder) || folder.empty())
+        return;
+    if (Executive()) {
+        Executive()->SetText(L"editFolder", folder.c_str(), FALSE);
+        UpdateUI(L"editFolder");
+    }
+}
+
+BOOL CExportFileWnd::ProcessCommand(const std::wstring& name)
+{
+    if (nsWin::EqualsNoCase(name, L"BtnSaveVideo")) {
+        if (BuildResult())
+            EndDialog(1);
+        return TRUE;
+    }
+    if (nsWin::EqualsNoCase(name, L"BtnClose")) {
+        EndDialog(2);
+        return TRUE;
+    }
+    if (nsWin::EqualsNoCase(name, L"BtnFolder")) {
+        ChooseFolder();
+        return TRUE;
+    }
+    if (nsWin::EqualsNoCase(name, L"BtnAdvset")) {
+        // Taken here, wherever the button sits, so that the command table does not toggle it again.
+        if (!m_advancedPage)
+            return FALSE;
+        ToggleAdvanced();
+        return TRUE;
+    }
+    if (nsWin::EqualsNoCase(name, L"BtnDev")) {
+        m_listKind = 1;
+        OpenProfilePopup(L"BtnDev", L"Device", 501);
+        return FALSE;
+    }
+    if (nsWin::EqualsNoCase(name, L"BtnFmt")) {
+        m_listKind = 0;
+        OpenProfilePopup(L"BtnFmt", L"Format", 301);
+        return FALSE;
+    }
+    if (nsWin::EqualsNoCase(name, L"BtnUpload")) {
+        if (m_faceBookPage)
+            m_faceBookPage->ProcessCommand(name);
+        return TRUE;
+    }
+    if (nsWin::EqualsNoCase(name, L"BtnFacebook")) {
+        SwitchToFaceBook();
+        return FALSE;
+    }
+    return CSkinDialogInfoEx::ProcessCommand(name);
+}
+
+LRESULT CExportFileWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kProfilePopupPick)
+        return OnProfileSelected(static_cast<int>(lParam));
+    if (message == WM_SIZE_NOTICE) {
+        m_maxTrack = SIZE{static_cast<LONG>(wParam), static_cast<LONG>(lParam)};
+        return 0;
+    }
+    return CSkinDialogInfoEx::WindowProc(message, wParam, lParam);
+}
+
+void CExportFileWnd::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    if (info && m_maxTrack.cx > 0 && m_maxTrack.cy > 0)
+        info->ptMaxTrackSize = POINT{m_maxTrack.cx, m_maxTrack.cy};
+    CSkinDialogInfoEx::OnGetMinMaxInfo(info);
+}
+
+// The pages go with the window; the object stays for the next opening.
+void CExportFileWnd::OnDestroy()
+{
+    m_advancedPage = nullptr;
+    m_faceBookPage = nullptr;
+    m_devicePage = nullptr;
+    CSkinDialogInfoEx::OnDestroy();
+}
+
+void CExportFileWnd::OnSize(UINT type, int cx, int cy)
+{
+    CSkinDialogInfoEx::OnSize(type, cx, cy);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}

@@ -1,0 +1,84 @@
+// The modal export dialog between "make the video" and the production run: the profile (device
+// or format groups through the profile popup), the advanced settings, the output name, folder and
+// quality on the device page, and the share page. It builds the SCodecInfo of the run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "interfaces/CodecInfo.h"
+#include "shell/uimain/SkinDialogInfo.h"
+#include "shell/views/export/ExportCodecInfo.h"
+
+class CCreateVideoDispat;
+class CDeviceWnd;
+class CFaceBookUploadWnd;
+class CConvertProfile;
+
+class CExportFileWnd : public CSkinDialogInfoEx {
+public:
+    // The profile every opening starts with.
+    static constexpr int kStartProfileId = 203;
+    // Asks for a folder; true with the choice. Tests replace the system's folder picker.
+    using FolderPicker = std::function<bool(HWND owner, std::wstring& folder)>;
+
+    CExportFileWnd();
+    ~CExportFileWnd() override;
+
+    void SetDispatcher(CCreateVideoDispat* dispatcher) { m_dispatcher = dispatcher; }
+    CCreateVideoDispat* GetDispatcher() const { return m_dispatcher; }
+    void SetFolderPicker(FolderPicker picker) { m_folderPicker = std::move(picker); }
+
+    // After an end with 1: the output settings "BtnSaveVideo" built, and whether the user agreed
+    // to replace a file of that name.
+    const SCodecInfo& GetResult() const { return m_result; }
+    bool ReplaceAgreed() const { return m_replaceAgreed; }
+
+    BOOL ProcessCommand(const std::wstring& name) override;
+    // The chosen profile; 0 when the id is not in the store and nothing changed.
+    LRESULT OnProfileSelected(int profileId);
+    // "cbResolution"'s selected text becomes the setting "CurrResolu".
+    void SaveCurrentResolution();
+
+    int GetTabState() const { return m_tabState; }
+    int GetListKind() const { return m_listKind; }
+    const nsExport::SExportProfile& GetExportProfile() const { return m_profile; }
+    CSkinDialogEx* GetAdvancedPage() const { return m_advancedPage; }
+    CDeviceWnd* GetDevicePage() const { return m_devicePage; }
+    CFaceBookUploadWnd* GetFaceBookPage() const { return m_faceBookPage; }
+
+    // Shows or hides one of the dialog's controls by name.
+    void ShowControl(const wchar_t* name, bool show);
+
+protected:
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnGetMinMaxInfo(MINMAXINFO* info) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
+
+private:
+    void FillFromProfile(const CConvertProfile& profile);
+    void FillCombo(const nsExport::SProfileListKey& key, const CConvertProfile& profile);
+    void OpenProfilePopup(const wchar_t* name, const wchar_t* category, int item);
+    void SwitchToFaceBook();
+    void ChooseFolder();
+    void ToggleAdvanced();
+    bool BuildResult();
+    std::wstring ComboText(const wchar_t* name) const;
+    std::wstring CommandText(const wchar_t* name);
+    void SetCommandValue(const wchar_t* name, int value);
+    void ShowPage(CWnd* page, bool show);
+
+    CSkinDialogEx* m_advancedPage = nullptr;
+    CFaceBookUploadWnd* m_faceBookPage = nullptr;
+    CDeviceWnd* m_devicePage = nullptr;
+    int m_listKind = 0;
+    nsExport::SExportProfile m_profile;
+    SIZE m_maxTrack{};
+    int m_tabState = 0;
+    CCreateVideoDispat* m_dispatcher = nullptr;
+    SCodecInfo m_result;
+    bool m_replaceAgreed = false;
+    FolderPicker m_folderPicker;
+};

@@ -1,0 +1,82 @@
+// The export dialog: the output settings "BtnSaveVideo" builds, and the switch to the share page.
+#include "shell/views/export/ExportFileWnd.h"
+
+#include <algorithm>
+
+#include "shell/views/export/DeviceWnd.h"
+#include "shell/views/export/ExportFolder.h"
+#include "shell/views/upload/FaceBookUploadWnd.h"
+#include "skin/BitmapComboBox.h"
+
+namespace {
+
+bool FileExists(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+void CExportFileWnd::SwitchToFaceBook()
+{
+    const std::wstring path =
+        nsExport::ExportOutputPath(CommandText(L"editFolder"), CommandText(L"editName"), m_profile.format);
+    m_tabState = 2;
+    ShowPage(m_devicePage, false);
+    ShowPage(m_advancedPage, false);
+    ShowPage(m_faceBookPage, true);
+    if (m_faceBookPage) {
+        m_faceBookPage->SetOwner(this);
+        m_faceBookPage->SetOutputFile(path, true);
+    }
+    SetCommandValue(L"BtnDev", 0);
+    SetCommandValue(L"BtnFmt", 0);
+    SetCommandValue(L"BtnYoutebe", 0);
+    SetCommandValue(L"BtnFacebook", 1);
+    UpdateUI(L"BtnDev,BtnFmt,BtnYoutebe,BtnFacebook");
+}
+
+// False, with the reason shown, when the settings cannot make a video: the dialog stays open.
+bool CExportFileWnd::BuildResult()
+{
+    SCodecInfo codec;
+    nsExport::SExportSelection selection;
+    selection.resolution = ComboText(L"cbResolution");
+    selection.videoRate = ComboText(L"cbVideoRate");
+    selection.audioRate = ComboText(L"cbAudioRate");
+    selection.sampleRate = ComboText(L"cbSampleRate");
+    selection.name = CommandText(L"editName");
+    selection.folder = CommandText(L"editFolder");
+    selection.quality = m_devicePage ? std::max(0, m_devicePage->GetQuality()) : 0;
+
+    const nsExport::EExportProblem problem = nsExport::FillCodecInfo(m_profile, selection, codec);
+    if (problem != nsExport::EExportProblem::None) {
+        ShowMessageBox(nsExport::DescribeExportProblem(problem), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (!nsExport::EnsureOutputFolder(selection.folder)) {
+        const std::wstring text = L"The folder \"" + selection.folder +
+                                  L"\" cannot be used for the video. Please choose another folder.";
+        ShowMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    m_replaceAgreed = false;
+    if (FileExists(codec.outputPath)) {
+        const std::wstring text =
+            L"The file \"" + std::wstring(codec.outputPath) + L"\" already exists. Do you want to replace it?";
+        if (ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        m_replaceAgreed = true;
+    }
+    // The upload goes with its texts or not at all.
+    if (m_tabState == 2 && m_faceBookPage && GetControlValue(L"BtnCreateUpload") == 2) {
+        std::wstring title, description;
+        m_faceBookPage->GetTitleAndDescription(title, description);
+        codec.uploadTitle = title;
+        codec.uploadDescription = description;
+        codec.uploadFlag = 1;
+    }
+    m_result = codec;
+    return true;
+}

@@ -1,0 +1,41 @@
+// The export dialog's pages made by name.
+#include "shell/views/export/ExportViewFactory.h"
+
+#include "common/CaseFold.h"
+#include "shell/views/export/DeviceWnd.h"
+#include "shell/views/upload/FaceBookUploadWnd.h"
+
+namespace nsExport {
+
+HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
+                         const SViewBlock& block, IMorviAppModuleView** view)
+{
+    if (!name)
+        return S_FALSE;
+    CSkinDialogEx* page = nullptr;
+    if (nsWin::EqualsNoCase(name, L"DeviceWnd"))
+        page = new CDeviceWnd();
+    else if (nsWin::EqualsNoCase(name, L"FaceBookUploadWnd"))
+        page = new CFaceBookUploadWnd();
+    else if (nsWin::EqualsNoCase(name, L"YoutebeUploadWnd"))
+        page = new CYoutebeUploadWnd();
+    else
+        return S_FALSE;
+    if (!::IsWindow(parent)) {
+        delete page;
+        return E_INVALIDARG;
+    }
+    page->SetViewBlock(block);
+    if (!page->CreateChild(&rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
+        delete page;
+        return E_FAIL;
+    }
+    page->SetAnchoring(false);
+    page->MoveWindow(rect);
+    page->ShowWindow(SW_SHOW);
+    if (view)
+        *view = page;
+    return S_OK;
+}
+
+} // namespace nsExport

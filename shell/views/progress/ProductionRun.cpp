@@ -1,0 +1,87 @@
+// A production run in the progress window, with the old output file kept until the new one stands.
+#include "shell/views/progress/ProductionRun.h"
+
+#include <windows.h>
+
+#include "engine/production/CreateVideoDispat.h"
+#include "shell/views/progress/TotalProcessPosWnd.h"
+
+namespace nsProduction {
+
+namespace {
+
+bool FileExists(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool HoldsData(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
+           !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.nFileSizeLow || data.nFileSizeHigh);
+}
+
+} // namespace
+
+COutputFileGuard::COutputFileGuard(const std::wstring& output) : m_output(output)
+{
+    if (output.empty() || !FileExists(output))
+        return;
+    m_aside = output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old";
+    if (!::MoveFileExW(output.c_str(), m_aside.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        m_aside.clear();
+        m_ready = false;
+    }
+}
+
+void COutputFileGuard::Keep()
+{
+    m_kept = true;
+}
+
+COutputFileGuard::~COutputFileGuard()
+{
+    if (m_aside.empty())
+        return;
+    if (m_kept) {
+        ::DeleteFileW(m_aside.c_str());
+        return;
+    }
+    // What a failed run left under the name goes; the old video comes back.
+    ::DeleteFileW(m_output.c_str());
+    ::MoveFileExW(m_aside.c_str(), m_output.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progress,
+                      const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
+                      const std::vector<std::wstring>& music)
+{
+    COutputFileGuard old(codec.outputPath);
+    if (!old.IsReady()) {
+        const std::wstring text = L"The file \"" + std::wstring(codec.outputPath) +
+                                  L"\" cannot be replaced: it is in use or may not be changed.";
+        progress.SetWork([] { return false; }, text);
+        progress.DoModal();
+        return IDCANCEL;
+    }
+    // Prepared from the window's initialisation: the flags of the last run are clear by then and
+    // no end can come before the window is there.
+    progress.SetWork(
+        [&] {
+            if (!dispatcher.WaitForEnd(kRunEndWaitMs))
+                return false;
+            dispatcher.Start(slides, codec, music, &progress);
+            return dispatcher.StartBuildThread();
+        },
+        L"The video could not be started. Please try again.");
+    const INT_PTR result = progress.DoModal();
+    // The end is reported before the run has emptied its folder; the next run must not meet it.
+    dispatcher.WaitForEnd(kRunEndWaitMs);
+    if (result == IDOK && HoldsData(codec.outputPath))
+        old.Keep();
+    return result;
+}
+
+} // namespace nsProduction

@@ -1,0 +1,133 @@
+// The progress window: the run's percentages and its one end, shown on the user-interface thread.
+#include "shell/views/progress/TotalProcessPosWnd.h"
+
+#include <cwchar>
+
+#include "classlib/UITask.h"
+#include "common/CaseFold.h"
+
+namespace {
+
+// The queue serves every window of the thread; the first progress window starts it when the
+// program has not.
+CUITaskQueue& StartedQueue()
+{
+    CUITaskQueue& queue = GetUITaskQueue();
+    if (!queue.IsRunning())
+        queue.Start();
+    return queue;
+}
+
+} // namespace
+
+CTotalProcessPosWnd::CTotalProcessPosWnd()
+    : CSkinDialogInfoEx(kTemplate),
+      m_run(GetUITaskQueue(), GetProgressFilter(), [this](int percent) { ShowPercent(percent); })
+{
+    SetSkinName(L"TotalProgressDlg");
+}
+
+CTotalProcessPosWnd::~CTotalProcessPosWnd()
+{
+    m_run.Detach();
+}
+
+void CTotalProcessPosWnd::SetWork(std::function<bool()> start, const std::wstring& startFailure)
+{
+    m_work = std::move(start);
+    m_startFailure = startFailure;
+}
+
+INT_PTR CTotalProcessPosWnd::DoModal()
+{
+    StartedQueue();
+    m_lastFailure.clear();
+    const INT_PTR result = CSkinDialogInfoEx::DoModal();
+    // A window that could not be made still owes the work its end.
+    m_work = nullptr;
+    return result;
+}
+
+BOOL CTotalProcessPosWnd::OnInitDialog()
+{
+    const BOOL result = CSkinDialogInfoEx::OnInitDialog();
+    if (ICommandExecutive* executive = GetViewBlock().executive) {
+        if (!m_title.empty()) {
+            executive->SetText(L"labTotalProgressTitle", m_title.c_str(), FALSE);
+            UpdateUI(L"labTotalProgressTitle");
+        }
+    }
+    const RECT& design = GetDesignRect();
+    if (design.right > design.left && design.bottom > design.top) {
+        RECT owner{};
+        HWND ownerWindow = ::GetWindow(m_hWnd, GW_OWNER);
+        if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
+            ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
+        const int width = design.right - design.left;
+        const int height = design.bottom - design.top;
+        SetWindowPos(nullptr, owner.left + (owner.right - owner.left - width) / 2,
+                     owner.top + (owner.bottom - owner.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The flags of the last run are cleared and the window attached before the work starts.
+    std::function<bool()> work = std::move(m_work);
+    m_work = nullptr;
+    m_run.Begin(m_hWnd, work, m_startFailure.empty() ? L"Failed!" : m_startFailure);
+    return result;
+}
+
+void CTotalProcessPosWnd::OnProgress(int percent)
+{
+    m_run.ReportProgress(percent);
+}
+
+void CTotalProcessPosWnd::OnFinish(const wchar_t* text, int failed)
+{
+    ::OutputDebugStringW(L"\nFinsh.....\n");
+    m_run.ReportEnd(failed != 0, text ? text : L"");
+}
+
+void CTotalProcessPosWnd::ShowPercent(int percent)
+{
+    ICommandExecutive* executive = GetViewBlock().executive;
+    if (!executive || !m_hWnd)
+        return;
+    wchar_t text[16] = {};
+    swprintf(text, 16, L"%d%%", percent);
+    executive->SetValue(L"TotalProgress", percent, FALSE);
+    executive->SetText(L"labTotalPos", text, FALSE);
+    UpdateUI(L"TotalProgress,labTotalPos");
+}
+
+void CTotalProcessPosWnd::OnFinishMessage()
+{
+    std::wstring text;
+    const bool failed = m_run.TakeEnd(text);
+    m_run.Detach();
+    if (failed) {
+        // Shown here on the user-interface thread, owned by this window, before it closes.
+        m_lastFailure = text.empty() ? L"Failed!" : text;
+        ShowMessageBox(m_lastFailure.c_str(), MB_OK);
+    }
+    EndDialog(failed ? 2 : 1);
+}
+
+LRESULT CTotalProcessPosWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kProgressEnd) {
+        OnFinishMessage();
+        return 0;
+    }
+    if (message == WM_DESTROY)
+        m_run.Detach();
+    return CSkinDialogInfoEx::WindowProc(message, wParam, lParam);
+}
+
+BOOL CTotalProcessPosWnd::ProcessCommand(const std::wstring& name)
+{
+    if (!nsWin::EqualsNoCase(name, L"BtnProgressCancel"))
+        return CSkinDialogInfoEx::ProcessCommand(name);
+    m_run.Cancel();
+    if (nsWin::EqualsNoCase(m_title, L"Download") && m_downloadCancel)
+        m_downloadCancel();
+    return TRUE;
+}

@@ -1,0 +1,58 @@
+// The modal progress window of every long operation (production, upload, download): the skin's
+// bar "TotalProgress" and label "labTotalPos", the cancel button "BtnProgressCancel". A worker
+// reports through its IEventSink from any thread; the window starts the work itself once it
+// exists and closes when the worker reports the end.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "interfaces/EventSink.h"
+#include "shell/uimain/SkinDialogInfo.h"
+#include "shell/views/progress/ProgressRun.h"
+
+class CTotalProcessPosWnd : public CSkinDialogInfoEx, public IEventSink {
+public:
+    static constexpr UINT kTemplate = 106;
+
+    CTotalProcessPosWnd();
+    ~CTotalProcessPosWnd() override;
+
+    // Shown in "labTotalProgressTitle" when not empty; "Download" also cancels the running download.
+    void SetTitle(const std::wstring& title) { m_title = title; }
+    const std::wstring& GetTitle() const { return m_title; }
+    // The work of the next run, started from the window's initialisation (never before the
+    // window can hear its end). When it returns false the run ends at once as failed with the text.
+    void SetWork(std::function<bool()> start, const std::wstring& startFailure);
+    // Called by a cancel of the "Download" instance.
+    void SetDownloadCancel(std::function<void()> cancel) { m_downloadCancel = std::move(cancel); }
+
+    // 1 finished, 2 failed or cancelled.
+    INT_PTR DoModal() override;
+    bool IsDone() const { return m_run.IsDone(); }
+    // The text of the last failed end, as the message showed it.
+    const std::wstring& GetLastFailure() const { return m_lastFailure; }
+
+    // IEventSink, from any thread.
+    void OnProgress(int percent) override;
+    void OnValue(int) override {}
+    void OnFinish(const wchar_t* text, int failed) override;
+    bool IsCancelled() override { return m_run.IsCancelled(); }
+
+    BOOL ProcessCommand(const std::wstring& name) override;
+
+protected:
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void ShowPercent(int percent);
+    void OnFinishMessage();
+
+    CProgressRun m_run;
+    std::wstring m_title;
+    std::function<bool()> m_work;
+    std::wstring m_startFailure;
+    std::function<void()> m_downloadCancel;
+    std::wstring m_lastFailure;
+};

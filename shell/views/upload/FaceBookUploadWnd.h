@@ -1,0 +1,87 @@
+// The export dialog's share page: title, description and file of an upload. With create-and-
+// upload on, the file is the video the coming run writes; off, the user picks a video and
+// "BtnUpload" uploads it at once while the page's progress window runs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "classlib/TextControls.h"
+#include "common/Gdi.h"
+#include "common/Handle.h"
+#include "shell/views/SkinDialogChild.h"
+
+class CCreateVideoDispat;
+class CExportFileWnd;
+class CTotalProcessPosWnd;
+
+// The multi-line description: light text on the page's dark well, as the skin's own edits.
+class CDescriptionEdit final : public CEdit {
+public:
+    CDescriptionEdit();
+
+protected:
+    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    nsWin::CGdiObject<HBRUSH> m_well;
+};
+
+class CFaceBookUploadWnd : public CSkinDialogChild {
+public:
+    static constexpr UINT kDescriptionId = 100;
+    static constexpr int kTitleLimit = 50;
+    static constexpr int kDescriptionLimit = 2048;
+    // Asks for a video file; true with the choice. Tests replace the system's open dialog.
+    using FilePicker = std::function<bool(HWND owner, std::wstring& file)>;
+
+    CFaceBookUploadWnd();
+    ~CFaceBookUploadWnd() override;
+
+    void SetDispatcher(CCreateVideoDispat* dispatcher) { m_dispatcher = dispatcher; }
+    void SetOwner(CExportFileWnd* owner) { m_owner = owner; }
+    void SetFilePicker(FilePicker picker) { m_filePicker = std::move(picker); }
+
+    // The export dialog's output path; with lock, create-and-upload is on and the file fixed.
+    void SetOutputFile(const std::wstring& path, bool lock);
+    void GetTitleAndDescription(std::wstring& title, std::wstring& description);
+    const std::wstring& GetLockedPath() const { return m_lockedPath; }
+    CEdit& GetDescriptionEdit() { return m_description; }
+    CTotalProcessPosWnd* GetProgressWindow() const { return m_progress.get(); }
+
+    BOOL CreateChild(const RECT* rect, CWnd* parent, const wchar_t* params, UINT templateId) override;
+    BOOL ProcessCommand(const std::wstring& name) override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnDestroy() override;
+    void OnTextChanged(const std::wstring& name, const std::wstring& text) override;
+
+private:
+    void ToggleCreateAndUpload();
+    void ChooseFile();
+    void UploadNow();
+    static DWORD WINAPI WatchUpload(void* page);
+    void SetCommandText(const wchar_t* name, const std::wstring& text);
+    void Enable(const wchar_t* name, bool enabled);
+
+    void ShowCreateAndUpload();
+
+    CDescriptionEdit m_description;
+    RECT m_descriptionRect{};
+    std::wstring m_lockedPath;
+    CCreateVideoDispat* m_dispatcher = nullptr;
+    std::unique_ptr<CTotalProcessPosWnd> m_progress;
+    CExportFileWnd* m_owner = nullptr;
+    FilePicker m_filePicker;
+    nsWin::CHandle m_watcher;
+    // What the watcher hands to the dispatcher, read on the user-interface thread before it starts.
+    std::wstring m_uploadTitle, m_uploadDescription, m_uploadFile;
+};
+
+// The video-site page: a skinned page with nothing of its own.
+class CYoutebeUploadWnd : public CSkinDialogChild {
+public:
+    CYoutebeUploadWnd() : CSkinDialogChild(kChildTemplate) { SetSkinName(L"YoutebeUploadWnd"); }
+};

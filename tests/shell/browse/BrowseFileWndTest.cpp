@@ -1,0 +1,186 @@
+// The browser page made from the default skin inside the main window: its three pages switched
+// by its tab buttons, grown with the window, and a look at the pane holding pictures.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "common/Com.h"
+#include "common/GdiplusSession.h"
+#include "common/StringConv.h"
+#include "interfaces/SkinScrollBar.h"
+#include "shell/views/MainAppDlg.h"
+#include "shell/views/browse/BrowseFileWnd.h"
+#include "shell/views/browse/WorkDialog.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinState.h"
+#include "tests/classlib/WindowTestSupport.h"
+#include "tests/shell/browse/BrowseTestSupport.h"
+
+namespace {
+
+using namespace browsetest;
+
+template <typename View>
+View* FindView(const CSkinDialogEx& host, const wchar_t* name)
+{
+    for (IMorviAppModuleView* view : host.GetAppViews()) {
+        wchar_t found[128] = {};
+        if (view && SUCCEEDED(view->GetName(found, 128)) && lstrcmpiW(found, name) == 0)
+            return dynamic_cast<View*>(view);
+    }
+    return nullptr;
+}
+
+class BrowsePageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillSettings(settings, data.Path());
+        const std::wstring skinFile = DefaultSkinFolder() + L"skin.ini";
+        nsSkin::SetSkinFile(skinFile);
+        SkinSB_InitializeApp();
+        SkinSB_LoadSkin(nsWin::WideToAnsi(skinFile).c_str(), "SCROLLBAR");
+        factory.block = {&executive, &factory, &settings, nullptr};
+        main.SetViewBlock(factory.block);
+        ASSERT_TRUE(main.Create(CMainAppDlg::kTemplate));
+        main.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        main.ShowWindow(SW_SHOWNOACTIVATE);
+        SetForegroundWindow(main.m_hWnd);
+        testwin::PumpPending();
+        browse = FindView<CBrowseFileWnd>(main, L"BrowseFileWnd");
+        ASSERT_TRUE(browse);
+        pane = FindView<CWorkDialog>(*browse, L"ListWnd");
+        ASSERT_TRUE(pane);
+    }
+    void TearDown() override
+    {
+        if (main.m_hWnd)
+            main.DestroyWindow();
+        testwin::PumpPending();
+        SkinSB_UninitializeApp();
+    }
+
+    bool Visible(int page) { return ::IsWindowVisible(browse->GetPageWindow(page)) != FALSE; }
+    void Press(const wchar_t* button)
+    {
+        nsSkin::CSkinButton* tab = browse->FindButton(button);
+        ASSERT_TRUE(tab) << nsWin::WideToAnsi(button);
+        const RECT client = tab->GetClientRect();
+        ClickAt(tab->m_hWnd, POINT{client.right / 2, client.bottom / 2});
+        testwin::PumpPending();
+    }
+
+    nsWin::CGdiplusSession gdiplus;
+    nsWin::COleInit ole;
+    testsupport::ScratchFolder data{L"browse-page-data"};
+    CCountingExecutive executive;
+    shelltest::CMemorySettings settings;
+    CBrowseFactory factory;
+    CMainAppDlg main;
+    CBrowseFileWnd* browse = nullptr;
+    CWorkDialog* pane = nullptr;
+};
+
+TEST_F(BrowsePageTest, ThePageHoldsTheMediaPaneShownAndTheTemplatePagesHidden)
+{
+    for (int page = 0; page < CBrowseFileWnd::kPageCount; ++page)
+        EXPECT_TRUE(browse->GetPageWindow(page)) << "page " << page;
+    EXPECT_EQ(browse->GetPageWindow(CBrowseFileWnd::kMediaPage), pane->m_hWnd);
+    EXPECT_EQ(browse->GetCurrentPage(), CBrowseFileWnd::kMediaPage);
+    EXPECT_TRUE(Visible(CBrowseFileWnd::kMediaPage));
+    EXPECT_FALSE(Visible(CBrowseFileWnd::kTitlePage));
+    EXPECT_FALSE(Visible(CBrowseFileWnd::kEffectPage));
+    EXPECT_EQ(executive.GetValue(L"BtnMediaView", 0), 1);
+    // The pane's own view, the folder list, from the same factory.
+    EXPECT_TRUE(pane->GetLayoutRecord(1).Window());
+    EXPECT_TRUE(pane->GetViewer());
+}
+
+TEST_F(BrowsePageTest, TheThreeTabsSwitchThePages)
+{
+    struct SStep {
+        const wchar_t* button;
+        int page;
+    };
+    const SStep steps[] = {{L"BtnTitleView", CBrowseFileWnd::kTitlePage},
+                           {L"BtnEffectView", CBrowseFileWnd::kEffectPage},
+                           {L"BtnTitleView", CBrowseFileWnd::kTitlePage},
+                           {L"BtnMediaView", CBrowseFileWnd::kMediaPage},
+                           {L"BtnMediaView", CBrowseFileWnd::kMediaPage}};
+    const wchar_t* tabs[3] = {L"BtnTitleView", L"BtnMediaView", L"BtnEffectView"};
+    for (const SStep& step : steps) {
+        Press(step.button);
+        const std::string what = nsWin::WideToAnsi(step.button);
+        EXPECT_EQ(browse->GetCurrentPage(), step.page) << what;
+        for (int page = 0; page < CBrowseFileWnd::kPageCount; ++page) {
+            EXPECT_EQ(Visible(page), page == step.page) << what << ", page " << page;
+            EXPECT_EQ(executive.GetValue(tabs[page], 0), page == step.page ? 1 : 0) << what << ", " << nsWin::WideToAnsi(tabs[page]);
+        }
+        EXPECT_TRUE(executive.Raised(step.button).empty()) << "the page handles its tabs itself";
+        if (step.page == CBrowseFileWnd::kEffectPage) {
+            ::RedrawWindow(browse->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+            SaveWindowShot(browse->m_hWnd, ShotPath(L"browse-page-transitions.png"));
+        }
+    }
+    EXPECT_FALSE(browse->ProcessCommand(L"BtnImportFile")) << "other names go on to the command table";
+}
+
+TEST_F(BrowsePageTest, ThePagesGrowWithThePageButNeverShrinkBelowTheirStart)
+{
+    const RECT pageStart = shelltest::ChildRect(pane->m_hWnd);
+    const RECT browseStart = browse->GetWindowRect();
+    main.SetWindowPos(nullptr, 0, 0, 1100 + 200, 700 + 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    testwin::PumpPending();
+    const RECT browseNow = browse->GetWindowRect();
+    const int dW = (browseNow.right - browseNow.left) - (browseStart.right - browseStart.left);
+    const int dH = (browseNow.bottom - browseNow.top) - (browseStart.bottom - browseStart.top);
+    ASSERT_GT(dW, 0);
+    ASSERT_GT(dH, 0);
+    for (int page = 0; page < CBrowseFileWnd::kPageCount; ++page) {
+        const RECT r = shelltest::ChildRect(browse->GetPageWindow(page));
+        EXPECT_EQ(r.left, pageStart.left) << page;
+        EXPECT_EQ(r.right, pageStart.right + dW) << page;
+        EXPECT_EQ(r.bottom, pageStart.bottom + dH) << page;
+    }
+    // Each page heard its new size first.
+    EXPECT_EQ(pane->GetMaxTrackSize().cx, pageStart.right + dW - pageStart.left);
+    EXPECT_EQ(pane->GetMaxTrackSize().cy, pageStart.bottom + dH - pageStart.top);
+    // The viewer inside stretches with the pane.
+    EXPECT_EQ(shelltest::ChildRect(pane->GetViewer()->m_hWnd).right, 152 + 385 + dW);
+
+    const RECT grown = shelltest::ChildRect(pane->m_hWnd);
+    browse->MoveWindow(RECT{browseStart.left, browseStart.top, browseStart.left + 300,
+                            browseStart.top + (browseStart.bottom - browseStart.top)});
+    testwin::PumpPending();
+    EXPECT_EQ(shelltest::ChildRect(pane->m_hWnd).right, grown.right) << "smaller than at its start: unchanged";
+}
+
+// What a user sees: the main window with the media pane holding pictures, one of them selected.
+TEST_F(BrowsePageTest, Screenshot_ThePaneHoldingPictures)
+{
+    testsupport::ScratchFolder media(L"browse-shot");
+    const COLORREF colours[] = {RGB(230, 120, 40), RGB(40, 120, 200), RGB(40, 150, 60), RGB(200, 60, 120),
+                                RGB(220, 200, 60), RGB(90, 60, 200), RGB(60, 190, 190), RGB(180, 90, 40)};
+    std::vector<std::wstring> paths;
+    // More than one screen holds: the skinned scroll bar shows.
+    for (int i = 0; i < 14; ++i) {
+        paths.push_back(media.File(L"holiday " + std::to_wstring(i + 1) + L".png"));
+        ASSERT_TRUE(WritePicture(paths.back(), i % 3 == 0 ? 900 : 1600, 900, colours[i % 8]));
+    }
+    const std::wstring folder = media.Path().substr(0, media.Path().size() - 1);
+    settings.values[L"LastFolder"] = folder;
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(paths), 3, nullptr));
+    auto& viewer = *pane->GetViewer();
+    viewer.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int i = 0; i < 600 && !viewer.AreItemsMade(0, 5); ++i) {
+        testwin::PumpPending();
+        ::Sleep(10);
+    }
+    EXPECT_TRUE(viewer.AreItemsMade(0, 5));
+    pane->UpdateUI(L"FolderName");
+    ::RedrawWindow(main.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    testwin::PumpPending();
+    EXPECT_TRUE(SaveWindowShot(main.m_hWnd, ShotPath(L"browse-pane-pictures.png")));
+}
+
+} // namespace

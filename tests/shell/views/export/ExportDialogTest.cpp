@@ -1,0 +1,322 @@
+// The export dialog made from the default skin of the program folder, over the shipped profile
+// collection: what it opens with, the output settings it builds for every profile, a pick in the
+// profile popup, the advanced page, the folder, a typed name and an existing file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "common/GdiplusSession.h"
+#include "shell/views/export/DeviceWnd.h"
+#include "shell/views/export/ExportFileWnd.h"
+#include "shell/views/profiles/IconManager.h"
+#include "shell/views/upload/FaceBookUploadWnd.h"
+#include "skin/BitmapComboBox.h"
+#include "tests/classlib/WindowTestSupport.h"
+#include "tests/engine/profile_runs/ShippedProfiles.h"
+#include "tests/shell/views/export/ExportTestSupport.h"
+#include "tests/shell/views/profiles/PopupTestSupport.h"
+#include "tests/support/TestFiles.h"
+
+using namespace exporttest;
+
+namespace {
+
+nsSkin::CBitmapComboBox* Combo(CSkinDialogEx* page, const wchar_t* name)
+{
+    return page ? dynamic_cast<nsSkin::CBitmapComboBox*>(page->FindComboBox(name)) : nullptr;
+}
+
+std::vector<std::wstring> Items(nsSkin::CBitmapComboBox* combo)
+{
+    return combo ? combo->GetItems() : std::vector<std::wstring>{};
+}
+
+class ExportDialog : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        popuptest::EnsureGdiplus();
+        // As the module does at start-up: the pickers' pictures come from the skin's folder.
+        CIconManager::GetInstance().SetFolder(testsupport::ProgramFolder() + L"Skins\\Default");
+    }
+
+    void SetUp() override
+    {
+        std::string problem;
+        store = profile_runs::ShippedProfileStore(&problem);
+        ASSERT_NE(nullptr, store) << problem;
+        folder = FreshFolder(L"export-dialog-test");
+        shell.settings.values[L"lastOutpuFolder"] = folder;
+        dialog = std::make_unique<CExportFileWnd>();
+        dialog->SetViewBlock(shell.Block());
+        ASSERT_TRUE(dialog->Create(CSkinDialogEx::kPopupTemplate));
+        dialog->ShowWindow(SW_SHOW);
+        dialog->UpdateWindow();
+        testwin::PumpPending();
+    }
+    void TearDown() override
+    {
+        if (dialog && dialog->m_hWnd)
+            dialog->DestroyWindow();
+        testwin::PumpPending();
+    }
+
+    std::wstring Text(const wchar_t* name)
+    {
+        std::wstring text;
+        return shell.executive.GetText(text, name);
+    }
+    HWND Control(CSkinDialogEx* owner, const wchar_t* name)
+    {
+        CWnd* control = owner ? owner->FindControl(name) : nullptr;
+        return control ? control->m_hWnd : nullptr;
+    }
+    bool Shown(CWnd* window) { return window && window->m_hWnd && ::IsWindowVisible(window->m_hWnd); }
+    // What "BtnSaveVideo" must build for the profile with the dialog's starting choices.
+    SCodecInfo Expected(const CConvertProfile& profile, const std::wstring& name = L"My Video", int quality = 0)
+    {
+        SCodecInfo codec;
+        const nsExport::EExportProblem problem = nsExport::FillCodecInfo(
+            nsExport::ReadExportProfile(profile), nsExport::DefaultSelection(profile, folder, name, quality), codec);
+        EXPECT_EQ(nsExport::EExportProblem::None, problem);
+        return codec;
+    }
+    static void ExpectSame(const SCodecInfo& expected, const SCodecInfo& made)
+    {
+        EXPECT_STREQ(expected.outputPath, made.outputPath);
+        EXPECT_STREQ(expected.videoCodec, made.videoCodec);
+        EXPECT_STREQ(expected.audioCodec, made.audioCodec);
+        EXPECT_STREQ(expected.extension, made.extension);
+        EXPECT_EQ(expected.videoBitrate, made.videoBitrate);
+        EXPECT_EQ(expected.frameRate, made.frameRate);
+        EXPECT_EQ(expected.width, made.width);
+        EXPECT_EQ(expected.height, made.height);
+        EXPECT_EQ(expected.audioBitrate, made.audioBitrate);
+        EXPECT_EQ(expected.sampleRate, made.sampleRate);
+        EXPECT_EQ(expected.channels, made.channels);
+        EXPECT_EQ(expected.quality, made.quality);
+        EXPECT_EQ(expected.uploadFlag, made.uploadFlag);
+    }
+
+    CConvertProfileStore* store = nullptr;
+    std::wstring folder;
+    SShell shell;
+    std::unique_ptr<CExportFileWnd> dialog;
+};
+
+TEST_F(ExportDialog, OpensOnTheStartingProfileWithItsChoices)
+{
+    const CConvertProfile* profile = store->FindProfile(CExportFileWnd::kStartProfileId);
+    ASSERT_NE(nullptr, profile);
+    ASSERT_NE(nullptr, dialog->GetDevicePage());
+    ASSERT_NE(nullptr, dialog->GetAdvancedPage());
+    ASSERT_NE(nullptr, dialog->GetFaceBookPage());
+
+    EXPECT_EQ(profile->GetValue(L"name"), Text(L"LabDeviceValue"));
+    EXPECT_EQ(L"Profile:", Text(L"LabDevice"));
+    EXPECT_EQ(1, dialog->GetTabState());
+    EXPECT_EQ(1, shell.executive.GetValue(L"BtnFmt", 0));
+    EXPECT_EQ(0, shell.executive.GetValue(L"BtnDev", 0));
+    EXPECT_TRUE(Shown(dialog->GetDevicePage()));
+    EXPECT_FALSE(Shown(dialog->GetAdvancedPage()));
+    EXPECT_FALSE(Shown(dialog->GetFaceBookPage()));
+    EXPECT_FALSE(::IsWindowVisible(Control(dialog.get(), L"BtnUpload")));
+    EXPECT_TRUE(::IsWindowVisible(Control(dialog.get(), L"BtnSaveVideo")));
+    EXPECT_TRUE(dialog->GetDevicePage()->HasDevicePicture()) << profile->GetIcon();
+
+    // The combos list the profile's values and select its defaults; the frame size is kept.
+    for (const nsExport::SProfileListKey& key : nsExport::kProfileListKeys) {
+        auto* combo = Combo(dialog->GetAdvancedPage(), key.combo);
+        ASSERT_NE(nullptr, combo) << key.combo;
+        const std::vector<std::wstring> items = nsExport::ProfileListItems(*profile, key.key);
+        EXPECT_EQ(items, Items(combo)) << key.combo;
+        EXPECT_EQ(nsExport::DefaultItemIndex(items, profile->GetDefault(key.key)), combo->GetCurSel()) << key.combo;
+    }
+    EXPECT_EQ(profile->GetDefault(L"resolution"), shell.settings.values[L"CurrResolu"]);
+
+    // The device page: name, folder, quality with its notice.
+    EXPECT_EQ(L"My Video", Text(L"editName"));
+    EXPECT_EQ(folder, Text(L"editFolder"));
+    EXPECT_EQ(L"My Video", dialog->GetDevicePage()->FindEdit(L"editName")->GetWindowText());
+    EXPECT_EQ(folder, dialog->GetDevicePage()->FindEdit(L"editFolder")->GetWindowText());
+    auto* quality = Combo(dialog->GetDevicePage(), L"cbOutPutMode");
+    ASSERT_NE(nullptr, quality);
+    EXPECT_EQ((std::vector<std::wstring>{L"Quick Mode", L"Standard Mode", L"Advanced Mode"}), Items(quality));
+    EXPECT_EQ(0, quality->GetCurSel());
+    EXPECT_EQ(L"Apply to common video", Text(L"LabModeNoticeText"));
+}
+
+TEST_F(ExportDialog, ChoosingAQualityShowsItsNoticeAndGoesIntoTheResult)
+{
+    auto* quality = Combo(dialog->GetDevicePage(), L"cbOutPutMode");
+    ASSERT_NE(nullptr, quality);
+    quality->SetCurSel(2);
+    testwin::PumpPending();
+    EXPECT_EQ(L"Apply to High-Definition video", Text(L"LabModeNoticeText"));
+    EXPECT_EQ(2, shell.executive.GetValue(L"cbOutPutMode", 0));
+    ASSERT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+    EXPECT_EQ(2, dialog->GetResult().quality);
+}
+
+class ExportEveryProfile : public ExportDialog, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(ExportEveryProfile, BuildsTheProfilesOutputSettings)
+{
+    const CConvertProfile* profile = store->FindProfile(GetParam());
+    ASSERT_NE(nullptr, profile);
+    dialog->OnProfileSelected(static_cast<int>(GetParam()));
+    EXPECT_EQ(profile->GetValue(L"name"), Text(L"LabDeviceValue"));
+    ASSERT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+    ExpectSame(Expected(*profile), dialog->GetResult());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ExportEveryProfile, testing::ValuesIn(profile_runs::ShippedProfileIds()),
+                         [](const testing::TestParamInfo<uint32_t>& info) { return "Profile" + std::to_string(info.param); });
+
+TEST_F(ExportDialog, AProfilePickedInThePopupFillsTheResult)
+{
+    const std::vector<SProfileGroup> devices = store->GetGroups(L"Device");
+    ASSERT_FALSE(devices.empty());
+    ASSERT_FALSE(devices[0].items.empty());
+    const uint32_t picked = devices[0].items[0].profileId;
+    const CConvertProfile* profile = store->FindProfile(picked);
+    ASSERT_NE(nullptr, profile);
+
+    ::SetForegroundWindow(dialog->m_hWnd);
+    ClickWindow(Control(dialog.get(), L"BtnDev"));
+    HWND popup = nullptr;
+    ASSERT_TRUE(testwin::PumpUntil([&] {
+        popup = ::GetFocus();
+        return popup && popup != dialog->m_hWnd && !::IsChild(dialog->m_hWnd, popup) && ::IsWindowVisible(popup);
+    }));
+    ::UpdateWindow(popup);
+    testwin::PumpUntil([] { return false; }, 20); // painted before the picture is taken
+    HWND root = ::GetAncestor(popup, GA_ROOT);
+    RECT shown = dialog->GetWindowRect();
+    RECT popupRect{};
+    ::GetWindowRect(root, &popupRect);
+    ::UnionRect(&shown, &shown, &popupRect);
+    SaveShotOf(shown, L"export-popup.png");
+    popuptest::PressKey(VK_RIGHT);
+    popuptest::PressKey(VK_RETURN);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !::IsWindow(popup); }));
+    testwin::PumpPending();
+
+    EXPECT_EQ(profile->GetValue(L"name"), Text(L"LabDeviceValue"));
+    EXPECT_EQ(L"Device:", Text(L"LabDevice"));
+    EXPECT_EQ(1, dialog->GetListKind());
+    EXPECT_EQ(0, dialog->GetTabState());
+    EXPECT_EQ(1, shell.executive.GetValue(L"BtnDev", 0));
+    ASSERT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+    ExpectSame(Expected(*profile), dialog->GetResult());
+}
+
+TEST_F(ExportDialog, TheAdvancedButtonTogglesThePageOncePerClickAndItsChoicesCount)
+{
+    HWND button = Control(dialog.get(), L"BtnAdvset");
+    ASSERT_NE(nullptr, button);
+    ::SetForegroundWindow(dialog->m_hWnd);
+    ClickWindow(button);
+    testwin::PumpUntil([&] { return Shown(dialog->GetAdvancedPage()); }, 100);
+    EXPECT_TRUE(Shown(dialog->GetAdvancedPage()));
+    EXPECT_EQ(1, shell.executive.GetValue(L"BtnAdvset", 0));
+    SaveShot(dialog->m_hWnd, L"export-advanced.png");
+
+    // Another frame size from the list ends up in the result.
+    auto* sizes = Combo(dialog->GetAdvancedPage(), L"cbResolution");
+    ASSERT_NE(nullptr, sizes);
+    ASSERT_GE(sizes->GetCount(), 2);
+    const int other = sizes->GetCurSel() == 0 ? 1 : 0;
+    sizes->SetCurSel(other);
+    std::wstring chosen;
+    sizes->GetLBText(other, chosen);
+    int width = 0, height = 0;
+    ASSERT_EQ(2, swscanf(chosen.c_str(), L"%dx%d", &width, &height));
+    ASSERT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+    EXPECT_EQ(width, dialog->GetResult().width);
+    EXPECT_EQ(height, dialog->GetResult().height);
+    dialog->SaveCurrentResolution();
+    EXPECT_EQ(chosen, shell.settings.values[L"CurrResolu"]);
+
+    dialog->ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(dialog->m_hWnd);
+    ClickWindow(button);
+    testwin::PumpUntil([&] { return !Shown(dialog->GetAdvancedPage()); }, 100);
+    EXPECT_FALSE(Shown(dialog->GetAdvancedPage()));
+    EXPECT_EQ(0, shell.executive.GetValue(L"BtnAdvset", 0));
+}
+
+TEST_F(ExportDialog, TheChosenFolderAndATypedNameAreTakenExactly)
+{
+    const std::wstring chosen = folder + L"\\Chosen Folder";
+    dialog->SetFolderPicker([&](HWND, std::wstring& picked) {
+        picked = chosen;
+        return true;
+    });
+    ::SetForegroundWindow(dialog->m_hWnd);
+    ClickWindow(Control(dialog->GetDevicePage(), L"BtnFolder"));
+    testwin::PumpUntil([&] { return Text(L"editFolder") == chosen; }, 100);
+    EXPECT_EQ(chosen, Text(L"editFolder"));
+    EXPECT_EQ(chosen, dialog->GetDevicePage()->FindEdit(L"editFolder")->GetWindowText());
+
+    // Only the letter case changes: still a new name.
+    CWnd* name = dialog->GetDevicePage()->FindEdit(L"editName");
+    name->SetWindowText(L"my video");
+    testwin::PumpPending();
+    EXPECT_EQ(L"my video", Text(L"editName"));
+    ASSERT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+    const CConvertProfile* profile = store->FindProfile(CExportFileWnd::kStartProfileId);
+    EXPECT_EQ(chosen + L"\\my video." + profile->GetFormat(), dialog->GetResult().outputPath);
+    // The folder did not exist: it is made before the run.
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(chosen.c_str()));
+}
+
+TEST_F(ExportDialog, ANameThatIsNoFileNameIsRefusedWithAMessage)
+{
+    dialog->GetDevicePage()->FindEdit(L"editName")->SetWindowText(L"..\\elsewhere");
+    testwin::PumpPending();
+    CMessageBoxAnswerer answerer;
+    EXPECT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+    EXPECT_TRUE(::IsWindowVisible(dialog->m_hWnd)); // still open
+    ASSERT_EQ(1u, answerer.Texts().size());
+    EXPECT_NE(std::wstring::npos, answerer.Texts()[0].find(L"cannot contain"));
+}
+
+TEST_F(ExportDialog, AnExistingVideoIsReplacedOnlyWhenTheUserAgrees)
+{
+    const CConvertProfile* profile = store->FindProfile(CExportFileWnd::kStartProfileId);
+    const std::wstring output = folder + L"\\My Video." + profile->GetFormat();
+    ASSERT_TRUE(testsupport::WriteBytes(output, "old video"));
+    {
+        CMessageBoxAnswerer no({IDNO});
+        EXPECT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+        EXPECT_TRUE(::IsWindowVisible(dialog->m_hWnd));
+        ASSERT_EQ(1u, no.Texts().size());
+        EXPECT_NE(std::wstring::npos, no.Texts()[0].find(L"already exists"));
+    }
+    CMessageBoxAnswerer yes({IDYES});
+    EXPECT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+    EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd)); // ended
+    EXPECT_TRUE(dialog->ReplaceAgreed());
+    EXPECT_EQ("old video", testsupport::ReadBytes(output)); // nothing replaced before the run
+}
+
+TEST_F(ExportDialog, CloseEndsWithTwoAndSaveWithOne)
+{
+    dialog->DestroyWindow();
+    for (const auto& [button, expected] : {std::pair{L"BtnClose", 2}, std::pair{L"BtnSaveVideo", 1}}) {
+        const std::wstring name = button;
+        // Pressed from inside the modal loop, once the dialog shows the button.
+        OnUiTimer([&] {
+            HWND control = Control(dialog.get(), name.c_str());
+            if (!control || !::IsWindowVisible(control))
+                return false;
+            ClickWindow(control);
+            return true;
+        });
+        EXPECT_EQ(expected, dialog->DoModal()) << std::string(name.begin(), name.end());
+    }
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// Production runs in the progress window from the default skin, through the real encoders: the
+// window closes itself when the video is made; a cancel in the middle leaves no encoder running,
+// the video that stood under the name as it was, and the next run working.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include "common/Helpers.h"
+#include "engine/production/CreateVideoDispat.h"
+#include "shell/views/progress/ProductionRun.h"
+#include "shell/views/progress/TotalProcessPosWnd.h"
+#include "tests/classlib/WindowTestSupport.h"
+#include "tests/engine/production/ProductionFixture.h"
+#include "tests/shell/views/export/ExportTestSupport.h"
+#include "tests/shell/views/profiles/PopupTestSupport.h"
+#include "tests/support/TestFiles.h"
+
+using namespace exporttest;
+using namespace production_test;
+
+namespace {
+
+// Encoder processes this test process started (the host programs die with their bridges); other
+// test programs beside it run their own.
+int RunningEncoders()
+{
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    int count = 0;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == ::GetCurrentProcessId() &&
+            (_wcsicmp(entry.szExeFile, L"ffmpeg.exe") == 0 || _wcsicmp(entry.szExeFile, L"sox.exe") == 0))
+            ++count;
+    ::CloseHandle(snapshot);
+    return count;
+}
+
+class ProductionWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        popuptest::EnsureGdiplus();
+        folder = FreshFolder(L"production-window-test") + L"\\";
+        ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=red:s=320x240 -frames:v 1", folder + L"red.jpg"));
+        ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=blue:s=320x240 -frames:v 1", folder + L"blue.jpg"));
+        dispatcher.SetFrameCapture(&capture);
+        dispatcher.SetCommandLineBuilder(&builder);
+        dispatcher.SetOpenFolderOnFinish(false);
+        window.SetViewBlock(shell.Block());
+        output = folder + L"Made.mp4";
+    }
+    std::vector<SC_Slide_Item> ShortStoryboard()
+    {
+        return {Slide(0, folder + L"red.jpg", 1000, 1), Slide(0, folder + L"blue.jpg", 1000, 0)};
+    }
+    void ExpectVideo()
+    {
+        const auto video = ProbeStream(output, "v:0");
+        EXPECT_EQ("h264", video.count("codec_name") ? video.at("codec_name") : "");
+        EXPECT_EQ("320", video.count("width") ? video.at("width") : "");
+        EXPECT_EQ("240", video.count("height") ? video.at("height") : "");
+    }
+
+    std::wstring folder;
+    std::wstring output;
+    SShell shell;
+    CFrameCapture capture{GetModuleFolder() + L"encoder\\ffmpeg"};
+    CCommandLineBuilder builder;
+    CCreateVideoDispat dispatcher;
+    CTotalProcessPosWnd window;
+};
+
+TEST_F(ProductionWindow, TheWindowClosesItselfWhenTheVideoIsMade)
+{
+    // As after a file dialog: the current folder is elsewhere, the encoders are still found.
+    wchar_t previous[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(::SetCurrentDirectoryW(folder.c_str()));
+    const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
+    bool shot = false;
+    OnUiTimer([&] {
+        if (!window.m_hWnd || !::IsWindowVisible(window.m_hWnd))
+            return false;
+        std::wstring text;
+        shell.executive.GetText(text, L"labTotalPos");
+        if (text.empty() || text == L"0%")
+            return false;
+        shot = true;
+        SaveShot(window.m_hWnd, L"progress-production.png");
+        return true;
+    });
+    EXPECT_EQ(1, nsProduction::RunProduction(dispatcher, window, ShortStoryboard(), codec, {}));
+    ::SetCurrentDirectoryW(previous);
+    EXPECT_EQ(nullptr, window.m_hWnd);
+    EXPECT_TRUE(window.IsDone());
+    ExpectVideo();
+    EXPECT_EQ(0, RunningEncoders());
+    (void)shot;
+}
+
+TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWorks)
+{
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=30 -c:v libx264 -preset ultrafast",
+                          folder + L"long.mp4"));
+    ASSERT_TRUE(testsupport::WriteBytes(output, "the old video"));
+    const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
+    std::vector<SC_Slide_Item> slides = ShortStoryboard();
+    slides.push_back(Slide(2, folder + L"long.mp4", 30000, 1));
+    slides.push_back(Slide(0, folder + L"red.jpg", 1000, 0));
+
+    CMessageBoxAnswerer answerer;
+    DWORD shownAt = 0;
+    OnUiTimer([&] {
+        if (!window.m_hWnd || !::IsWindowVisible(window.m_hWnd))
+            return false;
+        if (!shownAt)
+            shownAt = ::GetTickCount();
+        // In the middle: the encoders are at work.
+        if (::GetTickCount() - shownAt < 3000 || RunningEncoders() <= 0)
+            return false;
+        ClickWindow(window.FindControl(L"BtnProgressCancel")->m_hWnd);
+        return true;
+    });
+    EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, {}));
+    EXPECT_EQ((std::vector<std::wstring>{L"Failed!"}), answerer.Texts());
+    EXPECT_EQ(0, RunningEncoders());
+    EXPECT_EQ("the old video", testsupport::ReadBytes(output));
+    EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
+
+    EXPECT_EQ(1, nsProduction::RunProduction(dispatcher, window, ShortStoryboard(), codec, {}));
+    ExpectVideo();
+    EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
+}
+
+} // namespace
