@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <cderr.h>
+
 CFileDialog::CFileDialog(bool open, const std::wstring& defaultExtension, const std::wstring& fileName, DWORD flags,
                          const std::wstring& filter, HWND owner)
     : m_open(open), m_defaultExtension(defaultExtension), m_filter(filter), m_flags(flags), m_owner(owner),
@@ -81,7 +83,16 @@ INT_PTR CFileDialog::DoModal()
     state.lCustData = reinterpret_cast<LPARAM>(this);
     state.lpfnHook = Hook;
 
-    const BOOL chosen = m_open ? ::GetOpenFileNameW(&state) : ::GetSaveFileNameW(&state);
+    BOOL chosen = m_open ? ::GetOpenFileNameW(&state) : ::GetSaveFileNameW(&state);
+    if (!chosen && ::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+        // A selection the growing missed: the dialog wrote the room it needs in the first word;
+        // the user is asked again with room for it rather than losing the choice silently.
+        const size_t needed = *reinterpret_cast<const WORD*>(m_buffer.data());
+        m_buffer.assign(std::max(needed + 1, m_buffer.size() * 2), L'\0');
+        state.lpstrFile = m_buffer.data();
+        state.nMaxFile = static_cast<DWORD>(m_buffer.size());
+        chosen = m_open ? ::GetOpenFileNameW(&state) : ::GetSaveFileNameW(&state);
+    }
     if (!chosen) {
         m_error = ::CommDlgExtendedError();
         return IDCANCEL;

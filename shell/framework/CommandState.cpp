@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "classlib/UITask.h"
 #include "common/CaseFold.h"
 #include "common/StringConv.h"
 
@@ -37,6 +38,8 @@ bool IsEditText(const wchar_t* name)
 
 } // namespace
 
+CCommandState::CCommandState(CCommandTable& table) : m_table(table), m_ownerThread(::GetCurrentThreadId()) {}
+
 int CCommandState::IsEnabled(const wchar_t* name) const
 {
     const int index = m_table.FindIndex(name);
@@ -64,6 +67,12 @@ std::wstring& CCommandState::GetText(std::wstring& out, const wchar_t* name) con
 
 bool CCommandState::SetEnabled(const wchar_t* name, int enabled, BOOL notify)
 {
+    if (!OnOwnerThread()) {
+        if (m_table.FindIndex(name) < 0)
+            return false;
+        GetUITaskQueue().Post([this, row = std::wstring(name), enabled, notify] { SetEnabled(row.c_str(), enabled, notify); });
+        return true;
+    }
     SCommandItem* row = m_table.Find(name);
     if (!row)
         return false;
@@ -76,6 +85,12 @@ bool CCommandState::SetEnabled(const wchar_t* name, int enabled, BOOL notify)
 
 BOOL CCommandState::SetValue(const wchar_t* name, int value, BOOL notify)
 {
+    if (!OnOwnerThread()) {
+        if (m_table.FindIndex(name) < 0)
+            return FALSE;
+        GetUITaskQueue().Post([this, row = std::wstring(name), value, notify] { SetValue(row.c_str(), value, notify); });
+        return TRUE;
+    }
     SCommandItem* row = m_table.Find(name);
     if (!row)
         return FALSE;
@@ -88,6 +103,14 @@ BOOL CCommandState::SetValue(const wchar_t* name, int value, BOOL notify)
 
 BOOL CCommandState::SetText(const wchar_t* name, const wchar_t* text, BOOL notify)
 {
+    if (!OnOwnerThread()) {
+        if (!text || m_table.FindIndex(name) < 0)
+            return FALSE;
+        GetUITaskQueue().Post([this, row = std::wstring(name), copy = std::wstring(text), notify] {
+            SetText(row.c_str(), copy.c_str(), notify);
+        });
+        return TRUE;
+    }
     SCommandItem* row = text ? m_table.Find(name) : nullptr;
     if (!row)
         return FALSE;

@@ -12,7 +12,8 @@ std::vector<std::wstring> SplitCommaList(const std::wstring& list);
 
 class CCommandState {
 public:
-    explicit CCommandState(CCommandTable& table) : m_table(table) {}
+    // The table belongs to the thread that makes the state: the user-interface thread.
+    explicit CCommandState(CCommandTable& table);
     CCommandState(const CCommandState&) = delete;
     CCommandState& operator=(const CCommandState&) = delete;
 
@@ -20,6 +21,8 @@ public:
     INT_PTR GetValue(const wchar_t* name, int kind) const;
     std::wstring& GetText(std::wstring& out, const wchar_t* name) const;
     // Setters store only changes (texts compared ignoring ASCII case) and, with notify, list the name once.
+    // Called on another thread, a setter hands its change to the user-interface thread's task
+    // queue and returns at once (TRUE for a known name); the change is made there, in order.
     bool SetEnabled(const wchar_t* name, int enabled, BOOL notify);
     BOOL SetValue(const wchar_t* name, int value, BOOL notify);
     BOOL SetText(const wchar_t* name, const wchar_t* text, BOOL notify);
@@ -36,8 +39,10 @@ public:
     CCommandTable& Table() { return m_table; }
 
 private:
+    bool OnOwnerThread() const { return ::GetCurrentThreadId() == m_ownerThread; }
     void NoteChanged(const wchar_t* name, BOOL notify);
 
     CCommandTable& m_table;
     std::wstring m_changedNames;
+    DWORD m_ownerThread;
 };

@@ -10,6 +10,8 @@
 #include "shell/views/profiles/IconManager.h"
 #include "interfaces/FileReader.h"
 #include "modulekit/DebugOutput.h"
+#include "shell/uimain/ModuleCommandWindows.h"
+#include "shell/uimain/UIMainCommands.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/export/ExportFileWnd.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
@@ -203,6 +205,7 @@ HRESULT CMorviAppModuleUIMain::Init()
                  L"texts, editing or conversion).");
         return hr;
     }
+    MakeCommands();
     SC_Profile_Templates::GetInstance();
     hr = InitOutputProfiles();
     if (FAILED(hr))
@@ -249,6 +252,7 @@ HRESULT CMorviAppModuleUIMain::Init()
         ::PostQuitMessage(0);
         return S_FALSE;
     }
+    RunStartupNavigation();
     return S_OK;
 }
 

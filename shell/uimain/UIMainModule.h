@@ -24,6 +24,8 @@
 
 class CMainAppDlg;
 class CSkinDialogEx;
+class CModuleCommandWindows;
+class CUIMainCommands;
 class CExportFileWnd;
 class CTotalProcessPosWnd;
 
@@ -70,6 +72,38 @@ public:
     // The export dialog once "BtnStart" has made it, else null.
     CExportFileWnd* ExportDialog() const { return m_exportDialog.get(); }
 
+    // Media, editing, views, language, projects and navigation (UIMainHandlers.cpp).
+    HRESULT OnSetLabelText(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnChangeSelectItem(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnRegisterInterface(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnFramegrab(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnShowThumbnail(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnPreviewFile(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnPreviewProfile(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnAddImage(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnEdit(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnClear(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnMore(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnAddMusic(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnDelete(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnMaximize(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnUnifiedTransition(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnImportFile(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnThumbnailImage(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnThumbnailVideo(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnThumbnailAll(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnThumbnailAudio(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnExportWindowButton(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnSaveProject(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnOpenProject(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnNewProject(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnCmdAddItemRet(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnNextSkip(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnMediaNavDlgFinish(const wchar_t* name, int kind, SCommandParam* param) override;
+    HRESULT OnBtnMediaNavDlgClose(const wchar_t* name, int kind, SCommandParam* param) override;
+    CUIMainCommands& Commands() { return *m_commands; }
+    CModuleCommandWindows& CommandWindows() { return *m_commandWindows; }
+
     SViewBlock ViewBlock();
     CMainAppDlg* MainDialog() const { return m_mainDialog.get(); }
     // Destroys the windows the module made; the process's exit calls it before the libraries go.
@@ -105,4 +139,9 @@ private:
     std::unique_ptr<CExportFileWnd> m_exportDialog;
     std::unique_ptr<CTotalProcessPosWnd> m_productionProgress;
     RECT m_normalRect{};
+    std::unique_ptr<CModuleCommandWindows> m_commandWindows;
+    std::unique_ptr<CUIMainCommands> m_commands;
+    void MakeCommands();
+    // The media navigation dialog at start-up, unless the user asked to skip it.
+    void RunStartupNavigation();
 };

@@ -3,8 +3,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "classlib/UITask.h"
 #include "shell/framework/CommandExecutiveBase.h"
 
 namespace {
@@ -213,5 +215,52 @@ INSTANTIATE_TEST_SUITE_P(Lists, SplitCommaListTest,
                          testing::Values(SSplit{L"", {}}, SSplit{L",,", {}}, SSplit{L"a", {L"a"}},
                                          SSplit{L"a,,b,", {L"a", L"b"}}, SSplit{L",a", {L"a"}},
                                          SSplit{L" a , b", {L" a ", L" b"}}));
+
+} // namespace
+
+namespace {
+
+// Runs the queued tasks of the user-interface thread for a while.
+void PumpFor(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < milliseconds) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+TEST(CommandExecutiveThreadTest, AWorkerThreadsChangesReachTheTableOnlyOnTheUserInterfaceThread)
+{
+    CUITaskQueue& queue = GetUITaskQueue();
+    if (!queue.IsRunning()) {
+        ASSERT_TRUE(queue.Start());
+    }
+    CCommandTable table;
+    CTestModule module(table);
+    BOOL known = FALSE;
+    BOOL unknown = TRUE;
+    std::thread worker([&] {
+        known = module.SetText(L"labTotalPos", L"42 %", TRUE);
+        module.SetValue(L"TotalProgress", 42, TRUE);
+        module.SetEnabled(L"BtnProgressCancel", 0, TRUE);
+        unknown = module.SetValue(L"NoSuchRow", 1, TRUE);
+    });
+    worker.join();
+    EXPECT_TRUE(known);
+    EXPECT_FALSE(unknown);
+    std::wstring text;
+    EXPECT_EQ(L"", module.GetText(text, L"labTotalPos")) << "written on the worker thread";
+    EXPECT_EQ(0, module.GetValue(L"TotalProgress", 0));
+    PumpFor(300);
+    EXPECT_EQ(L"42 %", module.GetText(text, L"labTotalPos"));
+    EXPECT_EQ(42, module.GetValue(L"TotalProgress", 0));
+    EXPECT_EQ(0, module.IsEnabled(L"BtnProgressCancel"));
+    EXPECT_EQ(L"labTotalPos,TotalProgress,BtnProgressCancel,", module.ChangedNames());
+}
 
 } // namespace

@@ -81,6 +81,14 @@ void CSkinMusicListCtrl::RemoveAll()
     Repaint();
 }
 
+void CSkinMusicListCtrl::OnNotify(IMorviAppModuleView*, LPARAM argument)
+{
+    if (argument != WM_APP + 2002)
+        return;
+    m_prompt = Translate(m_language, L"Drag Audio here", L"TitleWnd");
+    Repaint();
+}
+
 void CSkinMusicListCtrl::ClearSelection()
 {
     if (!m_model.Selected())

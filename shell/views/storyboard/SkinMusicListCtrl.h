@@ -41,7 +41,8 @@ public:
 
     // IMorviAppModuleView
     LRESULT OnHostMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
-    void OnNotify(IMorviAppModuleView*, LPARAM) override {}
+    // A re-skin of the host (a language switch among them) translates the prompt again.
+    void OnNotify(IMorviAppModuleView*, LPARAM argument) override;
     HWND GetHwnd() override { return m_hWnd; }
     HRESULT GetName(wchar_t* buffer, int size) override;
     HRESULT Destroy() override;

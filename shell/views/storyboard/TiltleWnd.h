@@ -34,6 +34,14 @@ public:
     void EditTitle();
     void FillProjectItems(std::vector<SC_Slide_Item>& items) const { m_card.FillProjectItems(items); }
     void ClearTitle();
+    // Another strip took the selection.
+    void Deselect()
+    {
+        if (!m_card.Selected())
+            return;
+        m_card.SetSelected(false);
+        Repaint();
+    }
     // A copy of the card's title that the caller owns (null while the card is empty): whoever
     // keeps a title beyond the moment (the preview) takes a copy, as the card may be cleared.
     std::unique_ptr<SC_Title_Profile> CopyTitle() const { return m_card.CopyTitle(); }

@@ -77,7 +77,7 @@ CStagedProgram::~CStagedProgram()
         DeleteFileW(m_settingsFile.c_str());
 }
 
-bool CStagedProgram::WriteSettings(const std::wstring& currentSkinPath)
+bool CStagedProgram::WriteSettings(const std::wstring& currentSkinPath, const std::wstring& moreLines)
 {
     std::wstring escaped;
     for (wchar_t c : currentSkinPath) {
@@ -88,7 +88,7 @@ bool CStagedProgram::WriteSettings(const std::wstring& currentSkinPath)
     const std::wstring folder = m_settingsFile.substr(0, m_settingsFile.find_last_of(L'\\'));
     CreateDirectoryW(folder.c_str(), nullptr);
     return testsupport::WriteBytes(m_settingsFile,
-                                   nsWin::WideToUtf8(L"[Settings]\r\nCurrentSkinPath=" + escaped + L"\r\n"));
+                                   nsWin::WideToUtf8(L"[Settings]\r\n" + moreLines + L"CurrentSkinPath=" + escaped + L"\r\n"));
 }
 
 } // namespace programtest

@@ -23,8 +23,9 @@ public:
     std::wstring Program() const { return m_folder.File(L"Vostrel.exe"); }
     std::wstring SkinFolder() const { return m_folder.File(L"Skins\\Default\\"); }
 
-    // Rewrites the settings file with these lines (name=value, unescaped).
-    bool WriteSettings(const std::wstring& currentSkinPath);
+    // Rewrites the settings file: the skin folder and further lines (name=value); by default the
+    // media page at start-up is skipped.
+    bool WriteSettings(const std::wstring& currentSkinPath, const std::wstring& moreLines = L"NextSkp=1\r\n");
 
 private:
     testsupport::ScratchFolder m_folder{L"program"};

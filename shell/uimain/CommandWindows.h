@@ -1,0 +1,94 @@
+// What the command handlers ask of the windows and of the user: the storyboard strips, the title
+// card, the preview pane, the main window, and the file dialogs and menus. The module answers it
+// with its real windows; tests answer it with stand-ins that count. A window that does not exist
+// makes its operations do nothing.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/records/TitleProfile.h"
+#include "shell/uimain/ProjectStoryboard.h"
+
+class IMediaFileList;
+
+struct SFileChoice {
+    bool open = true;
+    std::wstring filter;      // "description|patterns|...|"
+    std::wstring title;
+    std::wstring defaultName; // save dialogs
+    DWORD flags = 0;
+    HWND owner = nullptr;
+};
+
+struct ICommandWindows {
+    // Title card.
+    virtual void ClearTitleCard() = 0;      // loses its title and picture, repainted
+    virtual bool IsTitleCardSelected() = 0;
+    virtual void DeselectTitleCard() = 0;
+    virtual void EditTitleCard() = 0;
+
+    // Slide strip.
+    virtual void AddSlide(const std::wstring& path) = 0;
+    virtual void AddSlides(const std::vector<std::wstring>& paths) = 0;
+    virtual void ResetSlides() = 0;
+    virtual void RemoveSelectedSlide() = 0;
+    virtual void ClearSlideSelection() = 0;
+    // The selected slot: its picture, the picture after it and its transition; false without one.
+    virtual bool GetSelectedSlide(std::wstring& path, std::wstring& nextPicture, int& transitionId) = 0;
+    virtual void EditSelectedSlide(SIZE frameSize) = 0;
+    virtual void SetOneTransition(bool on) = 0;
+    virtual void ApplyTransitionToAll() = 0;
+    virtual void ReloadSlideTexts() = 0;
+
+    // Music strip.
+    virtual void AddMusic(const std::wstring& path) = 0;
+    virtual void AddMusicFiles(const std::vector<std::wstring>& paths) = 0;
+    virtual void RemoveSelectedMusic() = 0;
+    virtual void RemoveAllMusic() = 0;
+    virtual void ClearMusicSelection() = 0;
+
+    // The title card's item and the slides, as production and the project file take them.
+    virtual nsProject::IProjectStoryboard* Storyboard() = 0;
+
+    // Preview pane: mode 0 a still picture, 2 playable media.
+    virtual void PreviewMedia(const std::wstring& path, int mode) = 0;
+    virtual void PreviewTransition(int kind, const std::wstring& from, const std::wstring& to) = 0;
+    virtual void PreviewTitle(const SC_Title_Profile& title) = 0;
+
+    // Main window.
+    virtual HWND MainWindow() = 0;
+    virtual void ShowMainControl(const wchar_t* name, bool show) = 0;
+    // The screen rectangle of the main window's control of that name; false without one.
+    virtual bool MainControlRect(const wchar_t* name, RECT& rect) = 0;
+    virtual RECT MainDesignRect() = 0;
+    virtual void ReloadMainSkin() = 0;
+    virtual int ShowMessage(const wchar_t* text, UINT type) = 0;
+    // The media-browser pane's window, where the import menu opens; null without one.
+    virtual HWND BrowsePane() = 0;
+    virtual bool HasArrivedDrive() = 0;
+    virtual IMediaFileList* ImportFromDevice() = 0; // the caller owns the list
+
+    // The navigation dialogs (1 go on, 2 close); a dialog that does not exist answers 1.
+    virtual int RunTitleNavigation() = 0;
+    virtual int RunMediaNavigation() = 0;
+    virtual bool IsMediaNavigationOpen() = 0;
+    virtual void EndMediaNavigation(int result) = 0;
+    // Every picture of the media navigation dialog's thumbnail strip, in order.
+    virtual std::vector<std::wstring> MediaNavigationPictures() = 0;
+    virtual void UpdateMediaNavigation(const wchar_t* names) = 0;
+
+    // Hands a button name to the export dialog while it exists.
+    virtual void ExportWindowCommand(const wchar_t* name) = 0;
+
+    // The user's choices.
+    virtual std::vector<std::wstring> ChooseFiles(const SFileChoice& choice) = 0;
+    virtual bool ChooseFolder(HWND owner, std::wstring& folder) = 0;
+    // Shows the menu at a screen point, owned by `owner`; the chosen command or 0.
+    virtual UINT TrackMenu(HMENU menu, HWND owner, POINT screenPoint) = 0;
+
+protected:
+    ~ICommandWindows() = default;
+};

@@ -1,0 +1,147 @@
+// Handlers that work on the storyboard: selection across the strips, editing, deleting, clearing,
+// one transition for all, and the start, delete and clear buttons following the storyboard.
+#include "shell/uimain/UIMainCommands.h"
+
+#include <cstdio>
+
+#include "interfaces/ModuleView.h"
+
+namespace {
+
+constexpr wchar_t kStoryboardRows[] = L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear";
+constexpr SIZE kDefaultFrame{1280, 720};
+
+// The sender's view name; empty when it is no view.
+std::wstring SenderName(INT_PTR word)
+{
+    auto* view = reinterpret_cast<IMorviAppModuleView*>(word);
+    wchar_t name[128] = {};
+    if (!view || FAILED(view->GetName(name, 128)))
+        return std::wstring();
+    return name;
+}
+
+void SetStoryboardRows(ICommandExecutive* executive, int enabled)
+{
+    executive->SetEnabled(L"BtnStart", enabled, TRUE);
+    executive->SetEnabled(L"BtnDelete", enabled, TRUE);
+    executive->SetEnabled(L"BtnClear", enabled, TRUE);
+}
+
+} // namespace
+
+HRESULT CUIMainCommands::OnChangeSelectItem(const wchar_t*, int, SCommandParam* param)
+{
+    if (!param)
+        return S_OK;
+    ICommandWindows* windows = m_context.windows;
+    const std::wstring sender = SenderName(param->words[4]);
+    if (lstrcmpiW(sender.c_str(), L"TitleWnd") == 0) {
+        windows->ClearMusicSelection();
+        windows->ClearSlideSelection();
+        if (const auto* title = reinterpret_cast<const SC_Title_Profile*>(param->words[5]))
+            windows->PreviewTitle(*title);
+        return S_OK;
+    }
+    const auto* path = reinterpret_cast<const wchar_t*>(param->words[5]);
+    if (lstrcmpiW(sender.c_str(), L"MusicList") == 0) {
+        windows->DeselectTitleCard();
+        windows->ClearSlideSelection();
+        if (path && *path)
+            windows->PreviewMedia(path, 2);
+        return S_OK;
+    }
+    if (lstrcmpiW(sender.c_str(), L"SlideList") == 0) {
+        windows->DeselectTitleCard();
+        windows->ClearMusicSelection();
+        if (!path || !*path)
+            return S_OK;
+        const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
+        if (kind < 0)
+            return S_OK;
+        if (kind != 0) {
+            windows->PreviewMedia(path, 2);
+            return S_OK;
+        }
+        std::wstring picture;
+        std::wstring next;
+        int transition = 0;
+        if (windows->GetSelectedSlide(picture, next, transition) && transition != 0)
+            windows->PreviewTransition(transition, picture, next);
+        else
+            windows->PreviewMedia(path, 0);
+    }
+    return S_OK;
+}
+
+HRESULT CUIMainCommands::OnBtnEdit(const wchar_t*, int, SCommandParam*)
+{
+    SIZE frame = kDefaultFrame;
+    const std::wstring resolution = StringSetting(L"CurrResolu");
+    int width = 0;
+    int height = 0;
+    if (swscanf(resolution.c_str(), L"%dx%d", &width, &height) == 2 && width > 0 && height > 0)
+        frame = SIZE{width, height};
+    m_context.windows->EditTitleCard();
+    m_context.windows->EditSelectedSlide(frame);
+    return S_OK;
+}
+
+HRESULT CUIMainCommands::OnBtnClear(const wchar_t*, int, SCommandParam*)
+{
+    ICommandWindows* windows = m_context.windows;
+    windows->ClearTitleCard();
+    windows->ResetSlides();
+    windows->RemoveAllMusic();
+    m_context.executive->SetEnabled(L"BtnStart", 0, TRUE);
+    m_context.ui->UpdateUI(L"BtnStart");
+    return S_OK;
+}
+
+HRESULT CUIMainCommands::OnBtnDelete(const wchar_t*, int, SCommandParam*)
+{
+    ICommandWindows* windows = m_context.windows;
+    windows->RemoveSelectedMusic();
+    windows->RemoveSelectedSlide();
+    if (windows->IsTitleCardSelected())
+        windows->ClearTitleCard();
+    std::vector<SC_Slide_Item> items;
+    if (nsProject::IProjectStoryboard* storyboard = windows->Storyboard())
+        storyboard->FillProjectItems(items);
+    if (items.empty()) {
+        SetStoryboardRows(m_context.executive, 0);
+        m_context.ui->UpdateUI(kStoryboardRows);
+    }
+    return S_OK;
+}
+
+HRESULT CUIMainCommands::OnBtnUnifiedTransition(const wchar_t* name, int, SCommandParam*)
+{
+    ICommandExecutive* executive = m_context.executive;
+    const wchar_t* row = name ? name : L"BtnUnfiedTransi";
+    if (executive->GetValue(row, 0) == 1) {
+        executive->SetValue(row, 0, TRUE);
+        m_context.windows->SetOneTransition(false);
+    } else {
+        executive->SetValue(row, 1, TRUE);
+        m_context.windows->SetOneTransition(true);
+        m_context.windows->ApplyTransitionToAll();
+    }
+    m_context.ui->UpdateUI(row);
+    return S_OK;
+}
+
+HRESULT CUIMainCommands::OnCmdAddItemRet(const wchar_t*, int, SCommandParam* param)
+{
+    if (!param)
+        return S_OK;
+    if (param->words[4] == 0) {
+        SetStoryboardRows(m_context.executive, 0);
+    } else if (param->words[4] == -100) {
+        m_context.windows->ShowMainControl(L"BtnStart", param->words[5] != 0);
+    } else {
+        SetStoryboardRows(m_context.executive, 1);
+    }
+    m_context.ui->UpdateUI(kStoryboardRows);
+    return S_OK;
+}

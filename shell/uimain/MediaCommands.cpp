@@ -1,0 +1,333 @@
+// Handlers that bring media in and show it: imports, the browser's kind filters, previews,
+// labels set by other modules, frame grabs and the browser's registration.
+#include "shell/uimain/UIMainCommands.h"
+
+#include "common/StringConv.h"
+#include "engine/titles/TemplateStore.h"
+#include "media/MediaFileList.h"
+
+namespace {
+
+constexpr int kRegisterCode = 256;
+constexpr int kUnregisterCode = 257;
+constexpr wchar_t kFilterRows[] = L"BtnThumbnailImage,BtnThumbnailVideo,BtnThumbnailAll,BtnThumbnailAudio";
+constexpr const wchar_t* kFilterRowNames[] = {L"BtnThumbnailImage", L"BtnThumbnailVideo", L"BtnThumbnailAll",
+                                              L"BtnThumbnailAudio"};
+
+const wchar_t* WordText(const SCommandParam* param, int word)
+{
+    return param ? reinterpret_cast<const wchar_t*>(param->words[word]) : nullptr;
+}
+
+} // namespace
+
+const std::wstring& ImportFilterText()
+{
+    static const std::wstring text =
+        L"Supported Files|*.RM;*.RMVB;*.AVI;*.DIVX;*.WMV;*.ASF;*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2;*.MP4;*.DAT;*.MOV;*.VOB;"
+        L"*.3GP;*.FLV;*.3G2;*.M2TS;*.MTS;*.M4V;*.MKV;*.DV;*.DVR-MS;*.WEBM;*.MPV;*.NUT;*.NSV;*.H261;*.H264;*.TS;*.BMP;"
+        L"*.JPG;*.JPEG;*.GIF;*.TIF;*.TIFF;*.PNG;*.mp3|"
+        L"Real Media Files(*.RM;*.RMVB)|*.RM;*.RMVB|"
+        L"Windows AVI Files(*.AVI)|*.AVI|"
+        L"Windows Media Video Files(*.WMV)|*.WMV|"
+        L"Advanced System Format(*.ASF)|*.ASF|"
+        L"MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)|*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2|"
+        L"MPEG4 Files(*.MP4)|*.MP4|"
+        L"VCD(*.DAT)|*.DAT|"
+        L"DVD(*.VOB)|*.VOB|"
+        L"3GP(*.3GP;*.3G2)|*.3GP;*.3G2|"
+        L"FLV(*.FLV)|*.FLV|"
+        L"Quicktime Files(*.MOV)|*.MOV|"
+        L"H.264/MPE AVC Video(*.m2ts;*.mts)|*.m2ts;*.mts|"
+        L"iTunes Video Files(*.m4v)|*.m4v|"
+        L"MKV Files(*.mkv)|*.mkv|"
+        L"Digital Video Files(*.dv)|*.dv|"
+        L"Microsoft Digital Video Recorder(*.dvr-ms)|*.dvr-ms|"
+        L"WEBM Files(*.webm)|*.webm|"
+        L"MPV Files(*.mpv)|*.mpv|"
+        L"Nut Files(*.nut)|*.nut|"
+        L"MPEG4 TS HD Video(*.ts)|*.ts|"
+        L"Nullsoft stream Video(*.nsv)|*.nsv|"
+        L"Raw h261 Files(*.h261)|*.h261|"
+        L"Raw h264 Video Files(*.h264)|*.h264|"
+        // "*TIFF" is the format list's own spelling; "*.TIFF" is in the first entry.
+        L"Still Image Files|*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;*TIFF;*.PNG|"
+        L"Windows Bitmap(*.BMP)|*.BMP|"
+        L"JPEG(*.JPG;*.JPEG)|*.JPG;*.JPEG|"
+        L"GIF(*.GIF)|*.GIF|"
+        L"Tagged Image Files(*.TIF;*.TIFF)|*.TIF;*.TIFF|"
+        L"PNG(*.PNG)|*.PNG|"
+        L"MP3(*.mp3)|*.mp3|";
+    return text;
+}
+
+CUIMainCommands::CUIMainCommands(SCommandContext context) : m_context(std::move(context)) {}
+
+CUIMainCommands::~CUIMainCommands() = default;
+
+IMediaFileList* CUIMainCommands::ImportedFiles() const
+{
+    return m_imported.get();
+}
+
+std::wstring CUIMainCommands::StringSetting(const wchar_t* name)
+{
+    wchar_t buffer[MAX_PATH] = {};
+    if (m_context.settings)
+        m_context.settings->GetString(name, buffer, MAX_PATH, 0);
+    return buffer;
+}
+
+HRESULT CUIMainCommands::OnSetLabelText(const wchar_t*, int, SCommandParam* param)
+{
+    const wchar_t* text = WordText(param, 3);
+    const wchar_t* target = WordText(param, 4);
+    if (!text || !target)
+        return E_INVALIDARG;
+    ICommandExecutive* executive = m_context.executive;
+    if (executive->FindIndex(target) < 0)
+        return E_POINTER;
+    // Cleared first, so that a text differing only in letter case is still taken.
+    executive->SetText(target, L"", FALSE);
+    executive->SetText(target, text, FALSE);
+    m_context.ui->UpdateUI(target);
+    return S_OK;
+}
+
+HRESULT CUIMainCommands::OnRegisterInterface(const wchar_t*, int, SCommandParam* param)
+{
+    if (!param)
+        return E_INVALIDARG;
+    auto* navigation = reinterpret_cast<INavigationCtrl*>(param->words[5]);
+    if (param->words[4] == kRegisterCode) {
+        if (!navigation)
+            return E_INVALIDARG;
+        m_navigation = navigation;
+        return S_OK;
+    }
+    if (param->words[4] == kUnregisterCode) {
+        // A pane going away takes its interface with it: nothing may call it afterwards.
+        if (navigation && navigation == m_navigation)
+            m_navigation = nullptr;
+        return S_OK;
+    }
+    return E_POINTER;
+}
+
+HRESULT CUIMainCommands::OnFramegrab(const wchar_t*, int, SCommandParam* param)
+{
+    const wchar_t* video = WordText(param, 4);
+    const wchar_t* jpeg = WordText(param, 5);
+    if (!video || !jpeg)
+        return E_INVALIDARG;
+    if (!m_context.frameCapture)
+        return E_POINTER;
+    IFrameCapture* capture = nullptr;
+    const HRESULT hr = m_context.frameCapture(&capture);
+    if (FAILED(hr))
+        return hr;
+    if (!capture)
+        return E_POINTER;
+    return capture->CaptureFrame(video, jpeg, static_cast<float>(param->words[3]),
+                                 reinterpret_cast<SThumbnailInfo*>(param->words[1]));
+}
+
+HRESULT CUIMainCommands::OnShowThumbnail(const wchar_t*, int, SCommandParam* param)
+{
+    if (!m_navigation)
+        return S_OK;
+    if (!param)
+        return E_INVALIDARG;
+    m_navigation->Clear();
+    const int kind = param->words[5] == -1 ? m_navigation->GetKindFilter() : static_cast<int>(param->words[5]);
+    if (!m_imported)
+        return S_OK;
+    // The pane owns the copy it is given.
+    return m_navigation->ShowFiles(m_imported->Clone(), kind, nullptr) ? S_OK : E_POINTER;
+}
+
+HRESULT CUIMainCommands::FilterButton(const wchar_t* row, int kindFilter, bool withFolder)
+{
+    ICommandExecutive* executive = m_context.executive;
+    if (executive->GetValue(row, 0) == 1)
+        return S_OK;
+    for (const wchar_t* each : kFilterRowNames)
+        executive->SetValue(each, lstrcmpiW(each, row) == 0 ? 1 : 0, TRUE);
+    m_context.ui->UpdateUI(kFilterRows);
+    const std::wstring folder = withFolder ? StringSetting(L"LastFolder") : std::wstring();
+    SCommandParam param;
+    param.words[4] = withFolder ? reinterpret_cast<INT_PTR>(folder.c_str()) : 0;
+    param.words[5] = kindFilter;
+    executive->Execute(L"ShowThumbnail", kCommandClick, &param);
+    return S_OK;
+}
+
+HRESULT CUIMainCommands::OnBtnThumbnailImage(const wchar_t*, int, SCommandParam*)
+{
+    return FilterButton(L"BtnThumbnailImage", 0, false);
+}
+
+HRESULT CUIMainCommands::OnBtnThumbnailVideo(const wchar_t*, int, SCommandParam*)
+{
+    return FilterButton(L"BtnThumbnailVideo", 1, true);
+}
+
+HRESULT CUIMainCommands::OnBtnThumbnailAll(const wchar_t*, int, SCommandParam*)
+{
+    return FilterButton(L"BtnThumbnailAll", 3, true);
+}
+
+HRESULT CUIMainCommands::OnBtnThumbnailAudio(const wchar_t*, int, SCommandParam*)
+{
+    return FilterButton(L"BtnThumbnailAudio", 2, true);
+}
+
+HRESULT CUIMainCommands::OnPreviewFile(const wchar_t*, int, SCommandParam* param)
+{
+    const wchar_t* path = WordText(param, 4);
+    if (!path)
+        return E_INVALIDARG;
+    if (param->words[5] != -1)
+        return S_OK;
+    const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
+    if (kind < 0)
+        return S_OK;
+    m_context.windows->PreviewMedia(path, kind == 0 ? 0 : 2);
+    return S_OK;
+}
+
+HRESULT CUIMainCommands::OnPreviewProfile(const wchar_t*, int, SCommandParam* param)
+{
+    if (!param)
+        return E_INVALIDARG;
+    const int id = static_cast<int>(param->words[4]);
+    if (param->words[3] == 1) {
+        const std::wstring skin = StringSetting(L"CurrentSkinPath");
+        m_context.windows->PreviewTransition(id, skin + L"\\A.png", skin + L"\\B.png");
+        return S_OK;
+    }
+    if (param->words[3] == 2) {
+        SC_Title_Profile* title = SC_Profile_Templates::GetInstance()->FindTitle(id);
+        if (!title)
+            return E_INVALIDARG;
+        m_context.windows->PreviewTitle(*title);
+        return S_OK;
+    }
+    return E_INVALIDARG;
+}
+
+void CUIMainCommands::MergeImportedFiles(IMediaFileList* list)
+{
+    if (!list)
+        return;
+    if (!m_imported)
+        m_imported = std::make_unique<CMediaFileList>();
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (IMediaFile* file = list->GetAt(i))
+            if (IMediaFile* copy = file->Clone(); copy && !m_imported->Insert(copy, -1))
+                delete copy;
+}
+
+void CUIMainCommands::ShowImported()
+{
+    if (m_navigation && m_imported)
+        m_navigation->ShowFiles(m_imported->Clone(), m_navigation->GetKindFilter(), nullptr);
+}
+
+HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam*)
+{
+    ICommandWindows* windows = m_context.windows;
+    HMENU menu = ::CreatePopupMenu();
+    if (!menu)
+        return E_OUTOFMEMORY;
+    const UINT syncState = windows->HasArrivedDrive() ? MF_ENABLED : MF_GRAYED;
+    ::AppendMenuW(menu, MF_STRING, kImportFilesCommand, TranslateIn(L"Import Media Files", nullptr, 260).c_str());
+    ::AppendMenuW(menu, MF_STRING, kImportFolderCommand, TranslateIn(L"Import Directory", nullptr, 260).c_str());
+    ::AppendMenuW(menu, MF_STRING | syncState, kSyncDevicesCommand,
+                  TranslateIn(L"Sync Portable Devices", nullptr, 260).c_str());
+    POINT at = kImportMenuPoint;
+    if (HWND pane = windows->BrowsePane())
+        ::ClientToScreen(pane, &at);
+    else if (HWND main = windows->MainWindow())
+        ::ClientToScreen(main, &at);
+    const UINT chosen = windows->TrackMenu(menu, windows->MainWindow(), at);
+    ::DestroyMenu(menu);
+
+    IMediaFileList* list = nullptr;
+    if (chosen == kImportFilesCommand) {
+        SFileChoice choice;
+        choice.filter = ImportFilterText();
+        choice.title = TranslateIn(L"Select Files", nullptr, 260);
+        choice.flags = kImportDialogFlags;
+        choice.owner = windows->MainWindow();
+        const std::vector<std::wstring> paths = windows->ChooseFiles(choice);
+        if (paths.empty() || !m_navigation)
+            return S_OK;
+        list = m_navigation->CreateListFromPaths(paths);
+    } else if (chosen == kImportFolderCommand) {
+        std::wstring folder;
+        if (!windows->ChooseFolder(windows->MainWindow(), folder) || !m_navigation)
+            return S_OK;
+        list = m_navigation->CreateListFromFolder(folder.c_str(), 2);
+    } else if (chosen == kSyncDevicesCommand) {
+        list = windows->ImportFromDevice();
+        if (!list)
+            return S_OK;
+        MergeImportedFiles(list);
+        list->Release();
+        if (!m_navigation)
+            return S_OK;
+        return m_navigation->ShowFiles(m_imported->Clone(), m_navigation->GetKindFilter(), nullptr) ? S_OK : E_POINTER;
+    } else {
+        return S_OK;
+    }
+    if (list) {
+        MergeImportedFiles(list);
+        list->Release();
+    }
+    ShowImported();
+    return S_OK;
+}
+
+void CUIMainCommands::SplitByKind(const std::vector<std::wstring>& paths)
+{
+    for (const std::wstring& path : paths) {
+        const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
+        if (kind < 0)
+            continue;
+        if (kind == 2)
+            m_context.windows->AddMusic(path);
+        else
+            m_context.windows->AddSlide(path);
+    }
+}
+
+HRESULT CUIMainCommands::OnBtnAddImage(const wchar_t*, int, SCommandParam*)
+{
+    SFileChoice choice;
+    choice.filter = ImportFilterText();
+    choice.title = TranslateIn(L"Select Files", nullptr, 260);
+    choice.flags = kImportDialogFlags;
+    SplitByKind(m_context.windows->ChooseFiles(choice));
+    return S_OK;
+}
+
+HRESULT CUIMainCommands::OnBtnAddMusic(const wchar_t*, int, SCommandParam*)
+{
+    SFileChoice choice;
+    choice.filter = L"MP3 Files|*.mp3||";
+    choice.title = TranslateIn(L"Select Files", nullptr, 260);
+    choice.flags = kImportDialogFlags;
+    for (const std::wstring& path : m_context.windows->ChooseFiles(choice))
+        m_context.windows->AddMusic(path);
+    return S_OK;
+}
+
+std::wstring CUIMainCommands::TranslateIn(const wchar_t* text, const wchar_t* section, int capacity)
+{
+    std::vector<wchar_t> buffer(static_cast<size_t>(capacity), L'\0');
+    nsWin::CopyBounded(buffer.data(), buffer.size(), text);
+    if (m_context.language)
+        m_context.language->TranslateText(buffer.data(), section, capacity);
+    return buffer.data();
+}

@@ -1,0 +1,109 @@
+// The handlers of the command table that import media, preview, edit and clear the storyboard,
+// switch the language, and save, open and start projects. The user-interface module forwards its
+// rows here; the windows and the user's choices come through ICommandWindows, so the handlers
+// hold no window of their own. User-interface thread only, except OnFramegrab.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interfaces/AppSettings.h"
+#include "interfaces/CommandExecutive.h"
+#include "interfaces/FrameCapture.h"
+#include "interfaces/LanguageManager.h"
+#include "interfaces/NavigationCtrl.h"
+#include "interfaces/UIOperation.h"
+#include "shell/uimain/CommandWindows.h"
+
+class CMediaFileList;
+class IMediaFileList;
+
+struct SCommandContext {
+    ICommandExecutive* executive = nullptr;
+    IUIOperation* ui = nullptr;
+    IAppSettings* settings = nullptr;
+    ILanguageManager* language = nullptr;
+    ICommandWindows* windows = nullptr;
+    // The frame-capture interface, asked for at each grab (any thread).
+    std::function<HRESULT(IFrameCapture** capture)> frameCapture;
+    // 0 picture, 1 video, 2 audio, -1 a type the type manager does not know.
+    std::function<int(const std::wstring& path)> mediaKind;
+};
+
+class CUIMainCommands {
+public:
+    static constexpr UINT kLanguageCommandBase = 0x8500;
+    static constexpr UINT kHelpCommand = 32775;
+    static constexpr UINT kUpdatesCommand = 32776;
+    static constexpr UINT kImportFilesCommand = 32783;
+    static constexpr UINT kSyncDevicesCommand = 32785;
+    static constexpr UINT kImportFolderCommand = 32786;
+    static constexpr POINT kImportMenuPoint{168, 135};
+    // Room for the names of a multi-selection; the dialog grows it when the selection needs more.
+    static constexpr DWORD kImportDialogFlags = 0x81A06;
+
+    explicit CUIMainCommands(SCommandContext context);
+    ~CUIMainCommands();
+    CUIMainCommands(const CUIMainCommands&) = delete;
+    CUIMainCommands& operator=(const CUIMainCommands&) = delete;
+
+    // Media, editing, views and language.
+    HRESULT OnSetLabelText(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnChangeSelectItem(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnRegisterInterface(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnFramegrab(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnShowThumbnail(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnPreviewFile(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnPreviewProfile(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnAddImage(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnEdit(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnClear(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnMore(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnAddMusic(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnDelete(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnMaximize(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnUnifiedTransition(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnImportFile(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnThumbnailImage(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnThumbnailVideo(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnThumbnailAll(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnThumbnailAudio(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnExportWindowButton(const wchar_t* name, int kind, SCommandParam* param);
+
+    // Projects and navigation dialogs.
+    HRESULT OnBtnSaveProject(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnOpenProject(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnNewProject(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnCmdAddItemRet(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnNextSkip(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnMediaNavDlgFinish(const wchar_t* name, int kind, SCommandParam* param);
+    HRESULT OnBtnMediaNavDlgClose(const wchar_t* name, int kind, SCommandParam* param);
+
+    // The language menu's items: 0x8500 + LCID, the current one checked.
+    void BuildLanguageMenu(HMENU menu);
+    // 0 for a command that is no language, 1 otherwise.
+    int SelectLanguage(UINT command);
+    void ImportFiles(const std::vector<std::wstring>& paths);
+    void MergeImportedFiles(IMediaFileList* list);
+
+    INavigationCtrl* Navigation() const { return m_navigation; }
+    IMediaFileList* ImportedFiles() const;
+    const RECT& NormalRect() const { return m_normalRect; }
+
+private:
+    HRESULT FilterButton(const wchar_t* row, int kindFilter, bool withFolder);
+    void ShowImported();
+    void SplitByKind(const std::vector<std::wstring>& paths);
+    std::wstring TranslateIn(const wchar_t* text, const wchar_t* section, int capacity);
+    std::wstring StringSetting(const wchar_t* name);
+
+    SCommandContext m_context;
+    INavigationCtrl* m_navigation = nullptr;
+    std::unique_ptr<CMediaFileList> m_imported;
+    RECT m_normalRect{};
+};
+
+// "Supported Files" and one entry per format, as the open dialogs show them.
+const std::wstring& ImportFilterText();

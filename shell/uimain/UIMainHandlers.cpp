@@ -1,0 +1,97 @@
+// The module's rows of the command table, forwarded to the handlers with the module's windows.
+#include "shell/uimain/UIMainModule.h"
+
+#include "media/MediaFileTypeManager.h"
+#include "shell/uimain/ModuleCommandWindows.h"
+#include "shell/uimain/UIMainCommands.h"
+#include "shell/views/MainAppDlg.h"
+#include "shell/views/export/ExportFileWnd.h"
+#include "shell/views/titlenav/TitleNavStartup.h"
+
+namespace {
+
+int MediaKindOf(const std::wstring& path)
+{
+    IMediaFileTypeManager* types = GetMediaFileTypeManager();
+    IMediaFile* file = types ? types->CreateMediaFile(path.c_str()) : nullptr;
+    if (!file)
+        return -1;
+    const int kind = file->GetKind();
+    delete file;
+    return kind;
+}
+
+} // namespace
+
+void CMorviAppModuleUIMain::MakeCommands()
+{
+    m_commandWindows = std::make_unique<CModuleCommandWindows>(*m_mainDialog);
+    SCommandContext context;
+    context.executive = static_cast<ICommandExecutive*>(this);
+    context.ui = static_cast<IUIOperation*>(this);
+    context.windows = m_commandWindows.get();
+    context.mediaKind = MediaKindOf;
+    context.frameCapture = [this](IFrameCapture** capture) {
+        void* out = nullptr;
+        if (!GetBus())
+            return E_POINTER;
+        const HRESULT hr = QueryBusInterface(ID_FramegrabModule, IID_IFrameCapture, &out);
+        *capture = static_cast<IFrameCapture*>(out);
+        return hr;
+    };
+    // Settings and language are known once the features are fetched; the context is made again then.
+    context.settings = m_settings;
+    context.language = m_language;
+    m_commandWindows->SetViewBlock(ViewBlock());
+    m_commandWindows->SetExportDialog([this]() -> CSkinDialogEx* { return m_exportDialog.get(); });
+    m_commandWindows->SetTitleNavigation([this] {
+        return static_cast<int>(
+            nsTitleNav::RunTitleNavigation(ViewBlock(), m_mainDialog.get(), m_mediaEditor, m_product));
+    });
+    m_commands = std::make_unique<CUIMainCommands>(std::move(context));
+}
+
+void CMorviAppModuleUIMain::RunStartupNavigation()
+{
+    if (!m_settings || m_settings->GetInt(L"NextSkp", 0, 1) == 1)
+        return;
+    if (m_commandWindows->RunMediaNavigation() == 1)
+        Execute(L"BtnStart", kCommandClick, nullptr);
+}
+
+#define VOSTREL_FORWARD(handler)                                                                    \
+    HRESULT CMorviAppModuleUIMain::handler(const wchar_t* name, int kind, SCommandParam* param)    \
+    {                                                                                              \
+        return m_commands ? m_commands->handler(name, kind, param) : E_NOTIMPL;                    \
+    }
+
+VOSTREL_FORWARD(OnSetLabelText)
+VOSTREL_FORWARD(OnChangeSelectItem)
+VOSTREL_FORWARD(OnRegisterInterface)
+VOSTREL_FORWARD(OnFramegrab)
+VOSTREL_FORWARD(OnShowThumbnail)
+VOSTREL_FORWARD(OnPreviewFile)
+VOSTREL_FORWARD(OnPreviewProfile)
+VOSTREL_FORWARD(OnBtnAddImage)
+VOSTREL_FORWARD(OnBtnEdit)
+VOSTREL_FORWARD(OnBtnClear)
+VOSTREL_FORWARD(OnBtnMore)
+VOSTREL_FORWARD(OnBtnAddMusic)
+VOSTREL_FORWARD(OnBtnDelete)
+VOSTREL_FORWARD(OnBtnMaximize)
+VOSTREL_FORWARD(OnBtnUnifiedTransition)
+VOSTREL_FORWARD(OnBtnImportFile)
+VOSTREL_FORWARD(OnBtnThumbnailImage)
+VOSTREL_FORWARD(OnBtnThumbnailVideo)
+VOSTREL_FORWARD(OnBtnThumbnailAll)
+VOSTREL_FORWARD(OnBtnThumbnailAudio)
+VOSTREL_FORWARD(OnExportWindowButton)
+VOSTREL_FORWARD(OnBtnSaveProject)
+VOSTREL_FORWARD(OnBtnOpenProject)
+VOSTREL_FORWARD(OnBtnNewProject)
+VOSTREL_FORWARD(OnCmdAddItemRet)
+VOSTREL_FORWARD(OnBtnNextSkip)
+VOSTREL_FORWARD(OnBtnMediaNavDlgFinish)
+VOSTREL_FORWARD(OnBtnMediaNavDlgClose)
+
+#undef VOSTREL_FORWARD

@@ -1,0 +1,222 @@
+// Outside views of the running program for the session tests.
+#include "tests/shell/session/SessionSupport.h"
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <memory>
+
+#include "common/Gdi.h"
+#include "common/GdiplusEncoders.h"
+#include "common/StringConv.h"
+#include "tests/support/TestFiles.h"
+
+namespace sessiontest {
+
+namespace {
+
+struct SCollect {
+    std::vector<SWindowText>* out;
+};
+
+BOOL CALLBACK Collect(HWND window, LPARAM data)
+{
+    if (!IsWindowVisible(window))
+        return TRUE;
+    // A child of a hidden parent is not seen either.
+    for (HWND up = GetParent(window); up; up = GetParent(up))
+        if (!IsWindowVisible(up))
+            return TRUE;
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    if (!text[0])
+        return TRUE;
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    reinterpret_cast<SCollect*>(data)->out->push_back({window, name, text});
+    return TRUE;
+}
+
+struct SFindWindow {
+    DWORD processId;
+    const wchar_t* className;
+    const wchar_t* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindTop(HWND window, LPARAM data)
+{
+    auto* find = reinterpret_cast<SFindWindow*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != find->processId || !IsWindowVisible(window))
+        return TRUE;
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    if (find->className && lstrcmpW(name, find->className) != 0)
+        return TRUE;
+    if (find->title) {
+        wchar_t text[256] = {};
+        GetWindowTextW(window, text, 256);
+        if (lstrcmpW(text, find->title) != 0)
+            return TRUE;
+    }
+    find->found = window;
+    return FALSE;
+}
+
+std::wstring Unescape(const std::wstring& text)
+{
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\\' && i + 1 < text.size()) {
+            const wchar_t next = text[++i];
+            out += next == L'n' ? L'\n' : next == L's' ? L' ' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<SWindowText> VisibleTexts(HWND top)
+{
+    std::vector<SWindowText> texts;
+    SCollect collect{&texts};
+    EnumChildWindows(top, Collect, reinterpret_cast<LPARAM>(&collect));
+    return texts;
+}
+
+HWND FindByText(HWND top, const std::wstring& text)
+{
+    for (const SWindowText& each : VisibleTexts(top))
+        if (each.text == text)
+            return each.window;
+    return nullptr;
+}
+
+POINT CentreOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+void PressKey(WORD key)
+{
+    INPUT input[2] = {};
+    input[0].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = key;
+    input[1] = input[0];
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+    Sleep(250);
+}
+
+void TypeText(const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        INPUT input[2] = {};
+        input[0].type = INPUT_KEYBOARD;
+        input[0].ki.wScan = c;
+        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        input[1] = input[0];
+        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(20);
+    }
+}
+
+HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* title, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    do {
+        SFindWindow find{processId, className, title, nullptr};
+        EnumWindows(FindTop, reinterpret_cast<LPARAM>(&find));
+        if (find.found)
+            return find.found;
+        Sleep(100);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+HWND WaitForMenu(DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    do {
+        if (HWND menu = FindWindowW(L"#32768", nullptr))
+            if (IsWindowVisible(menu))
+                return menu;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+void SaveShot(HWND window, const wchar_t* name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"VOSTREL_SHOTS", folder, MAX_PATH) || !window)
+        return;
+    static ULONG_PTR token = [] {
+        ULONG_PTR started = 0;
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&started, &input, nullptr);
+        return started;
+    }();
+    (void)token;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    nsWin::CWindowDC screen(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen.Get(), width, height);
+    {
+        nsWin::CMemoryDC memory(screen.Get());
+        HGDIOBJ old = SelectObject(memory.Get(), bitmap);
+        BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), rect.left, rect.top, SRCCOPY);
+        SelectObject(memory.Get(), old);
+    }
+    {
+        Gdiplus::Bitmap picture(bitmap, nullptr);
+        SaveImageWithEncoder(picture, std::wstring(folder) + L"\\" + name + L".png", L"image/png");
+    }
+    DeleteObject(bitmap);
+}
+
+std::map<std::wstring, std::wstring> ReadLanguageSections(const std::wstring& file,
+                                                          const std::vector<std::wstring>& sections)
+{
+    std::map<std::wstring, std::wstring> pairs;
+    const std::wstring text = nsWin::Utf8ToWide(testsupport::ReadBytes(file));
+    bool wanted = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::wstring line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        if (line.empty() || line[0] == L';' || line[0] == L'#')
+            continue;
+        if (line[0] == L'[') {
+            const std::wstring name = line.substr(1, line.find(L']') - 1);
+            wanted = false;
+            for (const std::wstring& section : sections)
+                wanted = wanted || section == name;
+            continue;
+        }
+        size_t equals = 0;
+        while ((equals = line.find(L'=', equals)) != std::wstring::npos && equals > 0 && line[equals - 1] == L'\\')
+            ++equals;
+        if (wanted && equals != std::wstring::npos)
+            pairs[Unescape(line.substr(0, equals))] = Unescape(line.substr(equals + 1));
+    }
+    return pairs;
+}
+
+} // namespace sessiontest

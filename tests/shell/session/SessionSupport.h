@@ -1,0 +1,40 @@
+// Driving the real program as a user does: its windows' texts read from outside, controls found
+// by their captions, keys typed through the system, and its dialogs awaited.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sessiontest {
+
+struct SWindowText {
+    HWND window;
+    std::wstring className;
+    std::wstring text;
+};
+
+// Every visible descendant of the window that has a text, in window order.
+std::vector<SWindowText> VisibleTexts(HWND top);
+// The first visible descendant with exactly this text; null when none.
+HWND FindByText(HWND top, const std::wstring& text);
+POINT CentreOf(HWND window);
+
+void PressKey(WORD key);
+void TypeText(const std::wstring& text);
+
+// A visible top-level window of the process with that class (and title when given).
+HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* title, DWORD timeoutMs);
+// A popup menu shown anywhere on the screen.
+HWND WaitForMenu(DWORD timeoutMs);
+
+// With VOSTREL_SHOTS set to a folder: the window as it is on the screen, saved there as name.png.
+void SaveShot(HWND window, const wchar_t* name);
+
+// key=value pairs of the named sections of a language file (escapes as the program writes them).
+std::map<std::wstring, std::wstring> ReadLanguageSections(const std::wstring& file,
+                                                          const std::vector<std::wstring>& sections);
+
+} // namespace sessiontest
