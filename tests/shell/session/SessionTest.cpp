@@ -3,6 +3,10 @@
 // started again, and the project opened: the storyboard is back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
+#include "common/StringConv.h"
 #include "tests/shell/app/ProgramFolder.h"
 #include "tests/shell/app/ProgramRun.h"
 #include "tests/shell/session/SessionSupport.h"
@@ -111,6 +115,104 @@ HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::
     return main;
 }
 
+struct SExportProfileCheck {
+    std::wstring name;
+    std::wstring extension;
+    std::string container;
+    std::string videoCodec;
+    std::string audioCodec;
+    int width = 0;
+    int height = 0;
+};
+
+// The shipped profiles the export dialog may open with, and what their defaults make.
+const SExportProfileCheck* ShownProfile(HWND dialog)
+{
+    static const SExportProfileCheck kProfiles[] = {
+        {L"MP4 Video (H.264)", L"mp4", "mp4", "h264", "aac", 1280, 720},
+    };
+    for (const SWindowText& each : VisibleTexts(dialog))
+        for (const SExportProfileCheck& profile : kProfiles)
+            if (profile.name == each.text)
+                return &profile;
+    return nullptr;
+}
+
+// A visible top-level window of the program other than those given, of that width.
+HWND WaitForOtherWindow(const programtest::CProgramRun& run, const std::vector<HWND>& known, int width,
+                        DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    do {
+        for (HWND window : run.TopLevelWindows()) {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            if (IsWindowVisible(window) && std::find(known.begin(), known.end(), window) == known.end() &&
+                (width == 0 || rect.right - rect.left == width))
+                return window;
+        }
+        Sleep(100);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+std::map<std::string, std::string> ProbeEntries(const std::wstring& path, const wchar_t* entries)
+{
+    const testsupport::ProgramRun run = testsupport::RunFfprobe(std::wstring(L"-v error ") + entries +
+                                                                L" -of default=nw=1 " + testsupport::QuoteArgument(path));
+    std::map<std::string, std::string> values;
+    size_t start = 0;
+    while (start < run.output.size()) {
+        size_t end = run.output.find('\n', start);
+        if (end == std::string::npos)
+            end = run.output.size();
+        std::string line = run.output.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos && !values.count(line.substr(0, equals)))
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+// Closes the file windows the end of a production opens on the output folder.
+void CloseFolderWindows(const std::wstring& folderName)
+{
+    struct SClose {
+        const std::wstring* name;
+    } close{&folderName};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t title[512] = {};
+            GetWindowTextW(window, title, 512);
+            if (IsWindowVisible(window) && wcsstr(title, reinterpret_cast<SClose*>(data)->name->c_str()))
+                PostMessageW(window, WM_CLOSE, 0, 0);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&close));
+}
+
+// The files of a folder of the build's program folder into the same folder of the staged one.
+bool CopyProgramFolderFiles(const std::wstring& relative, const std::wstring& stagedFolder)
+{
+    const std::wstring from = testsupport::ProgramFolder() + relative + L"\\";
+    const std::wstring to = WithBackslash(stagedFolder) + relative + L"\\";
+    CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((from + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ok = CopyFileW((from + found.cFileName).c_str(), (to + found.cFileName).c_str(), FALSE) && ok;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return ok;
+}
+
 class SessionTest : public testing::Test {
 protected:
     void SetUp() override
@@ -118,6 +220,12 @@ protected:
         ASSERT_TRUE(testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"));
         ASSERT_TRUE(staged.Ready());
         ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L""));
+        // A production needs the encoders, the silent track and the media reader beside the program.
+        ASSERT_TRUE(CopyProgramFolderFiles(L"encoder", staged.Folder()));
+        for (const wchar_t* file : {L"silence.mp3", L"MediaInfo.dll", L"socialpost.dll"})
+            ASSERT_TRUE(CopyFileW((testsupport::ProgramFolder() + file).c_str(),
+                                  (WithBackslash(staged.Folder()) + file).c_str(), FALSE))
+                << testing::PrintToString(std::wstring(file));
         const std::wstring f = WithBackslash(media.Path());
         ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc=size=800x450 -frames:v 1", f + L"Strand.jpg"));
         ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=orange:s=600x600 -frames:v 1", f + L"Sonne.jpg"));
@@ -130,6 +238,69 @@ protected:
     programtest::CStagedProgram staged{programtest::CStagedProgram::ESkin::Default};
     testsupport::ScratchFolder media{L"session media"};
 };
+
+// "Create Video": the file name and a new output folder typed, "Create"; the progress window runs and closes, and the video is what the profile says.
+void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const std::wstring& folder)
+{
+    ClickCaption(main, L"Create Video");
+    HWND dialog = WaitForOtherWindow(run, {main}, 720, 15000);
+    ASSERT_NE(nullptr, dialog) << "no export dialog";
+    Sleep(1000);
+    const SExportProfileCheck* profile = ShownProfile(dialog);
+    if (!profile) {
+        SaveShot(dialog, L"session-export");
+        std::wstring texts;
+        for (const SWindowText& each : VisibleTexts(dialog))
+            texts += each.className + L":" + each.text + L" | ";
+        ADD_FAILURE() << "the dialog names no shipped profile: " << nsWin::WideToUtf8(texts);
+        PressKey(VK_ESCAPE);
+        programtest::ClickAt(POINT{CentreOf(dialog).x + 330, CentreOf(dialog).y - 226}); // its close button
+        return;
+    }
+    // The device page's two edits, name above folder.
+    std::vector<HWND> edits;
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(window))
+                reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&edits));
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return CentreOf(a).y < CentreOf(b).y; });
+    ASSERT_EQ(2u, edits.size()) << "the device page's name and folder";
+    SetWindowTextW(edits[0], L"Urlaub Video");
+    SetWindowTextW(edits[1], folder.c_str());
+    Sleep(300);
+    SaveShot(dialog, L"session-export");
+    ClickCaption(dialog, L"Create");
+
+    // The progress window comes, and goes when the video is made.
+    HWND progress = WaitForOtherWindow(run, {main, dialog}, 0, 20000);
+    ASSERT_NE(nullptr, progress) << "no progress window";
+    Sleep(2000);
+    SaveShot(progress, L"session-progress");
+    for (int i = 0; i < 1200 && IsWindowVisible(progress); ++i)
+        Sleep(500);
+    ASSERT_FALSE(IsWindowVisible(progress)) << "the progress window stayed";
+    Sleep(1000);
+    CloseFolderWindows(L"Ausgabe");
+
+    const SExportProfileCheck& expected = *profile;
+    const std::wstring video = folder + L"\\Urlaub Video." + expected.extension;
+    ASSERT_TRUE(testsupport::FileExists(video)) << testing::PrintToString(video);
+    const auto format = ProbeEntries(video, L"-show_entries format=format_name");
+    EXPECT_NE(std::string::npos, format.at("format_name").find(expected.container))
+        << format.at("format_name");
+    const auto picture = ProbeEntries(video, L"-select_streams v:0 -show_entries stream=codec_name,width,height");
+    EXPECT_EQ(expected.videoCodec, picture.count("codec_name") ? picture.at("codec_name") : "");
+    EXPECT_EQ(std::to_string(expected.width), picture.count("width") ? picture.at("width") : "");
+    EXPECT_EQ(std::to_string(expected.height), picture.count("height") ? picture.at("height") : "");
+    const auto sound = ProbeEntries(video, L"-select_streams a:0 -show_entries stream=codec_name");
+    EXPECT_EQ(expected.audioCodec, sound.count("codec_name") ? sound.at("codec_name") : "");
+}
 
 TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
 {
@@ -174,6 +345,8 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         wchar_t chosen[256] = {};
         GetWindowTextW(profile, chosen, 256);
         EXPECT_STRNE(L"HD TV (1080p)", chosen) << "the pick shows on the button";
+
+        ProduceFromTheExportDialog(run, main, f + L"Ausgabe");
 
         ClickCaption(main, L"Save");
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", project));
