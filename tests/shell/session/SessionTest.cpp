@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/Path.h"
 #include "common/StringConv.h"
 #include "tests/shell/app/ProgramFolder.h"
 #include "tests/shell/app/ProgramRun.h"
@@ -239,8 +240,22 @@ protected:
     testsupport::ScratchFolder media{L"session media"};
 };
 
-// "Create Video": the file name and a new output folder typed, "Create"; the progress window runs and closes, and the video is what the profile says.
-void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const std::wstring& folder)
+// The host encoders a production of this test process started (their paths hold its temporary folder).
+bool HostEncodersRunning()
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::string token = nsWin::WideToUtf8(nsWin::FileNameOf(std::wstring(temp).substr(0, wcslen(temp) - 1)));
+    return !testsupport::HostProcessIds("ffmpeg", token).empty() || !testsupport::HostProcessIds("sox", token).empty();
+}
+
+enum class EProduction { ToTheEnd, CancelledMidway };
+
+// "Create Video": the file name and a new output folder typed, "Create"; the progress window runs and closes,
+// and the video is what the profile says. Cancelled midway, the window closes, no encoder is left and no
+// video is made.
+void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const std::wstring& folder,
+                                const std::wstring& name, EProduction how)
 {
     ClickCaption(main, L"Create Video");
     HWND dialog = WaitForOtherWindow(run, {main}, 720, 15000);
@@ -271,7 +286,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
         reinterpret_cast<LPARAM>(&edits));
     std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return CentreOf(a).y < CentreOf(b).y; });
     ASSERT_EQ(2u, edits.size()) << "the device page's name and folder";
-    SetWindowTextW(edits[0], L"Urlaub Video");
+    SetWindowTextW(edits[0], name.c_str());
     SetWindowTextW(edits[1], folder.c_str());
     Sleep(300);
     SaveShot(dialog, L"session-export");
@@ -282,6 +297,33 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
     ASSERT_NE(nullptr, progress) << "no progress window";
     Sleep(2000);
     SaveShot(progress, L"session-progress");
+    if (how == EProduction::CancelledMidway) {
+        ASSERT_TRUE(IsWindowVisible(progress)) << "the production ended before it could be cancelled";
+        ClickCaption(progress, L"Cancel");
+        // The end of a cancelled run is reported in a message box; the user answers it.
+        for (int i = 0; i < 120 && IsWindowVisible(progress); ++i) {
+            Sleep(250);
+            for (HWND window : run.TopLevelWindows()) {
+                wchar_t className[32] = {};
+                GetClassNameW(window, className, 32);
+                if (IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 && window != progress &&
+                    window != dialog) {
+                    SaveShot(window, L"session-cancelled");
+                    PostMessageW(window, WM_COMMAND, IDOK, 0);
+                }
+            }
+        }
+        ASSERT_FALSE(IsWindowVisible(progress)) << "the progress window stayed after the cancel";
+        bool encoders = true;
+        for (int i = 0; i < 40 && encoders; ++i) {
+            encoders = HostEncodersRunning();
+            if (encoders)
+                Sleep(250);
+        }
+        EXPECT_FALSE(encoders) << "a host encoder outlived the cancel";
+        EXPECT_FALSE(testsupport::FileExists(folder + L"\\" + name + L"." + profile->extension));
+        return;
+    }
     for (int i = 0; i < 1200 && IsWindowVisible(progress); ++i)
         Sleep(500);
     ASSERT_FALSE(IsWindowVisible(progress)) << "the progress window stayed";
@@ -289,7 +331,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
     CloseFolderWindows(L"Ausgabe");
 
     const SExportProfileCheck& expected = *profile;
-    const std::wstring video = folder + L"\\Urlaub Video." + expected.extension;
+    const std::wstring video = folder + L"\\" + name + L"." + expected.extension;
     ASSERT_TRUE(testsupport::FileExists(video)) << testing::PrintToString(video);
     const auto format = ProbeEntries(video, L"-show_entries format=format_name");
     EXPECT_NE(std::string::npos, format.at("format_name").find(expected.container))
@@ -346,7 +388,9 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         GetWindowTextW(profile, chosen, 256);
         EXPECT_STRNE(L"HD TV (1080p)", chosen) << "the pick shows on the button";
 
-        ProduceFromTheExportDialog(run, main, f + L"Ausgabe");
+        // A production cancelled midway leaves the program ready for the next, which runs to its end.
+        ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Abgebrochen", EProduction::CancelledMidway);
+        ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Urlaub Video", EProduction::ToTheEnd);
 
         ClickCaption(main, L"Save");
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", project));
