@@ -6,6 +6,7 @@
 #include "common/Thread.h"
 #include "engine/production/CreateVideoDispat.h"
 #include "shell/views/export/ExportFileWnd.h"
+#include "shell/views/VideoFileFilters.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinValues.h"
@@ -15,39 +16,21 @@ namespace {
 constexpr int kCreateAndUploadOn = 2;
 constexpr DWORD kWatchPauseMs = 50;
 
-const wchar_t kVideoFilter[] =
-    L"Supported Files|*.RM;*.RMVB;*.AVI;*.DIVX;*.WMV;*.ASF;*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2;*.MP4;*.DAT;*.MOV;*.VOB;"
-    L"*.3GP;*.FLV;*.3G2;*.M2TS;*.MTS;*.M4V;*.MKV;*.DV;*.DVR-MS;*.WEBM;*.MPV;*.NUT;*.NSV;*.H261;*.H264;*.TS|"
-    L"Real Media Files(*.RM;*.RMVB)|*.RM;*.RMVB|"
-    L"Windows AVI Files(*.AVI)|*.AVI|"
-    L"Windows Media Video Files(*.WMV)|*.WMV|"
-    L"Advanced System Format(*.ASF)|*.ASF|"
-    L"MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)|*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2|"
-    L"MPEG4 Files(*.MP4)|*.MP4|"
-    L"VCD(*.DAT)|*.DAT|"
-    L"DVD(*.VOB)|*.VOB|"
-    L"3GP(*.3GP;*.3G2)|*.3GP;*.3G2|"
-    L"FLV(*.FLV)|*.FLV|"
-    L"Quicktime Files(*.MOV)|*.MOV|"
-    L"H.264/MPE AVC Video(*.m2ts;*.mts)|*.m2ts;*.mts|"
-    L"iTunes Video Files(*.m4v)|*.m4v|"
-    L"MKV Files(*.mkv)|*.mkv|"
-    L"Digital Video Files(*.dv)|*.dv|"
-    L"Microsoft Digital Video Recorder(*.dvr-ms)|*.dvr-ms|"
-    L"WEBM Files(*.webm)|*.webm|"
-    L"MPV Files(*.mpv)|*.mpv|"
-    L"Nut Files(*.nut)|*.nut|"
-    L"MPEG4 TS HD Video(*.ts)|*.ts|"
-    L"Nullsoft stream Video(*.nsv)|*.nsv|"
-    L"Raw h261 Files(*.h261)|*.h261|"
-    L"Raw h264 Video Files(*.h264)|*.h264|"
-    L"All Files(*.*)|*.*||";
+const std::wstring& VideoFilterText()
+{
+    static const std::wstring text =
+        std::wstring(L"Supported Files|*.RM;*.RMVB;*.AVI;*.DIVX;*.WMV;*.ASF;*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2;*.MP4;"
+                     L"*.DAT;*.MOV;*.VOB;*.3GP;*.FLV;*.3G2;*.M2TS;*.MTS;*.M4V;*.MKV;*.DV;*.DVR-MS;*.WEBM;*.MPV;*.NUT;"
+                     L"*.NSV;*.H261;*.H264;*.TS|") +
+        kVideoFormatFilters + L"All Files(*.*)|*.*||";
+    return text;
+}
 
 bool PickVideoFile(HWND owner, std::wstring& file)
 {
     CFileDialog dialog(true, L"", L"", OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                                            OFN_OVERWRITEPROMPT,
-                       kVideoFilter, owner);
+                       VideoFilterText().c_str(), owner);
     dialog.SetTitle(L"Select Files");
     if (dialog.DoModal() != IDOK)
         return false;
