@@ -138,15 +138,19 @@ bool PassTitleNavigation(HWND window)
     HWND list = FindWindowExW(window, nullptr, L"ListBox", nullptr);
     if (!list)
         return false;
-    RECT rows{};
-    GetWindowRect(list, &rows);
-    const LRESULT rowHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
-    ClickAt(POINT{rows.left + 40, rows.top + 2 + static_cast<LONG>(rowHeight > 0 ? rowHeight / 2 : 8)});
-    RECT dialog{};
-    GetWindowRect(window, &dialog);
-    ClickAt(POINT{dialog.left + 688, dialog.top + 519}); // "BtnNext" of the default skin
-    for (int wait = 0; wait < 50 && IsWindowVisible(window); ++wait)
-        Sleep(100);
+    // A click that came before the list was filled, or while the dialog was still moving, picks
+    // nothing: the user looks again and clicks again.
+    for (int attempt = 0; attempt < 3 && IsWindowVisible(window); ++attempt) {
+        RECT rows{};
+        GetWindowRect(list, &rows);
+        const LRESULT rowHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+        ClickAt(POINT{rows.left + 40, rows.top + 2 + static_cast<LONG>(rowHeight > 0 ? rowHeight / 2 : 8)});
+        RECT dialog{};
+        GetWindowRect(window, &dialog);
+        ClickAt(POINT{dialog.left + 688, dialog.top + 519}); // "BtnNext" of the default skin
+        for (int wait = 0; wait < 50 && IsWindowVisible(window); ++wait)
+            Sleep(100);
+    }
     return true;
 }
 

@@ -178,21 +178,28 @@ std::map<std::string, std::string> ProbeEntries(const std::wstring& path, const 
     return values;
 }
 
+BOOL CALLBACK CloseIfTitled(HWND window, LPARAM data)
+{
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    if (IsWindowVisible(window) && wcsstr(title, reinterpret_cast<const std::wstring*>(data)->c_str()))
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
 // Closes the file windows the end of a production opens on the output folder.
 void CloseFolderWindows(const std::wstring& folderName)
 {
-    struct SClose {
-        const std::wstring* name;
-    } close{&folderName};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            wchar_t title[512] = {};
-            GetWindowTextW(window, title, 512);
-            if (IsWindowVisible(window) && wcsstr(title, reinterpret_cast<SClose*>(data)->name->c_str()))
-                PostMessageW(window, WM_CLOSE, 0, 0);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&close));
+    EnumWindows(CloseIfTitled, reinterpret_cast<LPARAM>(&folderName));
+}
+
+BOOL CALLBACK CollectVisibleEdit(HWND window, LPARAM data)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
 }
 
 // The files of a folder of the build's program folder into the same folder of the staged one.
@@ -274,16 +281,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
     }
     // The device page's two edits, name above folder.
     std::vector<HWND> edits;
-    EnumChildWindows(
-        dialog,
-        [](HWND window, LPARAM data) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(window))
-                reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&edits));
+    EnumChildWindows(dialog, CollectVisibleEdit, reinterpret_cast<LPARAM>(&edits));
     std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return CentreOf(a).y < CentreOf(b).y; });
     ASSERT_EQ(2u, edits.size()) << "the device page's name and folder";
     SetWindowTextW(edits[0], name.c_str());
