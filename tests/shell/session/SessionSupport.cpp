@@ -5,16 +5,27 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/Gdi.h"
 #include "common/GdiplusEncoders.h"
 #include "common/StringConv.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
 
 namespace sessiontest {
 
 namespace {
+
+BOOL CALLBACK CollectVisibleEdit(HWND window, LPARAM data)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
 
 struct SCollect {
     std::vector<SWindowText>* out;
@@ -217,6 +228,50 @@ std::map<std::wstring, std::wstring> ReadLanguageSections(const std::wstring& fi
             pairs[Unescape(line.substr(0, equals))] = Unescape(line.substr(equals + 1));
     }
     return pairs;
+}
+
+std::wstring WithBackslash(std::wstring folder)
+{
+    if (!folder.empty() && folder.back() != L'\\')
+        folder += L'\\';
+    return folder;
+}
+
+bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
+{
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error " + arguments + L" " + testsupport::QuoteArgument(output));
+    return run.started && run.exitCode == 0 && testsupport::FileExists(output);
+}
+
+testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title, const std::wstring& typed,
+                                          bool closes)
+{
+    const HWND box = WaitForProcessWindow(processId, L"#32770", title, 15000);
+    if (!box)
+        return testing::AssertionFailure() << "no dialog \"" << testing::PrintToString(std::wstring(title)) << "\"";
+    Sleep(400);
+    SetDlgItemTextW(box, 0x47c, typed.c_str()); // the name combo of the explorer dialogs
+    SetDlgItemTextW(box, 0x480, typed.c_str()); // its edit
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (!closes) {
+        Sleep(800); // a folder typed in: the dialog shows it and stays
+        return testing::AssertionSuccess();
+    }
+    for (int i = 0; i < 100 && IsWindow(box) && IsWindowVisible(box); ++i)
+        Sleep(50);
+    if (IsWindow(box) && IsWindowVisible(box))
+        return testing::AssertionFailure() << "the dialog \"" << testing::PrintToString(std::wstring(title))
+                                           << "\" did not take " << testing::PrintToString(typed);
+    return testing::AssertionSuccess();
+}
+
+std::vector<HWND> VisibleEdits(HWND top)
+{
+    std::vector<HWND> edits;
+    EnumChildWindows(top, CollectVisibleEdit, reinterpret_cast<LPARAM>(&edits));
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return CentreOf(a).y < CentreOf(b).y; });
+    return edits;
 }
 
 } // namespace sessiontest

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +31,17 @@ void TypeText(const std::wstring& text);
 HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* title, DWORD timeoutMs);
 // A popup menu shown anywhere on the screen.
 HWND WaitForMenu(DWORD timeoutMs);
+
+// Waits for the file dialog, types the text into its name field and presses its OK button. A
+// folder typed in (closes false) is shown by the dialog, which stays.
+testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title, const std::wstring& typed,
+                                          bool closes = true);
+// The visible edits under the window, top to bottom.
+std::vector<HWND> VisibleEdits(HWND top);
+
+std::wstring WithBackslash(std::wstring folder);
+// A media file made by the program folder's encoder from its arguments.
+bool MakeMedia(const std::wstring& arguments, const std::wstring& output);
 
 // With VOSTREL_SHOTS set to a folder: the window as it is on the screen, saved there as name.png.
 void SaveShot(HWND window, const wchar_t* name);

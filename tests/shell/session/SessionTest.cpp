@@ -21,43 +21,6 @@ using namespace sessiontest;
 constexpr int kMediaPageWidth = 780;
 constexpr POINT kMediaPageClose{750, 24};
 
-std::wstring WithBackslash(std::wstring folder)
-{
-    if (!folder.empty() && folder.back() != L'\\')
-        folder += L'\\';
-    return folder;
-}
-
-bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
-{
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error " + arguments + L" " + testsupport::QuoteArgument(output));
-    return run.started && run.exitCode == 0 && testsupport::FileExists(output);
-}
-
-// Waits for the file dialog, types the text into its name field and presses its OK button.
-testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title, const std::wstring& typed,
-                                          bool closes = true)
-{
-    const HWND box = WaitForProcessWindow(processId, L"#32770", title, 15000);
-    if (!box)
-        return testing::AssertionFailure() << "no dialog \"" << testing::PrintToString(std::wstring(title)) << "\"";
-    Sleep(400);
-    SetDlgItemTextW(box, 0x47c, typed.c_str()); // the name combo of the explorer dialogs
-    SetDlgItemTextW(box, 0x480, typed.c_str()); // its edit
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    if (!closes) {
-        Sleep(800); // a folder typed in: the dialog shows it and stays
-        return testing::AssertionSuccess();
-    }
-    for (int i = 0; i < 100 && IsWindow(box) && IsWindowVisible(box); ++i)
-        Sleep(50);
-    if (IsWindow(box) && IsWindowVisible(box))
-        return testing::AssertionFailure() << "the dialog \"" << testing::PrintToString(std::wstring(title))
-                                           << "\" did not take " << testing::PrintToString(typed);
-    return testing::AssertionSuccess();
-}
-
 // Anything but the preview's empty black at that point of the screen.
 bool ShowsPicture(POINT screen)
 {
@@ -193,15 +156,6 @@ void CloseFolderWindows(const std::wstring& folderName)
     EnumWindows(CloseIfTitled, reinterpret_cast<LPARAM>(&folderName));
 }
 
-BOOL CALLBACK CollectVisibleEdit(HWND window, LPARAM data)
-{
-    wchar_t name[32] = {};
-    GetClassNameW(window, name, 32);
-    if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(window))
-        reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-    return TRUE;
-}
-
 // The files of a folder of the build's program folder into the same folder of the staged one.
 bool CopyProgramFolderFiles(const std::wstring& relative, const std::wstring& stagedFolder)
 {
@@ -280,9 +234,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
         return;
     }
     // The device page's two edits, name above folder.
-    std::vector<HWND> edits;
-    EnumChildWindows(dialog, CollectVisibleEdit, reinterpret_cast<LPARAM>(&edits));
-    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return CentreOf(a).y < CentreOf(b).y; });
+    const std::vector<HWND> edits = VisibleEdits(dialog);
     ASSERT_EQ(2u, edits.size()) << "the device page's name and folder";
     SetWindowTextW(edits[0], name.c_str());
     SetWindowTextW(edits[1], folder.c_str());
