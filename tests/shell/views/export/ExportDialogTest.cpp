@@ -208,7 +208,11 @@ TEST_F(ExportDialog, AProfilePickedInThePopupFillsTheResult)
     EXPECT_EQ(1, dialog->GetListKind());
     EXPECT_EQ(0, dialog->GetTabState());
     EXPECT_EQ(1, shell.executive.GetValue(L"BtnDev", 0));
-    ASSERT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+
+    // The user's next click, on "Create", makes the result and ends the dialog.
+    ClickWindow(Control(dialog.get(), L"BtnSaveVideo"));
+    testwin::PumpUntil([&] { return !::IsWindowVisible(dialog->m_hWnd); }, 100);
+    EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd)) << "the first click after the pick was lost";
     ExpectSame(Expected(*profile), dialog->GetResult());
 }
 
