@@ -129,8 +129,9 @@ int LeastAlike(const std::vector<std::wstring>& pictures, COLORREF shown, COLORR
     return chosen;
 }
 
-// Close enough for a picture stretched on the screen.
-constexpr int kSameLook = 40;
+// Close enough for a picture stretched on the screen (a stretched picture keeps its mean within a
+// few steps); a pick must look farther than this from what was there, or its drag cannot be told.
+constexpr int kSameLook = 20;
 
 std::string AttributeAfter(const std::string& text, size_t from, const char* name)
 {
@@ -191,6 +192,7 @@ int DragTransitionOntoSlide(HWND main, const std::wstring& skinFolder, int slot)
         ADD_FAILURE() << "no transition picture could be read";
         return 0;
     }
+    EXPECT_GT(ColourDistance(before, wanted), kSameLook) << "every transition looks like the slide's own";
     SaveShot(main, L"session-transitions");
     SetForegroundWindow(main);
     programtest::DragFromTo(CentreOfRect(grid.Cell(cell)), CentreOfRect(box));
@@ -241,11 +243,13 @@ STitlePick DragTitleOntoCard(HWND main, const std::wstring& skinFolder)
         }
     }
     COLORREF wanted = 0;
-    const int cell = LeastAlike(thumbs, ScreenMeanColour(MiddleHalf(box)), &wanted);
+    const COLORREF before = ScreenMeanColour(MiddleHalf(box));
+    const int cell = LeastAlike(thumbs, before, &wanted);
     if (cell < 0) {
         ADD_FAILURE() << "no title picture could be read";
         return {};
     }
+    EXPECT_GT(ColourDistance(before, wanted), kSameLook) << "every title looks like the card's";
     SaveShot(main, L"session-titles");
     SetForegroundWindow(main);
     programtest::DragFromTo(CentreOfRect(grid.Cell(cell)), CentreOfRect(box));
