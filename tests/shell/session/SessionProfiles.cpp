@@ -63,12 +63,13 @@ const CConvertProfile* ShownProfile(HWND window)
     return nullptr;
 }
 
-bool ProfileForAShortRun(const wchar_t* category, const CConvertProfile& other, int* group, int* item)
+const CConvertProfile* ProfileForAShortRun(const wchar_t* category, const CConvertProfile& other, int* group, int* item)
 {
     CConvertProfileStore* store = profile_runs::ShippedProfileStore();
     if (!store)
-        return false;
+        return nullptr;
     const std::vector<SProfileGroup> groups = store->GetGroups(category);
+    const CConvertProfile* chosen = nullptr;
     long smallest = 0;
     for (size_t g = 0; g < groups.size(); ++g) {
         for (size_t i = 0; i < groups[g].items.size(); ++i) {
@@ -79,12 +80,13 @@ bool ProfileForAShortRun(const wchar_t* category, const CConvertProfile& other, 
             const long area = frame.cx * frame.cy;
             if (area > 0 && (smallest == 0 || area < smallest)) {
                 smallest = area;
+                chosen = profile;
                 *group = static_cast<int>(g);
                 *item = static_cast<int>(i);
             }
         }
     }
-    return smallest > 0;
+    return chosen;
 }
 
 std::string ProfileStoreProblem()

@@ -25,10 +25,10 @@ SProbedProfile ProbedProfileOf(const CConvertProfile& profile);
 // not be read).
 const CConvertProfile* ShownProfile(HWND window);
 
-// Where the popup over the category's groups ("Device" or "Format") holds the profile a user
-// picks for a short run: a container other than that of the given profile, the smallest default
-// frame. False when the category has none.
-bool ProfileForAShortRun(const wchar_t* category, const CConvertProfile& other, int* group, int* item);
+// The profile of the category's groups ("Device" or "Format") a user picks for a short run: a
+// container other than that of the given profile, the smallest default frame; and where the popup
+// over those groups holds it. Null when the category has none.
+const CConvertProfile* ProfileForAShortRun(const wchar_t* category, const CConvertProfile& other, int* group, int* item);
 
 // The store's reason when it could not be read; empty when it was.
 std::string ProfileStoreProblem();

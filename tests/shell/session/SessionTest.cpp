@@ -11,7 +11,6 @@
 #include "common/Path.h"
 #include "common/StringConv.h"
 #include "tests/shell/app/ProgramFolder.h"
-#include "tests/engine/profile_runs/ShippedProfiles.h"
 #include "tests/shell/app/ProgramRun.h"
 #include "tests/shell/session/SessionProfiles.h"
 #include "tests/shell/session/SessionSupport.h"
@@ -181,24 +180,6 @@ bool HostEncodersRunning()
 
 enum class EProduction { ToTheEnd, CancelledMidway };
 
-// A popup of the program over the export dialog: a visible top-level window other than those
-// given that is neither a tooltip nor a dialog.
-HWND WaitForPopup(const programtest::CProgramRun& run, const std::vector<HWND>& known, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    do {
-        for (HWND window : run.TopLevelWindows()) {
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            if (IsWindowVisible(window) && std::find(known.begin(), known.end(), window) == known.end() &&
-                wcscmp(className, L"tooltips_class32") != 0 && wcscmp(className, L"#32770") != 0)
-                return window;
-        }
-        Sleep(100);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
-}
-
 // "Devices": the popup over the device groups opens at the button; the arrow keys walk to the
 // profile for a short run (another container than the one shown, the smallest frame) and Enter
 // picks it. The profile the dialog then shows, or null.
@@ -206,15 +187,13 @@ const CConvertProfile* PickProfileInTheDialogsPopup(const programtest::CProgramR
                                                     const CConvertProfile& shown)
 {
     int group = 0, item = 0;
-    if (!ProfileForAShortRun(L"Device", shown, &group, &item)) {
+    const CConvertProfile* wanted = ProfileForAShortRun(L"Device", shown, &group, &item);
+    if (!wanted) {
         ADD_FAILURE() << "no device profile with another container than " << nsWin::WideToUtf8(shown.GetFormat());
         return nullptr;
     }
-    CConvertProfileStore* store = profile_runs::ShippedProfileStore();
-    const CConvertProfile* wanted =
-        store->FindProfile(store->GetGroups(L"Device")[static_cast<size_t>(group)].items[static_cast<size_t>(item)].profileId);
     ClickCaption(dialog, L"Devices");
-    HWND popup = WaitForPopup(run, {main, dialog}, 5000);
+    HWND popup = WaitForOtherWindow(run, {main, dialog}, 0, 5000);
     if (!popup) {
         ADD_FAILURE() << "no profile popup at \"Devices\"";
         return nullptr;
@@ -258,7 +237,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
         std::wstring texts;
         for (const SWindowText& each : VisibleTexts(dialog))
             texts += each.className + L":" + each.text + L" | ";
-        ADD_FAILURE() << "the dialog names no shipped profile: " << nsWin::WideToUtf8(texts) << " "
+        ADD_FAILURE() << "no shipped profile to produce with; the dialog shows " << nsWin::WideToUtf8(texts) << " "
                       << ProfileStoreProblem();
         PressKey(VK_ESCAPE);
         programtest::ClickAt(POINT{CentreOf(dialog).x + 330, CentreOf(dialog).y - 226}); // its close button
