@@ -146,12 +146,12 @@ std::string AttributeAfter(const std::string& text, size_t from, const char* nam
 
 } // namespace
 
-int DragTransitionOntoSlide(HWND main, const std::wstring& skinFolder, int slot)
+STransitionPick DragTransitionOntoSlide(HWND main, const std::wstring& skinFolder, int slot)
 {
     HWND tab = FindByText(main, L"Transitions");
     if (!tab) {
         ADD_FAILURE() << "no Transitions tab";
-        return 0;
+        return {};
     }
     SetForegroundWindow(main);
     programtest::ClickAt(CentreOf(tab));
@@ -166,13 +166,11 @@ int DragTransitionOntoSlide(HWND main, const std::wstring& skinFolder, int slot)
     int sx = 0, sy = 0, sw = 0, sh = 0, tx = 0, ty = 0, tw = 0, th = 0;
     if (swscanf(first, L"%d,%d,%d,%d", &sx, &sy, &sw, &sh) != 4 || swscanf(second, L"%d,%d,%d,%d", &tx, &ty, &tw, &th) != 4) {
         ADD_FAILURE() << "the skin places no slide boxes";
-        return 0;
+        return {};
     }
     const int pitch = (tx + tw - sx) + (tx - (sx + sw));
-    const POINT origin = ClientOrigin(main);
-    const RECT box = Offset(RECT{strip.left + tx + slot * pitch, strip.top + ty, strip.left + tx + slot * pitch + tw,
-                                 strip.top + ty + th},
-                            origin);
+    const RECT inMain{strip.left + tx + slot * pitch, strip.top + ty, strip.left + tx + slot * pitch + tw, strip.top + ty + th};
+    const RECT box = Offset(inMain, ClientOrigin(main));
 
     // The transitions in the grid's order, as the program's template store lists them.
     SC_Profile_Templates* store = SC_Profile_Templates::GetInstance();
@@ -190,7 +188,7 @@ int DragTransitionOntoSlide(HWND main, const std::wstring& skinFolder, int slot)
     const int cell = LeastAlike(icons, before, &wanted);
     if (cell < 0) {
         ADD_FAILURE() << "no transition picture could be read";
-        return 0;
+        return {};
     }
     EXPECT_GT(ColourDistance(before, wanted), kSameLook) << "every transition looks like the slide's own";
     SaveShot(main, L"session-transitions");
@@ -201,7 +199,7 @@ int DragTransitionOntoSlide(HWND main, const std::wstring& skinFolder, int slot)
     EXPECT_LT(ColourDistance(after, wanted), kSameLook)
         << "the slide's transition box shows the dragged transition " << ids[static_cast<size_t>(cell)] << " ("
         << nsWin::WideToUtf8(icons[static_cast<size_t>(cell)]) << ")";
-    return ids[static_cast<size_t>(cell)];
+    return STransitionPick{ids[static_cast<size_t>(cell)], SShownPick{inMain, wanted}};
 }
 
 STitlePick DragTitleOntoCard(HWND main, const std::wstring& skinFolder)
@@ -221,8 +219,8 @@ STitlePick DragTitleOntoCard(HWND main, const std::wstring& skinFolder)
         ADD_FAILURE() << "the skin places no title card";
         return {};
     }
-    const RECT box = Offset(RECT{card[0] + card[5], card[1] + card[6], card[0] + card[5] + card[7], card[1] + card[6] + card[8]},
-                            ClientOrigin(main));
+    const RECT inMain{card[0] + card[5], card[1] + card[6], card[0] + card[5] + card[7], card[1] + card[6] + card[8]};
+    const RECT box = Offset(inMain, ClientOrigin(main));
 
     // The page opens on its first group: its titles, and those of groups the store does not list.
     SC_Profile_Templates* store = SC_Profile_Templates::GetInstance();
@@ -257,7 +255,14 @@ STitlePick DragTitleOntoCard(HWND main, const std::wstring& skinFolder)
     const SC_Title_Profile& title = *titles[static_cast<size_t>(cell)];
     EXPECT_LT(ColourDistance(ScreenMeanColour(MiddleHalf(box)), wanted), kSameLook)
         << "the card shows the dragged title " << nsWin::WideToUtf8(title.description);
-    return STitlePick{nsWin::FileNameOf(title.thumbPath), title.texts.empty() ? std::wstring() : title.texts.front().content};
+    return STitlePick{nsWin::FileNameOf(title.thumbPath), title.texts.empty() ? std::wstring() : title.texts.front().content,
+                      SShownPick{inMain, wanted}};
+}
+
+bool StillShows(HWND main, const SShownPick& shown)
+{
+    const RECT box = Offset(shown.inMain, ClientOrigin(main));
+    return ColourDistance(ScreenMeanColour(MiddleHalf(box)), shown.look) < kSameLook;
 }
 
 int SavedTransitionOf(const std::string& project, const std::string& fileName)

@@ -9,19 +9,35 @@
 
 namespace sessiontest {
 
+// How a pick shows on the main window: the box it is drawn in (client coordinates) and the mean
+// colour of the box's middle.
+struct SShownPick {
+    RECT inMain{};
+    COLORREF look = 0;
+};
+
+struct STransitionPick {
+    int id = 0;
+    SShownPick shown;
+};
+
 struct STitlePick {
     std::wstring thumbName; // the file name of the title's picture
     std::wstring firstText;
+    SShownPick shown;
 };
 
 // Shows the Transitions page and drags the transition that looks least like what the slot's
-// transition box shows now onto that box; checks that the box then shows it. The transition's id,
-// or 0 on failure (reported).
-int DragTransitionOntoSlide(HWND main, const std::wstring& skinFolder, int slot);
+// transition box shows now onto that box; checks that the box then shows it. Id 0 on failure
+// (reported).
+STransitionPick DragTransitionOntoSlide(HWND main, const std::wstring& skinFolder, int slot);
 
 // Shows the Titles page and drags the title of the first group that looks least like the card's
 // picture onto the card; checks that the card then shows it. An empty pick on failure (reported).
 STitlePick DragTitleOntoCard(HWND main, const std::wstring& skinFolder);
+
+// True when the main window shows the pick as it did when it was made.
+bool StillShows(HWND main, const SShownPick& shown);
 
 // From the text of a saved project: the transition kept for the slide of that file (-1 when the
 // project holds no such slide), and the title card's picture name and first text.

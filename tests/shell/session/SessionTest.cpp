@@ -309,6 +309,8 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
 {
     const std::wstring f = WithBackslash(media.Path());
     const std::wstring project = f + L"Urlaub";
+    STransitionPick transition;
+    STitlePick title;
     {
         programtest::CProgramRun run;
         HWND main = StartAndPassTheMediaPage(run, staged);
@@ -336,8 +338,8 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         SaveShot(main, L"session-preview");
 
         // A transition for the first slide and a title for the card, dragged from their pages.
-        const int transition = DragTransitionOntoSlide(main, staged.SkinFolder(), 0);
-        const STitlePick title = DragTitleOntoCard(main, staged.SkinFolder());
+        transition = DragTransitionOntoSlide(main, staged.SkinFolder(), 0);
+        title = DragTitleOntoCard(main, staged.SkinFolder());
         SaveShot(main, L"session-templates");
 
         // Another device profile from the profile button's popup, by keyboard.
@@ -363,7 +365,7 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         Sleep(1000);
         ASSERT_TRUE(testsupport::FileExists(project + L".KVZ")) << "saved with the project extension";
         const std::string kept = testsupport::ReadBytes(project + L".KVZ");
-        EXPECT_EQ(transition, SavedTransitionOf(kept, "Strand.jpg")) << "the first slide keeps the dragged transition";
+        EXPECT_EQ(transition.id, SavedTransitionOf(kept, "Strand.jpg")) << "the first slide keeps the dragged transition";
         EXPECT_EQ(title.thumbName, SavedTitle(kept).thumbName) << "the card keeps the dragged title";
         EXPECT_EQ(title.firstText, SavedTitle(kept).firstText);
 
@@ -386,6 +388,8 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Open Project file", project + L".KVZ"));
     Sleep(1500);
     EXPECT_TRUE(IsCaptionEnabled(main, L"Create Video")) << "the storyboard is back";
+    EXPECT_TRUE(StillShows(main, transition.shown)) << "the first slide shows its transition again";
+    EXPECT_TRUE(StillShows(main, title.shown)) << "the card shows its title again";
     SaveShot(main, L"session-reopened");
     // Saved again, the storyboard writes the same file.
     ClickCaption(main, L"Save");
