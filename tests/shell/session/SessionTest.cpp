@@ -355,6 +355,7 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         wchar_t chosen[256] = {};
         GetWindowTextW(profile, chosen, 256);
         EXPECT_STRNE(L"HD TV (1080p)", chosen) << "the pick shows on the button";
+        SaveShot(profile, L"session-profile-button");
 
         // A production cancelled midway leaves the program ready for the next, which runs to its end.
         ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Abgebrochen", EProduction::CancelledMidway);
