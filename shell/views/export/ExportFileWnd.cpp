@@ -189,9 +189,18 @@ void CExportFileWnd::OpenProfilePopup(const wchar_t* name, const wchar_t* catego
     CWnd* anchorControl = FindControl(name);
     if (store && anchorControl) {
         const RECT anchor = anchorControl->GetWindowRect();
+        // The tab's tip would come back over the popup while the cursor rests on the tab; the
+        // tips return when the dialog is active again.
+        if (CToolTipCtrl* tips = GetToolTip(); tips && tips->m_hWnd) {
+            tips->Activate(FALSE);
+            m_tipsHeld = true;
+        }
         if (CProfilePopup* popup = CProfilePopup::Create(store->GetGroups(category), this, GetViewBlock().settings, &anchor)) {
             popup->SetLanguage(GetViewBlock().language);
             popup->Select(0, item);
+        } else if (m_tipsHeld) {
+            m_tipsHeld = false;
+            GetToolTip()->Activate(TRUE);
         }
     }
     ShowControl(L"BtnSaveVideo", true);
@@ -267,6 +276,11 @@ LRESULT CExportFileWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kProfilePopupPick)
         return OnProfileSelected(static_cast<int>(lParam));
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && m_tipsHeld) {
+        m_tipsHeld = false;
+        if (CToolTipCtrl* tips = GetToolTip(); tips && tips->m_hWnd)
+            tips->Activate(TRUE);
+    }
     if (message == WM_SIZE_NOTICE) {
         m_maxTrack = SIZE{static_cast<LONG>(wParam), static_cast<LONG>(lParam)};
         return 0;

@@ -75,6 +75,7 @@ private:
     CFaceBookUploadWnd* m_faceBookPage = nullptr;
     CDeviceWnd* m_devicePage = nullptr;
     int m_listKind = 0;
+    bool m_tipsHeld = false; // while a profile popup is open
     nsExport::SExportProfile m_profile;
     SIZE m_maxTrack{};
     int m_tabState = 0;

@@ -226,6 +226,41 @@ TEST_F(ExportDialog, AProfilePickedInThePopupFillsTheResult)
     ExpectSame(Expected(*profile), dialog->GetResult());
 }
 
+TEST_F(ExportDialog, TheTabsTipDoesNotStayOverThePopupItOpened)
+{
+    HWND tab = Control(dialog.get(), L"BtnDev");
+    ASSERT_NE(nullptr, tab);
+    ASSERT_TRUE(dialog->GetToolTip() && dialog->GetToolTip()->m_hWnd);
+    const HWND tip = dialog->GetToolTip()->m_hWnd;
+    ::SetForegroundWindow(dialog->m_hWnd);
+    RECT rect{};
+    ::GetWindowRect(tab, &rect);
+    const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    popuptest::MoveCursorTo(POINT{centre.x - 3, centre.y});
+    popuptest::MoveCursorTo(centre);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }, 200)) << "the tab's tip shows";
+
+    ClickWindow(tab);
+    HWND popup = nullptr;
+    ASSERT_TRUE(testwin::PumpUntil([&] {
+        popup = ::GetFocus();
+        return popup && popup != dialog->m_hWnd && !::IsChild(dialog->m_hWnd, popup) && ::IsWindowVisible(popup);
+    }));
+    // The cursor rests on the tab while the user looks at the popup.
+    bool tipShown = false;
+    testwin::PumpUntil([&] { return (tipShown = tipShown || ::IsWindowVisible(tip)), false; }, 150);
+    EXPECT_FALSE(tipShown) << "the tip came back over the popup";
+    popuptest::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !::IsWindow(popup); }));
+    testwin::PumpUntil([] { return false; }, 20);
+    EXPECT_FALSE(::IsWindowVisible(tip));
+    // Back on the dialog, the tips show again.
+    popuptest::MoveCursorTo(POINT{centre.x, rect.bottom + 40});
+    testwin::PumpUntil([] { return false; }, 30);
+    popuptest::MoveCursorTo(centre);
+    EXPECT_TRUE(testwin::PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }, 200)) << "the tips are back";
+}
+
 TEST_F(ExportDialog, TheAdvancedButtonTogglesThePageOncePerClickAndItsChoicesCount)
 {
     HWND button = Control(dialog.get(), L"BtnAdvset");
