@@ -329,7 +329,8 @@ void CBitmapBtn::OnLButtonUp(UINT flags, POINT point)
 void CBitmapBtn::OnKillFocus(HWND next)
 {
     CButton::OnKillFocus(next);
-    if (!m_locked) {
+    // A checked button shows its check, focused or not.
+    if (!m_locked && !m_checked) {
         m_previousState = m_state;
         m_state = kNormal;
         StopFade();

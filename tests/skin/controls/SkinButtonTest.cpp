@@ -120,6 +120,17 @@ TEST_F(SkinButtons, CheckedWhileHoveredLetsTheMouseGoWhenTheCursorLeaves)
     EXPECT_TRUE(Button(0).GetCheck());
 }
 
+TEST_F(SkinButtons, CheckedStaysDownWhenItLosesTheFocus)
+{
+    ::SetFocus(Button(0).m_hWnd);
+    Button(0).SetCheck(TRUE);
+    ::SetFocus(dialog.m_hWnd);
+    Button(0).UpdateWindow();
+    testwin::PumpPending();
+    EXPECT_EQ(Button(0).GetButtonState(), CBitmapBtn::kDown);
+    EXPECT_EQ(Shown(0), kDown);
+}
+
 TEST_F(SkinButtons, DisabledShowsItsPictureUntilEnabledAgain)
 {
     dialog.EnableButton(L"PLAY", FALSE);
