@@ -63,11 +63,11 @@ private:
 // The DC of the whole window, frame included (GetWindowDC / ReleaseDC).
 class CWindowAreaDC : public CDC {
 public:
-    explicit CWindowAreaDC(HWND window) : m_owner(window) { Attach(m_owner.Get()); }
+    explicit CWindowAreaDC(HWND window) : m_owner(window, nsWin::CWindowDC::EArea::Whole) { Attach(m_owner.Get()); }
     ~CWindowAreaDC() override { RestoreState(); }
 
 private:
-    nsWin::CWholeWindowDC m_owner;
+    nsWin::CWindowDC m_owner;
 };
 
 // BeginPaint / EndPaint for one WM_PAINT.

@@ -69,10 +69,15 @@ private:
     HGDIOBJ m_previous;
 };
 
-// The DC of a window (GetDC/ReleaseDC); a null window gives the screen DC.
+// The DC of a window, released with ReleaseDC: its client area (GetDC; a null window gives the
+// screen DC), or the whole window with its frame (GetWindowDC).
 class CWindowDC {
 public:
-    explicit CWindowDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    enum class EArea { Client, Whole };
+    explicit CWindowDC(HWND window, EArea area = EArea::Client)
+        : m_window(window), m_dc(area == EArea::Whole ? GetWindowDC(window) : GetDC(window))
+    {
+    }
     ~CWindowDC()
     {
         if (m_dc)
@@ -80,25 +85,6 @@ public:
     }
     CWindowDC(const CWindowDC&) = delete;
     CWindowDC& operator=(const CWindowDC&) = delete;
-    HDC Get() const { return m_dc; }
-    operator HDC() const { return m_dc; }
-
-private:
-    HWND m_window;
-    HDC m_dc;
-};
-
-// The DC of a whole window, frame included (GetWindowDC/ReleaseDC).
-class CWholeWindowDC {
-public:
-    explicit CWholeWindowDC(HWND window) : m_window(window), m_dc(GetWindowDC(window)) {}
-    ~CWholeWindowDC()
-    {
-        if (m_dc)
-            ReleaseDC(m_window, m_dc);
-    }
-    CWholeWindowDC(const CWholeWindowDC&) = delete;
-    CWholeWindowDC& operator=(const CWholeWindowDC&) = delete;
     HDC Get() const { return m_dc; }
     operator HDC() const { return m_dc; }
 

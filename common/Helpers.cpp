@@ -4,20 +4,13 @@
 #include <cwctype>
 #include <mutex>
 
+#include "common/TrimText.h"
+
 namespace {
 
 bool IsBlank(wchar_t c) { return std::iswspace(c) != 0; }
 
-std::wstring Trimmed(const std::wstring& text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
+std::wstring Trimmed(const std::wstring& text) { return nsWin::TrimmedWhere(text, IsBlank); }
 
 // Leading blanks skipped, reading stops at the first non-digit; no number gives 0.
 int LeadingDecimal(const std::wstring& text)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "common/TrimText.h"
+
 namespace nsWin {
 
 namespace {
@@ -317,16 +319,7 @@ private:
         }
     }
 
-    static std::wstring Trimmed(const std::wstring& text)
-    {
-        size_t first = 0;
-        size_t last = text.size();
-        while (first < last && IsSpace(text[first]))
-            ++first;
-        while (last > first && IsSpace(text[last - 1]))
-            --last;
-        return text.substr(first, last - first);
-    }
+    static std::wstring Trimmed(const std::wstring& text) { return nsWin::TrimmedWhere(text, IsSpace); }
 
     std::wstring_view m_text;
     SMarkupTree& m_tree;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "common/TextDecode.h"
+#include "common/TrimText.h"
 
 #include <unordered_set>
 
@@ -11,16 +12,7 @@ namespace nsWin {
 
 bool IsIniBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f'; }
 
-std::wstring TrimIniBlanks(const std::wstring& text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsIniBlank(text[first]))
-        ++first;
-    while (last > first && IsIniBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
+std::wstring TrimIniBlanks(const std::wstring& text) { return TrimmedWhere(text, IsIniBlank); }
 
 bool ReadIniFileText(const std::wstring& path, std::wstring& text)
 {

@@ -6,6 +6,7 @@
 
 #include "common/Path.h"
 #include "common/Helpers.h"
+#include "common/TrimText.h"
 #include "engine/titles/TitleFont.h"
 
 namespace {
@@ -18,11 +19,7 @@ bool IsExistingFile(const std::wstring& path)
 
 std::wstring Trimmed(const std::wstring& text)
 {
-    const size_t first = text.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos)
-        return {};
-    const size_t last = text.find_last_not_of(L" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return nsWin::TrimmedWhere(text, [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; });
 }
 
 } // namespace

@@ -146,7 +146,7 @@ void PaintOverlay(HWND window)
     SState* state = StateOf(window);
     if (!state)
         return;
-    const nsWin::CWholeWindowDC dc(window);
+    const nsWin::CWindowDC dc(window, nsWin::CWindowDC::EArea::Whole);
     if (!dc.Get())
         return;
     RECT windowRect{};

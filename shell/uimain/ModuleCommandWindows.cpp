@@ -40,6 +40,18 @@ IMorviAppModuleView* FindIn(const std::vector<IMorviAppModuleView*>& views, cons
     return nullptr;
 }
 
+void CollectIn(const std::vector<IMorviAppModuleView*>& views, const wchar_t* name, int depth,
+               std::vector<IMorviAppModuleView*>& found)
+{
+    for (IMorviAppModuleView* view : views) {
+        if (lstrcmpiW(ViewName(view).c_str(), name) == 0)
+            found.push_back(view);
+        if (depth > 0)
+            if (auto* dialog = dynamic_cast<CSkinDialogEx*>(view))
+                CollectIn(dialog->GetAppViews(), name, depth - 1, found);
+    }
+}
+
 } // namespace
 
 CModuleCommandWindows::CModuleCommandWindows(CMainAppDlg& main) : m_main(main) {}
@@ -51,6 +63,14 @@ IMorviAppModuleView* CModuleCommandWindows::FindView(const wchar_t* name)
     if (!m_main.m_hWnd)
         return nullptr;
     return FindIn(m_main.GetAppViews(), name, 3);
+}
+
+std::vector<IMorviAppModuleView*> CModuleCommandWindows::FindViews(const wchar_t* name)
+{
+    std::vector<IMorviAppModuleView*> found;
+    if (m_main.m_hWnd)
+        CollectIn(m_main.GetAppViews(), name, 3, found);
+    return found;
 }
 
 CTiltleWnd* CModuleCommandWindows::Title()

@@ -80,6 +80,8 @@ public:
 
     // The view of that name among the main window's views and the views they host.
     IMorviAppModuleView* FindView(const wchar_t* name);
+    // Every view of that name there (the title and transition pages each host their own lists).
+    std::vector<IMorviAppModuleView*> FindViews(const wchar_t* name);
     CSkinDialogEx* MediaNavigationDialog() const { return m_mediaNav.get(); }
 
 private:

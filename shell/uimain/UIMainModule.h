@@ -69,6 +69,8 @@ public:
     HRESULT OnBtnStart(const wchar_t* name, int kind, SCommandParam* param) override;
     HRESULT OnBtnSaveVideo(const wchar_t* name, int kind, SCommandParam* param) override;
     HRESULT OnCbResolution(const wchar_t* name, int kind, SCommandParam* param) override;
+    // The online template page (TemplateCommands.cpp).
+    HRESULT OnBtnDownProfile(const wchar_t* name, int kind, SCommandParam* param) override;
     // The export dialog once "BtnStart" has made it, else null.
     CExportFileWnd* ExportDialog() const { return m_exportDialog.get(); }
 

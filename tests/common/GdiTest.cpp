@@ -12,7 +12,6 @@ static_assert(!std::is_copy_constructible_v<nsWin::CBitmapHandle>);
 static_assert(!std::is_copy_constructible_v<nsWin::CScopedSelect>);
 static_assert(!std::is_copy_constructible_v<nsWin::CMemoryDC>);
 static_assert(!std::is_copy_constructible_v<nsWin::CWindowDC>);
-static_assert(!std::is_copy_constructible_v<nsWin::CWholeWindowDC>);
 static_assert(!std::is_copy_constructible_v<nsWin::CDibSection>);
 static_assert(!std::is_copy_constructible_v<nsWin::CGdiplusSession>);
 

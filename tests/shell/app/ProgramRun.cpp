@@ -250,6 +250,19 @@ void ClickAt(POINT screen)
     Sleep(300);
 }
 
+void DoubleClickAt(POINT screen)
+{
+    SendMouse(0, screen);
+    Sleep(150);
+    for (int click = 0; click < 2; ++click) {
+        SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+        Sleep(40);
+        SendMouse(MOUSEEVENTF_LEFTUP, screen);
+        Sleep(40);
+    }
+    Sleep(300);
+}
+
 void DragFromTo(POINT from, POINT to)
 {
     SendMouse(0, from);

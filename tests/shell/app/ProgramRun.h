@@ -53,5 +53,6 @@ private:
 // Screen-position input through the system, as a user's mouse gives it.
 void ClickAt(POINT screen);
 void DragFromTo(POINT from, POINT to);
+void DoubleClickAt(POINT screen);
 
 } // namespace programtest

@@ -1,9 +1,13 @@
 // The real program in the default skin: the title dialog of every start comes over the main
-// window, and closing it ends the program.
+// window, closing it ends the program, and the title page's "Get More Titles" installs a download.
 #include <gtest/gtest.h>
+
+#include "common/StringConv.h"
 
 #include "tests/shell/app/ProgramFolder.h"
 #include "tests/shell/app/ProgramRun.h"
+#include "tests/shell/session/SessionSupport.h"
+#include "tests/shell/titlenav/TitleNavTestSupport.h"
 
 namespace {
 
@@ -52,4 +56,100 @@ TEST(TitleNavProgram, ClosingTheTitleDialogEndsTheProgram)
     DWORD code = 99;
     ASSERT_TRUE(run.WaitForExit(30000, &code));
     EXPECT_EQ(0u, code);
+}
+
+namespace {
+
+// The visible top-level window of the process with that caption.
+HWND WaitForCaption(const programtest::CProgramRun& run, const wchar_t* caption, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+        for (HWND window : run.TopLevelWindows()) {
+            wchar_t text[128] = {};
+            GetWindowTextW(window, text, 128);
+            if (IsWindowVisible(window) && lstrcmpW(text, caption) == 0)
+                return window;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+BOOL CALLBACK FindShownList(HWND window, LPARAM out)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (lstrcmpiW(name, L"ListBox") != 0)
+        return TRUE;
+    for (HWND up = window; up; up = GetParent(up))
+        if (!IsWindowVisible(up))
+            return TRUE;
+    *reinterpret_cast<HWND*>(out) = window;
+    return FALSE;
+}
+
+// The shown list box of the main window's current page: the title groups on the title page.
+HWND VisibleGroupList(HWND main)
+{
+    HWND found = nullptr;
+    EnumChildWindows(main, FindShownList, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+} // namespace
+
+TEST(TitleNavProgram, GetMoreTitlesInstallsADownloadedTitleAndThePageListsItsGroup)
+{
+    programtest::CStagedProgram staged(programtest::CStagedProgram::ESkin::Default);
+    ASSERT_TRUE(staged.Ready());
+    // The online page: a local page whose one template link is a package beside it.
+    testsupport::ScratchFolder source(L"online page");
+    const std::wstring package = source.File(L"9301.vtp");
+    ASSERT_TRUE(testsupport::WriteBytes(package, titlenavtest::TitlePackage(9301, L"Aurora")));
+    const std::wstring page = source.File(L"online.html");
+    ASSERT_TRUE(testsupport::WriteBytes(
+        page, "<html><body><p><a href=\"xtp://Template|9301|1|" +
+                  nsWin::WideToUtf8(titlenavtest::FileUrl(package)) + "\">Aurora</a></p></body></html>"));
+    ASSERT_TRUE(testsupport::WriteBytes(staged.Folder() + L"\\Product.ini",
+                                        "[Product]\r\nProductName=Vostrel\r\nOnlineTemplateUrl=" +
+                                            nsWin::WideToUtf8(titlenavtest::FileUrl(page)) + "\r\n"));
+
+    programtest::CProgramRun run;
+    ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
+    HWND main = run.WaitForMainWindow();
+    ASSERT_NE(nullptr, main);
+    Sleep(1000);
+    HWND titles = sessiontest::FindByText(main, L"Titles");
+    ASSERT_NE(nullptr, titles);
+    SetForegroundWindow(main);
+    programtest::ClickAt(sessiontest::CentreOf(titles));
+    Sleep(800);
+    HWND groups = VisibleGroupList(main);
+    ASSERT_NE(nullptr, groups) << "the title page's group list";
+    const LRESULT groupsBefore = SendMessageW(groups, LB_GETCOUNT, 0, 0);
+
+    HWND more = sessiontest::FindByText(main, L"Get More Titles");
+    ASSERT_NE(nullptr, more);
+    programtest::ClickAt(sessiontest::CentreOf(more));
+    HWND online = WaitForCaption(run, L"Online Templates", 15000);
+    ASSERT_NE(nullptr, online) << "the online template page";
+    Sleep(1000);
+    HWND links = GetDlgItem(online, 1002);
+    ASSERT_TRUE(links && IsWindowVisible(links)) << "the page's template links";
+    RECT row{};
+    GetWindowRect(links, &row);
+    programtest::DoubleClickAt(POINT{row.left + 40, row.top + 8});
+    const std::wstring installed = staged.Folder() + L"\\template\\Title\\9301\\Template.xml";
+    for (int i = 0; i < 150 && !testsupport::FileExists(installed); ++i)
+        Sleep(100);
+    EXPECT_TRUE(testsupport::FileExists(installed)) << "the title was installed";
+    Sleep(1000);
+    sessiontest::SaveShot(online, L"program-online-templates");
+    PostMessageW(online, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 50 && IsWindowVisible(online); ++i)
+        Sleep(100);
+    Sleep(800);
+    EXPECT_EQ(groupsBefore + 1, SendMessageW(groups, LB_GETCOUNT, 0, 0)) << "the new group is listed";
+    sessiontest::SaveShot(main, L"program-title-page-after-download");
+    run.Kill();
 }
