@@ -162,6 +162,7 @@ void ClickCaption(HWND top, const std::wstring& caption)
 constexpr int kExportWidth = 720;
 constexpr POINT kExportClose{668 + 22, 8 + 16};
 constexpr int kQualityItems = 3;
+constexpr POINT kFirstProfile{240, 55}; // in the profile popup's grid
 
 // What the export dialog shows, keyed by place: the device page, the device page with the last
 // quality chosen, the advanced page open, and the share page.
@@ -170,6 +171,7 @@ struct SExportOpening {
     std::map<std::wstring, SWindowText> quality;
     std::map<std::wstring, SWindowText> advanced;
     std::map<std::wstring, SWindowText> share;
+    std::map<std::wstring, SWindowText> shareOwnFile;
     std::map<std::wstring, SWindowText> devices;
 };
 
@@ -203,10 +205,19 @@ void PickFirstProfile(const programtest::CProgramRun& run, HWND main, HWND dialo
     HWND popup = WaitForWindowBesides(run, {main, dialog}, 0, 5000);
     ASSERT_NE(nullptr, popup) << "no profile popup";
     Sleep(400);
-    if (!shot.empty())
+    if (!shot.empty()) {
+        // The first profile hovered: its description shows as a tip.
+        RECT rect{};
+        GetWindowRect(popup, &rect);
+        HoverAt(POINT{rect.left + kFirstProfile.x, rect.top + kFirstProfile.y});
+        Sleep(1500);
         SaveShot(popup, shot.c_str());
-    PressKey(VK_RIGHT); // into the group's profiles
-    PressKey(VK_RETURN);
+    }
+    PressKey(VK_RETURN); // the hovered profile
+    if (IsWindow(popup) && IsWindowVisible(popup)) {
+        PressKey(VK_RIGHT); // into the group's profiles, on the first
+        PressKey(VK_RETURN);
+    }
     Sleep(800);
     ASSERT_FALSE(IsWindow(popup) && IsWindowVisible(popup)) << "the profile popup stayed";
 }
@@ -215,7 +226,8 @@ void PickFirstProfile(const programtest::CProgramRun& run, HWND main, HWND dialo
 // the captions of the advanced and share buttons), and closes it again.
 void ReadExportDialog(const programtest::CProgramRun& run, HWND main, const std::wstring& create,
                       const std::wstring& advanced, const std::wstring& share, const std::wstring& devices,
-                      const std::wstring& formats, const wchar_t* shot, SExportOpening& opening)
+                      const std::wstring& formats, const std::wstring& createAndUpload, const wchar_t* shot,
+                      SExportOpening& opening)
 {
     ClickCaption(main, create);
     HWND dialog = WaitForWindowBesides(run, {main}, kExportWidth, 15000);
@@ -234,6 +246,11 @@ void ReadExportDialog(const programtest::CProgramRun& run, HWND main, const std:
     ClickCaption(dialog, share);
     opening.share = ByPlace(dialog);
     SaveShot(dialog, (std::wstring(shot) + L"-share").c_str());
+    // Create-and-upload off: a file of the user's, and the upload button in place of create.
+    ClickCaption(dialog, createAndUpload);
+    opening.shareOwnFile = ByPlace(dialog);
+    SaveShot(dialog, (std::wstring(shot) + L"-share-own-file").c_str());
+    ClickCaption(dialog, createAndUpload);
     // A device profile names its list otherwise; a format profile after it lists formats again for
     // the next opening, which starts as this one did.
     PickFirstProfile(run, main, dialog, devices, std::wstring(shot) + L"-device-popup");
@@ -373,7 +390,8 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     const std::map<std::wstring, std::wstring> words = ReadLanguageSections(
         languageFile, {L"Common", L"PopupProfile", L"ExportFileWnd", L"DeviceWnd", L"AdvsetCofWnd",
                        L"FaceBookUploadWnd", L"YoutebeUploadWnd"});
-    for (const wchar_t* word : {L"My Video", L"Advanced", L"Share", L"Devices", L"Formats"})
+    for (const wchar_t* word : {L"My Video", L"Advanced", L"Share", L"Devices", L"Formats", L"Create",
+                                L"Create the video and upload it"})
         ASSERT_TRUE(words.count(word)) << testing::PrintToString(std::wstring(word));
 
     // A production needs the encoders, the silent track and the media reader beside the program.
@@ -396,7 +414,8 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     Sleep(1500);
 
     SExportOpening english;
-    ReadExportDialog(run, main, L"Create Video", L"Advanced", L"Share", L"Devices", L"Formats", L"export-english", english);
+    ReadExportDialog(run, main, L"Create Video", L"Advanced", L"Share", L"Devices", L"Formats",
+                     L"Create the video and upload it", L"export-english", english);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(english.device.size(), 10u);
     ASSERT_GT(english.share.size(), 8u);
@@ -404,25 +423,28 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     ChooseLanguage(main, L"More", 0);
     SExportOpening german;
     ReadExportDialog(run, main, mainWords.at(L"Create Video"), words.at(L"Advanced"), words.at(L"Share"),
-                     words.at(L"Devices"), words.at(L"Formats"), L"export-german", german);
+                     words.at(L"Devices"), words.at(L"Formats"), words.at(L"Create the video and upload it"),
+                     L"export-german", german);
     ASSERT_FALSE(HasFatalFailure());
     ExpectGerman(english.device, german.device, words, "device page");
     ExpectGerman(english.quality, german.quality, words, "device page, last quality");
     ExpectGerman(english.advanced, german.advanced, words, "advanced page");
     ExpectGerman(english.share, german.share, words, "share page");
+    ExpectGerman(english.shareOwnFile, german.shareOwnFile, words, "share page, own file");
     ExpectGerman(english.devices, german.devices, words, "device profile");
     CheckGermanProduction(run, main, mainWords.at(L"Create Video"), words.at(L"Create"), progressWords);
     ASSERT_FALSE(HasFatalFailure());
 
     ChooseLanguage(main, mainWords.at(L"More").c_str(), 1);
     SExportOpening again;
-    ReadExportDialog(run, main, L"Create Video", L"Advanced", L"Share", L"Devices", L"Formats", L"export-english-again",
-                     again);
+    ReadExportDialog(run, main, L"Create Video", L"Advanced", L"Share", L"Devices", L"Formats",
+                     L"Create the video and upload it", L"export-english-again", again);
     ASSERT_FALSE(HasFatalFailure());
     ExpectSame(english.device, again.device, "device page");
     ExpectSame(english.quality, again.quality, "device page, last quality");
     ExpectSame(english.advanced, again.advanced, "advanced page");
     ExpectSame(english.share, again.share, "share page");
+    ExpectSame(english.shareOwnFile, again.shareOwnFile, "share page, own file");
     ExpectSame(english.devices, again.devices, "device profile");
     run.Kill();
 }
