@@ -163,6 +163,7 @@ constexpr int kExportWidth = 720;
 constexpr POINT kExportClose{668 + 22, 8 + 16};
 constexpr int kQualityItems = 3;
 constexpr POINT kFirstProfile{240, 55}; // in the profile popup's grid
+constexpr POINT kChooseVideoFile{180 + 472 + 18, 100 + 234 + 14}; // the share page's file button
 
 // What the export dialog shows, keyed by place: the device page, the device page with the last
 // quality chosen, the advanced page open, and the share page.
@@ -226,8 +227,8 @@ void PickFirstProfile(const programtest::CProgramRun& run, HWND main, HWND dialo
 // the captions of the advanced and share buttons), and closes it again.
 void ReadExportDialog(const programtest::CProgramRun& run, HWND main, const std::wstring& create,
                       const std::wstring& advanced, const std::wstring& share, const std::wstring& devices,
-                      const std::wstring& formats, const std::wstring& createAndUpload, const wchar_t* shot,
-                      SExportOpening& opening)
+                      const std::wstring& formats, const std::wstring& createAndUpload,
+                      const std::wstring& fileDialogTitle, const wchar_t* shot, SExportOpening& opening)
 {
     ClickCaption(main, create);
     HWND dialog = WaitForWindowBesides(run, {main}, kExportWidth, 15000);
@@ -250,6 +251,17 @@ void ReadExportDialog(const programtest::CProgramRun& run, HWND main, const std:
     ClickCaption(dialog, createAndUpload);
     opening.shareOwnFile = ByPlace(dialog);
     SaveShot(dialog, (std::wstring(shot) + L"-share-own-file").c_str());
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    HoverAt(POINT{frame.left + kChooseVideoFile.x, frame.top + kChooseVideoFile.y});
+    programtest::ClickAt(POINT{frame.left + kChooseVideoFile.x, frame.top + kChooseVideoFile.y});
+    const HWND files = WaitForProcessWindow(run.ProcessId(), L"#32770", fileDialogTitle.c_str(), 10000);
+    EXPECT_NE(nullptr, files) << "no file dialog titled " << testing::PrintToString(fileDialogTitle);
+    if (files) {
+        PostMessageW(files, WM_COMMAND, IDCANCEL, 0);
+        for (int i = 0; i < 40 && IsWindowVisible(files); ++i)
+            Sleep(100);
+    }
     ClickCaption(dialog, createAndUpload);
     // A device profile names its list otherwise; a format profile after it lists formats again for
     // the next opening, which starts as this one did.
@@ -257,8 +269,6 @@ void ReadExportDialog(const programtest::CProgramRun& run, HWND main, const std:
     opening.devices = ByPlace(dialog);
     SaveShot(dialog, (std::wstring(shot) + L"-devices").c_str());
     PickFirstProfile(run, main, dialog, formats, L"");
-    RECT frame{};
-    GetWindowRect(dialog, &frame);
     SetForegroundWindow(dialog);
     HoverAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
     programtest::ClickAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
@@ -333,12 +343,31 @@ void ExpectSame(const std::map<std::wstring, SWindowText>& first, const std::map
 // A production started in German and cancelled at once: the progress window and the message of
 // its end speak German too.
 void CheckGermanProduction(const programtest::CProgramRun& run, HWND main, const std::wstring& startCaption,
-                           const std::wstring& createCaption, const std::map<std::wstring, std::wstring>& words)
+                           const std::wstring& createCaption, const std::wstring& refusedName,
+                           const std::map<std::wstring, std::wstring>& words)
 {
     ClickCaption(main, startCaption);
     HWND dialog = WaitForWindowBesides(run, {main}, kExportWidth, 15000);
     ASSERT_NE(nullptr, dialog) << "no export dialog";
     Sleep(1200);
+    // A name that is no file name is refused in German, and the dialog stays.
+    const std::vector<HWND> edits = VisibleEdits(dialog);
+    ASSERT_EQ(2u, edits.size()) << "the device page's name and folder";
+    SetWindowTextW(edits[0], L"Mein/Video");
+    Sleep(300);
+    ClickCaption(dialog, createCaption);
+    HWND refusal = WaitForWindowBesides(run, {main, dialog}, 0, 10000);
+    ASSERT_NE(nullptr, refusal) << "no message for a name with a slash";
+    Sleep(400);
+    SaveShot(refusal, L"export-german-refused-name");
+    EXPECT_NE(nullptr, FindByText(refusal, refusedName)) << testing::PrintToString(refusedName);
+    PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 40 && IsWindowVisible(refusal); ++i)
+        Sleep(100);
+    ASSERT_TRUE(IsWindowVisible(dialog)) << "the export dialog closed on a refused name";
+    SetWindowTextW(edits[0], words.at(L"My Video").c_str());
+    Sleep(300);
+
     ClickCaption(dialog, createCaption);
     HWND progress = WaitForWindowBesides(run, {main, dialog}, 0, 20000);
     ASSERT_NE(nullptr, progress) << "no progress window";
@@ -415,7 +444,7 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
 
     SExportOpening english;
     ReadExportDialog(run, main, L"Create Video", L"Advanced", L"Share", L"Devices", L"Formats",
-                     L"Create the video and upload it", L"export-english", english);
+                     L"Create the video and upload it", L"Select Files", L"export-english", english);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(english.device.size(), 10u);
     ASSERT_GT(english.share.size(), 8u);
@@ -424,7 +453,7 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     SExportOpening german;
     ReadExportDialog(run, main, mainWords.at(L"Create Video"), words.at(L"Advanced"), words.at(L"Share"),
                      words.at(L"Devices"), words.at(L"Formats"), words.at(L"Create the video and upload it"),
-                     L"export-german", german);
+                     words.at(L"Select Files"), L"export-german", german);
     ASSERT_FALSE(HasFatalFailure());
     ExpectGerman(english.device, german.device, words, "device page");
     ExpectGerman(english.quality, german.quality, words, "device page, last quality");
@@ -432,13 +461,15 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     ExpectGerman(english.share, german.share, words, "share page");
     ExpectGerman(english.shareOwnFile, german.shareOwnFile, words, "share page, own file");
     ExpectGerman(english.devices, german.devices, words, "device profile");
-    CheckGermanProduction(run, main, mainWords.at(L"Create Video"), words.at(L"Create"), progressWords);
+    CheckGermanProduction(
+        run, main, mainWords.at(L"Create Video"), words.at(L"Create"),
+        words.at(L"The video name cannot contain any of these characters: \\ / : * ? \" < > |"), progressWords);
     ASSERT_FALSE(HasFatalFailure());
 
     ChooseLanguage(main, mainWords.at(L"More").c_str(), 1);
     SExportOpening again;
     ReadExportDialog(run, main, L"Create Video", L"Advanced", L"Share", L"Devices", L"Formats",
-                     L"Create the video and upload it", L"export-english-again", again);
+                     L"Create the video and upload it", L"Select Files", L"export-english-again", again);
     ASSERT_FALSE(HasFatalFailure());
     ExpectSame(english.device, again.device, "device page");
     ExpectSame(english.quality, again.quality, "device page, last quality");
