@@ -407,6 +407,60 @@ void CheckGermanProduction(const programtest::CProgramRun& run, HWND main, const
     Sleep(500);
 }
 
+// The first visible top-level window of the program, besides those given, that shows the text.
+HWND WaitForWindowShowing(const programtest::CProgramRun& run, const std::vector<HWND>& known,
+                          const std::wstring& text, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    do {
+        for (HWND window : run.TopLevelWindows())
+            if (IsWindowVisible(window) && std::find(known.begin(), known.end(), window) == known.end() &&
+                FindByText(window, text))
+                return window;
+        Sleep(100);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+// An upload of a file of the user's, in German, where no upload library is installed: the upload's
+// progress window and its failure speak German.
+void CheckGermanUpload(const programtest::CProgramRun& run, HWND main, const std::wstring& startCaption,
+                       const std::map<std::wstring, std::wstring>& words,
+                       const std::map<std::wstring, std::wstring>& progressWords, const std::wstring& file)
+{
+    ClickCaption(main, startCaption);
+    HWND dialog = WaitForWindowBesides(run, {main}, kExportWidth, 15000);
+    ASSERT_NE(nullptr, dialog) << "no export dialog";
+    Sleep(1200);
+    ClickCaption(dialog, words.at(L"Share"));
+    ClickCaption(dialog, words.at(L"Create the video and upload it"));
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    HoverAt(POINT{frame.left + kChooseVideoFile.x, frame.top + kChooseVideoFile.y});
+    programtest::ClickAt(POINT{frame.left + kChooseVideoFile.x, frame.top + kChooseVideoFile.y});
+    ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), words.at(L"Select Files").c_str(), file));
+    Sleep(600);
+    ClickCaption(dialog, words.at(L"Upload"));
+    HWND box = WaitForWindowShowing(run, {main, dialog}, progressWords.at(L"Upload File Failed!"), 30000);
+    HWND progress = WaitForWindowShowing(run, {main, dialog, box}, progressWords.at(L"Upload Video"), 2000);
+    EXPECT_NE(nullptr, progress) << "no upload progress window titled "
+                                 << testing::PrintToString(progressWords.at(L"Upload Video"));
+    ASSERT_NE(nullptr, box) << "no failure message in German";
+    SaveShot(progress, L"upload-german");
+    SaveShot(box, L"upload-german-failed");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 80 && progress && IsWindowVisible(progress); ++i)
+        Sleep(100);
+    EXPECT_FALSE(progress && IsWindowVisible(progress)) << "the upload's progress window stayed";
+    SetForegroundWindow(dialog);
+    HoverAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
+    programtest::ClickAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
+    for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
+        Sleep(50);
+    ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the export dialog did not close";
+    Sleep(500);
+}
+
 TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
 {
     ASSERT_TRUE(testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"));
@@ -464,6 +518,8 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     CheckGermanProduction(
         run, main, mainWords.at(L"Create Video"), words.at(L"Create"),
         words.at(L"The video name cannot contain any of these characters: \\ / : * ? \" < > |"), progressWords);
+    ASSERT_FALSE(HasFatalFailure());
+    CheckGermanUpload(run, main, mainWords.at(L"Create Video"), words, progressWords, media.File(L"Strand.jpg"));
     ASSERT_FALSE(HasFatalFailure());
 
     ChooseLanguage(main, mainWords.at(L"More").c_str(), 1);
