@@ -19,10 +19,10 @@ namespace {
 
 using namespace sessiontest;
 
-// Texts that are no words of the interface: the product name, the play time, the profile's name.
+// Texts that are no words of the interface: the product name, the play time.
 bool IsNoWord(const std::wstring& text)
 {
-    return text == L"Vostrel" || text.find(L"00:00:00") != std::wstring::npos || text.find(L"(1080p)") != std::wstring::npos;
+    return text == L"Vostrel" || text.find(L"00:00:00") != std::wstring::npos;
 }
 
 // The n-th item of the More menu's language list (Deutsch first: the files are read by name).
@@ -62,7 +62,8 @@ TEST(LanguageSessionTest, SwitchingToGermanAndBackChangesEveryTextOfTheMainWindo
     ASSERT_GT(english.size(), 10u);
     const std::map<std::wstring, std::wstring> german = ReadLanguageSections(
         staged.Folder() + L"\\Language\\Deutsch.lng",
-        {L"MainDlg", L"BrowseFileWnd", L"ListWnd", L"PreViewWnd", L"TitleView", L"EffectView", L"Common"});
+        {L"MainDlg", L"BrowseFileWnd", L"ListWnd", L"PreViewWnd", L"TitleView", L"EffectView", L"Common",
+         L"PopupProfile"});
 
     ChooseLanguage(main, L"More", 0);
     const std::map<HWND, std::wstring> afterGerman = ByWindow(VisibleTexts(main));
