@@ -1,6 +1,8 @@
 // The profile combo: its picture, its selection, its drawing and the popup it opens.
 #include "shell/views/profiles/ProfileCombo.h"
 
+#include <algorithm>
+
 #include <objidl.h>
 
 #include <gdiplus.h>
@@ -182,7 +184,10 @@ void CProfileCombo::DrawItem(DRAWITEMSTRUCT* item)
         caption = Inset(caption, m_overInsets);
     else if (m_state == kDown)
         caption = Inset(caption, m_downInsets);
-    DrawBtnText(dc, caption, m_textColors[static_cast<size_t>(m_state)], m_textFormat);
+    // The picture's drop arrow takes a square of the button's height at its right end: a name too
+    // long for the rest ends in an ellipsis before it instead of running under it.
+    caption.right = std::min(caption.right, client.right - client.bottom);
+    DrawBtnText(dc, caption, m_textColors[static_cast<size_t>(m_state)], m_textFormat | DT_END_ELLIPSIS);
 }
 
 void CProfileCombo::ShowPopup()

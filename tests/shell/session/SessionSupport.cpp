@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "common/Gdi.h"
@@ -91,7 +92,97 @@ std::wstring Unescape(const std::wstring& text)
     return out;
 }
 
+// Started once for the pictures of the process, and left running until it ends.
+void StartGdiplus()
+{
+    static ULONG_PTR token = [] {
+        ULONG_PTR started = 0;
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&started, &input, nullptr);
+        return started;
+    }();
+    (void)token;
+}
+
+BOOL CALLBACK CloseIfTitled(HWND window, LPARAM data)
+{
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    if (IsWindowVisible(window) && wcsstr(title, reinterpret_cast<const std::wstring*>(data)->c_str()))
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+COLORREF MeanOf(const BYTE* pixels, int width, int height, int stride)
+{
+    unsigned long long sum[3] = {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += pixels[y * stride + x * 4 + c]; // blue, green, red
+    const unsigned long long count = std::max(1ULL, static_cast<unsigned long long>(width) * height);
+    return RGB(sum[2] / count, sum[1] / count, sum[0] / count);
+}
+
 } // namespace
+
+void CloseWindowsTitled(const std::wstring& titlePart)
+{
+    EnumWindows(CloseIfTitled, reinterpret_cast<LPARAM>(&titlePart));
+}
+
+RECT MiddleHalf(const RECT& rect)
+{
+    const LONG w = rect.right - rect.left;
+    const LONG h = rect.bottom - rect.top;
+    return RECT{rect.left + w / 4, rect.top + h / 4, rect.right - w / 4, rect.bottom - h / 4};
+}
+
+int ColourDistance(COLORREF a, COLORREF b)
+{
+    return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                     std::abs(GetBValue(a) - GetBValue(b))});
+}
+
+COLORREF ScreenMeanColour(const RECT& screen)
+{
+    const int width = std::max(1L, screen.right - screen.left);
+    const int height = std::max(1L, screen.bottom - screen.top);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    nsWin::CWindowDC desktop(nullptr);
+    HBITMAP bitmap = CreateDIBSection(desktop.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return 0;
+    {
+        nsWin::CMemoryDC memory(desktop.Get());
+        HGDIOBJ old = SelectObject(memory.Get(), bitmap);
+        BitBlt(memory.Get(), 0, 0, width, height, desktop.Get(), screen.left, screen.top, SRCCOPY);
+        SelectObject(memory.Get(), old);
+    }
+    GdiFlush();
+    const COLORREF mean = MeanOf(static_cast<const BYTE*>(bits), width, height, width * 4);
+    DeleteObject(bitmap);
+    return mean;
+}
+
+bool PictureMeanColour(const std::wstring& path, COLORREF* mean)
+{
+    StartGdiplus();
+    Gdiplus::Bitmap picture(path.c_str());
+    if (picture.GetLastStatus() != Gdiplus::Ok || picture.GetWidth() < 4 || picture.GetHeight() < 4)
+        return false;
+    const RECT middle = MiddleHalf(RECT{0, 0, static_cast<LONG>(picture.GetWidth()), static_cast<LONG>(picture.GetHeight())});
+    Gdiplus::Rect area(middle.left, middle.top, middle.right - middle.left, middle.bottom - middle.top);
+    Gdiplus::BitmapData data{};
+    if (picture.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return false;
+    *mean = MeanOf(static_cast<const BYTE*>(data.Scan0), static_cast<int>(data.Width), static_cast<int>(data.Height),
+                   data.Stride);
+    picture.UnlockBits(&data);
+    return true;
+}
 
 std::vector<SWindowText> VisibleTexts(HWND top)
 {
@@ -186,13 +277,7 @@ void SaveShot(HWND window, const wchar_t* name)
     wchar_t folder[MAX_PATH] = {};
     if (!GetEnvironmentVariableW(L"VOSTREL_SHOTS", folder, MAX_PATH) || !window)
         return;
-    static ULONG_PTR token = [] {
-        ULONG_PTR started = 0;
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&started, &input, nullptr);
-        return started;
-    }();
-    (void)token;
+    StartGdiplus();
     RECT rect{};
     GetWindowRect(window, &rect);
     const int width = rect.right - rect.left;

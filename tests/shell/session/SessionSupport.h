@@ -51,6 +51,19 @@ bool MakeMedia(const std::wstring& arguments, const std::wstring& output);
 // With VOSTREL_SHOTS set to a folder: the window as it is on the screen, saved there as name.png.
 void SaveShot(HWND window, const wchar_t* name);
 
+// Asks every visible top-level window whose title holds the text to close (the file windows the
+// end of a production opens on the output folder, for one).
+void CloseWindowsTitled(const std::wstring& titlePart);
+
+// The mean colour of a screen area as it is shown now.
+COLORREF ScreenMeanColour(const RECT& screen);
+// The mean colour of the middle half of a picture file (both ways); false when it cannot be read.
+bool PictureMeanColour(const std::wstring& path, COLORREF* mean);
+// The largest difference of the three channels.
+int ColourDistance(COLORREF a, COLORREF b);
+// The middle half of a rectangle (both ways).
+RECT MiddleHalf(const RECT& rect);
+
 // key=value pairs of the named sections of a language file (escapes as the program writes them).
 std::map<std::wstring, std::wstring> ReadLanguageSections(const std::wstring& file,
                                                           const std::vector<std::wstring>& sections);

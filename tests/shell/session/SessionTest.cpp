@@ -1,16 +1,20 @@
 // One session of the real program as a new user has it: the media page at start-up closed, media
-// and music chosen in the file dialogs several at once, the project saved, the program ended and
-// started again, and the project opened: the storyboard is back.
+// and music chosen in the file dialogs several at once, a transition and a title dragged from their
+// pages, a device profile picked in the export dialog's popup and the video made, the project
+// saved, the program ended and started again, and the project opened: the storyboard is back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
+#include "common/Gdi.h"
 #include "common/Path.h"
 #include "common/StringConv.h"
 #include "tests/shell/app/ProgramFolder.h"
 #include "tests/shell/app/ProgramRun.h"
+#include "tests/shell/session/SessionProfiles.h"
 #include "tests/shell/session/SessionSupport.h"
+#include "tests/shell/session/SessionTemplates.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
 
@@ -24,9 +28,8 @@ constexpr POINT kMediaPageClose{750, 24};
 // Anything but the preview's empty black at that point of the screen.
 bool ShowsPicture(POINT screen)
 {
-    HDC dc = GetDC(nullptr);
-    const COLORREF colour = GetPixel(dc, screen.x, screen.y);
-    ReleaseDC(nullptr, dc);
+    nsWin::CWindowDC desktop(nullptr);
+    const COLORREF colour = GetPixel(desktop.Get(), screen.x, screen.y);
     return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) > 60;
 }
 
@@ -79,30 +82,8 @@ HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::
     return main;
 }
 
-struct SExportProfileCheck {
-    std::wstring name;
-    std::wstring extension;
-    std::string container;
-    std::string videoCodec;
-    std::string audioCodec;
-    int width = 0;
-    int height = 0;
-};
-
-// The shipped profiles the export dialog may open with, and what their defaults make.
-const SExportProfileCheck* ShownProfile(HWND dialog)
-{
-    static const SExportProfileCheck kProfiles[] = {
-        {L"MP4 Video (H.264)", L"mp4", "mp4", "h264", "aac", 1280, 720},
-    };
-    for (const SWindowText& each : VisibleTexts(dialog))
-        for (const SExportProfileCheck& profile : kProfiles)
-            if (profile.name == each.text)
-                return &profile;
-    return nullptr;
-}
-
-// A visible top-level window of the program other than those given, of that width.
+// A visible top-level window of the program other than those given, of that width (any width for
+// 0); tooltips of the buttons the mouse was on do not count.
 HWND WaitForOtherWindow(const programtest::CProgramRun& run, const std::vector<HWND>& known, int width,
                         DWORD timeoutMs)
 {
@@ -111,8 +92,10 @@ HWND WaitForOtherWindow(const programtest::CProgramRun& run, const std::vector<H
         for (HWND window : run.TopLevelWindows()) {
             RECT rect{};
             GetWindowRect(window, &rect);
+            wchar_t className[64] = {};
+            GetClassNameW(window, className, 64);
             if (IsWindowVisible(window) && std::find(known.begin(), known.end(), window) == known.end() &&
-                (width == 0 || rect.right - rect.left == width))
+                (width == 0 || rect.right - rect.left == width) && wcscmp(className, L"tooltips_class32") != 0)
                 return window;
         }
         Sleep(100);
@@ -139,21 +122,6 @@ std::map<std::string, std::string> ProbeEntries(const std::wstring& path, const 
             values[line.substr(0, equals)] = line.substr(equals + 1);
     }
     return values;
-}
-
-BOOL CALLBACK CloseIfTitled(HWND window, LPARAM data)
-{
-    wchar_t title[512] = {};
-    GetWindowTextW(window, title, 512);
-    if (IsWindowVisible(window) && wcsstr(title, reinterpret_cast<const std::wstring*>(data)->c_str()))
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    return TRUE;
-}
-
-// Closes the file windows the end of a production opens on the output folder.
-void CloseFolderWindows(const std::wstring& folderName)
-{
-    EnumWindows(CloseIfTitled, reinterpret_cast<LPARAM>(&folderName));
 }
 
 // The files of a folder of the build's program folder into the same folder of the staged one.
@@ -212,9 +180,48 @@ bool HostEncodersRunning()
 
 enum class EProduction { ToTheEnd, CancelledMidway };
 
-// "Create Video": the file name and a new output folder typed, "Create"; the progress window runs and closes,
-// and the video is what the profile says. Cancelled midway, the window closes, no encoder is left and no
-// video is made.
+// "Devices": the popup over the device groups opens at the button; the arrow keys walk to the
+// profile for a short run (another container than the one shown, the smallest frame) and Enter
+// picks it. The profile the dialog then shows, or null.
+const CConvertProfile* PickProfileInTheDialogsPopup(const programtest::CProgramRun& run, HWND main, HWND dialog,
+                                                    const CConvertProfile& shown)
+{
+    int group = 0, item = 0;
+    const CConvertProfile* wanted = ProfileForAShortRun(L"Device", shown, &group, &item);
+    if (!wanted) {
+        ADD_FAILURE() << "no device profile with another container than " << nsWin::WideToUtf8(shown.GetFormat());
+        return nullptr;
+    }
+    ClickCaption(dialog, L"Devices");
+    HWND popup = WaitForOtherWindow(run, {main, dialog}, 0, 5000);
+    if (!popup) {
+        ADD_FAILURE() << "no profile popup at \"Devices\"";
+        return nullptr;
+    }
+    Sleep(500);
+    // The button's press preselects the first group: down to the wanted one, right into its cells.
+    for (int i = 0; i < group; ++i)
+        PressKey(VK_DOWN);
+    for (int i = 0; i <= item; ++i)
+        PressKey(VK_RIGHT);
+    Sleep(300);
+    SaveShot(popup, L"session-export-popup");
+    PressKey(VK_RETURN);
+    for (int i = 0; i < 40 && IsWindow(popup) && IsWindowVisible(popup); ++i)
+        Sleep(50);
+    EXPECT_FALSE(IsWindow(popup) && IsWindowVisible(popup)) << "Enter did not close the popup";
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "Enter in the popup ended the export dialog";
+    Sleep(500);
+    const CConvertProfile* now = IsWindowVisible(dialog) ? ShownProfile(dialog) : nullptr;
+    EXPECT_EQ(wanted, now) << "the dialog shows the picked profile "
+                           << nsWin::WideToUtf8(wanted ? wanted->GetValue(L"name") : L"") << ", not "
+                           << nsWin::WideToUtf8(now ? now->GetValue(L"name") : L"(none)");
+    return now == wanted ? now : nullptr;
+}
+
+// "Create Video": for a run to the end a device profile picked in the dialog's popup; the file name
+// and a new output folder typed, "Create"; the progress window runs and closes, and the video is
+// what the profile says. Cancelled midway, the window closes, no encoder is left and no video is made.
 void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const std::wstring& folder,
                                 const std::wstring& name, EProduction how)
 {
@@ -222,30 +229,34 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
     HWND dialog = WaitForOtherWindow(run, {main}, 720, 15000);
     ASSERT_NE(nullptr, dialog) << "no export dialog";
     Sleep(1000);
-    const SExportProfileCheck* profile = ShownProfile(dialog);
+    const CConvertProfile* profile = ShownProfile(dialog);
+    if (profile && how == EProduction::ToTheEnd)
+        profile = PickProfileInTheDialogsPopup(run, main, dialog, *profile);
     if (!profile) {
         SaveShot(dialog, L"session-export");
         std::wstring texts;
         for (const SWindowText& each : VisibleTexts(dialog))
             texts += each.className + L":" + each.text + L" | ";
-        ADD_FAILURE() << "the dialog names no shipped profile: " << nsWin::WideToUtf8(texts);
+        ADD_FAILURE() << "no shipped profile to produce with; the dialog shows " << nsWin::WideToUtf8(texts) << " "
+                      << ProfileStoreProblem();
         PressKey(VK_ESCAPE);
         programtest::ClickAt(POINT{CentreOf(dialog).x + 330, CentreOf(dialog).y - 226}); // its close button
         return;
     }
+    const SProbedProfile expected = ProbedProfileOf(*profile);
     // The device page's two edits, name above folder.
     const std::vector<HWND> edits = VisibleEdits(dialog);
     ASSERT_EQ(2u, edits.size()) << "the device page's name and folder";
     SetWindowTextW(edits[0], name.c_str());
     SetWindowTextW(edits[1], folder.c_str());
     Sleep(300);
-    SaveShot(dialog, L"session-export");
+    SaveShot(dialog, how == EProduction::ToTheEnd ? L"session-export-picked" : L"session-export");
     ClickCaption(dialog, L"Create");
 
     // The progress window comes, and goes when the video is made.
     HWND progress = WaitForOtherWindow(run, {main, dialog}, 0, 20000);
     ASSERT_NE(nullptr, progress) << "no progress window";
-    Sleep(2000);
+    Sleep(how == EProduction::CancelledMidway ? 2000 : 500);
     SaveShot(progress, L"session-progress");
     if (how == EProduction::CancelledMidway) {
         ASSERT_TRUE(IsWindowVisible(progress)) << "the production ended before it could be cancelled";
@@ -257,7 +268,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
                 wchar_t className[32] = {};
                 GetClassNameW(window, className, 32);
                 if (IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 && window != progress &&
-                    window != dialog) {
+                    window != dialog && window != main) {
                     SaveShot(window, L"session-cancelled");
                     PostMessageW(window, WM_COMMAND, IDOK, 0);
                 }
@@ -271,21 +282,21 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
                 Sleep(250);
         }
         EXPECT_FALSE(encoders) << "a host encoder outlived the cancel";
-        EXPECT_FALSE(testsupport::FileExists(folder + L"\\" + name + L"." + profile->extension));
+        EXPECT_FALSE(testsupport::FileExists(folder + L"\\" + name + L"." + expected.extension));
         return;
     }
     for (int i = 0; i < 1200 && IsWindowVisible(progress); ++i)
         Sleep(500);
     ASSERT_FALSE(IsWindowVisible(progress)) << "the progress window stayed";
     Sleep(1000);
-    CloseFolderWindows(L"Ausgabe");
+    CloseWindowsTitled(nsWin::FileNameOf(folder));
 
-    const SExportProfileCheck& expected = *profile;
     const std::wstring video = folder + L"\\" + name + L"." + expected.extension;
     ASSERT_TRUE(testsupport::FileExists(video)) << testing::PrintToString(video);
     const auto format = ProbeEntries(video, L"-show_entries format=format_name");
-    EXPECT_NE(std::string::npos, format.at("format_name").find(expected.container))
-        << format.at("format_name");
+    const std::string formatName = format.count("format_name") ? format.at("format_name") : "";
+    EXPECT_NE(std::string::npos, ("," + formatName + ",").find("," + expected.container + ","))
+        << formatName << " for " << expected.container;
     const auto picture = ProbeEntries(video, L"-select_streams v:0 -show_entries stream=codec_name,width,height");
     EXPECT_EQ(expected.videoCodec, picture.count("codec_name") ? picture.at("codec_name") : "");
     EXPECT_EQ(std::to_string(expected.width), picture.count("width") ? picture.at("width") : "");
@@ -298,6 +309,8 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
 {
     const std::wstring f = WithBackslash(media.Path());
     const std::wstring project = f + L"Urlaub";
+    STransitionPick transition;
+    STitlePick title;
     {
         programtest::CProgramRun run;
         HWND main = StartAndPassTheMediaPage(run, staged);
@@ -324,6 +337,11 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         EXPECT_TRUE(ShowsPicture(POINT{frame.left + 822, frame.top + 238})) << "the preview shows the slide";
         SaveShot(main, L"session-preview");
 
+        // A transition for the first slide and a title for the card, dragged from their pages.
+        transition = DragTransitionOntoSlide(main, staged.SkinFolder(), 0);
+        title = DragTitleOntoCard(main, staged.SkinFolder());
+        SaveShot(main, L"session-templates");
+
         // Another device profile from the profile button's popup, by keyboard.
         HWND profile = FindByText(main, L"HD TV (1080p)");
         ASSERT_NE(nullptr, profile) << "the profile button shows the default profile";
@@ -337,6 +355,7 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         wchar_t chosen[256] = {};
         GetWindowTextW(profile, chosen, 256);
         EXPECT_STRNE(L"HD TV (1080p)", chosen) << "the pick shows on the button";
+        SaveShot(profile, L"session-profile-button");
 
         // A production cancelled midway leaves the program ready for the next, which runs to its end.
         ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Abgebrochen", EProduction::CancelledMidway);
@@ -346,6 +365,10 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", project));
         Sleep(1000);
         ASSERT_TRUE(testsupport::FileExists(project + L".KVZ")) << "saved with the project extension";
+        const std::string kept = testsupport::ReadBytes(project + L".KVZ");
+        EXPECT_EQ(transition.id, SavedTransitionOf(kept, "Strand.jpg")) << "the first slide keeps the dragged transition";
+        EXPECT_EQ(title.thumbName, SavedTitle(kept).thumbName) << "the card keeps the dragged title";
+        EXPECT_EQ(title.firstText, SavedTitle(kept).firstText);
 
         RECT rect{};
         GetWindowRect(main, &rect);
@@ -366,6 +389,8 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Open Project file", project + L".KVZ"));
     Sleep(1500);
     EXPECT_TRUE(IsCaptionEnabled(main, L"Create Video")) << "the storyboard is back";
+    EXPECT_TRUE(StillShows(main, transition.shown)) << "the first slide shows its transition again";
+    EXPECT_TRUE(StillShows(main, title.shown)) << "the card shows its title again";
     SaveShot(main, L"session-reopened");
     // Saved again, the storyboard writes the same file.
     ClickCaption(main, L"Save");

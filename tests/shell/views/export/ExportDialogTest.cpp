@@ -11,6 +11,7 @@
 #include "shell/views/export/ExportFileWnd.h"
 #include "shell/views/profiles/IconManager.h"
 #include "shell/views/upload/FaceBookUploadWnd.h"
+#include "skin/BitmapButton.h"
 #include "skin/BitmapComboBox.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/engine/profile_runs/ShippedProfiles.h"
@@ -208,7 +209,20 @@ TEST_F(ExportDialog, AProfilePickedInThePopupFillsTheResult)
     EXPECT_EQ(1, dialog->GetListKind());
     EXPECT_EQ(0, dialog->GetTabState());
     EXPECT_EQ(1, shell.executive.GetValue(L"BtnDev", 0));
-    ASSERT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+    testwin::PumpUntil([] { return false; }, 20);
+    SaveShot(dialog->m_hWnd, L"export-picked.png");
+    // The picked list's tab shows as chosen, the other as not, although the focus moved on.
+    auto* deviceTab = dynamic_cast<nsSkin::CBitmapBtn*>(dialog->FindControl(L"BtnDev"));
+    auto* formatTab = dynamic_cast<nsSkin::CBitmapBtn*>(dialog->FindControl(L"BtnFmt"));
+    ASSERT_TRUE(deviceTab && formatTab);
+    EXPECT_TRUE(deviceTab->GetCheck());
+    EXPECT_FALSE(formatTab->GetCheck());
+    EXPECT_NE(testwin::WindowPixel(deviceTab->m_hWnd, 120, 18), testwin::WindowPixel(formatTab->m_hWnd, 120, 18));
+
+    // The user's next click, on "Create", makes the result and ends the dialog.
+    ClickWindow(Control(dialog.get(), L"BtnSaveVideo"));
+    testwin::PumpUntil([&] { return !::IsWindowVisible(dialog->m_hWnd); }, 100);
+    EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd)) << "the first click after the pick was lost";
     ExpectSame(Expected(*profile), dialog->GetResult());
 }
 

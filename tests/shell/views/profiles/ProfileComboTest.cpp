@@ -157,6 +157,22 @@ TEST_F(ProfileComboTest, SelectsByIdShowingTheTranslatedNameAndThePicture)
     EXPECT_EQ(203, combo->GetSelectedProfileId());
 }
 
+TEST_F(ProfileComboTest, ANameTooLongForTheButtonEndsBeforeTheDropArrow)
+{
+    language.translations[store->FindProfile(203)->GetValue(L"name")] = L"MP4 Video with a name far too long for it";
+    ASSERT_TRUE(combo->SelectProfileById(203));
+    const RECT client = combo->GetClientRect();
+    const COLORREF band = Pixel(client.right - 1, 0); // a corner no text reaches
+    std::vector<POINT> written;
+    RedrawWindow(combo->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    for (int x = client.right - client.bottom; x < client.right; ++x)
+        for (int y = 0; y < client.bottom; ++y)
+            if (testwin::WindowPixel(combo->m_hWnd, x, y) != band)
+                written.push_back(POINT{x, y});
+    EXPECT_TRUE(written.empty()) << written.size() << " pixels of the arrow's square are written, the first at "
+                                 << written.front().x << "," << written.front().y;
+}
+
 TEST_F(ProfileComboTest, APressOpensThePopupOverEveryGroupAndThePickIsExecuted)
 {
     ASSERT_TRUE(combo->SelectProfileById(501));
