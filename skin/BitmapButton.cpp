@@ -256,8 +256,15 @@ void CBitmapBtn::OnMouseMove(UINT flags, POINT point)
     CButton::OnMouseMove(flags, point);
     if ((flags & MK_LBUTTON) && m_state != kOver)
         return;
-    if (m_checked)
+    if (m_checked) {
+        // Checked while it held the mouse for its hover: it lets the mouse go once the cursor
+        // leaves, or the next click elsewhere would come to it.
+        POINT screen = point;
+        ClientToScreen(m_hWnd, &screen);
+        if (GetCapture() == m_hWnd && !(flags & MK_LBUTTON) && WindowFromPoint(screen) != m_hWnd)
+            ReleaseCapture();
         return;
+    }
     if (GetCapture() != m_hWnd && GetActiveWindow() && (::GetWindow(m_hWnd, GW_OWNER) || ::GetParent(m_hWnd))) {
         if (m_state == kOver)
             m_previousState = kNormal;
@@ -322,7 +329,8 @@ void CBitmapBtn::OnLButtonUp(UINT flags, POINT point)
 void CBitmapBtn::OnKillFocus(HWND next)
 {
     CButton::OnKillFocus(next);
-    if (!m_locked) {
+    // A checked button shows its check, focused or not.
+    if (!m_locked && !m_checked) {
         m_previousState = m_state;
         m_state = kNormal;
         StopFade();

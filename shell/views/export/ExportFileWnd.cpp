@@ -30,7 +30,9 @@ BOOL CExportFileWnd::OnInitDialog()
     const BOOL result = CSkinDialogInfoEx::OnInitDialog();
     if (ICommandExecutive* executive = Executive()) {
         executive->SetText(L"editFolder", nsExport::StartingOutputFolder(GetViewBlock().settings).c_str(), FALSE);
-        executive->SetText(L"editName", L"My Video", FALSE);
+        // The default name is a word of the interface: a German user gets a German file name.
+        const std::wstring name = TranslateString(L"My Video", L"ExportFileWnd");
+        executive->SetText(L"editName", name.empty() ? L"My Video" : name.c_str(), FALSE);
         UpdateUI(L"editFolder,editName");
     }
     for (IMorviAppModuleView* view : GetAppViews()) {

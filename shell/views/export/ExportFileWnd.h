@@ -65,6 +65,7 @@ private:
     void ChooseFolder();
     void ToggleAdvanced();
     bool BuildResult();
+    std::wstring MessageWithPath(const wchar_t* text, const std::wstring& path);
     std::wstring ComboText(const wchar_t* name) const;
     std::wstring CommandText(const wchar_t* name);
     void SetCommandValue(const wchar_t* name, int value);

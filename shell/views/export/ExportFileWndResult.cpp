@@ -37,6 +37,19 @@ void CExportFileWnd::SwitchToFaceBook()
     UpdateUI(L"BtnDev,BtnFmt,BtnYoutebe,BtnFacebook");
 }
 
+// A message with a path in it: the sentence is translated with its place holder "%s", and the
+// path goes in afterwards, so that neither the translation nor the path is read as a format.
+std::wstring CExportFileWnd::MessageWithPath(const wchar_t* text, const std::wstring& path)
+{
+    std::wstring shown = TranslateString(text, L"ExportFileWnd");
+    if (shown.empty())
+        shown = text;
+    const size_t at = shown.find(L"%s");
+    if (at != std::wstring::npos)
+        shown.replace(at, 2, path);
+    return shown;
+}
+
 // False, with the reason shown, when the settings cannot make a video: the dialog stays open.
 bool CExportFileWnd::BuildResult()
 {
@@ -56,15 +69,15 @@ bool CExportFileWnd::BuildResult()
         return false;
     }
     if (!nsExport::EnsureOutputFolder(selection.folder)) {
-        const std::wstring text = L"The folder \"" + selection.folder +
-                                  L"\" cannot be used for the video. Please choose another folder.";
+        const std::wstring text = MessageWithPath(
+            L"The folder \"%s\" cannot be used for the video. Please choose another folder.", selection.folder);
         ShowMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
         return false;
     }
     m_replaceAgreed = false;
     if (FileExists(codec.outputPath)) {
         const std::wstring text =
-            L"The file \"" + std::wstring(codec.outputPath) + L"\" already exists. Do you want to replace it?";
+            MessageWithPath(L"The file \"%s\" already exists. Do you want to replace it?", codec.outputPath);
         if (ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
         m_replaceAgreed = true;

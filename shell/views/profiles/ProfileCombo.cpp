@@ -15,6 +15,7 @@
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/LanguageManager.h"
 #include "shell/views/profiles/IconManager.h"
+#include "shell/uimain/ViewBlock.h"
 #include "shell/views/profiles/ProfilePopup.h"
 #include "skin/SkinBitmaps.h"
 
@@ -247,7 +248,12 @@ LRESULT CProfileCombo::OnHostMessage(HWND, UINT, WPARAM, LPARAM)
     return 0;
 }
 
-void CProfileCombo::OnNotify(IMorviAppModuleView*, LPARAM) {}
+// A re-skin follows a language switch: the chosen profile's name is shown in the new language.
+void CProfileCombo::OnNotify(IMorviAppModuleView*, LPARAM argument)
+{
+    if (argument == WM_RESKIN_NOTICE && m_groupIndex >= 0 && m_itemIndex >= 0)
+        SelectProfile(m_groupIndex, m_itemIndex);
+}
 
 HRESULT CProfileCombo::GetName(wchar_t* buffer, int size)
 {

@@ -53,7 +53,9 @@ BOOL CTotalProcessPosWnd::OnInitDialog()
     const BOOL result = CSkinDialogInfoEx::OnInitDialog();
     if (ICommandExecutive* executive = GetViewBlock().executive) {
         if (!m_title.empty()) {
-            executive->SetText(L"labTotalProgressTitle", m_title.c_str(), FALSE);
+            // Shown translated; the title as given still tells the download instance apart.
+            const std::wstring shown = TranslateString(m_title, nullptr);
+            executive->SetText(L"labTotalProgressTitle", shown.empty() ? m_title.c_str() : shown.c_str(), FALSE);
             UpdateUI(L"labTotalProgressTitle");
         }
     }

@@ -26,12 +26,12 @@ const std::wstring& VideoFilterText()
     return text;
 }
 
-bool PickVideoFile(HWND owner, std::wstring& file)
+bool PickVideoFile(HWND owner, const std::wstring& title, std::wstring& file)
 {
     CFileDialog dialog(true, L"", L"", OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                                            OFN_OVERWRITEPROMPT,
                        VideoFilterText().c_str(), owner);
-    dialog.SetTitle(L"Select Files");
+    dialog.SetTitle(title);
     if (dialog.DoModal() != IDOK)
         return false;
     file = dialog.GetPathName();
@@ -53,7 +53,13 @@ bool CDescriptionEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESUL
     return true;
 }
 
-CFaceBookUploadWnd::CFaceBookUploadWnd() : CSkinDialogChild(kChildTemplate), m_filePicker(PickVideoFile)
+CFaceBookUploadWnd::CFaceBookUploadWnd()
+    : CSkinDialogChild(kChildTemplate),
+      m_filePicker([this](HWND owner, std::wstring& file) {
+          // The title is a word of the interface; the filter names formats and stays as it is.
+          const std::wstring title = TranslateString(L"Select Files", L"FaceBookUploadWnd");
+          return PickVideoFile(owner, title.empty() ? L"Select Files" : title, file);
+      })
 {
     SetSkinName(L"FaceBookUploadWnd");
 }

@@ -218,6 +218,21 @@ void PressKey(WORD key)
     Sleep(250);
 }
 
+void HoverAt(POINT screen)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN) - 1;
+    const int height = GetSystemMetrics(SM_CYSCREEN) - 1;
+    for (const POINT at : {POINT{screen.x - 2, screen.y - 2}, screen}) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>(at.x * 65535 / width);
+        input.mi.dy = static_cast<LONG>(at.y * 65535 / height);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+        SendInput(1, &input, sizeof(input));
+        Sleep(150);
+    }
+}
+
 void TypeText(const std::wstring& text)
 {
     for (wchar_t c : text) {
@@ -320,6 +335,24 @@ std::wstring WithBackslash(std::wstring folder)
     if (!folder.empty() && folder.back() != L'\\')
         folder += L'\\';
     return folder;
+}
+
+bool StageProgramFiles(const std::wstring& relativeFolder, const std::wstring& stagedFolder)
+{
+    const std::wstring from = testsupport::ProgramFolder() + relativeFolder + L"\\";
+    const std::wstring to = WithBackslash(stagedFolder) + relativeFolder + L"\\";
+    CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((from + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ok = CopyFileW((from + found.cFileName).c_str(), (to + found.cFileName).c_str(), FALSE) && ok;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return ok;
 }
 
 bool MakeMedia(const std::wstring& arguments, const std::wstring& output)

@@ -25,6 +25,9 @@ HWND FindByText(HWND top, const std::wstring& text);
 POINT CentreOf(HWND window);
 
 void PressKey(WORD key);
+// The cursor brought onto the point in two steps, as a hand moves it: a button that holds the
+// mouse while hovered lets it go at the first, the window under the point sees the second.
+void HoverAt(POINT screen);
 void TypeText(const std::wstring& text);
 
 // A visible top-level window of the process with that class (and title when given).
@@ -40,6 +43,8 @@ testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title,
 std::vector<HWND> VisibleEdits(HWND top);
 
 std::wstring WithBackslash(std::wstring folder);
+// The files of a folder of the build's program folder copied into the same folder of a staged one.
+bool StageProgramFiles(const std::wstring& relativeFolder, const std::wstring& stagedFolder);
 // A media file made by the program folder's encoder from its arguments.
 bool MakeMedia(const std::wstring& arguments, const std::wstring& output);
 

@@ -107,6 +107,30 @@ TEST_F(SkinButtons, LeavingReturnsToNormalAndReleasesTheCapture)
     EXPECT_EQ(Shown(0), kNormal);
 }
 
+// A tab checked by its pick while hovered: the next click elsewhere must not come to it.
+TEST_F(SkinButtons, CheckedWhileHoveredLetsTheMouseGoWhenTheCursorLeaves)
+{
+    Send(0, WM_MOUSEMOVE, 0, At(5, 5));
+    ASSERT_EQ(GetCapture(), Button(0).m_hWnd);
+    Button(0).SetCheck(TRUE);
+    Send(0, WM_MOUSEMOVE, 0, At(6, 6));
+    EXPECT_EQ(GetCapture(), Button(0).m_hWnd); // still over it
+    Send(0, WM_MOUSEMOVE, 0, At(-8, 40));
+    EXPECT_NE(GetCapture(), Button(0).m_hWnd);
+    EXPECT_TRUE(Button(0).GetCheck());
+}
+
+TEST_F(SkinButtons, CheckedStaysDownWhenItLosesTheFocus)
+{
+    ::SetFocus(Button(0).m_hWnd);
+    Button(0).SetCheck(TRUE);
+    ::SetFocus(dialog.m_hWnd);
+    Button(0).UpdateWindow();
+    testwin::PumpPending();
+    EXPECT_EQ(Button(0).GetButtonState(), CBitmapBtn::kDown);
+    EXPECT_EQ(Shown(0), kDown);
+}
+
 TEST_F(SkinButtons, DisabledShowsItsPictureUntilEnabledAgain)
 {
     dialog.EnableButton(L"PLAY", FALSE);
