@@ -115,23 +115,11 @@ LRESULT CExportFileWnd::OnProfileSelected(int profileId)
     if (GetControlValue(L"BtnAdvset") == 1)
         ShowPage(m_advancedPage, true);
     UpdateUI(L"BtnDev,BtnFmt,BtnYoutebe,BtnFacebook,LabDevice");
-    ReleaseTabCapture();
     ShowPage(m_faceBookPage, false);
     ShowPage(m_devicePage, true);
     ShowControl(L"BtnUpload", false);
     ShowControl(L"BtnSaveVideo", true);
     return 0;
-}
-
-// The cursor rests on the tab that opened the popup while the keys pick: the tab takes the mouse
-// for its hover look, and once checked it ignores the mouse and would never give it back, eating
-// the user's next click wherever it lands.
-void CExportFileWnd::ReleaseTabCapture()
-{
-    for (const wchar_t* name : {L"BtnDev", L"BtnFmt", L"BtnYoutebe", L"BtnFacebook"})
-        if (CWnd* tab = FindControl(name))
-            if (::GetCapture() == tab->m_hWnd)
-                ::ReleaseCapture();
 }
 
 void CExportFileWnd::FillFromProfile(const CConvertProfile& profile)

@@ -70,7 +70,6 @@ private:
     std::wstring CommandText(const wchar_t* name);
     void SetCommandValue(const wchar_t* name, int value);
     void ShowPage(CWnd* page, bool show);
-    void ReleaseTabCapture();
 
     CSkinDialogEx* m_advancedPage = nullptr;
     CFaceBookUploadWnd* m_faceBookPage = nullptr;

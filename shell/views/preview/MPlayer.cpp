@@ -49,6 +49,8 @@ namespace {
 
 constexpr wchar_t kVideoWindowClass[] = L"VostrelPlayerVideo";
 constexpr DWORD kThreadWaitMs = 100;
+// The run thread after its end report: it only lets its handles go.
+constexpr DWORD kThreadEndMs = 2000;
 
 bool RegisterVideoWindowClass()
 {
@@ -255,6 +257,10 @@ void CMPlayer::OnRunVideoSize(const nsPreview::SVideoOutputSize& size)
 
 void CMPlayer::OnRunStop()
 {
+    // The end is the run thread's last report; it may still be on its way out, and whoever hears
+    // the stop must already find the player not playing.
+    if (m_thread.IsValid())
+        ::WaitForSingleObject(m_thread, kThreadEndMs);
     m_position = 0.0;
     m_length = 0.0;
     if (m_sink)
