@@ -130,26 +130,6 @@ std::string Listed(const std::map<std::wstring, SWindowText>& texts)
     return nsWin::WideToUtf8(all);
 }
 
-// A visible top-level window of the program besides the given one, of that width (0: any).
-HWND WaitForWindowBesides(const programtest::CProgramRun& run, const std::vector<HWND>& known, int width,
-                          DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    do {
-        for (HWND window : run.TopLevelWindows()) {
-            RECT rect{};
-            GetWindowRect(window, &rect);
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            if (IsWindowVisible(window) && std::find(known.begin(), known.end(), window) == known.end() &&
-                (width == 0 || rect.right - rect.left == width) && lstrcmpiW(className, L"tooltips_class32") != 0)
-                return window;
-        }
-        Sleep(100);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
-}
-
 void ClickCaption(HWND top, const std::wstring& caption)
 {
     HWND button = FindByText(top, caption);
@@ -165,6 +145,20 @@ constexpr POINT kExportClose{668 + 22, 8 + 16};
 constexpr int kQualityItems = 3;
 constexpr POINT kFirstProfile{240, 55}; // in the profile popup's grid
 constexpr POINT kChooseVideoFile{180 + 472 + 18, 100 + 234 + 14}; // the share page's file button
+
+// The dialog's own close button, as a user ends it.
+void CloseExportDialog(HWND dialog)
+{
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    SetForegroundWindow(dialog);
+    HoverAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
+    programtest::ClickAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
+    for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
+        Sleep(50);
+    ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the export dialog did not close";
+    Sleep(500);
+}
 
 // What the export dialog shows, keyed by place: the device page, the device page with the last
 // quality chosen, the advanced page open, and the share page.
@@ -270,13 +264,7 @@ void ReadExportDialog(const programtest::CProgramRun& run, HWND main, const std:
     opening.devices = ByPlace(dialog);
     SaveShot(dialog, (std::wstring(shot) + L"-devices").c_str());
     PickFirstProfile(run, main, dialog, formats, L"");
-    SetForegroundWindow(dialog);
-    HoverAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
-    programtest::ClickAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
-    for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
-        Sleep(50);
-    ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the export dialog did not close";
-    Sleep(500);
+    CloseExportDialog(dialog);
 }
 
 std::wstring Replaced(std::wstring text, const std::wstring& what, const std::wstring& with)
@@ -453,13 +441,7 @@ void CheckGermanUpload(const programtest::CProgramRun& run, HWND main, const std
     for (int i = 0; i < 80 && progress && IsWindowVisible(progress); ++i)
         Sleep(100);
     EXPECT_FALSE(progress && IsWindowVisible(progress)) << "the upload's progress window stayed";
-    SetForegroundWindow(dialog);
-    HoverAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
-    programtest::ClickAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
-    for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
-        Sleep(50);
-    ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the export dialog did not close";
-    Sleep(500);
+    CloseExportDialog(dialog);
 }
 
 TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)

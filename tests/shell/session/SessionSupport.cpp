@@ -337,6 +337,25 @@ std::wstring WithBackslash(std::wstring folder)
     return folder;
 }
 
+HWND WaitForWindowBesides(const programtest::CProgramRun& run, const std::vector<HWND>& known, int width,
+                          DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    do {
+        for (HWND window : run.TopLevelWindows()) {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            wchar_t className[64] = {};
+            GetClassNameW(window, className, 64);
+            if (IsWindowVisible(window) && std::find(known.begin(), known.end(), window) == known.end() &&
+                (width == 0 || rect.right - rect.left == width) && lstrcmpiW(className, L"tooltips_class32") != 0)
+                return window;
+        }
+        Sleep(100);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
 bool StageProgramFiles(const std::wstring& relativeFolder, const std::wstring& stagedFolder)
 {
     const std::wstring from = testsupport::ProgramFolder() + relativeFolder + L"\\";

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/shell/app/ProgramRun.h"
+
 namespace sessiontest {
 
 struct SWindowText {
@@ -43,6 +45,10 @@ testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title,
 std::vector<HWND> VisibleEdits(HWND top);
 
 std::wstring WithBackslash(std::wstring folder);
+// A visible top-level window of the program besides the given ones, of that width (0: any);
+// tooltips of the buttons the mouse was on do not count.
+HWND WaitForWindowBesides(const programtest::CProgramRun& run, const std::vector<HWND>& known, int width,
+                          DWORD timeoutMs);
 // The files of a folder of the build's program folder copied into the same folder of a staged one.
 bool StageProgramFiles(const std::wstring& relativeFolder, const std::wstring& stagedFolder);
 // A media file made by the program folder's encoder from its arguments.

@@ -82,27 +82,6 @@ HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::
     return main;
 }
 
-// A visible top-level window of the program other than those given, of that width (any width for
-// 0); tooltips of the buttons the mouse was on do not count.
-HWND WaitForOtherWindow(const programtest::CProgramRun& run, const std::vector<HWND>& known, int width,
-                        DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    do {
-        for (HWND window : run.TopLevelWindows()) {
-            RECT rect{};
-            GetWindowRect(window, &rect);
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            if (IsWindowVisible(window) && std::find(known.begin(), known.end(), window) == known.end() &&
-                (width == 0 || rect.right - rect.left == width) && wcscmp(className, L"tooltips_class32") != 0)
-                return window;
-        }
-        Sleep(100);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
-}
-
 std::map<std::string, std::string> ProbeEntries(const std::wstring& path, const wchar_t* entries)
 {
     const testsupport::ProgramRun run = testsupport::RunFfprobe(std::wstring(L"-v error ") + entries +
@@ -124,25 +103,6 @@ std::map<std::string, std::string> ProbeEntries(const std::wstring& path, const 
     return values;
 }
 
-// The files of a folder of the build's program folder into the same folder of the staged one.
-bool CopyProgramFolderFiles(const std::wstring& relative, const std::wstring& stagedFolder)
-{
-    const std::wstring from = testsupport::ProgramFolder() + relative + L"\\";
-    const std::wstring to = WithBackslash(stagedFolder) + relative + L"\\";
-    CreateDirectoryW(to.c_str(), nullptr);
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((from + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            ok = CopyFileW((from + found.cFileName).c_str(), (to + found.cFileName).c_str(), FALSE) && ok;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return ok;
-}
-
 class SessionTest : public testing::Test {
 protected:
     void SetUp() override
@@ -151,7 +111,7 @@ protected:
         ASSERT_TRUE(staged.Ready());
         ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L""));
         // A production needs the encoders, the silent track and the media reader beside the program.
-        ASSERT_TRUE(CopyProgramFolderFiles(L"encoder", staged.Folder()));
+        ASSERT_TRUE(StageProgramFiles(L"encoder", staged.Folder()));
         for (const wchar_t* file : {L"silence.mp3", L"MediaInfo.dll", L"socialpost.dll"})
             ASSERT_TRUE(CopyFileW((testsupport::ProgramFolder() + file).c_str(),
                                   (WithBackslash(staged.Folder()) + file).c_str(), FALSE))
@@ -193,7 +153,7 @@ const CConvertProfile* PickProfileInTheDialogsPopup(const programtest::CProgramR
         return nullptr;
     }
     ClickCaption(dialog, L"Devices");
-    HWND popup = WaitForOtherWindow(run, {main, dialog}, 0, 5000);
+    HWND popup = WaitForWindowBesides(run, {main, dialog}, 0, 5000);
     if (!popup) {
         ADD_FAILURE() << "no profile popup at \"Devices\"";
         return nullptr;
@@ -226,7 +186,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
                                 const std::wstring& name, EProduction how)
 {
     ClickCaption(main, L"Create Video");
-    HWND dialog = WaitForOtherWindow(run, {main}, 720, 15000);
+    HWND dialog = WaitForWindowBesides(run, {main}, 720, 15000);
     ASSERT_NE(nullptr, dialog) << "no export dialog";
     Sleep(1000);
     const CConvertProfile* profile = ShownProfile(dialog);
@@ -254,7 +214,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
     ClickCaption(dialog, L"Create");
 
     // The progress window comes, and goes when the video is made.
-    HWND progress = WaitForOtherWindow(run, {main, dialog}, 0, 20000);
+    HWND progress = WaitForWindowBesides(run, {main, dialog}, 0, 20000);
     ASSERT_NE(nullptr, progress) << "no progress window";
     Sleep(how == EProduction::CancelledMidway ? 2000 : 500);
     SaveShot(progress, L"session-progress");
