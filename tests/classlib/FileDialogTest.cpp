@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "classlib/FileDialog.h"
+#include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -36,28 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SSelection{L"C:\\\0x.jpg\0y.jpg\0", 16, {L"C:\\x.jpg", L"C:\\y.jpg"}},
                     SSelection{L"\0", 1, {}}));
 
-// The dialog of this process with that title, once it shows.
-HWND WaitForDialog(const wchar_t* title)
-{
-    for (int i = 0; i < 300; ++i) {
-        if (HWND dialog = FindWindowW(L"#32770", title))
-            if (IsWindowVisible(dialog))
-                return dialog;
-        Sleep(20);
-    }
-    return nullptr;
-}
-
-BOOL CALLBACK FindList(HWND window, LPARAM found)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (wcscmp(name, L"SysListView32") == 0) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
+constexpr DWORD kDialogWaitMs = 6000;
 
 class FileDialogTest : public testing::Test {
 protected:
@@ -82,7 +62,7 @@ TEST_F(FileDialogTest, TypedNamesOfAMultiSelectionComeBackAsPaths)
     dialog.SetInitialFolder(folder.Path());
     dialog.SetTitle(L"Pick files");
     std::thread user([&] {
-        const HWND box = WaitForDialog(L"Pick files");
+        const HWND box = testwin::WaitForFileDialog(L"Pick files", kDialogWaitMs);
         if (!box)
             return;
         const std::wstring typed = L"\"" + names[0] + L"\" \"" + names[1] + L"\"";
@@ -105,12 +85,12 @@ TEST_F(FileDialogTest, ASelectionLargerThanTheFirstBufferMakesItGrow)
     dialog.SetTitle(L"Pick many");
     const size_t first = dialog.BufferCharacters();
     std::thread user([&] {
-        const HWND box = WaitForDialog(L"Pick many");
+        const HWND box = testwin::WaitForFileDialog(L"Pick many", kDialogWaitMs);
         if (!box)
             return;
         HWND list = nullptr;
         for (int i = 0; i < 100 && !list; ++i) {
-            EnumChildWindows(box, FindList, reinterpret_cast<LPARAM>(&list));
+            EnumChildWindows(box, testwin::FindFileList, reinterpret_cast<LPARAM>(&list));
             Sleep(20);
         }
         if (!list)
@@ -142,7 +122,7 @@ TEST_F(FileDialogTest, CancellingGivesNoPaths)
     dialog.SetInitialFolder(folder.Path());
     dialog.SetTitle(L"Save as");
     std::thread user([&] {
-        if (const HWND box = WaitForDialog(L"Save as"))
+        if (const HWND box = testwin::WaitForFileDialog(L"Save as", kDialogWaitMs))
             PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(IDCANCEL, dialog.DoModal());

@@ -88,6 +88,21 @@ ProgramRun RunFfprobe(const std::wstring& arguments)
     return RunProgram(L"testtools\\ffprobe.exe", arguments);
 }
 
+std::map<std::string, std::string> ReadProbeValues(const std::string& output)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos && !values.count(line.substr(0, equals)))
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
 double ProbeDurationSeconds(const std::wstring& path)
 {
     const ProgramRun run =

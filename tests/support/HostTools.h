@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ std::wstring QuoteArgument(const std::wstring& argument);
 ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input = {});
 // ffprobe on the host through its bridge.
 ProgramRun RunFfprobe(const std::wstring& arguments);
+// The "key=value" lines of ffprobe's default writer; the first value of a key is kept.
+std::map<std::string, std::string> ReadProbeValues(const std::string& output);
 // The container duration of a media file in seconds as ffprobe reads it; negative when unreadable.
 double ProbeDurationSeconds(const std::wstring& path);
 // Host process ids of running (not zombie) processes of the host program `programName` whose

@@ -6,7 +6,6 @@
 #include <gdiplus.h>
 
 #include <cstring>
-#include <sstream>
 
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
@@ -69,7 +68,6 @@ bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
 
 std::map<std::string, std::string> ProbeStream(const std::wstring& path, const char* selector)
 {
-    std::map<std::string, std::string> values;
     std::wstring arguments = L"-v error ";
     if (std::strcmp(selector, "format") == 0)
         arguments += L"-show_entries format=format_name,duration";
@@ -77,17 +75,7 @@ std::map<std::string, std::string> ProbeStream(const std::wstring& path, const c
         arguments += L"-select_streams " + nsWin::Utf8ToWide(selector) +
                      L" -show_entries stream=codec_name,width,height,sample_rate,channels";
     arguments += L" -of default=noprint_wrappers=1 " + testsupport::QuoteArgument(path);
-    const testsupport::ProgramRun run = testsupport::RunFfprobe(arguments);
-    std::istringstream lines(run.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const size_t equals = line.find('=');
-        if (equals != std::string::npos && !values.count(line.substr(0, equals)))
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return values;
+    return testsupport::ReadProbeValues(testsupport::RunFfprobe(arguments).output);
 }
 
 bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height, std::vector<DWORD>* pixels)

@@ -12,6 +12,7 @@
 
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/views/storyboard/StoryboardModels.h"
+#include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/shell/commands/CommandTestDoubles.h"
 #include "tests/support/TestFiles.h"
 
@@ -30,32 +31,12 @@ public:
     }
 };
 
-HWND WaitForDialog(const wchar_t* title)
-{
-    for (int i = 0; i < 400; ++i) {
-        if (HWND dialog = FindWindowW(L"#32770", title))
-            if (IsWindowVisible(dialog))
-                return dialog;
-        Sleep(25);
-    }
-    return nullptr;
-}
-
-BOOL CALLBACK FindList(HWND window, LPARAM found)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (wcscmp(name, L"SysListView32") == 0) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
+constexpr DWORD kDialogWaitMs = 10000;
 
 // Types the names into the dialog and presses its OK button.
 void TypeAndAccept(const wchar_t* title, const std::wstring& typed)
 {
-    const HWND box = WaitForDialog(title);
+    const HWND box = testwin::WaitForFileDialog(title, kDialogWaitMs);
     if (!box)
         return;
     Sleep(200);
@@ -67,12 +48,12 @@ void TypeAndAccept(const wchar_t* title, const std::wstring& typed)
 // Selects every file the dialog lists, as Ctrl+A in its list does, and presses OK.
 void SelectAllAndAccept(const wchar_t* title)
 {
-    const HWND box = WaitForDialog(title);
+    const HWND box = testwin::WaitForFileDialog(title, kDialogWaitMs);
     if (!box)
         return;
     HWND list = nullptr;
     for (int i = 0; i < 100 && !list; ++i) {
-        EnumChildWindows(box, FindList, reinterpret_cast<LPARAM>(&list));
+        EnumChildWindows(box, testwin::FindFileList, reinterpret_cast<LPARAM>(&list));
         Sleep(20);
     }
     if (!list)
@@ -205,7 +186,7 @@ TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
     for (const wchar_t* command : {L"BtnSaveProject", L"BtnOpenProject"}) {
         std::thread user([&] {
             const wchar_t* title = lstrcmpW(command, L"BtnSaveProject") == 0 ? L"Save Project" : L"Open Project file";
-            if (HWND box = WaitForDialog(title))
+            if (HWND box = testwin::WaitForFileDialog(title, kDialogWaitMs))
                 PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_EQ(S_OK, bench.executive.Execute(command, 0, nullptr));

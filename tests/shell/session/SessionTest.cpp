@@ -86,21 +86,7 @@ std::map<std::string, std::string> ProbeEntries(const std::wstring& path, const 
 {
     const testsupport::ProgramRun run = testsupport::RunFfprobe(std::wstring(L"-v error ") + entries +
                                                                 L" -of default=nw=1 " + testsupport::QuoteArgument(path));
-    std::map<std::string, std::string> values;
-    size_t start = 0;
-    while (start < run.output.size()) {
-        size_t end = run.output.find('\n', start);
-        if (end == std::string::npos)
-            end = run.output.size();
-        std::string line = run.output.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const size_t equals = line.find('=');
-        if (equals != std::string::npos && !values.count(line.substr(0, equals)))
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return values;
+    return testsupport::ReadProbeValues(run.output);
 }
 
 class SessionTest : public testing::Test {

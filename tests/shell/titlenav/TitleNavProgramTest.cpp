@@ -60,21 +60,6 @@ TEST(TitleNavProgram, ClosingTheTitleDialogEndsTheProgram)
 
 namespace {
 
-// The visible top-level window of the process with that caption.
-HWND WaitForCaption(const programtest::CProgramRun& run, const wchar_t* caption, DWORD timeoutMs)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-        for (HWND window : run.TopLevelWindows()) {
-            wchar_t text[128] = {};
-            GetWindowTextW(window, text, 128);
-            if (IsWindowVisible(window) && lstrcmpW(text, caption) == 0)
-                return window;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
 BOOL CALLBACK FindShownList(HWND window, LPARAM out)
 {
     wchar_t name[32] = {};
@@ -131,7 +116,7 @@ TEST(TitleNavProgram, GetMoreTitlesInstallsADownloadedTitleAndThePageListsItsGro
     HWND more = sessiontest::FindByText(main, L"Get More Titles");
     ASSERT_NE(nullptr, more);
     programtest::ClickAt(sessiontest::CentreOf(more));
-    HWND online = WaitForCaption(run, L"Online Templates", 15000);
+    HWND online = sessiontest::WaitForProcessWindow(run.ProcessId(), nullptr, L"Online Templates", 15000);
     ASSERT_NE(nullptr, online) << "the online template page";
     Sleep(1000);
     HWND links = GetDlgItem(online, 1002);
