@@ -16,6 +16,9 @@ LAYERS = [
     ["modules"],
     ["shell"],
 ]
+# The shell's own floors, lowest first: each may use the floors below it and the layers under the
+# shell, never a floor above.
+SHELL_FLOORS = ["framework", "dialogs", "views", "uimain", "app"]
 # Folders on one layer that may use each other (the bottom layer is one unit).
 SIDEWAYS_ALLOWED = {"common", "interfaces"}
 # What the feature modules may take from the engine: its tools, never a file's private header.
@@ -23,15 +26,39 @@ MODULES_MAY_INCLUDE_FROM_ENGINE = ("engine/console/",)
 # Library targets by the folder that builds them.
 LIBRARY_FOLDER = {
     "common": "common", "classlib": "classlib", "engine": "engine", "media": "media",
-    "skin": "skin", "modulekit": "modulekit", "framework": "shell",
+    "skin": "skin", "modulekit": "modulekit", "framework": "shell/framework",
+    "shell_dialogs": "shell/dialogs", "uimain": "shell/uimain", "uimain_project": "shell/uimain",
+    "storyboard_views": "shell/views", "titlenav_views": "shell/views", "profile_views": "shell/views",
+    "preview_core": "shell/views", "progress_core": "shell/views", "export_codec": "shell/views",
 }
 
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
+SHELL_FLOOR = {f"shell/{floor}": number for number, floor in enumerate(SHELL_FLOORS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LINK = re.compile(r"target_link_libraries\s*\(\s*\S+\s+([^)]*)\)", re.S)
 
 
+def place(path):
+    """The layer of a path inside the tree: its top folder, or shell/<floor> inside the shell."""
+    parts = path.replace("\\", "/").split("/")
+    if parts[0] == "shell" and len(parts) > 2 and f"shell/{parts[1]}" in SHELL_FLOOR:
+        return f"shell/{parts[1]}"
+    return parts[0]
+
+
+def layer_of(place_name):
+    return LEVEL["shell"] if place_name in SHELL_FLOOR else LEVEL.get(place_name)
+
+
 def allowed(source, target):
+    if source == target:
+        return True
+    if source in SHELL_FLOOR and target in SHELL_FLOOR:
+        return SHELL_FLOOR[target] < SHELL_FLOOR[source]
+    source_level, target_level = layer_of(source), layer_of(target)
+    if source in SHELL_FLOOR or target in SHELL_FLOOR:
+        return target_level < source_level
+    source, target = source.split("/")[0], target.split("/")[0]
     if source == target:
         return True
     if LEVEL[target] < LEVEL[source]:
@@ -47,17 +74,18 @@ def check_includes(root, faults):
                     continue
                 path = os.path.join(base, name)
                 relative = os.path.relpath(path, root)
+                source = place(relative)
                 with open(path, encoding="utf-8", errors="replace") as text:
                     for number, line in enumerate(text, 1):
                         match = INCLUDE.match(line)
                         if not match:
                             continue
                         included = match.group(1)
-                        target = included.split("/", 1)[0]
-                        if target not in LEVEL:
+                        if included.split("/", 1)[0] not in LEVEL:
                             continue
-                        if not allowed(folder, target):
-                            faults.append(f"{relative}:{number}: {folder}/ includes {included}")
+                        target = place(included)
+                        if not allowed(source, target):
+                            faults.append(f"{relative}:{number}: {source}/ includes {included}")
                         elif folder == "modules" and target == "engine" and \
                                 not included.startswith(MODULES_MAY_INCLUDE_FROM_ENGINE):
                             faults.append(f"{relative}:{number}: modules/ includes the engine's own {included}")
@@ -66,16 +94,20 @@ def check_includes(root, faults):
 def check_links(root, faults):
     for folder in LEVEL:
         for base, _, files in os.walk(os.path.join(root, folder)):
-            if "CMakeLists.txt" not in files:
-                continue
-            path = os.path.join(base, "CMakeLists.txt")
-            with open(path, encoding="utf-8") as text:
-                content = text.read()
-            for match in LINK.finditer(content):
-                for library in match.group(1).split():
-                    target = LIBRARY_FOLDER.get(library)
-                    if target and not allowed(folder, target):
-                        faults.append(f"{os.path.relpath(path, root)}: {folder}/ links {library}")
+            for name in files:
+                if name != "CMakeLists.txt" and not name.endswith(".cmake"):
+                    continue
+                path = os.path.join(base, name)
+                relative = os.path.relpath(path, root)
+                source = place(relative)
+                with open(path, encoding="utf-8") as text:
+                    content = text.read()
+                for match in LINK.finditer(content):
+                    number = content.count("\n", 0, match.start()) + 1
+                    for library in match.group(1).split():
+                        target = LIBRARY_FOLDER.get(library)
+                        if target and not allowed(source, target):
+                            faults.append(f"{relative}:{number}: {source}/ links {library}")
 
 
 def main():
@@ -86,7 +118,8 @@ def main():
     for fault in faults:
         print(fault)
     print(f"layer check: {len(faults)} crossing(s) against the order " +
-          " < ".join("/".join(folders) for folders in LAYERS))
+          " < ".join("/".join(folders) for folders in LAYERS) +
+          " (inside shell: " + " < ".join(SHELL_FLOORS) + ")")
     return 1 if faults else 0
 
 

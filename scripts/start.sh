@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-ARCHES=x86_64 "$root/scripts/build.sh"
+ARCHES=x86_64 TARGET=stage "$root/scripts/build.sh"
 build="$root/build/x86_64"
 program="$build/stage/Vostrel.exe"
 if [ ! -f "$program" ]; then

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/records/TitleProfile.h"
-#include "shell/uimain/ProjectStoryboard.h"
+#include "shell/dialogs/ProjectStoryboard.h"
 
 class IMediaFileList;
 

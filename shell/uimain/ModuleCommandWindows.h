@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "shell/uimain/CommandWindows.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 
 class CMainAppDlg;
 class CSkinDialogEx;

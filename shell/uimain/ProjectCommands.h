@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/uimain/ProjectFile.h"
-#include "shell/uimain/ProjectStoryboard.h"
+#include "shell/dialogs/ProjectStoryboard.h"
 
 struct ICommandExecutive;
 struct IUIOperation;

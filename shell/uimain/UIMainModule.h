@@ -20,7 +20,7 @@
 #include "modulekit/UICtrlBase.h"
 #include "shell/framework/CommandExecutiveBase.h"
 #include "shell/framework/CommandHandlers.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 
 class CMainAppDlg;
 class CSkinDialogEx;

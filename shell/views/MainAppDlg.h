@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "shell/uimain/SkinDialogInfo.h"
+#include "shell/dialogs/SkinDialogInfo.h"
 #include "shell/views/WndMoveType.h"
 
 class IMediaFileList;

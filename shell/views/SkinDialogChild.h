@@ -3,7 +3,7 @@
 // before each move becomes the page's maximum tracking size.
 #pragma once
 
-#include "shell/uimain/SkinDialogInfo.h"
+#include "shell/dialogs/SkinDialogInfo.h"
 #include "shell/views/WndMoveType.h"
 
 template <class Base, class Module>

@@ -178,8 +178,9 @@ TEST(LanguageFileTest, OnlyValidLocaleIdentifiersAreAccepted)
     for (const auto& c : cases) {
         LCID read = 0;
         EXPECT_EQ(c.language != 0, ReadLanguageId(c.value, read)) << nsWin::WideToUtf8(c.value);
-        if (c.language)
+        if (c.language) {
             EXPECT_EQ(c.language, read);
+        }
     }
     SLanguageFile file;
     std::wstring problem;

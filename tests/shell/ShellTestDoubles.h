@@ -12,7 +12,7 @@
 #include "common/CaseFold.h"
 #include "shell/framework/CommandExecutiveBase.h"
 #include "shell/framework/CommandHandlers.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 #include "tests/support/MemorySettings.h"
 
 namespace shelltest {

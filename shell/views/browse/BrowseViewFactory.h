@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "interfaces/MediaVault.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 
 namespace nsBrowse {
 

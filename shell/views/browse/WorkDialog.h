@@ -11,7 +11,7 @@
 #include "interfaces/NavigationCtrl.h"
 #include "media/MediaFileList.h"
 #include "media/ThumbnailViewer.h"
-#include "shell/uimain/SkinDialogInfo.h"
+#include "shell/dialogs/SkinDialogInfo.h"
 #include "shell/views/WndMoveType.h"
 #include "shell/views/browse/NotifyDirCheck.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "interfaces/CodecInfo.h"
-#include "shell/uimain/SkinDialogInfo.h"
+#include "shell/dialogs/SkinDialogInfo.h"
 #include "shell/views/export/ExportCodecInfo.h"
 
 class CCreateVideoDispat;

@@ -5,7 +5,7 @@
 
 #include "interfaces/MediaVault.h"
 #include "interfaces/ModuleView.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 
 namespace nsPreview {
 

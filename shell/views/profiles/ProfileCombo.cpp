@@ -15,7 +15,7 @@
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/LanguageManager.h"
 #include "shell/views/profiles/IconManager.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 #include "shell/views/profiles/ProfilePopup.h"
 #include "skin/SkinBitmaps.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "interfaces/EventSink.h"
-#include "shell/uimain/SkinDialogInfo.h"
+#include "shell/dialogs/SkinDialogInfo.h"
 #include "shell/views/progress/ProgressRun.h"
 
 class CTotalProcessPosWnd : public CSkinDialogInfoEx, public IEventSink {

@@ -2,7 +2,7 @@
 // take: title card first, then the slides, then the music.
 #pragma once
 
-#include "shell/uimain/ProjectStoryboard.h"
+#include "shell/dialogs/ProjectStoryboard.h"
 #include "shell/views/storyboard/MusicStripModel.h"
 #include "shell/views/storyboard/SlideStripModel.h"
 #include "shell/views/storyboard/TitleCardModel.h"

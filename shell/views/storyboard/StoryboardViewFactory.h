@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "interfaces/ModuleView.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 
 struct IMediaEditor;
 struct IThumbnailCache;

@@ -2,7 +2,7 @@
 // save and open: they load pictures and repaint as they change.
 #pragma once
 
-#include "shell/uimain/ProjectStoryboard.h"
+#include "shell/dialogs/ProjectStoryboard.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
 #include "shell/views/storyboard/TiltleWnd.h"

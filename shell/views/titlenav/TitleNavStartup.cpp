@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "shell/uimain/SkinDialogEx.h"
+#include "shell/dialogs/SkinDialogEx.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"

@@ -6,7 +6,7 @@
 
 #include "interfaces/MediaEditor.h"
 #include "interfaces/ProductInfo.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 
 class CSkinDialogEx;
 

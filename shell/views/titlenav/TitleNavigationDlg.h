@@ -13,7 +13,7 @@
 #include "common/Gdi.h"
 #include "engine/records/TitleProfile.h"
 #include "interfaces/MediaEditor.h"
-#include "shell/uimain/SkinDialogInfo.h"
+#include "shell/dialogs/SkinDialogInfo.h"
 #include "shell/views/titlenav/TitleNavLinks.h"
 #include "shell/views/titlenav/WebBrowser2.h"
 #include "shell/views/titlenav/WebBrowserUI.h"

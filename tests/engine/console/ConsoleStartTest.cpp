@@ -35,8 +35,9 @@ TEST_P(StartRetry, TriesAgainOnlyWhatMayPass)
     EXPECT_EQ(starts, c.starts);
     EXPECT_EQ(logged.size(), c.failures.size() < static_cast<size_t>(c.starts) ? c.failures.size()
                                                                                  : static_cast<size_t>(c.starts));
-    if (!c.started)
+    if (!c.started) {
         EXPECT_EQ(GetLastError(), c.failures[static_cast<size_t>(c.starts) - 1]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

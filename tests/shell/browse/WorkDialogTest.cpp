@@ -236,8 +236,9 @@ TEST_P(ShowFilesTest, TheViewerShowsTheFilesOfTheKind)
     IMediaFileList* shown = pane->GetViewerList();
     EXPECT_EQ(shown ? shown->GetCount() : 0, c.count);
     for (int i = 0; shown && i < shown->GetCount(); ++i)
-        if (c.kind != 3)
+        if (c.kind != 3) {
             EXPECT_EQ(shown->GetAt(i)->GetKind(), c.kind);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShowFilesTest,
@@ -284,8 +285,9 @@ TEST_P(FolderListTest, AFolderIsSearchedForMediaFiles)
         names.push_back(GetFileNamePart(list->GetAt(i)->GetFileName()));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, c.names) << c.what;
-    if (list)
+    if (list) {
         EXPECT_EQ(GetParentFolder(list->GetAt(0)->GetFileName()), NoSlash(media.Path())) << "one backslash";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -467,8 +469,9 @@ TEST_P(CaptionTest, TheCaptionReachesTheFolderLabel)
     EXPECT_EQ(raised[0].texts[1], L"FolderName");
     std::wstring text;
     EXPECT_EQ(executive.GetText(text, L"FolderName"), c.caption);
-    if (c.german)
+    if (c.german) {
         EXPECT_NE(std::find(german.sections.begin(), german.sections.end(), L"ListWnd"), german.sections.end());
+    }
     // A refresh of the name shows it in the label.
     pane->UpdateUI(L"FolderName");
     CWnd* label = pane->FindControl(L"FolderName");

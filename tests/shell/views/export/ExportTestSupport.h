@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "interfaces/ModuleView.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 #include "tests/shell/ShellTestDoubles.h"
 
 namespace exporttest {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "interfaces/UIOperation.h"
-#include "shell/uimain/ViewBlock.h"
+#include "shell/dialogs/ViewBlock.h"
 #include "skin/SkinDialog.h"
 
 namespace nsSkin {

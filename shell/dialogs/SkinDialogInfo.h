@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/uimain/SkinDialogEx.h"
+#include "shell/dialogs/SkinDialogEx.h"
 
 // Short forms over the dialog's executive, fetched from the view block at first use.
 class CDialogCmdExecT {

@@ -1,5 +1,5 @@
 // The skinned dialog base: refreshing controls by command name.
-#include "shell/uimain/SkinDialogEx.h"
+#include "shell/dialogs/SkinDialogEx.h"
 
 #include "common/CaseFold.h"
 #include "skin/SkinButton.h"

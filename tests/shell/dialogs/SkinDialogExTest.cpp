@@ -2,7 +2,7 @@
 // name reach the controls of that name, the dialog's own commands, the hosted views.
 #include <gtest/gtest.h>
 
-#include "shell/uimain/SkinDialogInfo.h"
+#include "shell/dialogs/SkinDialogInfo.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"
 #include "skin/SkinState.h"

@@ -1,6 +1,6 @@
 // The skinned dialog base: choosing the skin file, loading the skin with the shell's extra
 // sections (InitSize, APPVIEWS, BUTTONSEX, PROGRESSINFOEX) and re-skinning.
-#include "shell/uimain/SkinDialogEx.h"
+#include "shell/dialogs/SkinDialogEx.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,5 +1,5 @@
 // The skinned dialog base: creation, the command bridge, host and view messages, lookup.
-#include "shell/uimain/SkinDialogEx.h"
+#include "shell/dialogs/SkinDialogEx.h"
 
 #include <algorithm>
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The layer check finds includes and links that run up the order, with file and line, in a small
+planted tree, and passes the same tree once they are gone."""
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "check-layers.py")
+
+PLANTED = {
+    "shell/views/preview/Pane.h": '#pragma once\n#include "shell/dialogs/SkinDialogEx.h"\n#include "shell/uimain/UIMainModule.h"\n',
+    "shell/dialogs/SkinDialogEx.h": '#pragma once\n#include "skin/SkinDialog.h"\n#include "shell/views/MainAppDlg.h"\n',
+    "shell/uimain/UIMainModule.h": '#pragma once\n#include "shell/views/preview/Pane.h"\n',
+    "shell/framework/SoftBus.h": '#pragma once\n#include "common/Handle.h"\n',
+    "skin/SkinDialog.h": '#pragma once\n#include "shell/framework/SoftBus.h"\n',
+    "shell/dialogs/CMakeLists.txt": "add_library(shell_dialogs STATIC a.cpp)\n\ntarget_link_libraries(shell_dialogs PUBLIC skin uimain)\n",
+}
+EXPECTED = [
+    "shell/views/preview/Pane.h:3: shell/views/ includes shell/uimain/UIMainModule.h",
+    "shell/dialogs/SkinDialogEx.h:3: shell/dialogs/ includes shell/views/MainAppDlg.h",
+    "skin/SkinDialog.h:2: skin/ includes shell/framework/SoftBus.h",
+    "shell/dialogs/CMakeLists.txt:3: shell/dialogs/ links uimain",
+]
+
+
+def run(root):
+    done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+    return done.returncode, done.stdout
+
+
+def main():
+    with tempfile.TemporaryDirectory() as root:
+        for relative, text in PLANTED.items():
+            path = os.path.join(root, relative)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(text)
+        code, output = run(root)
+        faults = [line for line in output.splitlines() if not line.startswith("layer check:")]
+        if code != 1 or sorted(faults) != sorted(EXPECTED):
+            print("planted tree: expected exit 1 with\n  " + "\n  ".join(EXPECTED) + f"\ngot exit {code}:\n{output}")
+            return 1
+        # Without the crossings the same tree passes.
+        for relative, line in [("shell/views/preview/Pane.h", '#include "shell/uimain/UIMainModule.h"\n'),
+                               ("shell/dialogs/SkinDialogEx.h", '#include "shell/views/MainAppDlg.h"\n'),
+                               ("skin/SkinDialog.h", '#include "shell/framework/SoftBus.h"\n')]:
+            path = os.path.join(root, relative)
+            with open(path, encoding="utf-8") as text:
+                kept = text.read().replace(line, "")
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(kept)
+        with open(os.path.join(root, "shell/dialogs/CMakeLists.txt"), "w", encoding="utf-8") as out:
+            out.write("target_link_libraries(shell_dialogs PUBLIC skin)\n")
+        code, output = run(root)
+        if code != 0:
+            print(f"cleaned tree: expected exit 0, got {code}:\n{output}")
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
