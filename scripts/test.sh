@@ -1,8 +1,26 @@
 #!/bin/bash
-# The test command: installs what is missing, builds both targets, runs every test under Wine.
+# The test command: installs what is missing, builds both targets, runs every test under Wine,
+# and prints how long each phase took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh"
-cd "$root/build/x86_64"
-ctest --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
+phases=()
+phase() { # NAME COMMAND...: runs one phase and keeps its time
+  local name="$1" start=$SECONDS rc=0
+  shift
+  "$@" || rc=$?
+  phases+=("$(printf '%-16s %5d s' "$name" $((SECONDS - start)))")
+  return $rc
+}
+tests() {
+  cd "$root/build/x86_64"
+  ctest --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
+}
+status=0
+phase packages "$root/scripts/setup.sh"
+phase "build x86_64" env ARCHES=x86_64 "$root/scripts/build.sh"
+phase "build i686" env ARCHES=i686 "$root/scripts/build.sh"
+phase tests tests "$@" || status=$?
+if [ $status -ne 0 ]; then phases+=("(tests failed: $status)"); fi
+echo "== phase times on $(nproc) CPU(s)"
+printf '%s\n' "${phases[@]}"
+exit $status
