@@ -15,5 +15,10 @@ if [ -z "${DISPLAY:-}" ]; then
   "$build/bench.sh" start
   echo "Take a picture of it with: scripts/screenshot.sh main.png"
 fi
+# The program's own log is its debug output; Wine hands it over on the error stream, which goes
+# to the log file whole and, without those lines, to this terminal.
+log="$build/vostrel.log"
+echo "The program's log: $log"
 cd "$build/stage"
-exec "$build/wine-run.sh" "$program" "$@"
+export WINEDEBUG="${WINEDEBUG:--all,err+module,+debugstr}"
+"$build/wine-run.sh" "$program" "$@" 2> >(tee "$log" | grep --line-buffered -v ':debugstr:' >&2)
