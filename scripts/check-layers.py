@@ -29,7 +29,7 @@ LIBRARY_FOLDER = {
     "skin": "skin", "modulekit": "modulekit", "framework": "shell/framework",
     "shell_dialogs": "shell/dialogs", "uimain": "shell/uimain", "uimain_project": "shell/uimain",
     "storyboard_views": "shell/views", "titlenav_views": "shell/views", "profile_views": "shell/views",
-    "preview_core": "shell/views", "progress_core": "shell/views", "export_codec": "shell/views",
+    "preview_core": "shell/views", "progress_core": "shell/views", "progress_views": "shell/views", "export_codec": "shell/views",
 }
 
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}

@@ -250,9 +250,12 @@ protected:
 
 TEST_F(FadingSkinButtons, FadeTakesFiveStepsFromTheOldPictureToTheNew)
 {
-    Send(0, WM_MOUSEMOVE, 0, At(5, 5));
+    Button(0).SendMessage(WM_MOUSEMOVE, 0, At(5, 5));
     ASSERT_TRUE(Button(0).IsFading());
-    // Ticks sent by hand: the first step draws the old picture whole, the fifth mostly the new.
+    // Ticks sent by hand only (the real timer would step on a busy machine): the first step draws
+    // the old picture whole, the fifth mostly the new.
+    ::KillTimer(Button(0).m_hWnd, 0);
+    Button(0).UpdateWindow();
     Button(0).SendMessage(WM_TIMER, 0);
     EXPECT_EQ(Shown(0), kNormal);
     for (int step = 1; step < 5; ++step)

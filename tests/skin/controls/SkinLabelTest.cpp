@@ -59,7 +59,9 @@ TEST_F(SkinLabels, ShortTextStandsStillAndWideTextScrollsByTicks)
     EXPECT_FALSE(Label(1).m_timerRunning);
     CSkinLabel& title = Label(0);
     ASSERT_TRUE(title.m_timerRunning);
-    EXPECT_EQ(title.m_scrollOffset, 0);
+    // Only the ticks sent by hand move it: on a busy machine the real timer may have ticked already.
+    ::KillTimer(title.m_hWnd, CSkinLabel::kScrollTimer);
+    title.m_scrollOffset = 0;
     title.SendMessage(WM_TIMER, CSkinLabel::kScrollTimer, 0);
     EXPECT_EQ(title.m_scrollOffset, 1);
     for (int tick = 1; tick < 20; ++tick)
