@@ -10,9 +10,11 @@
 #include <functional>
 #include <thread>
 
+#include "common/Gdi.h"
 #include "modules/Clipforge/EditingObject.h"
 #include "modules/Clipforge/TitleEditModel.h"
 #include "modules/Clipforge/TitleEditorDlg.h"
+#include "tests/classlib/InputTestSupport.h"
 #include "tests/framework/ModuleEventLog.h"
 #include "tests/modules/SettingsTestSupport.h"
 #include "tests/support/ScreenShots.h"
@@ -102,35 +104,11 @@ void Key(WORD key, bool up)
     SendInput(1, &input, sizeof(INPUT));
 }
 
-void Type(const std::wstring& text)
-{
-    for (wchar_t c : text) {
-        INPUT input[2] = {};
-        input[0].type = INPUT_KEYBOARD;
-        input[0].ki.wScan = c;
-        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        input[1] = input[0];
-        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
-        Sleep(20);
-    }
-}
-
 void Click(HWND window, int x, int y)
 {
     RECT rect{};
     GetWindowRect(window, &rect);
-    const POINT at{rect.left + x, rect.top + y};
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    }
-    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
+    testwin::SendMouseAt(POINT{rect.left + x, rect.top + y}, {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
     Sleep(250);
 }
 
@@ -144,7 +122,7 @@ void Retype(HWND window, int x, int y, const std::wstring& text)
     Key(VK_HOME, false);
     Key(VK_HOME, true);
     Key(VK_SHIFT, true);
-    Type(text);
+    testwin::SendTypedText(text);
     Sleep(200);
 }
 
@@ -187,31 +165,20 @@ int PreviewPixelsOf(HWND window, COLORREF colour)
 {
     RECT rect{};
     GetWindowRect(window, &rect);
-    const int width = 544;
-    const int height = 306;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left + 24, rect.top + 64, SRCCOPY);
+    nsWin::CDibSection picture(544, 306);
+    {
+        nsWin::CWindowDC screen(nullptr);
+        nsWin::CMemoryDC memory(screen.Get());
+        nsWin::CScopedSelect select(memory.Get(), picture.Get());
+        BitBlt(memory.Get(), 0, 0, 544, 306, screen.Get(), rect.left + 24, rect.top + 64, SRCCOPY);
+    }
     int count = 0;
-    const auto* pixels = static_cast<const BYTE*>(bits);
-    for (int i = 0; i < width * height; ++i) {
-        const BYTE* p = pixels + i * 4;
-        if (abs(p[2] - GetRValue(colour)) < 24 && abs(p[1] - GetGValue(colour)) < 24 && abs(p[0] - GetBValue(colour)) < 24)
+    for (int i = 0; i < 544 * 306; ++i) {
+        const COLORREF shown = RGB(GetBValue(picture.Bits()[i]), GetGValue(picture.Bits()[i]), GetRValue(picture.Bits()[i]));
+        if (abs(GetRValue(shown) - GetRValue(colour)) < 24 && abs(GetGValue(shown) - GetGValue(colour)) < 24 &&
+            abs(GetBValue(shown) - GetBValue(colour)) < 24)
             ++count;
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return count;
 }
 
@@ -302,7 +269,7 @@ TEST_F(TitleEditorWindowTest, ScrubbingShowsTheTextAtItsTimeAndAnAddedTextComesB
     int redShown = 0;
     const INT_PTR result = Run(dialog, [&](HWND window) {
         Click(window, kAddButton.x, kAddButton.y);
-        Type(L"Second line");
+        testwin::SendTypedText(L"Second line");
         Sleep(200);
         Click(window, kRedButton.x, kRedButton.y);
         // Three quarters along the time slider.
