@@ -322,6 +322,11 @@ TEST_F(TitleEditorWindowTest, OkThroughTheEditingObjectGivesItsOwnCopy)
     });
     const SC_Title_Profile* edited = editor.EditTitle(&title);
     user.join();
+    EXPECT_EQ(nullptr, GetCapture()) << "the closed editor holds no mouse capture";
+    wchar_t className[64] = {};
+    if (GetCapture())
+        GetClassNameW(GetCapture(), className, 64);
+    EXPECT_STREQ(L"", className);
     ASSERT_NE(nullptr, edited);
     EXPECT_NE(&title, edited);
     EXPECT_EQ(L"Accepted", edited->texts[0].content);

@@ -143,8 +143,10 @@ BOOL CALLBACK CollectEditor(HWND window, LPARAM data)
     GetWindowThreadProcessId(window, &owner);
     RECT rect{};
     GetWindowRect(window, &rect);
-    if (owner == find.processId && IsWindowVisible(window) && rect.right - rect.left == kTitleEditorSize.cx &&
-        rect.bottom - rect.top == kTitleEditorSize.cy) {
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    if (owner == find.processId && IsWindowVisible(window) &&
+        (wcscmp(caption, L"Edit Title") == 0 || wcscmp(caption, L"Titel bearbeiten") == 0)) {
         find.found = window;
         return FALSE;
     }
@@ -206,7 +208,17 @@ void AcceptTitleEditor(HWND editor)
 {
     RECT rect{};
     GetWindowRect(editor, &rect);
-    ClickAt(POINT{rect.left + kTitleEditorOk.x, rect.top + kTitleEditorOk.y});
+    if (rect.right - rect.left == kTitleEditorSize.cx && rect.bottom - rect.top == kTitleEditorSize.cy) {
+        ClickAt(POINT{rect.left + kTitleEditorOk.x, rect.top + kTitleEditorOk.y});
+    } else {
+        // Another skin's editor: Enter accepts it wherever its button is.
+        SetForegroundWindow(editor);
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, keys, sizeof(INPUT));
+    }
     for (int wait = 0; wait < 50 && IsWindowVisible(editor); ++wait)
         Sleep(100);
 }

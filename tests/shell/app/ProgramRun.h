@@ -50,8 +50,8 @@ private:
     std::vector<std::wstring> m_lines;
 };
 
-// The title editor of the default skin (900 x 580, "OK" at 816,539 of the window), which "Next"
-// in the title dialog and an edit of the title card open.
+// The title editor ("Edit Title"), which "Next" in the title dialog and an edit of the title card
+// open; in the default skin 900 x 580 with "OK" at 816,539 of the window.
 inline constexpr SIZE kTitleEditorSize{900, 580};
 inline constexpr POINT kTitleEditorOk{816, 539};
 HWND FindTitleEditor(DWORD processId);
