@@ -114,6 +114,8 @@ BOOL CTitleEditorDlg::OnInitDialog()
     FillList();
     ShowSelected();
     SetTime(0);
+    // The skin's locked button starts checked; it shows Down only while the preview plays.
+    SetPlaying(false);
     return TRUE;
 }
 
