@@ -1,24 +1,54 @@
-// The editing class object while the editors are not available.
+// The editing class object.
 #include "modules/Clipforge/EditingObject.h"
 
 #include <string>
 
-HRESULT CMediaEditorUnavailable::EditVideo(wchar_t*, SIZE)
+#include "engine/records/TitleProfile.h"
+#include "interfaces/MorviModule.h"
+#include "modules/Clipforge/TitleEditorDlg.h"
+
+CMediaEditor::~CMediaEditor() = default;
+
+HRESULT CMediaEditor::EditVideo(wchar_t*, SIZE)
 {
     m_debug.Write(L"Clipforge: the video editor is not available in this version.\n");
     return E_NOTIMPL;
 }
 
-HRESULT CMediaEditorUnavailable::EditPicture(wchar_t*)
+HRESULT CMediaEditor::EditPicture(wchar_t*)
 {
     m_debug.Write(L"Clipforge: the picture editor is not available in this version.\n");
     return E_NOTIMPL;
 }
 
-const SC_Title_Profile* CMediaEditorUnavailable::EditTitle(const SC_Title_Profile*)
+const SC_Title_Profile* CMediaEditor::EditTitle(const SC_Title_Profile* title)
 {
-    m_debug.Write(L"Clipforge: the title editor is not available in this version.\n");
-    return nullptr;
+    if (!title)
+        return nullptr;
+    // The copy handed out last stays valid until this call: the caller may have passed it back.
+    CTitleEditorDlg dialog(*title, m_services(), ::GetActiveWindow());
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    m_edited = std::make_unique<SC_Title_Profile>(dialog.Edited());
+    return m_edited.get();
+}
+
+CEditingObject::CEditingObject(IDebugOutput& debug)
+    : m_editor(debug, [this] { return Services(); }), m_views(debug)
+{
+}
+
+SEditorServices CEditingObject::Services()
+{
+    SEditorServices services;
+    void* answer = nullptr;
+    if (QueryBusInterface(ID_SetkeeperModule, IID_ILanguageManager, &answer) == S_OK)
+        services.language = static_cast<ILanguageManager*>(answer);
+    answer = nullptr;
+    if (QueryBusInterface(ID_SetkeeperModule, IID_IAppSettings, &answer) == S_OK)
+        services.settings = static_cast<IAppSettings*>(answer);
+    services.programFolder = LibraryFolderOf(reinterpret_cast<const void*>(&LibraryFolderOf));
+    return services;
 }
 
 HRESULT CEditingViews::CreateView(const wchar_t* name, HWND, const RECT*, const wchar_t*, IMorviAppModuleView** view)

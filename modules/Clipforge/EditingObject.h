@@ -1,7 +1,10 @@
-// The editing class object. The editing windows are not part of this version: every editor
-// answers "not available" (E_NOTIMPL, or no title) and says so on the debug output, and the view
-// factory makes no views, so the callers keep what they had.
+// The editing class object: the title editor; the picture and video editors answer "not
+// available" (E_NOTIMPL) and say so on the debug output, and the view factory makes no views, so
+// the callers keep what they had.
 #pragma once
+
+#include <functional>
+#include <memory>
 
 #include "interfaces/MediaEditor.h"
 #include "interfaces/ModuleView.h"
@@ -9,9 +12,16 @@
 #include "modulekit/ModuleBase.h"
 #include "modulekit/UICtrlBase.h"
 
-class CMediaEditorUnavailable final : public IMediaEditor {
+#include "engine/records/TitleProfile.h"
+#include "modules/Clipforge/EditorServices.h"
+
+class CMediaEditor final : public IMediaEditor {
 public:
-    explicit CMediaEditorUnavailable(IDebugOutput& debug) : m_debug(debug) {}
+    // The services of the moment an editor opens (the settings module may come later on the bus).
+    using ServicesSource = std::function<SEditorServices()>;
+
+    CMediaEditor(IDebugOutput& debug, ServicesSource services) : m_debug(debug), m_services(std::move(services)) {}
+    ~CMediaEditor();
 
     HRESULT EditVideo(wchar_t* path, SIZE frameSize) override;
     HRESULT EditPicture(wchar_t* path) override;
@@ -19,6 +29,8 @@ public:
 
 private:
     IDebugOutput& m_debug;
+    ServicesSource m_services;
+    std::unique_ptr<SC_Title_Profile> m_edited;
 };
 
 class CEditingViews final : public CAppModuleUICtrlBaseT<CEditingViews> {
@@ -36,12 +48,14 @@ private:
 
 class CEditingObject final : public CMorviAppModuleBase {
 public:
-    explicit CEditingObject(IDebugOutput& debug) : m_editor(debug), m_views(debug) {}
+    explicit CEditingObject(IDebugOutput& debug);
 
     // IMediaEditor and IMorviAppModuleUICtrl.
     HRESULT QueryInterface(REFIID iid, void** object) override;
 
 private:
-    CMediaEditorUnavailable m_editor;
+    SEditorServices Services();
+
+    CMediaEditor m_editor;
     CEditingViews m_views;
 };

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "classlib/OleDragDrop.h"
@@ -28,6 +29,21 @@ inline void SendMouseAt(POINT screen, std::initializer_list<DWORD> buttons)
 }
 
 inline void SendMouse(DWORD flags, POINT screen) { SendMouseAt(screen, {flags}); }
+
+// Typed characters as the keyboard gives them, one key press and release each, a little apart.
+inline void SendTypedText(const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        INPUT input[2] = {};
+        input[0].type = INPUT_KEYBOARD;
+        input[0].ki.wScan = c;
+        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        input[1] = input[0];
+        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(20);
+    }
+}
 
 // A move to a client point of the window, a press and a release of the left button there.
 inline void SendClick(HWND window, POINT client)

@@ -1,5 +1,5 @@
-// The editing module while its editors are not available: it loads, registers its editing object,
-// and every editor and view answers "not available" without changing anything.
+// The editing module: it loads and registers its editing object; the editors that are not
+// available yet, and the views, answer "not available" without changing anything.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,7 +41,7 @@ TEST(ClipforgeTest, TheLibraryRegistersItsEditingObjectBeforeItsModuleObject)
     bus->UninitAll();
 }
 
-TEST(ClipforgeTest, EveryEditorAndViewSaysNotAvailable)
+TEST(ClipforgeTest, ThePictureAndVideoEditorsAndTheViewsSayNotAvailable)
 {
     moduletest::CRecordingOutput output;
     auto* object = new CEditingObject(output);
@@ -66,7 +66,6 @@ TEST(ClipforgeTest, EveryEditorAndViewSaysNotAvailable)
 
     EXPECT_EQ((std::vector<std::wstring>{L"Clipforge: the video editor is not available in this version.\n",
                                          L"Clipforge: the picture editor is not available in this version.\n",
-                                         L"Clipforge: the title editor is not available in this version.\n",
                                          L"Clipforge: the view \"EditingDialog\" is not available in this version.\n"}),
               output.lines);
     EXPECT_EQ(E_NOINTERFACE, object->QueryInterface(IID_IMorviClassFactory, &answer));

@@ -131,6 +131,28 @@ BOOL CALLBACK Collect(HWND window, LPARAM data)
     return TRUE;
 }
 
+struct SFindEditor {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK CollectEditor(HWND window, LPARAM data)
+{
+    auto& find = *reinterpret_cast<SFindEditor*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    if (owner == find.processId && IsWindowVisible(window) &&
+        (wcscmp(caption, L"Edit Title") == 0 || wcscmp(caption, L"Titel bearbeiten") == 0)) {
+        find.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The title dialog of every start (the one top-level dialog with a list of its own): a user picks
 // the first title and goes on with "Next". True when the window was that dialog.
 bool PassTitleNavigation(HWND window)
@@ -148,13 +170,58 @@ bool PassTitleNavigation(HWND window)
         RECT dialog{};
         GetWindowRect(window, &dialog);
         ClickAt(POINT{dialog.left + 688, dialog.top + 519}); // "BtnNext" of the default skin
-        for (int wait = 0; wait < 50 && IsWindowVisible(window); ++wait)
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        for (int wait = 0; wait < 50 && IsWindowVisible(window); ++wait) {
+            // "Next" opens the title editor on the chosen title: the user keeps it as it is.
+            if (const HWND editor = FindTitleEditor(process)) {
+                Sleep(500);
+                AcceptTitleEditor(editor);
+                wait = 0;
+            }
             Sleep(100);
+        }
     }
     return true;
 }
 
 } // namespace
+
+HWND FindTitleEditor(DWORD processId)
+{
+    SFindEditor find{processId, nullptr};
+    EnumWindows(CollectEditor, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+HWND WaitForTitleEditor(DWORD processId, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+        if (const HWND editor = FindTitleEditor(processId))
+            return editor;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+void AcceptTitleEditor(HWND editor)
+{
+    RECT rect{};
+    GetWindowRect(editor, &rect);
+    if (rect.right - rect.left == kTitleEditorSize.cx && rect.bottom - rect.top == kTitleEditorSize.cy) {
+        ClickAt(POINT{rect.left + kTitleEditorOk.x, rect.top + kTitleEditorOk.y});
+    } else {
+        // Another skin's editor: Enter accepts it wherever its button is.
+        SetForegroundWindow(editor);
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, keys, sizeof(INPUT));
+    }
+    for (int wait = 0; wait < 50 && IsWindowVisible(editor); ++wait)
+        Sleep(100);
+}
 
 std::vector<HWND> CProgramRun::TopLevelWindows() const
 {

@@ -50,6 +50,15 @@ private:
     std::vector<std::wstring> m_lines;
 };
 
+// The title editor ("Edit Title"), which "Next" in the title dialog and an edit of the title card
+// open; in the default skin 900 x 580 with "OK" at 816,539 of the window.
+inline constexpr SIZE kTitleEditorSize{900, 580};
+inline constexpr POINT kTitleEditorOk{816, 539};
+HWND FindTitleEditor(DWORD processId);
+HWND WaitForTitleEditor(DWORD processId, DWORD timeoutMs);
+// Clicks "OK" and waits for the editor to close.
+void AcceptTitleEditor(HWND editor);
+
 // Screen-position input through the system, as a user's mouse gives it.
 void ClickAt(POINT screen);
 void DragFromTo(POINT from, POINT to);

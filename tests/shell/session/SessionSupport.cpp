@@ -12,6 +12,7 @@
 #include "common/Gdi.h"
 #include "common/GdiplusEncoders.h"
 #include "common/StringConv.h"
+#include "tests/classlib/InputTestSupport.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
 
@@ -235,16 +236,7 @@ void HoverAt(POINT screen)
 
 void TypeText(const std::wstring& text)
 {
-    for (wchar_t c : text) {
-        INPUT input[2] = {};
-        input[0].type = INPUT_KEYBOARD;
-        input[0].ki.wScan = c;
-        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        input[1] = input[0];
-        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
-        Sleep(20);
-    }
+    testwin::SendTypedText(text);
 }
 
 HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* title, DWORD timeoutMs)
