@@ -2,13 +2,14 @@
 #include "classlib/Image.h"
 
 #include "common/GdiplusSession.h"
+#include "common/PictureHeader.h"
 
 #include <cstring>
 #include <memory>
 
 bool CImage::Load(const std::wstring& path)
 {
-    if (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES || IsPictureRefused(path.c_str()))
         return false;
     auto picture = std::unique_ptr<Gdiplus::Bitmap>(Gdiplus::Bitmap::FromFile(path.c_str(), FALSE));
     if (!picture || picture->GetLastStatus() != Gdiplus::Ok)

@@ -1,5 +1,6 @@
 // The data source of drags, and dropped-files blocks.
 #include "classlib/OleDragDrop.h"
+#include "classlib/DroppedFiles.h"
 
 #include <shlobj.h>
 
@@ -174,16 +175,7 @@ HGLOBAL MakeFileListBlock(const std::vector<std::wstring>& paths, POINT point)
 
 std::vector<std::wstring> ReadFileList(HDROP drop)
 {
-    std::vector<std::wstring> names;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT index = 0; index < count; ++index) {
-        const UINT length = DragQueryFileW(drop, index, nullptr, 0);
-        std::wstring name(static_cast<size_t>(length) + 1, L'\0');
-        DragQueryFileW(drop, index, name.data(), length + 1);
-        name.resize(length);
-        names.push_back(name);
-    }
-    return names;
+    return ReadDroppedFiles(drop).names;
 }
 
 bool HasFileList(IDataObject* data)

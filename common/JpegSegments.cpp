@@ -5,40 +5,64 @@
 
 namespace nsExif {
 
-bool VisitApp1Segments(const nsWin::CByteFile& file, const std::function<bool(const std::vector<uint8_t>&)>& visit)
+bool WalkJpegMarkers(const nsWin::CByteFile& file, const JpegMarkerVisit& visit)
 {
     uint8_t start[2];
     if (!file.Read(0, start, 2) || start[0] != 0xFF || start[1] != 0xD8)
         return false;
-    int64_t position = 2;
-    for (;;) {
-        uint8_t marker[4];
-        if (!file.Read(position, marker, 2) || marker[0] != 0xFF)
+    int64_t position = 2; // at the 0xFF of the next marker
+    while (file.Reads() < kMostJpegWalkReads) {
+        uint8_t block[512];
+        const int64_t left = file.Length() - position;
+        if (left < 2)
             return false;
-        if (marker[1] == 0xFF) { // fill byte
-            ++position;
+        const DWORD count = static_cast<DWORD>(left < int64_t(sizeof(block)) ? left : int64_t(sizeof(block)));
+        if (!file.Read(position, block, count) || block[0] != 0xFF)
+            return false;
+        DWORD at = 1;
+        while (at < count && block[at] == 0xFF) // fill bytes
+            ++at;
+        if (at == count) {
+            position += count - 1; // the last 0xFF may still start the marker
             continue;
         }
-        if (marker[1] == 0xDA || marker[1] == 0xD9) // image data or end: nothing more before it
+        position += at - 1;
+        const uint8_t kind = block[at];
+        if (kind == 0xDA || kind == 0xD9) // image data or end: nothing more before it
             return false;
-        if ((marker[1] >= 0xD0 && marker[1] <= 0xD7) || marker[1] == 0x01) {
+        if (kind == 0xD8 || (kind >= 0xD0 && kind <= 0xD7) || kind == 0x01) {
+            if (visit(kind, position, 0))
+                return true;
             position += 2;
             continue;
         }
-        if (!file.Read(position + 2, marker + 2, 2))
+        uint8_t length[2];
+        if (at + 2 < count) {
+            length[0] = block[at + 1];
+            length[1] = block[at + 2];
+        } else if (!file.Read(position + 2, length, 2)) {
             return false;
-        const uint16_t length = Read16(marker + 2, false); // counts its own two bytes
-        if (length < 2)
-            return false;
-        if (marker[1] == 0xE1) {
-            std::vector<uint8_t> data(length - 2u);
-            if (!data.empty() && !file.Read(position + 4, data.data(), static_cast<DWORD>(data.size())))
-                return false;
-            if (visit(data))
-                return true;
         }
-        position += 2 + length;
+        const uint16_t segment = Read16(length, false);
+        if (segment < 2)
+            return false;
+        if (visit(kind, position, segment))
+            return true;
+        position += 2 + int64_t(segment);
     }
+    return false;
+}
+
+bool VisitApp1Segments(const nsWin::CByteFile& file, const std::function<bool(const std::vector<uint8_t>&)>& visit)
+{
+    return WalkJpegMarkers(file, [&](uint8_t kind, int64_t position, uint16_t length) {
+        if (kind != 0xE1 || length < 2)
+            return false;
+        std::vector<uint8_t> data(length - 2u);
+        if (!data.empty() && !file.Read(position + 4, data.data(), static_cast<DWORD>(data.size())))
+            return false;
+        return visit(data);
+    });
 }
 
 bool FindTiffData(const std::vector<uint8_t>& segment, STiffData& tiff)

@@ -22,6 +22,17 @@ inline uint32_t Read32(const uint8_t* bytes, bool littleEndian)
                         : (uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]));
 }
 
+// The most reads one walk takes: fill bytes are skipped in blocks, so this bounds the work of a
+// file of any length while no real file comes near it.
+inline constexpr size_t kMostJpegWalkReads = 65536;
+
+// Offers every marker before the image data in file order: its kind, where its 0xFF is, and the
+// length its segment gives (counting the two length bytes; 0 for markers without one), until
+// `visit` returns true. True when a visit did; false for a file that is no JPEG, a broken walk,
+// the image data or the end reached first, or more than kMostJpegWalkReads reads.
+using JpegMarkerVisit = std::function<bool(uint8_t kind, int64_t position, uint16_t length)>;
+bool WalkJpegMarkers(const nsWin::CByteFile& file, const JpegMarkerVisit& visit);
+
 // Offers the data (the bytes after the length) of every APP1 segment before the image data, in
 // file order, until `visit` returns true. True when a visit did; false for a file that is no JPEG,
 // a broken walk, or no segment taken.

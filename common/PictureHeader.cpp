@@ -1,8 +1,9 @@
 // Picture sizes from file headers: JPEG frame markers, the PNG header chunk, the GIF screen, the
-// BMP info header, the first TIFF directory.
+// BMP info header, the first TIFF directory, every picture of an icon, the metafile bounds.
 #include "common/PictureHeader.h"
 
 #include "common/ByteFile.h"
+#include "common/JpegSegments.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,37 +27,79 @@ bool Found(SIZE* size, int64_t width, int64_t height)
     return true;
 }
 
-// Walks the markers to the first start-of-frame (any coding: baseline, progressive, lossless...).
+// The first start-of-frame (any coding: baseline, progressive, lossless...).
 bool JpegSize(const nsWin::CByteFile& file, SIZE* size)
 {
-    int64_t position = 2;
-    for (int segments = 0; segments < 1024; ++segments) {
-        uint8_t marker[4];
-        if (!file.Read(position, marker, 4) || marker[0] != 0xFF)
-            return false;
-        const uint8_t kind = marker[1];
-        if (kind == 0xFF) { // fill byte
-            ++position;
-            continue;
-        }
-        if (kind == 0xD8 || (kind >= 0xD0 && kind <= 0xD7) || kind == 0x01) {
-            position += 2;
-            continue;
-        }
+    bool found = false;
+    nsExif::WalkJpegMarkers(file, [&](uint8_t kind, int64_t position, uint16_t) {
         const bool startOfFrame = kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
-        if (startOfFrame) {
-            uint8_t frame[5]; // precision, height, width
-            if (!file.Read(position + 4, frame, sizeof(frame)))
-                return false;
-            return Found(size, Big16(frame + 3), Big16(frame + 1));
-        }
-        if (kind == 0xD9 || kind == 0xDA) // end of image or scan data before any frame
+        if (!startOfFrame)
             return false;
-        position += 2 + Big16(marker + 2);
-    }
-    return false;
+        uint8_t frame[5]; // precision, height, width
+        found = file.Read(position + 4, frame, sizeof(frame)) && Found(size, Big16(frame + 3), Big16(frame + 1));
+        return true;
+    });
+    return found;
 }
 
+bool PngSize(const nsWin::CByteFile& file, int64_t at, SIZE* size)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint8_t head[24];
+    if (!file.Read(at, head, sizeof(head)))
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (head[i] != kSignature[i])
+            return false;
+    if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R')
+        return false;
+    return Found(size, Big32(head + 16), Big32(head + 20));
+}
+
+// The info header of a bitmap file or of an icon's picture; `doubled` for an icon, whose height
+// counts the mask too.
+bool DibSize(const nsWin::CByteFile& file, int64_t at, bool doubled, SIZE* size)
+{
+    uint8_t info[12];
+    if (!file.Read(at, info, sizeof(info)))
+        return false;
+    const uint32_t header = Little32(info);
+    if (header == 12) // the old core header: 16-bit sides
+        return Found(size, Little16(info + 4), Little16(info + 6) / (doubled ? 2 : 1));
+    if (header < 40)
+        return false;
+    const int64_t height = std::llabs(static_cast<int64_t>(static_cast<int32_t>(Little32(info + 8))));
+    return Found(size, static_cast<int32_t>(Little32(info + 4)), doubled ? height / 2 : height);
+}
+
+// The largest picture of an icon or cursor: the decoder may take any of them.
+bool IconSize(const nsWin::CByteFile& file, SIZE* size)
+{
+    uint8_t head[6];
+    if (!file.Read(0, head, sizeof(head)))
+        return false;
+    const uint32_t count = Little16(head + 4);
+    if (count == 0 || count > 1024)
+        return false;
+    int64_t most = -1;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t entry[16];
+        if (!file.Read(6 + 16 * int64_t(i), entry, sizeof(entry)))
+            return false;
+        const int64_t at = Little32(entry + 12);
+        SIZE picture{};
+        if (!PngSize(file, at, &picture) && !DibSize(file, at, true, &picture))
+            return false;
+        const int64_t pixels = int64_t(picture.cx) * picture.cy;
+        if (pixels > most) {
+            most = pixels;
+            *size = picture;
+        }
+    }
+    return true;
+}
+
+// Width and height must each be given once, as an unsigned or signed short or long.
 bool TiffSize(const nsWin::CByteFile& file, bool little, SIZE* size)
 {
     auto get16 = [little](const uint8_t* b) { return little ? Little16(b) : Big16(b); };
@@ -69,21 +112,75 @@ bool TiffSize(const nsWin::CByteFile& file, bool little, SIZE* size)
     if (!file.Read(directory, countBytes, 2))
         return false;
     const uint32_t count = get16(countBytes);
-    int64_t width = 0;
-    int64_t height = 0;
+    int64_t sides[2] = {0, 0};
+    bool given[2] = {false, false};
     for (uint32_t i = 0; i < count && i < 4096; ++i) {
         uint8_t entry[12];
         if (!file.Read(directory + 2 + 12 * int64_t(i), entry, sizeof(entry)))
             return false;
         const uint32_t tag = get16(entry);
-        const uint32_t type = get16(entry + 2);
-        const int64_t value = type == 3 ? get16(entry + 8) : type == 4 ? get32(entry + 8) : 0;
-        if (tag == 256)
-            width = value;
-        else if (tag == 257)
-            height = value;
+        if (tag != 256 && tag != 257)
+            continue;
+        const int side = tag == 256 ? 0 : 1;
+        if (given[side] || get32(entry + 4) != 1)
+            return false;
+        given[side] = true;
+        switch (get16(entry + 2)) {
+        case 3: sides[side] = get16(entry + 8); break;
+        case 4: sides[side] = get32(entry + 8); break;
+        case 8: sides[side] = static_cast<int16_t>(get16(entry + 8)); break;
+        case 9: sides[side] = static_cast<int32_t>(get32(entry + 8)); break;
+        default: return false;
+        }
     }
+    return Found(size, sides[0], sides[1]);
+}
+
+// An enhanced metafile's bounds, or a placeable metafile's box at its own resolution.
+bool MetafileSize(const nsWin::CByteFile& file, SIZE* size)
+{
+    uint8_t head[44];
+    if (!file.Read(0, head, 22))
+        return false;
+    if (Little32(head) == 0x9AC6CDD7u) {
+        const int64_t width = static_cast<int16_t>(Little16(head + 10)) - static_cast<int16_t>(Little16(head + 6));
+        const int64_t height = static_cast<int16_t>(Little16(head + 12)) - static_cast<int16_t>(Little16(head + 8));
+        const int64_t inch = Little16(head + 14);
+        return inch > 0 && Found(size, std::llabs(width) * 96 / inch, std::llabs(height) * 96 / inch);
+    }
+    if (Little32(head) != 1 || !file.Read(0, head, sizeof(head)) || Little32(head + 40) != 0x464D4520u)
+        return false;
+    const int64_t width = int64_t(static_cast<int32_t>(Little32(head + 16))) - static_cast<int32_t>(Little32(head + 8)) + 1;
+    const int64_t height = int64_t(static_cast<int32_t>(Little32(head + 20))) - static_cast<int32_t>(Little32(head + 12)) + 1;
     return Found(size, width, height);
+}
+
+bool HeaderSize(const nsWin::CByteFile& file, SIZE* size)
+{
+    uint8_t head[12] = {};
+    if (!file.IsOpen() || !file.Read(0, head, sizeof(head)))
+        return false;
+    if (head[0] == 0xFF && head[1] == 0xD8)
+        return JpegSize(file, size);
+    if (head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
+        return PngSize(file, 0, size);
+    if (head[0] == 'G' && head[1] == 'I' && head[2] == 'F')
+        return Found(size, Little16(head + 6), Little16(head + 8));
+    if (head[0] == 'B' && head[1] == 'M')
+        return DibSize(file, 14, false, size);
+    if (head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0)
+        return TiffSize(file, true, size);
+    if (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)
+        return TiffSize(file, false, size);
+    if (head[0] == 0 && head[1] == 0 && (head[2] == 1 || head[2] == 2) && head[3] == 0)
+        return IconSize(file, size);
+    return MetafileSize(file, size);
+}
+
+bool Refused(const nsWin::CByteFile& file)
+{
+    SIZE size{};
+    return !HeaderSize(file, &size) || static_cast<long long>(size.cx) * static_cast<long long>(size.cy) > kMaxPicturePixels;
 }
 
 } // namespace
@@ -92,31 +189,18 @@ bool ReadPictureHeaderSize(const wchar_t* path, SIZE* size)
 {
     if (!path || !*path || !size)
         return false;
-    const nsWin::CByteFile file(path);
-    if (!file.IsOpen())
+    return HeaderSize(nsWin::CByteFile(path), size);
+}
+
+bool ReadPictureHeaderSize(const void* bytes, size_t length, SIZE* size, size_t* reads)
+{
+    if (!size)
         return false;
-    uint8_t head[26] = {};
-    if (!file.Read(0, head, 12))
-        return false;
-    if (head[0] == 0xFF && head[1] == 0xD8)
-        return JpegSize(file, size);
-    if (head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
-        return file.Read(0, head, 24) && Found(size, Big32(head + 16), Big32(head + 20));
-    if (head[0] == 'G' && head[1] == 'I' && head[2] == 'F')
-        return Found(size, Little16(head + 6), Little16(head + 8));
-    if (head[0] == 'B' && head[1] == 'M') {
-        if (!file.Read(0, head, 26))
-            return false;
-        if (Little32(head + 14) == 12) // the old core header: 16-bit sides
-            return Found(size, Little16(head + 18), Little16(head + 20));
-        const int32_t height = static_cast<int32_t>(Little32(head + 22));
-        return Found(size, static_cast<int32_t>(Little32(head + 18)), std::llabs(static_cast<int64_t>(height)));
-    }
-    if (head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0)
-        return TiffSize(file, true, size);
-    if (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)
-        return TiffSize(file, false, size);
-    return false;
+    const nsWin::CByteFile file(bytes, length);
+    const bool found = HeaderSize(file, size);
+    if (reads)
+        *reads = file.Reads();
+    return found;
 }
 
 bool IsPictureTooLarge(const wchar_t* path)
@@ -124,4 +208,14 @@ bool IsPictureTooLarge(const wchar_t* path)
     SIZE size{};
     return ReadPictureHeaderSize(path, &size) &&
            static_cast<long long>(size.cx) * static_cast<long long>(size.cy) > kMaxPicturePixels;
+}
+
+bool IsPictureRefused(const wchar_t* path)
+{
+    return !path || !*path || Refused(nsWin::CByteFile(path));
+}
+
+bool IsPictureRefused(const void* bytes, size_t length)
+{
+    return Refused(nsWin::CByteFile(bytes, length));
 }

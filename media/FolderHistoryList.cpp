@@ -2,6 +2,7 @@
 // current folder, selection by the user, and the context menu.
 #include "media/FolderHistoryList.h"
 
+#include "media/FolderHistoryFile.h"
 #include "media/PathParts.h"
 
 #include "common/Helpers.h"
@@ -20,13 +21,6 @@ constexpr wchar_t kSection[] = L"ImageList";
 bool SamePath(const std::wstring& a, const std::wstring& b)
 {
     return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
-std::wstring ReadProfileText(const std::wstring& iniPath, const wchar_t* key)
-{
-    wchar_t buffer[MAX_PATH] = {};
-    GetPrivateProfileStringW(kSection, key, L"", buffer, MAX_PATH, iniPath.c_str());
-    return buffer;
 }
 
 // The profile functions write a file in UTF-16 only when it already starts with the byte-order
@@ -136,12 +130,11 @@ int CListBoxST::LoadFolders(const std::wstring& iniPath)
     m_currentFolder = ReadSetting(L"LastFolder");
     if (!PathIsDirectoryW(m_currentFolder.c_str()))
         m_currentFolder.clear();
-    const int count = GetPrivateProfileIntW(kSection, L"count", 0, iniPath.c_str());
-    if (count == 0)
+    const std::vector<std::wstring> folders = ReadFolderHistory(iniPath);
+    if (folders.empty() && GetPrivateProfileIntW(kSection, L"count", 0, iniPath.c_str()) == 0)
         showSample();
-    for (int k = 1; k <= count; ++k) {
-        const std::wstring path = ReadProfileText(iniPath, std::to_wstring(k).c_str());
-        if (path.empty() || !PathIsDirectoryW(path.c_str()))
+    for (const std::wstring& path : folders) {
+        if (!PathIsDirectoryW(path.c_str()))
             continue;
         if (m_currentFolder.empty())
             SetLastFolder(path);
@@ -156,9 +149,9 @@ int CListBoxST::LoadFolders(const std::wstring& iniPath)
 
 int CListBoxST::AddFolder(const std::wstring& path)
 {
-    for (int row = 0; row < GetCount(); ++row)
-        if (SamePath(GetRowPath(row), path))
-            return -1;
+    const std::wstring key = FolderKey(path);
+    if (m_listedKeys.count(key))
+        return -1;
     std::wstring text = PathFindFileNameW(path.c_str());
     if (text.empty())
         text = path;
@@ -166,6 +159,7 @@ int CListBoxST::AddFolder(const std::wstring& path)
     if (row < 0)
         return row;
     SetItemPath(row, path);
+    m_listedKeys.insert(key);
     SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(row), MeasureItem(row));
     return row;
 }
@@ -245,6 +239,7 @@ int CListBoxST::SetItemPath(int row, const std::wstring& path)
 
 void CListBoxST::DeleteAllItemData()
 {
+    m_listedKeys.clear();
     for (int row = GetCount() - 1; row >= 0; --row) {
         delete ItemOf(row);
         SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(row), 0);
@@ -255,6 +250,7 @@ void CListBoxST::DeleteFolderRow(int row)
 {
     if (row < 0 || row >= GetCount())
         return;
+    m_listedKeys.erase(FolderKey(GetRowPath(row)));
     delete ItemOf(row);
     SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(row), 0);
     DeleteString(row);

@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 
+#include <set>
 #include <string>
 
 // The record every row owns.
@@ -99,5 +100,6 @@ private:
     std::wstring m_viewName;
     std::wstring m_currentFolder;
     std::wstring m_iniPath;
+    std::set<std::wstring> m_listedKeys; // FolderKey of every row's folder
     nsWin::CFontHandle m_font;
 };

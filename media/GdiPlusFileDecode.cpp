@@ -94,7 +94,12 @@ CDIB* LoadEmbeddedThumbnail(const wchar_t* path, SIZE* box, SIZE* storedSize)
 {
     SIZE photo{};
     std::vector<uint8_t> jpeg;
-    if (!ReadPictureHeaderSize(path, &photo) || !ReadExifThumbnail(path, jpeg))
+    SIZE claimed{};
+    if (!ReadPictureHeaderSize(path, &photo) || !ReadExifThumbnail(path, jpeg) ||
+        !ReadPictureHeaderSize(jpeg.data(), jpeg.size(), &claimed))
+        return nullptr;
+    // Checked before it is decoded: an embedded picture may claim any size.
+    if (claimed.cx > photo.cx || claimed.cy > photo.cy || IsPictureRefused(jpeg.data(), jpeg.size()))
         return nullptr;
     const nsWin::CComPointer<IStream> stream(SHCreateMemStream(jpeg.data(), static_cast<UINT>(jpeg.size())));
     if (!stream)
@@ -138,7 +143,7 @@ bool IsJpegFile(const wchar_t* path)
 // and turned upright once small.
 CDIB* LoadShrunkJpeg(const wchar_t* path, SIZE* box, SIZE* storedSize)
 {
-    if (!IsJpegFile(path) || IsPictureTooLarge(path))
+    if (!IsJpegFile(path) || IsPictureRefused(path))
         return nullptr;
     CWicPicture picture(path);
     if (!picture.IsOpen())
@@ -167,7 +172,7 @@ std::unique_ptr<Gdiplus::Bitmap> OpenGdiplusBitmap(const wchar_t* path)
     if (!path || !*path || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
         return nullptr;
     // Refused without decoding: the decoder would allocate whatever the header claims.
-    if (IsPictureTooLarge(path))
+    if (IsPictureRefused(path))
         return nullptr;
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(path, FALSE);
     if (bitmap->GetLastStatus() != Gdiplus::Ok)

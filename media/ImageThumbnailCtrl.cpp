@@ -1,7 +1,9 @@
 #include "media/ImageThumbnailCtrl.h"
 
+#include "classlib/DroppedFiles.h"
 #include "common/GdiplusSession.h"
 #include "common/Helpers.h"
+#include "common/PictureHeader.h"
 #include "interfaces/SkinScrollBar.h"
 
 #include <commdlg.h>
@@ -65,7 +67,7 @@ BOOL CImageThumbnailCtrl::Create(const RECT& rect, const wchar_t* params, CWnd* 
 
 int CImageThumbnailCtrl::AddThumbnail(const std::wstring& path)
 {
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES || IsPictureRefused(path.c_str()))
         return -1;
     Gdiplus::Bitmap picture(path.c_str(), FALSE);
     if (picture.GetLastStatus() != Gdiplus::Ok || picture.GetWidth() == 0)
@@ -199,13 +201,10 @@ bool CImageThumbnailCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lPar
 void CImageThumbnailCtrl::OnDropFiles(HDROP drop)
 {
     std::vector<std::wstring> kept;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     const std::wstring filter = kSupportedFilter;
-    for (UINT i = count; i-- > 0;) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-        std::wstring name(length + 1, L'\0');
-        DragQueryFileW(drop, i, name.data(), length + 1);
-        name.resize(length);
+    const std::vector<std::wstring> names = ReadDroppedFiles(drop).names;
+    for (auto last = names.rbegin(); last != names.rend(); ++last) {
+        const std::wstring& name = *last;
         const size_t slash = name.find_last_of(L'\\');
         const size_t dot = name.find_last_of(L'.');
         std::wstring extension = (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) ? L"" : name.substr(dot);

@@ -1,5 +1,9 @@
 #include "media/OleDragListCtrl.h"
 
+#include "classlib/DroppedFiles.h"
+
+#include <algorithm>
+
 #include <commctrl.h>
 
 COleDragListCtrl::COleDragListCtrl() : m_dropTarget(*this) {}
@@ -71,15 +75,8 @@ DROPEFFECT COleDragListCtrl::OnDragOver(IDataObject* data, DWORD, POINT, DWORD a
 
 std::vector<std::wstring> COleDragListCtrl::ReadNamesReversed(HDROP drop)
 {
-    std::vector<std::wstring> names;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = count; i-- > 0;) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-        std::wstring name(length + 1, L'\0');
-        DragQueryFileW(drop, i, name.data(), length + 1);
-        name.resize(length);
-        names.push_back(std::move(name));
-    }
+    std::vector<std::wstring> names = ReadDroppedFiles(drop).names;
+    std::reverse(names.begin(), names.end());
     return names;
 }
 

@@ -83,7 +83,7 @@ void AddInputHistoryEntry(std::vector<std::wstring>& items, const std::wstring& 
     TidyInputHistory(items);
 }
 
-bool LoadInputHistory(const std::wstring& path, std::vector<std::wstring>& items)
+bool LoadInputHistory(const std::wstring& path, std::vector<std::wstring>& items, size_t* work)
 {
     items.clear();
     FILE* file = _wfsopen(path.c_str(), L"rb", _SH_DENYNO);
@@ -94,20 +94,29 @@ bool LoadInputHistory(const std::wstring& path, std::vector<std::wstring>& items
     for (size_t read; (read = fread(buffer, 1, sizeof(buffer), file)) > 0;)
         bytes.append(buffer, read);
     fclose(file);
-    // Lines end with CR LF (a lone LF is taken too); every line goes to the front.
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
+    // Lines end with CR LF (a lone LF is taken too). The newest is the last line: the lines are
+    // taken from the end until the list is full, so a long file costs no more than a short one.
+    size_t steps = 0;
+    size_t end = bytes.size();
+    while (end > 0 && items.size() < kInputHistoryLimit) {
+        ++steps;
+        const size_t newline = end == 0 ? std::string::npos : bytes.rfind('\n', end - 1);
+        const size_t start = newline == std::string::npos ? 0 : newline + 1;
         std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty())
-            items.insert(items.begin(), FromCodePage(line));
-        start = end + 1;
+        const std::wstring item = line.empty() ? std::wstring() : FromCodePage(line);
+        bool seen = item.empty();
+        for (const std::wstring& newer : items)
+            seen = seen || EqualsIgnoringCase(newer, item);
+        if (!seen)
+            items.push_back(item);
+        end = newline == std::string::npos ? 0 : newline;
     }
-    TidyInputHistory(items);
+    if (work)
+        *work = steps;
     return true;
 }
 

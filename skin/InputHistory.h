@@ -16,8 +16,9 @@ constexpr unsigned kInputHistoryCodePage = 936;
 std::wstring GetInputHistoryPath();
 
 // Reads the file into the list (newest first); false when it cannot be opened (the list is then
-// empty).
-bool LoadInputHistory(const std::wstring& path, std::vector<std::wstring>& items);
+// empty). Only the last lines are looked at, as many as the list takes; `work`, when given,
+// receives the lines looked at.
+bool LoadInputHistory(const std::wstring& path, std::vector<std::wstring>& items, size_t* work = nullptr);
 // Writes the first ten entries, the newest as the last line; an entry that code page 936 cannot
 // hold is left out rather than written damaged. False when the file cannot be written; the folder
 // is not created.

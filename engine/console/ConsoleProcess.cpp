@@ -161,8 +161,11 @@ int CConsoleProcess::ReadLine(char* buffer, int bufferSize, BOOL noWait)
             continue;
         DWORD available = 0;
         const bool open = PeekNamedPipe(m_outputRead, nullptr, 0, nullptr, &available, nullptr) != FALSE;
-        if (open && noWait)
-            return 0; // the rest of the line has not come yet
+        // The rest of the line may still come while the child runs. Once it has ended, all it
+        // wrote is in the pipe, even while a process it started keeps the pipe open.
+        const bool childEnded = m_process.IsValid() && WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0;
+        if (open && noWait && !childEnded)
+            return 0;
         // The output ended: a last line without an end still counts.
         if (m_pending.empty())
             return 0;

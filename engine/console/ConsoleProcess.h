@@ -21,7 +21,8 @@ public:
     BOOL Create(const wchar_t* commandLine, DWORD creationFlags);
     // One line of the child's output (ended by LF, CR or CRLF, or cut after 4096 bytes) into
     // `buffer`, at most size - 1 bytes and a zero. 1 with a line, 0 without one; with `noWait`
-    // it returns 0 at once when no byte is waiting.
+    // it returns 0 at once when no byte is waiting. Output without a line end is a line once the
+    // pipe is closed or the child has ended.
     int ReadLine(char* buffer, int bufferSize, BOOL noWait);
     bool IsOutputEmpty() const;
     // Kills a child that still runs (exit code 0xFFFFFFFF); 0 when there was none to kill.

@@ -35,12 +35,12 @@ int CEncoderProgress::Feed(const char* line)
 
 int CEncoderProgress::Percent() const
 {
-    if (m_total <= 0.0)
+    if (!(m_total > 0.0))
         return 0; // an input without a usable duration shows no progress until it ends
-    int percent = static_cast<int>(m_weight * m_elapsed / m_total);
-    if (percent > m_weight)
-        percent = m_weight;
-    if (percent < 0)
-        percent = 0;
-    return percent;
+    // Clamped while still a double: a duration of 1e-8 s or a time of 1e309 s gives values no
+    // int holds, and that cast is undefined.
+    const double percent = m_weight * m_elapsed / m_total;
+    if (!(percent > 0.0))
+        return 0;
+    return percent >= m_weight ? m_weight : static_cast<int>(percent);
 }

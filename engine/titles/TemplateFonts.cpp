@@ -11,6 +11,7 @@
 #include "common/CaseFold.h"
 #include "common/Handle.h"
 #include "common/Path.h"
+#include "engine/titles/FontFileCheck.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ void LoadForThisProcess(const std::wstring& family, const std::wstring& file)
 
 std::wstring ReadFontFamilyName(const std::wstring& fontFile)
 {
+    if (!IsSoundFontFile(fontFile))
+        return {};
     Gdiplus::PrivateFontCollection collection;
     if (collection.AddFontFile(fontFile.c_str()) != Gdiplus::Ok || collection.GetFamilyCount() < 1)
         return {};
@@ -130,6 +133,25 @@ void RegisterFonts(const std::wstring& folder, const SFontRegistryTarget& target
         if (key.Get())
             RegisterFamily(key.Get(), family, file);
     } while (FindNextFileW(find.Get(), &entry));
+}
+
+bool HoldsBrokenFont(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW entry{};
+    nsWin::CFindHandle find(FindFirstFileW(nsWin::JoinPath(folder, L"*").c_str(), &entry));
+    if (!find.IsValid())
+        return false;
+    do {
+        const std::wstring name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsFontFile(name))
+            continue;
+        const std::wstring file = nsWin::JoinPath(folder, name);
+        if (!IsSoundFontFile(file)) {
+            OutputDebugStringW((L"Broken font file " + file + L"\n").c_str());
+            return true;
+        }
+    } while (FindNextFileW(find.Get(), &entry));
+    return false;
 }
 
 bool RegisterFontsOfFolder(const std::wstring& folder, const SFontRegistryTarget& target)

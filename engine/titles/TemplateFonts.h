@@ -23,7 +23,12 @@ void RegisterFonts(const std::wstring& folder, const SFontRegistryTarget& target
 // The same for a title folder; a path of more than 259 characters registers nothing.
 bool RegisterFontsOfFolder(const std::wstring& folder, const SFontRegistryTarget& target = {});
 
-// The family name of the first family in a font file (neutral language), or empty.
+// True when a ".ttf" or ".otf" file of the folder is no sound font (see IsSoundFontFile); a debug
+// line names it. Such a title folder is not loaded: its fonts never reach the system.
+bool HoldsBrokenFont(const std::wstring& folder);
+
+// The family name of the first family in a font file (neutral language), or empty; a file that is
+// no sound font is not handed to the system at all.
 std::wstring ReadFontFamilyName(const std::wstring& fontFile);
 
 // The template font files this process has loaded, by family name (compared case-insensitively).

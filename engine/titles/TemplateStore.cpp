@@ -60,6 +60,10 @@ void SC_Profile_Templates::ScanTitleFolders(const std::wstring& templateFolder)
     std::sort(folders.begin(), folders.end(),
               [](const std::wstring& a, const std::wstring& b) { return nsWin::CompareNoCase(a, b) < 0; });
     for (const std::wstring& folder : folders) {
+        if (HoldsBrokenFont(folder)) {
+            OutputDebugStringW((L"Title folder skipped: " + folder + L"\n").c_str());
+            continue;
+        }
         RegisterFontsOfFolder(folder);
         const std::wstring file = nsWin::JoinPath(folder, L"Template.xml");
         if (IsExistingFile(file))
@@ -86,6 +90,8 @@ bool SC_Profile_Templates::LoadTitleTemplate(const std::wstring& templateXmlPath
     std::wstring folder = nsWin::FolderOf(templateXmlPath);
     if (folder.size() > 1)
         folder.pop_back(); // the folder without its trailing backslash
+    if (HoldsBrokenFont(folder))
+        return false;
     RegisterFontsOfFolder(folder);
     ParseTitleFile(templateXmlPath);
     return true;

@@ -66,7 +66,8 @@ public:
     SC_Profile_ShortInfo* FindProfile(int type, int id);
     SC_Title_Profile* FindTitle(int id);
     std::vector<SC_Title_Group> GetTitleGroups() const;
-    // Adds the titles of one more title folder; false when the file does not exist.
+    // Adds the titles of one more title folder; false when the file does not exist or the folder
+    // holds a broken font.
     bool LoadTitleTemplate(const std::wstring& templateXmlPath);
 
     // The steps of loading.

@@ -63,6 +63,7 @@ SProjectSaveResult WriteProjectFile(const std::wstring& path, std::wstring_view 
 // The text of a damaged document rebuilt from the elements that can still be read: well-formed
 // tags in their nesting, unmatched end tags and broken tags dropped, open elements closed at
 // the end. Empty when no project element starts in it. Each thing dropped adds a line.
-std::wstring SalvageProjectText(std::wstring_view text, std::vector<std::wstring>& problems);
+// `work`, when given, receives the open elements looked at for end tags.
+std::wstring SalvageProjectText(std::wstring_view text, std::vector<std::wstring>& problems, size_t* work = nullptr);
 
 } // namespace nsProject

@@ -29,6 +29,15 @@ public:
     }
 
 private:
+    // No file name holds them; a path with them was damaged or made to mislead.
+    static bool HasControlCharacter(const std::wstring& path)
+    {
+        for (const wchar_t c : path)
+            if (c < 32)
+                return true;
+        return false;
+    }
+
     void Problem(std::wstring text) { m_result.problems.push_back(std::move(text)); }
 
     int Clamped(const wchar_t* attribute, int low, int high, const std::wstring& what)
@@ -52,6 +61,10 @@ private:
         if (path.size() > kMaxPathLength || path.find(L'\0') != std::wstring::npos) {
             Problem(what + L" has a file name longer than " + std::to_wstring(kMaxPathLength) +
                     L" characters and was left out.");
+            return false;
+        }
+        if (HasControlCharacter(path)) {
+            Problem(what + L" has a control character in its file name and was left out.");
             return false;
         }
         return true;
@@ -115,8 +128,9 @@ private:
         m_result.content.slides.push_back(std::move(slide));
     }
 
+    // False for an element that ends before it starts: it would never be seen.
     template <typename Element>
-    void ReadElement(Element& element, const std::wstring& what)
+    bool ReadElement(Element& element, const std::wstring& what)
     {
         element.start = Clamped(L"StartTime", 0, kMaxTitleTimeMs, what);
         element.stop = Clamped(L"Stop", 0, kMaxTitleTimeMs, what);
@@ -126,6 +140,12 @@ private:
         element.location.top = Clamped(L"Top", -kMaxLocation, kMaxLocation, what);
         element.location.right = Clamped(L"Right", -kMaxLocation, kMaxLocation, what);
         element.location.bottom = Clamped(L"Bottom", -kMaxLocation, kMaxLocation, what);
+        if (m_doc.HasAttrib(L"EndTime") && element.end < element.start) {
+            Problem(what + L" ends (" + std::to_wstring(element.end) + L" ms) before it starts (" +
+                    std::to_wstring(element.start) + L" ms) and was left out.");
+            return false;
+        }
+        return true;
     }
 
     // The main position is the "Title" element.
@@ -138,6 +158,9 @@ private:
         if (title.thumbPath.size() > kMaxPathLength) {
             Problem(L"The title's picture has a file name longer than " + std::to_wstring(kMaxPathLength) +
                     L" characters and was left out.");
+            title.thumbPath.clear();
+        } else if (HasControlCharacter(title.thumbPath)) {
+            Problem(L"The title's picture has a control character in its file name and was left out.");
             title.thumbPath.clear();
         }
         title.width = Clamped(L"Width", 0, kMaxTitleSide, what);
@@ -152,7 +175,8 @@ private:
             image.path = m_doc.GetAttrib(L"Path");
             if (!PathFits(image.path, element))
                 continue;
-            ReadElement(image, element);
+            if (!ReadElement(image, element))
+                continue;
             if (Room(title.images.size(), kMaxTitleElements, imagesFull, element, L"a title", L"pictures"))
                 title.images.push_back(std::move(image));
         }
@@ -165,7 +189,8 @@ private:
             text.content = Bounded(L"Text", kMaxTitleTextLength, element);
             text.font = Bounded(L"Font", kMaxFontLength, element);
             text.color = static_cast<COLORREF>(m_doc.GetAttribInt(L"FontColor")) & 0x00FFFFFF;
-            ReadElement(text, element);
+            if (!ReadElement(text, element))
+                continue;
             if (Room(title.texts.size(), kMaxTitleElements, textsFull, element, L"a title", L"texts"))
                 title.texts.push_back(std::move(text));
         }

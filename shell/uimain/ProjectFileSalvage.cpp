@@ -3,6 +3,7 @@
 #include "shell/uimain/ProjectFile.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "common/MarkupDocument.h"
 
@@ -32,6 +33,7 @@ bool ParsesAlone(const std::wstring& text)
 class CSalvage {
 public:
     CSalvage(std::wstring_view text, std::vector<std::wstring>& problems) : m_text(text), m_problems(problems) {}
+    size_t Work() const { return m_work; }
 
     std::wstring Run()
     {
@@ -92,7 +94,15 @@ private:
     void CloseTop()
     {
         m_out += L"</" + m_open.back() + L">\r\n";
+        if (--m_openCount[m_open.back()] == 0)
+            m_openCount.erase(m_open.back());
         m_open.pop_back();
+    }
+
+    void Open(const std::wstring& name)
+    {
+        m_open.push_back(name);
+        ++m_openCount[name];
     }
 
     void TakeText(size_t from, size_t to)
@@ -147,17 +157,21 @@ private:
         if (empty)
             m_out += L"\r\n";
         else
-            m_open.push_back(name);
+            Open(name);
         return true;
     }
 
     void TakeEndTag(size_t at, const std::wstring& name)
     {
-        const auto found = std::find(m_open.rbegin(), m_open.rend(), name);
-        if (found == m_open.rend()) {
+        // Counted names answer an end tag without its element at once; a search from the top
+        // only passes elements that it then closes, so every element is passed once.
+        if (!m_openCount.count(name)) {
             Problem(at, L"an end tag without its element was left out.");
             return;
         }
+        auto found = m_open.rbegin();
+        for (; *found != name; ++found)
+            ++m_work;
         // Elements opened inside it and never closed end here.
         const size_t keep = static_cast<size_t>(m_open.rend() - found);
         if (keep != m_open.size())
@@ -171,6 +185,8 @@ private:
     std::vector<std::wstring>& m_problems;
     std::wstring m_out;
     std::vector<std::wstring> m_open;
+    std::unordered_map<std::wstring, size_t> m_openCount;
+    size_t m_work = 0;
     bool m_rootSeen = false;
     size_t m_line = 1;
     size_t m_lineAt = 0;
@@ -178,10 +194,13 @@ private:
 
 } // namespace
 
-std::wstring SalvageProjectText(std::wstring_view text, std::vector<std::wstring>& problems)
+std::wstring SalvageProjectText(std::wstring_view text, std::vector<std::wstring>& problems, size_t* work)
 {
     std::vector<std::wstring> found;
-    std::wstring out = CSalvage(text, found).Run();
+    CSalvage salvage(text, found);
+    std::wstring out = salvage.Run();
+    if (work)
+        *work = salvage.Work();
     if (!out.empty())
         problems.insert(problems.end(), found.begin(), found.end());
     return out;

@@ -1,5 +1,6 @@
 #include "media/DropFile.h"
 
+#include "classlib/DroppedFiles.h"
 #include "classlib/OleDragDrop.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -84,4 +86,83 @@ TEST(DropFileList, DetachHandsTheBlockOver)
     EXPECT_FALSE(list.AddFile(L"C:\\a.jpg"));
     EXPECT_EQ(GlobalSize(block), 22u);
     GlobalFree(block);
+}
+
+namespace {
+
+// A block as another program may hand it over: a header, then whatever bytes follow.
+std::string DropBlock(DWORD namesAt, BOOL wide, const std::string& names, POINT point = POINT{5, 6}, BOOL nonClient = FALSE)
+{
+    DROPFILES header{};
+    header.pFiles = namesAt;
+    header.pt = point;
+    header.fNC = nonClient;
+    header.fWide = wide;
+    return std::string(reinterpret_cast<const char*>(&header), sizeof(header)) + names;
+}
+
+std::string Wide(const std::wstring& text)
+{
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+HGLOBAL ToBlock(const std::string& bytes)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+} // namespace
+
+TEST(DropFileList, BlocksFromOtherProgramsAreReadInsideTheirBounds)
+{
+    const std::wstring two = std::wstring(L"C:\\a.jpg") + L'\0' + L"C:\\b.png" + L'\0' + L'\0';
+    struct Case {
+        const char* what;
+        std::string block;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {"wide names", DropBlock(20, TRUE, Wide(two)), {L"C:\\a.jpg", L"C:\\b.png"}},
+        {"narrow names", DropBlock(20, FALSE, std::string("C:\\a.jpg\0C:\\b.png\0\0", 19)), {L"C:\\a.jpg", L"C:\\b.png"}},
+        {"names further on", DropBlock(24, TRUE, std::string(4, 'x') + Wide(two)), {L"C:\\a.jpg", L"C:\\b.png"}},
+        {"names at an odd offset", DropBlock(21, TRUE, std::string(1, 'x').append(Wide(two))), {L"C:\\a.jpg", L"C:\\b.png"}},
+        {"no closing empty name", DropBlock(20, TRUE, Wide(two.substr(0, two.size() - 1))), {L"C:\\a.jpg", L"C:\\b.png"}},
+        {"a last name without its end", DropBlock(20, TRUE, Wide(std::wstring(L"C:\\a.jpg") + L'\0' + L"C:\\cut")), {L"C:\\a.jpg"}},
+        {"no name ends", DropBlock(20, TRUE, Wide(std::wstring(3000, L'n'))), {}},
+        {"half a wide character", DropBlock(20, TRUE, "a"), {}},
+        {"names beyond the block", DropBlock(0x7FFFFFF0, TRUE, Wide(two)), {}},
+        {"names inside the header", DropBlock(4, TRUE, Wide(two)), {}},
+        {"names at the very end", DropBlock(20, TRUE, ""), {}},
+        {"shorter than a header", std::string(12, '\0'), {}},
+        {"nothing", std::string(), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadDroppedFilesBlock(c.block.data(), c.block.size()).names, c.names) << c.what;
+        if (c.block.empty())
+            continue;
+        // The same through a memory handle, as every drop arrives.
+        const HGLOBAL block = ToBlock(c.block);
+        EXPECT_EQ(ReadFileList(static_cast<HDROP>(block)), c.names) << c.what;
+        GlobalFree(block);
+    }
+    const SDroppedFiles client = ReadDroppedFilesBlock(DropBlock(20, TRUE, Wide(two)).data(), 20 + 2 * two.size());
+    EXPECT_EQ(client.point.x, 5);
+    EXPECT_EQ(client.point.y, 6);
+    const std::string outside = DropBlock(20, TRUE, Wide(two), POINT{5, 6}, TRUE);
+    EXPECT_EQ(ReadDroppedFilesBlock(outside.data(), outside.size()).point.x, -1);
+}
+
+TEST(DropFileList, ManyNamesAreReadInOnePass)
+{
+    std::wstring names;
+    for (int i = 0; i < 30000; ++i)
+        names += L"C:\\pictures\\p" + std::to_wstring(i) + L".jpg" + L'\0';
+    names += L'\0';
+    const std::string block = DropBlock(20, TRUE, Wide(names));
+    const SDroppedFiles read = ReadDroppedFilesBlock(block.data(), block.size());
+    ASSERT_EQ(read.names.size(), 30000u);
+    EXPECT_EQ(read.names[29999], L"C:\\pictures\\p29999.jpg");
+    EXPECT_LE(read.unitsRead, names.size()); // every character once
 }

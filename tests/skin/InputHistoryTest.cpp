@@ -46,6 +46,21 @@ TEST_F(InputHistory, TwelveLinesLoadTheirLastTenNewestFirst)
     EXPECT_EQ(items.back(), L"line3");
 }
 
+TEST_F(InputHistory, AHundredThousandLinesCostOnlyTheLastOnes)
+{
+    std::string bytes;
+    for (int i = 1; i <= 100000; ++i)
+        bytes += "entry" + std::to_string(i % 7 == 0 ? 7 : i) + "\r\n";
+    ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
+    std::vector<std::wstring> items;
+    size_t work = 0;
+    ASSERT_TRUE(LoadInputHistory(path, items, &work));
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items.front(), L"entry100000");
+    EXPECT_EQ(items[1], L"entry99999");
+    EXPECT_LE(work, 20u); // the last lines, not every line
+}
+
 TEST_F(InputHistory, CodePage936NamesAndOtherScriptsRoundTrip)
 {
     // "旅行" (trip) and "假日" (holiday) in code page 936, as the file holds them.

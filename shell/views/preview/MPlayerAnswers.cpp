@@ -1,6 +1,7 @@
 // The slave-mode command line and answer lines.
 #include "shell/views/preview/MPlayerAnswers.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
@@ -48,6 +49,8 @@ bool StartsWith(const char* line, const char* prefix)
 double ParsePositionAnswer(const char* line, double knownLength)
 {
     double position = std::atof(line + std::strlen("ANS_TIME_POSITION="));
+    if (!std::isfinite(position) || position < 0.0)
+        return 0.0;
     if (position > knownLength)
         position /= 1000.0;
     return position;
@@ -58,7 +61,7 @@ double ParseLengthAnswer(const char* line, int mediaDurationMs)
     if (mediaDurationMs != 0)
         return mediaDurationMs / 1000.0;
     const double length = std::atof(line + std::strlen("ID_LENGTH="));
-    return length < 1.0 ? 1.0 : length;
+    return !std::isfinite(length) || length < 1.0 ? 1.0 : length;
 }
 
 bool ParseVideoOutputLine(const char* line, SVideoOutputSize& size)
@@ -84,9 +87,13 @@ bool ParseVideoOutputLine(const char* line, SVideoOutputSize& size)
 
 int PlayerPercent(double position, double length)
 {
-    if (length <= 1.0)
+    if (!(length > 1.0))
         return 0;
-    return static_cast<int>(position * 100.0 / length);
+    // Clamped while still a double: a cast of a value outside int's range is undefined.
+    const double percent = position * 100.0 / length;
+    if (!(percent > 0.0))
+        return 0;
+    return percent >= 100.0 ? 100 : static_cast<int>(percent);
 }
 
 EPlayerLine ClassifyPlayerLine(const char* line)

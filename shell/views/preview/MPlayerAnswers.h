@@ -21,10 +21,12 @@ HWND FindVideoWindowArgument(const std::wstring& commandLine);
 bool StartsWith(const char* line, const char* prefix);
 
 // "ANS_TIME_POSITION=x": the position in seconds; an answer past the known length is taken as
-// milliseconds (and so is every positive one before a length is known).
+// milliseconds (and so is every positive one before a length is known). Negative and infinite
+// answers are 0.
 double ParsePositionAnswer(const char* line, double knownLength);
 
-// "ID_LENGTH=x": the media's own duration when MediaInfo gave one, else the answer, at least 1.
+// "ID_LENGTH=x": the media's own duration when MediaInfo gave one, else the answer, at least 1
+// (and 1 for an infinite one).
 double ParseLengthAnswer(const char* line, int mediaDurationMs);
 
 struct SVideoOutputSize {
@@ -37,7 +39,8 @@ struct SVideoOutputSize {
 // stays 0.
 bool ParseVideoOutputLine(const char* line, SVideoOutputSize& size);
 
-// position x 100 / length, truncated, when the length is above one second; else 0.
+// position x 100 / length, truncated and kept within 0 to 100, when the length is above one
+// second; else 0.
 int PlayerPercent(double position, double length);
 
 // Kinds of answer line.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "classlib/DroppedFiles.h"
+#include "common/PictureHeader.h"
 #include "interfaces/AppSettings.h"
 #include "interfaces/LanguageManager.h"
 #include "media/MediaFile.h"
@@ -12,18 +14,11 @@ namespace nsStoryboard {
 
 std::vector<std::wstring> DroppedNamesLastFirst(HDROP drop, POINT* point)
 {
-    std::vector<std::wstring> names;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = count; i-- > 0;) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-        std::wstring name(length + 1, L'\0');
-        DragQueryFileW(drop, i, name.data(), length + 1);
-        name.resize(length);
-        names.push_back(std::move(name));
-    }
-    if (point && !DragQueryPoint(drop, point))
-        *point = POINT{-1, -1};
-    return names;
+    SDroppedFiles read = ReadDroppedFiles(drop);
+    std::reverse(read.names.begin(), read.names.end());
+    if (point)
+        *point = read.point;
+    return std::move(read.names);
 }
 
 int MediaKindOf(const std::wstring& path)
@@ -34,7 +29,7 @@ int MediaKindOf(const std::wstring& path)
 
 std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path)
 {
-    if (path.empty())
+    if (path.empty() || IsPictureRefused(path.c_str()))
         return nullptr;
     Gdiplus::Bitmap file(path.c_str());
     if (file.GetLastStatus() != Gdiplus::Ok || file.GetWidth() == 0)

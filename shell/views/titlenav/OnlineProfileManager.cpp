@@ -8,6 +8,7 @@
 #include "engine/titles/TemplateStore.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/titlenav/DlgOnlineProfile.h"
+#include "shell/views/titlenav/PackageAddress.h"
 #include "shell/views/titlenav/TemplatePackage.h"
 
 namespace {
@@ -152,9 +153,15 @@ std::wstring COnlineProfileManager::InstallTemplate(const std::wstring& fileName
     return path;
 }
 
-bool COnlineProfileManager::FetchTemplate(int id, int expectedKB, const std::wstring& address, std::wstring& problem)
+bool COnlineProfileManager::FetchTemplate(int id, int expectedKB, const std::wstring& address,
+                                          const std::wstring& pageAddress, std::wstring& problem)
 {
     problem.clear();
+    if (!nsTitleNav::IsAllowedPackageAddress(address, pageAddress)) {
+        problem = L"The template is not downloaded from " + address +
+                  L": a page's templates come from http or https addresses, or from the page's own folder.";
+        return false;
+    }
     if (!m_progress) {
         problem = L"Templates cannot be downloaded now.";
         return false;

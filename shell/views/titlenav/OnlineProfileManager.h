@@ -53,8 +53,10 @@ public:
 
     // A template link's whole way: download with the progress window, install, load into the
     // template store. False with a sentence for the user, or with an empty one when the progress
-    // window has already said it (a failed or cancelled download).
-    bool FetchTemplate(int id, int expectedKB, const std::wstring& address, std::wstring& problem);
+    // window has already said it (a failed or cancelled download). The address must be one the
+    // page at `pageAddress` may send downloads to (IsAllowedPackageAddress).
+    bool FetchTemplate(int id, int expectedKB, const std::wstring& address, const std::wstring& pageAddress,
+                       std::wstring& problem);
 
     // The online template page, made on first use and kept; 1 when a template was installed.
     int ShowOnlineTemplates(HWND owner);

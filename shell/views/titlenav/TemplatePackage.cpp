@@ -8,8 +8,10 @@
 #include <set>
 
 #include "common/FileSystem.h"
+#include "common/MarkupDocument.h"
 #include "common/Handle.h"
 #include "common/TextDecode.h"
+#include "engine/titles/FontFileCheck.h"
 
 namespace nsTitleNav {
 namespace {
@@ -93,6 +95,34 @@ bool IsTemplateFileKind(const std::wstring& name)
     return false;
 }
 
+// A name the system takes for a device whatever folder it is in: "nul.png" opens no file.
+bool IsDeviceName(const std::wstring& part)
+{
+    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"};
+    std::wstring stem = part.substr(0, part.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ')
+        stem.pop_back();
+    for (const wchar_t* device : kDevices)
+        if (_wcsicmp(stem.c_str(), device) == 0)
+            return true;
+    if (stem.size() != 4 || (_wcsnicmp(stem.c_str(), L"COM", 3) != 0 && _wcsnicmp(stem.c_str(), L"LPT", 3) != 0))
+        return false;
+    const wchar_t digit = stem[3];
+    return (digit >= L'0' && digit <= L'9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
+// True when the description holds at least one title where the template store looks for them.
+bool DescribesATitle(const std::string& bytes)
+{
+    std::wstring text;
+    std::wstring problem;
+    nsWin::CMarkupDocument doc;
+    if (!nsWin::DecodeTextBytes(bytes, nsWin::ETextBytes::Utf8, text, problem) || !doc.SetDoc(text) ||
+        !doc.FindElem(L"Templates") || !doc.IntoElem())
+        return false;
+    return doc.FindElem(L"Titles") && doc.FindChildElem(L"Title");
+}
+
 // A relative path of plain parts, with "\" between them; empty when the name is not one.
 std::wstring CheckedName(const std::wstring& name)
 {
@@ -101,7 +131,8 @@ std::wstring CheckedName(const std::wstring& name)
     std::wstring out;
     std::wstring part;
     auto endPart = [&]() {
-        if (part.empty() || part == L"." || part == L".." || part.back() == L'.' || part.back() == L' ')
+        if (part.empty() || part == L"." || part == L".." || part.back() == L'.' || part.back() == L' ' ||
+            IsDeviceName(part))
             return false;
         if (!out.empty())
             out += L'\\';
@@ -229,6 +260,10 @@ bool ReadTemplatePackage(const std::string& bytes, std::vector<SPackageEntry>& e
             problem = L"The template package holds a file a template does not use: \"" + name + L"\".";
             return false;
         }
+        if ((EndsWithNoCase(entry.name, L".ttf") || EndsWithNoCase(entry.name, L".otf")) && !IsSoundFontData(entry.bytes)) {
+            problem = L"The template package holds a broken font: \"" + name + L"\".";
+            return false;
+        }
         std::wstring folded;
         for (wchar_t c : entry.name)
             folded += static_cast<wchar_t>(towlower(c == L'/' ? L'\\' : c));
@@ -247,6 +282,11 @@ bool ReadTemplatePackage(const std::string& bytes, std::vector<SPackageEntry>& e
         problem = L"The template package has no Template.xml.";
         return false;
     }
+    for (const SPackageEntry& entry : entries)
+        if (_wcsicmp(entry.name.c_str(), L"Template.xml") == 0 && !DescribesATitle(entry.bytes)) {
+            problem = L"The template package's Template.xml describes no title.";
+            return false;
+        }
     return true;
 }
 

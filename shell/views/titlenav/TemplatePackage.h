@@ -26,7 +26,8 @@ struct SPackageEntry {
 std::string WriteTemplatePackage(const std::vector<SPackageEntry>& entries);
 
 // Reads and checks a whole package: the layout, the checksum, every name (relative, no "..", no
-// drive, a file kind a template uses), no name twice (ignoring case), "Template.xml" present.
+// drive, no device name such as "nul.png" or "COM1", a file kind a template uses), no name twice
+// (ignoring case), every font sound, "Template.xml" present and describing at least one title.
 // False with a sentence that says why.
 bool ReadTemplatePackage(const std::string& bytes, std::vector<SPackageEntry>& entries, std::wstring& problem);
 

@@ -6,6 +6,7 @@
 
 #include "classlib/FileDialog.h"
 #include "common/Helpers.h"
+#include "common/PictureHeader.h"
 #include "engine/titles/TemplateStore.h"
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
@@ -133,7 +134,7 @@ void CTitleNavigationDlg::FollowLink(const std::wstring& url)
         return;
     }
     std::wstring problem;
-    if (COnlineProfileManager::GetInstance()->FetchTemplate(link.id, link.sizeKB, link.address, problem)) {
+    if (COnlineProfileManager::GetInstance()->FetchTemplate(link.id, link.sizeKB, link.address, m_targetAddress, problem)) {
         ChooseTemplate(link.id);
         FillLinkList();
     } else if (!problem.empty()) {
@@ -145,7 +146,7 @@ bool CTitleNavigationDlg::DownloadSelectedTemplate()
 {
     std::wstring problem;
     const bool fetched =
-        COnlineProfileManager::GetInstance()->FetchTemplate(m_chosenId, 2000, m_chosenAddress, problem);
+        COnlineProfileManager::GetInstance()->FetchTemplate(m_chosenId, 2000, m_chosenAddress, m_targetAddress, problem);
     if (!fetched && !problem.empty())
         ::OutputDebugStringW((L"Title " + std::to_wstring(m_chosenId) + L": " + problem + L"\n").c_str());
     return fetched;
@@ -192,7 +193,7 @@ void CTitleNavigationDlg::CreateCustomTitle(const std::wstring& picturePath)
 {
     int width = 0;
     int height = 0;
-    {
+    if (!IsPictureRefused(picturePath.c_str())) {
         Gdiplus::Bitmap picture(picturePath.c_str());
         if (picture.GetLastStatus() == Gdiplus::Ok) {
             width = static_cast<int>(picture.GetWidth());

@@ -2,6 +2,8 @@
 // given code, waits for the end of its input, or reports a media duration from its own folder.
 //   consolechild bytes crlf|long|flood   consolechild exit N
 //   consolechild wait                    consolechild duration PATH
+//   consolechild unended (prints a line and a last one without its end, and leaves a "wait"
+//   child holding the output pipe)
 #include <windows.h>
 
 #include <cstdio>
@@ -46,6 +48,27 @@ int WaitForEndOfInput()
     return 0;
 }
 
+// The pipe stays open after this process ends: the child it starts holds it.
+int PrintUnendedAndLeaveAChild()
+{
+    Write("first\nlast");
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" wait";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr, &startup, &info))
+        return 3;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -54,6 +77,8 @@ int wmain(int argc, wchar_t** argv)
         return PrintBytes(argv[2]);
     if (argc >= 3 && !wcscmp(argv[1], L"exit"))
         return _wtoi(argv[2]);
+    if (argc >= 2 && !wcscmp(argv[1], L"unended"))
+        return PrintUnendedAndLeaveAChild();
     if (argc >= 2 && !wcscmp(argv[1], L"wait"))
         return WaitForEndOfInput();
     if (argc >= 3 && !wcscmp(argv[1], L"duration")) {

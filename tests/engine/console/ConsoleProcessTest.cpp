@@ -26,6 +26,22 @@ TEST_F(ConsoleProcessTest, CarriageReturnsAndLineFeedsEndLinesWithoutWaiting)
     EXPECT_EQ(ReadOneLine(process, 8192, TRUE), "<none>");
 }
 
+TEST_F(ConsoleProcessTest, ALastLineWithoutItsEndCountsOnceTheChildEnded)
+{
+    CConsoleProcess process;
+    ASSERT_TRUE(process.Create(Child(L"unended").c_str(), 0));
+    ASSERT_EQ(WaitForSingleObject(process.GetProcessHandle(), 60000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(GetExitCodeProcess(process.GetProcessHandle(), &exitCode));
+    ASSERT_EQ(exitCode, 0u);
+    // The child it left holds the pipe open: only the end of the child tells the line is whole.
+    EXPECT_EQ(ReadOneLine(process, 8192, TRUE), "first");
+    EXPECT_EQ(ReadOneLine(process, 8192, TRUE), "last");
+    EXPECT_EQ(ReadOneLine(process, 8192, TRUE), "<none>");
+    process.CloseInput(); // the waiting child reads the end of its input and ends
+    process.Close();
+}
+
 TEST_F(ConsoleProcessTest, LongLineIsCutAfter4096Bytes)
 {
     CConsoleProcess process;

@@ -96,6 +96,26 @@ TEST(EncoderProgress, UnusableDurationShowsNothing)
     EXPECT_EQ(progress.Feed("frame=  1 time=N/A"), 75);
 }
 
+TEST(EncoderProgress, ValuesNoIntHoldsAreClampedFirst)
+{
+    struct Case {
+        const char* duration;
+        const char* time;
+        int expected;
+    } cases[] = {
+        {"  Duration: 00:00:00.00000001, start: 0.0", "frame=  1 time=00:00:05.00", 60},
+        {"  Duration: 00:00:10.00, start: 0.0", "frame=  1 time=1e309:00:00.00", 60},
+        {"  Duration: 00:00:10.00, start: 0.0", "frame=  1 time=-01:00:00.00", 20},
+        {"  Duration: 1e309:00:00.00, start: 0.0", "frame=  1 time=1e309:00:00.00", 20},
+        {"  Duration: -01:00:00.00, start: 0.0", "frame=  1 time=00:00:05.00", 20},
+    };
+    for (const Case& c : cases) {
+        CEncoderProgress progress(40.0f, 20);
+        progress.Feed(c.duration);
+        EXPECT_EQ(progress.Feed(c.time), c.expected) << c.duration << " / " << c.time;
+    }
+}
+
 TEST(EncoderProgress, WithoutDurationUsesTwoHours)
 {
     CEncoderProgress progress(100.0f, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/GdiplusSession.h"
+#include "engine/titles/FontFileCheck.h"
 #include "engine/titles/TitleFont.h"
 #include "tests/engine/titles/TemplateFixture.h"
 
@@ -168,6 +169,77 @@ TEST_F(FontRegistryFixture, TitleFolderPathsAreBounded)
     EXPECT_TRUE(Values().empty());
     EXPECT_TRUE(RegisterFontsOfFolder(fonts.Path(), target));
     EXPECT_EQ(Values().size(), 1u);
+}
+
+// The offset of a table's directory record, or 0.
+size_t TableRecord(const std::string& font, const char* tag)
+{
+    const size_t tables = static_cast<uint8_t>(font[4]) << 8 | static_cast<uint8_t>(font[5]);
+    for (size_t i = 0; i < tables; ++i)
+        if (font.compare(12 + 16 * i, 4, tag) == 0)
+            return 12 + 16 * i;
+    return 0;
+}
+
+void PutU32At(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+TEST(FontFileCheck, OnlyFontsWhoseTablesLieInsideTheFileAreSound)
+{
+    const std::string font = templatetest::RenamedDejaVuSans("Qzvtsf");
+    ASSERT_GT(font.size(), 1000u);
+    ASSERT_NE(TableRecord(font, "name"), 0u);
+    EXPECT_TRUE(IsSoundFontData(font));
+
+    const size_t name = TableRecord(font, "name");
+    const size_t nameOffset = static_cast<uint8_t>(font[name + 8]) << 24 | static_cast<uint8_t>(font[name + 9]) << 16 |
+                              static_cast<uint8_t>(font[name + 10]) << 8 | static_cast<uint8_t>(font[name + 11]);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"nothing", ""},
+        {"65535 tables in 12 bytes", std::string("\x00\x01\x00\x00\xFF\xFF\x00\x00\x00\x00\x00\x00", 12)},
+        {"no tables", std::string("\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12)},
+        {"cut in half", font.substr(0, font.size() / 2)},
+        {"not a font", std::string(4096, 'x')},
+    };
+    std::string tables = font;
+    tables[4] = tables[5] = '\xFF';
+    cases.push_back({"more tables than the file holds", tables});
+    std::string outside = font;
+    PutU32At(outside, name + 8, 0xFFFFFF00u);
+    cases.push_back({"name table outside", outside});
+    std::string longer = font;
+    PutU32At(longer, name + 12, static_cast<uint32_t>(font.size()));
+    cases.push_back({"name table running past the end", longer});
+    std::string nameless = font;
+    nameless.replace(name, 4, "nome");
+    cases.push_back({"no name table", nameless});
+    std::string strings = font;
+    strings[nameOffset + 4] = strings[nameOffset + 5] = '\xFF';
+    cases.push_back({"name strings outside their table", strings});
+    for (const Case& c : cases)
+        EXPECT_FALSE(IsSoundFontData(c.bytes)) << c.what;
+}
+
+TEST_F(FontRegistryFixture, ABrokenFontIsNeitherLoadedNorRegistered)
+{
+    templatetest::WriteFile(fonts, L"f.ttf", std::string("\x00\x01\x00\x00\xFF\xFF\x00\x00\x00\x00\x00\x00", 12));
+    EXPECT_TRUE(HoldsBrokenFont(fonts.Path()));
+    EXPECT_EQ(ReadFontFamilyName(fonts.File(L"f.ttf")), L"");
+    RegisterFonts(fonts.Path(), target);
+    EXPECT_TRUE(Values().empty());
+    EXPECT_TRUE(CTemplateFontTable::Instance().FilesOf(L"").empty());
+
+    testsupport::ScratchFolder sound(L"sound fonts");
+    templatetest::WriteFile(sound, L"g.ttf", templatetest::RenamedDejaVuSans("Qzvtsg"));
+    templatetest::WriteFile(sound, L"notes.txt", "x");
+    EXPECT_FALSE(HoldsBrokenFont(sound.Path()));
 }
 
 // Leaves no value of the test's family in the system's font list, also after a failed test.

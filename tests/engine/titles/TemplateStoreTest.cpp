@@ -324,6 +324,24 @@ TEST_F(TemplateStoreFixture, TitleFoldersAddTitlesAndTheirFirstNewGroup)
     EXPECT_EQ(waves->images[0].path, root.Path() + L"Title\\Beach\\sea.jpg");
 }
 
+// A 12-byte font that claims 65535 tables: the system's font parser crashes on it.
+const std::string kCrashingFont("\x00\x01\x00\x00\xFF\xFF\x00\x00\x00\x00\x00\x00", 12);
+
+TEST_F(TemplateStoreFixture, ATitleFolderWithABrokenFontIsSkipped)
+{
+    WriteFile(root, L"Template.xml", kTemplateXml);
+    WriteFile(root, L"Title\\Broken\\Template.xml", R"(<Templates><Titles description="Title\Broken">
+<Title id="70" description="Never"/></Titles></Templates>)");
+    WriteFile(root, L"Title\\Broken\\f.ttf", kCrashingFont);
+    WriteFile(root, L"Title\\Sound\\Template.xml", R"(<Templates><Titles description="Title\Sound">
+<Title id="71" description="Kept"/></Titles></Templates>)");
+    SC_Profile_Templates store = Load();
+    EXPECT_EQ(store.FindTitle(70), nullptr);
+    EXPECT_NE(store.FindTitle(71), nullptr);
+    EXPECT_FALSE(store.LoadTitleTemplate(root.File(L"Title\\Broken\\Template.xml")));
+    EXPECT_EQ(store.FindTitle(70), nullptr);
+}
+
 TEST_F(TemplateStoreFixture, UnusableSizesLocationsAndStartsAreNotTaken)
 {
     WriteFile(root, L"Template.xml", R"(<Templates><Titles description="Title">

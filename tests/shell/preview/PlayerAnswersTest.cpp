@@ -1,6 +1,8 @@
 // The player's command line and answer lines, case by case.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "shell/views/preview/MPlayerAnswers.h"
 
 using namespace nsPreview;
@@ -27,7 +29,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PositionAnswer,
                                          // no length yet: every positive answer is taken as milliseconds
                                          SPositionCase{"ANS_TIME_POSITION=2.0", 0.0, 0.002},
                                          SPositionCase{"ANS_TIME_POSITION=0.0", 0.0, 0.0},
-                                         SPositionCase{"ANS_TIME_POSITION=10.0", 10.0, 10.0}));
+                                         SPositionCase{"ANS_TIME_POSITION=10.0", 10.0, 10.0},
+                                         // out of range: no position
+                                         SPositionCase{"ANS_TIME_POSITION=1e309", 10.0, 0.0},
+                                         SPositionCase{"ANS_TIME_POSITION=-4.5", 10.0, 0.0},
+                                         SPositionCase{"ANS_TIME_POSITION=-1e309", 10.0, 0.0},
+                                         SPositionCase{"ANS_TIME_POSITION=nan", 10.0, 0.0}));
 
 struct SLengthCase {
     const char* line;
@@ -45,7 +52,8 @@ TEST_P(LengthAnswer, PrefersTheMediaDuration)
 INSTANTIATE_TEST_SUITE_P(Table, LengthAnswer,
                          testing::Values(SLengthCase{"ID_LENGTH=0.5", 0, 1.0}, SLengthCase{"ID_LENGTH=12.48", 0, 12.48},
                                          SLengthCase{"ID_LENGTH=99.00", 4200, 4.2},
-                                         SLengthCase{"ID_LENGTH=0.00", 0, 1.0}));
+                                         SLengthCase{"ID_LENGTH=0.00", 0, 1.0}, SLengthCase{"ID_LENGTH=1e-8", 0, 1.0},
+                                         SLengthCase{"ID_LENGTH=1e309", 0, 1.0}, SLengthCase{"ID_LENGTH=nan", 0, 1.0}));
 
 struct SVideoCase {
     const char* line;
@@ -79,6 +87,12 @@ TEST(PlayerPercent, NeedsALengthAboveOneSecond)
     EXPECT_EQ(PlayerPercent(3.0, 0.0), 0);
     EXPECT_EQ(PlayerPercent(1.0, 3.0), 33) << "truncated";
     EXPECT_EQ(PlayerPercent(3.0, 3.0), 100);
+    // Kept within 0 to 100 before the cast: a larger value has no int.
+    EXPECT_EQ(PlayerPercent(1e300, 2.0), 100);
+    EXPECT_EQ(PlayerPercent(-1e300, 2.0), 0);
+    EXPECT_EQ(PlayerPercent(HUGE_VAL, 2.0), 100);
+    EXPECT_EQ(PlayerPercent(std::nan(""), 2.0), 0);
+    EXPECT_EQ(PlayerPercent(1.0, std::nan("")), 0);
 }
 
 TEST(PlayerLines, AreClassifiedByTheirBeginning)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/StringConv.h"
+#include "shell/uimain/ProjectFile.h"
 #include "shell/uimain/ProjectFileLimits.h"
 #include "tests/shell/project/ProjectTestSupport.h"
 #include "tests/support/TestFiles.h"
@@ -191,6 +192,33 @@ TEST(ProjectLimits, PathsLongerThanTheBuffersAreLeftOutAndSaidSo)
     EXPECT_EQ(read.problems.size(), 4u) << AllProblems(read);
 }
 
+TEST(ProjectLimits, ControlCharactersInPathsAndElementsEndingBeforeTheyStartAreLeftOut)
+{
+    const SProjectReadResult read = ReadProjectText(Project(
+        L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"4000\" Width=\"64\" Height=\"48\" Thumb=\"C:\\t&#7;.jpg\">"
+        L"<Image Elements Path=\"C:\\bell&#7;.png\" StartTime=\"0\" EndTime=\"100\"/>"
+        L"<Image Elements Path=\"C:\\late.png\" StartTime=\"3000\" EndTime=\"1000\"/>"
+        L"<Image Elements Path=\"C:\\kept.png\" StartTime=\"1000\" EndTime=\"3000\"/>"
+        L"<Text Elements Text=\"backwards\" StartTime=\"2000\" EndTime=\"1999\"/>"
+        L"<Text Elements Text=\"no end given\" StartTime=\"2000\"/></Title></Item>" +
+        Item(L"Index=\"1\" Tpye=\"0\" InputFile=\"C:\\a&#10;b.jpg\" Effect=\"1\"") +
+        Item(L"Index=\"2\" Tpye=\"0\" InputFile=\"C:\\fine.jpg\" Effect=\"1\"") +
+        L"<Music><Path>C:\\song&#1;.mp3</Path><Path>C:\\ok.mp3</Path></Music>"));
+    EXPECT_EQ(read.status, EProjectRead::Partial);
+    ASSERT_TRUE(read.content.title);
+    EXPECT_TRUE(read.content.title->thumbPath.empty());
+    ASSERT_EQ(read.content.title->images.size(), 1u) << AllProblems(read);
+    EXPECT_EQ(read.content.title->images[0].path, L"C:\\kept.png");
+    ASSERT_EQ(read.content.title->texts.size(), 1u) << AllProblems(read);
+    EXPECT_EQ(read.content.title->texts[0].content, L"no end given");
+    ASSERT_EQ(read.content.slides.size(), 1u);
+    EXPECT_EQ(read.content.slides[0].path, L"C:\\fine.jpg");
+    ASSERT_EQ(read.content.music.size(), 1u);
+    EXPECT_EQ(read.problems.size(), 6u) << AllProblems(read);
+    EXPECT_NE(AllProblems(read).find("control character"), std::string::npos) << AllProblems(read);
+    EXPECT_NE(AllProblems(read).find("before it starts"), std::string::npos) << AllProblems(read);
+}
+
 struct ClampCase {
     const char* name;
     const wchar_t* attributes; // of the title, its one text, and a slide
@@ -250,3 +278,20 @@ TEST(ProjectLimits, LongTextsAreCutAndManyItemsStopAtTheLimit)
 }
 
 } // namespace
+
+TEST(ProjectSalvage, UnmatchedEndTagsCostOneLookEach)
+{
+    // Deep nesting, then end tags of elements that were never opened: each is answered at once.
+    std::wstring text = L"<ZPJ Project>";
+    for (int i = 0; i < 2000; ++i)
+        text += L"<Item>";
+    for (int i = 0; i < 100000; ++i)
+        text += L"</Missing>";
+    text += L"</ZPJ>";
+    std::vector<std::wstring> problems;
+    size_t work = 0;
+    const std::wstring salvaged = nsProject::SalvageProjectText(text, problems, &work);
+    ASSERT_FALSE(salvaged.empty());
+    EXPECT_EQ(problems.size(), 100001u); // every stray end tag, and the items the project's end closes
+    EXPECT_LE(work, 2001u);              // the open items passed once, by the project's own end tag
+}

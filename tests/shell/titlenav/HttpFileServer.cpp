@@ -7,6 +7,16 @@ namespace titlenavtest {
 
 CHttpFileServer::CHttpFileServer(int status, std::string body) : m_status(status), m_body(std::move(body))
 {
+    Listen();
+}
+
+CHttpFileServer::CHttpFileServer(SEndless) : m_status(200), m_endless(true)
+{
+    Listen();
+}
+
+void CHttpFileServer::Listen()
+{
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -27,6 +37,7 @@ CHttpFileServer::CHttpFileServer(int status, std::string body) : m_status(status
 
 CHttpFileServer::~CHttpFileServer()
 {
+    m_stop = true;
     if (m_listener != INVALID_SOCKET)
         closesocket(m_listener); // wakes an accept that still waits
     if (m_thread.joinable())
@@ -68,6 +79,11 @@ void CHttpFileServer::Serve()
         head.append(buffer, static_cast<size_t>(got));
     }
     m_requestLine = head.substr(0, head.find("\r\n"));
+    if (m_endless) {
+        SendEndlessly(client);
+        closesocket(client);
+        return;
+    }
     const std::string reason = m_status == 200 ? "OK" : "Not Found";
     const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " " + reason +
                                "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
@@ -82,6 +98,17 @@ void CHttpFileServer::Serve()
     while (recv(client, buffer, sizeof(buffer), 0) > 0) {
     }
     closesocket(client);
+}
+
+void CHttpFileServer::SendEndlessly(SOCKET client)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 1073741824"
+                             "\r\nConnection: close\r\n\r\n";
+    if (send(client, head.data(), static_cast<int>(head.size()), 0) <= 0)
+        return;
+    const std::string block(4096, 'z');
+    while (!m_stop && send(client, block.data(), static_cast<int>(block.size()), 0) > 0)
+        Sleep(20);
 }
 
 } // namespace titlenavtest

@@ -5,6 +5,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,10 @@ namespace titlenavtest {
 class CHttpFileServer {
 public:
     CHttpFileServer(int status, std::string body);
+    // A server whose answer never ends: it claims a gigabyte and sends a block every few
+    // milliseconds until the client goes away or the object ends.
+    struct SEndless {};
+    explicit CHttpFileServer(SEndless);
     ~CHttpFileServer();
     CHttpFileServer(const CHttpFileServer&) = delete;
     CHttpFileServer& operator=(const CHttpFileServer&) = delete;
@@ -23,13 +28,17 @@ public:
     std::string RequestLine();
 
 private:
+    void Listen();
     void Serve();
+    void SendEndlessly(SOCKET client);
 
     int m_status;
     std::string m_body;
     SOCKET m_listener = INVALID_SOCKET;
     unsigned short m_port = 0;
     std::string m_requestLine;
+    bool m_endless = false;
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 

@@ -9,7 +9,35 @@ using namespace nsTitleNav;
 
 namespace {
 
-const std::string kXml = "<?xml version=\"1.0\"?><Templates/>";
+const std::string kXml = "<?xml version=\"1.0\"?><Templates><Titles><Title id=\"1\"/></Titles></Templates>";
+
+void PutBig(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The smallest font the check takes: a directory of the five tables a name lookup reads, each
+// of its least size, zero-filled.
+std::string SmallestSoundFont()
+{
+    const char* const tags[] = {"cmap", "head", "hhea", "maxp", "name"};
+    const uint32_t lengths[] = {4, 54, 36, 6, 6};
+    std::string font;
+    PutBig(font, 0x00010000u, 4);
+    PutBig(font, 5, 2);
+    PutBig(font, 0, 6);
+    uint32_t at = 12 + 16 * 5;
+    for (int i = 0; i < 5; ++i) {
+        font += tags[i];
+        PutBig(font, 0, 4);
+        PutBig(font, at, 4);
+        PutBig(font, lengths[i], 4);
+        at += lengths[i];
+    }
+    font.resize(at, '\0');
+    return font;
+}
 
 std::wstring Problem(const std::vector<SPackageEntry>& entries)
 {
@@ -23,7 +51,7 @@ std::wstring Problem(const std::vector<SPackageEntry>& entries)
 TEST(TemplatePackage, ReadsBackWhatWasWritten)
 {
     const std::vector<SPackageEntry> entries = {
-        {L"Template.xml", kXml}, {L"pictures/back.png", std::string("\x89PNG\0\1", 6)}, {L"Font\\a.ttf", ""}};
+        {L"Template.xml", kXml}, {L"pictures/back.png", std::string("\x89PNG\0\1", 6)}, {L"Font\\a.ttf", SmallestSoundFont()}};
     std::vector<SPackageEntry> read;
     std::wstring problem;
     ASSERT_TRUE(ReadTemplatePackage(WriteTemplatePackage(entries), read, problem)) << problem.c_str();
@@ -44,6 +72,9 @@ TEST(TemplatePackage, RefusesNamesATemplateDoesNotUse)
         {L"C:\\Windows\\x.png", false}, {L"\\root.png", false},  {L"/root.png", false},
         {L"a//b.png", false},       {L"dots..png", true},        {L"trailing.png.", false},
         {L"name:stream.png", false}, {L"", false},               {L"x.png ", false},
+        {L"nul.png", false},        {L"CON", false},             {L"a/COM1.png", false},
+        {L"CONIN$.png", false},     {L"lpt9 .gif", false},       {L"aux/x.png", false},
+        {L"console.png", true},     {L"com10.png", true},        {L"nulls/a.png", true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "name " << std::string(c.name, c.name + wcslen(c.name)).c_str());
@@ -53,6 +84,35 @@ TEST(TemplatePackage, RefusesNamesATemplateDoesNotUse)
     EXPECT_FALSE(Problem({{L"Template.xml", kXml}, {std::wstring(kMaxPackageNameLength, L'a') + L".png", "x"}}).empty());
     EXPECT_FALSE(Problem({{L"Template.xml", kXml}, {L"A.png", ""}, {L"a.PNG", ""}}).empty()); // twice
     EXPECT_FALSE(Problem({{L"back.png", ""}}).empty());                                       // no Template.xml
+}
+
+TEST(TemplatePackage, RefusesADescriptionWithoutTitlesAndBrokenFonts)
+{
+    const std::string crashing("\x00\x01\x00\x00\xFF\xFF\x00\x00\x00\x00\x00\x00", 12);
+    struct SCase {
+        const char* what;
+        std::vector<SPackageEntry> entries;
+        bool accepted;
+    } cases[] = {
+        {"a title", {{L"Template.xml", kXml}}, true},
+        {"a sound font", {{L"Template.xml", kXml}, {L"f.ttf", SmallestSoundFont()}}, true},
+        {"no title", {{L"Template.xml", "<Templates><Titles description=\"T\"/></Templates>"}}, false},
+        {"no titles element", {{L"Template.xml", "<Templates/>"}}, false},
+        {"not XML", {{L"Template.xml", "<Templates><Titles><Title"}}, false},
+        {"a font with 65535 tables in 12 bytes", {{L"Template.xml", kXml}, {L"f.ttf", crashing}}, false},
+        {"an empty font", {{L"Template.xml", kXml}, {L"Font\\e.otf", ""}}, false},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.accepted, Problem(c.entries).empty()) << c.what;
+
+    // Nothing of a refused package is written.
+    titlenavtest::CTemplateFolder templates;
+    const std::wstring package = templates.Path() + L"\\33.vtp";
+    ASSERT_TRUE(testsupport::WriteBytes(package, WriteTemplatePackage({{L"Template.xml", kXml}, {L"f.ttf", crashing}})));
+    std::wstring problem;
+    EXPECT_TRUE(InstallTemplatePackage(package, templates.Path(), L"33", problem).empty());
+    EXPECT_NE(std::wstring::npos, problem.find(L"f.ttf"));
+    EXPECT_EQ((std::vector<std::wstring>{L"33.vtp"}), templates.Contents());
 }
 
 TEST(TemplatePackage, RefusesDamagedAndCutPackages)

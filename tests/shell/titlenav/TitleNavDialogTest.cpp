@@ -2,6 +2,9 @@
 // are cancelled and read, the list stands in for the page, "BtnNext" downloads a missing
 // template from a local package and installs it, a failed or cancelled download leaves nothing,
 // and a picture makes a custom title.
+// The server first: its socket header must come before the system header.
+#include "tests/shell/titlenav/HttpFileServer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -70,6 +73,13 @@ protected:
         SetActiveWindow(dialog.m_hWnd);
         testwin::PumpPending();
         return true;
+    }
+    // A local page in the packages' folder: a local page's links reach its own folder only.
+    std::wstring PageUrl()
+    {
+        const std::wstring page = source.File(L"links.html");
+        EXPECT_TRUE(testsupport::WriteBytes(page, "<html><body></body></html>"));
+        return titlenavtest::FileUrl(page);
     }
     bool NextEnabled() { return executive.IsEnabled(L"BtnNext") != 0; }
     std::wstring WritePackage(int id, const std::wstring& name = L"Downloaded")
@@ -163,7 +173,7 @@ TEST_F(TitleNavDialog, WithoutAPageTheListOffersThePagesLinksAndTheInstalledTitl
 
 TEST_F(TitleNavDialog, NextDownloadsAMissingTemplateAndInstallsIt)
 {
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Open(PageUrl()));
     ASSERT_EQ(nullptr, SC_Profile_Templates::GetInstance()->FindTitle(9001));
     const std::wstring package = WritePackage(9001, L"Fresh download");
     dialog.FollowLink(L"xtp://titleid=9001|" + titlenavtest::FileUrl(package));
@@ -203,7 +213,7 @@ TEST_F(TitleNavDialog, ATemplateAlreadyInstalledIsNotDownloaded)
 
 TEST_F(TitleNavDialog, AFailedDownloadLeavesNothingAndTheDialogOpen)
 {
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Open(PageUrl()));
     dialog.FollowLink(L"xtp://titleid=9002|" + titlenavtest::FileUrl(source.File(L"missing.vtp")));
     EXPECT_TRUE(dialog.ProcessCommand(L"BtnNext"));
     EXPECT_EQ(std::vector<std::wstring>{L"Failed!"}, progress.failures);
@@ -222,23 +232,30 @@ TEST_F(TitleNavDialog, AFailedDownloadLeavesNothingAndTheDialogOpen)
     EXPECT_TRUE(templates.Contents().empty());
 }
 
+TEST_F(TitleNavDialog, LinksToSharesAndOtherFoldersAreNotDownloaded)
+{
+    ASSERT_TRUE(Open(PageUrl()));
+    testsupport::ScratchFolder elsewhere(L"titlenav elsewhere");
+    const std::wstring package = elsewhere.File(L"9006.vtp");
+    ASSERT_TRUE(testsupport::WriteBytes(package, titlenavtest::TitlePackage(9006)));
+    for (const std::wstring& address : {titlenavtest::FileUrl(package), std::wstring(L"\\\\127.0.0.1\\share\\9006.vtp"),
+                                        std::wstring(L"file://127.0.0.1/share/9006.vtp")}) {
+        dialog.problems.clear();
+        dialog.FollowLink(L"xtp://Template|9006|1|" + address);
+        EXPECT_EQ(1u, dialog.problems.size()) << std::string(address.begin(), address.end()).c_str();
+    }
+    EXPECT_TRUE(progress.failures.empty()) << "no download was started";
+    EXPECT_EQ(nullptr, SC_Profile_Templates::GetInstance()->FindTitle(9006));
+    EXPECT_TRUE(templates.Contents().empty());
+}
+
 TEST_F(TitleNavDialog, ACancelledDownloadLeavesNothing)
 {
-    // A source that keeps sending until it is cancelled: a pipe fed by a thread.
-    const std::wstring pipeName = L"\\\\.\\pipe\\vostrel-titlenav-" + std::to_wstring(GetCurrentProcessId());
-    HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 65536, 65536,
-                                   0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, pipe);
-    std::atomic<bool> stop{false};
-    std::thread feeder([&] {
-        ConnectNamedPipe(pipe, nullptr);
-        const std::string block(4096, 'z');
-        DWORD written = 0;
-        while (!stop && WriteFile(pipe, block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
-            Sleep(20);
-    });
+    // A source that keeps sending until it is cancelled.
+    titlenavtest::CHttpFileServer server{titlenavtest::CHttpFileServer::SEndless{}};
+    ASSERT_TRUE(server.IsListening());
     ASSERT_TRUE(Open());
-    dialog.FollowLink(L"xtp://titleid=9004|" + pipeName);
+    dialog.FollowLink(L"xtp://titleid=9004|" + server.Url(L"/9004.vtp"));
     bool sawRunning = false;
     bool dialogWaited = false;
     CLater cancel([&] {
@@ -252,10 +269,6 @@ TEST_F(TitleNavDialog, ACancelledDownloadLeavesNothing)
         progress.ProcessCommand(L"BtnProgressCancel");
     });
     EXPECT_TRUE(dialog.ProcessCommand(L"BtnNext"));
-    stop = true;
-    DisconnectNamedPipe(pipe);
-    feeder.join();
-    CloseHandle(pipe);
     EXPECT_TRUE(sawRunning);
     EXPECT_TRUE(dialogWaited) << "the dialog cannot be used while its download runs";
     EXPECT_TRUE(IsWindowEnabled(dialog.m_hWnd));
@@ -267,7 +280,7 @@ TEST_F(TitleNavDialog, ACancelledDownloadLeavesNothing)
 
 TEST_F(TitleNavDialog, ATemplateLinkInstallsAtOnce)
 {
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Open(PageUrl()));
     const std::wstring package = WritePackage(9005);
     dialog.FollowLink(L"xtp://Template|9005|1|" + titlenavtest::FileUrl(package));
     EXPECT_EQ(9005, dialog.GetChosenId());

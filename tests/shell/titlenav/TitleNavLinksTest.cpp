@@ -2,6 +2,7 @@
 // anchors of a page file.
 #include <gtest/gtest.h>
 
+#include "shell/views/titlenav/PackageAddress.h"
 #include "shell/views/titlenav/TitleNavLinks.h"
 
 using namespace nsTitleNav;
@@ -96,4 +97,49 @@ TEST(TitleNavLinks, ThePageAnchorsOfTheSchemeInPageOrder)
     EXPECT_EQ(L"no end", anchors[3].text);
     EXPECT_TRUE(FindPageAnchors(L"").empty());
     EXPECT_TRUE(FindPageAnchors(L"<a href=\"xtp://titleid=1|x\"").empty()); // a tag that never closes
+}
+
+TEST(PackageAddress, PagesSendTheDownloadOnlyToTheWebOrTheirOwnFolder)
+{
+    const std::wstring web = L"https://templates.example/online/";
+    const std::wstring local = L"file:///C:/pages/online.html";
+    struct SCase {
+        const wchar_t* address;
+        const std::wstring& page;
+        bool allowed;
+    } cases[] = {
+        {L"http://host/15.vtp", web, true},
+        {L"HTTPS://host/a/15.vtp?x=1", web, true},
+        {L"https://host/15.vtp", local, true},
+        {L"http:///15.vtp", web, false},
+        {L"https://", web, false},
+        {L"C:\\a\\b.vtp", web, false},
+        {L"file:///C:/pkg/15.vtp", web, false},
+        {L"\\\\host\\share\\x.vtp", web, false},
+        {L"//host/share/x.vtp", web, false},
+        {L"file://host/share/x.vtp", web, false},
+        {L"ftp://host/15.vtp", web, false},
+        {L"\\\\.\\pipe\\feed", web, false},
+        {L"15.vtp", web, false},
+        // a local page: its own folder only
+        {L"file:///C:/pages/15.vtp", local, true},
+        {L"C:\\pages\\15.vtp", local, true},
+        {L"c:/PAGES/15.vtp", local, true},
+        {L"file:///C:/pages/sub/15.vtp", local, false},
+        {L"file:///C:/other/15.vtp", local, false},
+        {L"C:\\pages\\..\\other\\15.vtp", local, false},
+        {L"C:\\pages\\.\\15.vtp", local, false},
+        {L"C:\\pages\\15.vtp:stream", local, false},
+        {L"file://host/share/15.vtp", local, false},
+        {L"\\\\host\\share\\15.vtp", local, false},
+        {L"\\\\?\\C:\\pages\\15.vtp", local, false},
+        {L"C:\\pages\\", local, false},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(IsAllowedPackageAddress(c.address, c.page), c.allowed)
+            << std::string(c.address, c.address + wcslen(c.address)).c_str() << " from "
+            << std::string(c.page.begin(), c.page.end()).c_str();
+    // A page on a share is no local page.
+    EXPECT_FALSE(IsAllowedPackageAddress(L"file://host/share/15.vtp", L"file://host/share/online.html"));
+    EXPECT_FALSE(IsAllowedPackageAddress(L"C:\\pages\\15.vtp", L""));
 }
