@@ -13,6 +13,13 @@ phase() { # NAME COMMAND...: runs one phase and keeps its time
 }
 tests() {
   cd "$root/build/x86_64"
+  # A new build tree starts from the test times measured on two CPUs, so that ctest starts the
+  # long runs first and the display-bound tests beside them; later runs keep their own times.
+  local costs=Testing/Temporary/CTestCostData.txt
+  if [ ! -f "$costs" ] && [ -f "$root/tests/ctest-costs.txt" ]; then
+    mkdir -p Testing/Temporary
+    cp "$root/tests/ctest-costs.txt" "$costs"
+  fi
   ctest --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
 }
 status=0
