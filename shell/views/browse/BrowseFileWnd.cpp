@@ -3,6 +3,7 @@
 #include "shell/views/browse/BrowseFileWnd.h"
 
 #include "common/CaseFold.h"
+#include "skin/SkinButton.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ void CBrowseFileWnd::ShowPage(int page)
     if (HWND shown = m_pages[page].Window())
         ::ShowWindow(shown, SW_SHOW);
     m_current = page;
+    // Importing serves the media page only.
+    if (nsSkin::CSkinButton* import = FindButton(L"BtnImportFile"))
+        import->ShowWindow(page == kMediaPage ? SW_SHOW : SW_HIDE);
     if (ICommandExecutive* executive = Executive()) {
         executive->SetValue(L"BtnMediaView", page == kMediaPage ? 1 : 0, FALSE);
         executive->SetValue(L"BtnTitleView", page == kTitlePage ? 1 : 0, FALSE);

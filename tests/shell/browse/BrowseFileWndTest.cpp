@@ -117,6 +117,10 @@ TEST_F(BrowsePageTest, TheThreeTabsSwitchThePages)
             EXPECT_EQ(executive.GetValue(tabs[page], 0), page == step.page ? 1 : 0) << what << ", " << nsWin::WideToAnsi(tabs[page]);
         }
         EXPECT_TRUE(executive.Raised(step.button).empty()) << "the page handles its tabs itself";
+        auto* import = browse->FindButton(L"BtnImportFile");
+        ASSERT_TRUE(import);
+        EXPECT_EQ(::IsWindowVisible(import->m_hWnd) != FALSE, step.page == CBrowseFileWnd::kMediaPage)
+            << what << ": the import button shows on the media page only";
         if (step.page == CBrowseFileWnd::kEffectPage) {
             ::RedrawWindow(browse->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
             SaveWindowShot(browse->m_hWnd, ShotPath(L"browse-page-transitions.png"));
