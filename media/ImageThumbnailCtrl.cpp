@@ -4,6 +4,7 @@
 #include "common/GdiplusSession.h"
 #include "common/Helpers.h"
 #include "common/PictureHeader.h"
+#include "common/UprightPicture.h"
 #include "interfaces/SkinScrollBar.h"
 
 #include <commdlg.h>
@@ -24,6 +25,27 @@ const wchar_t CImageThumbnailCtrl::kSupportedFilter[] =
     L"Video(*.nsv)|*.nsv|Raw h261 Files(*.h261)|*.h261|Raw h264 Video Files(*.h264)|*.h264|Still Image "
     L"Files|*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;*TIFF;*.PNG|Windows Bitmap(*.BMP)|*.BMP|JPEG(*.JPG;*.JPEG)|*.JPG;*.JPEG|GIF(*.GIF)|"
     L"*.GIF|Tagged Image Files(*.TIF;*.TIFF)|*.TIF;*.TIFF|PNG(*.PNG)|*.PNG|MP3(*.mp3)|*.mp3|";
+
+namespace {
+
+// The rectangle of a picture of `picture` size shrunk or grown to fit `box`, keeping its shape, centred.
+RECT FitInside(SIZE box, SIZE picture)
+{
+    if (picture.cx <= 0 || picture.cy <= 0)
+        return RECT{0, 0, box.cx, box.cy};
+    LONG width = box.cx;
+    LONG height = MulDiv(box.cx, picture.cy, picture.cx);
+    if (height > box.cy) {
+        height = box.cy;
+        width = std::max<LONG>(1, MulDiv(box.cy, picture.cx, picture.cy));
+    }
+    height = std::max<LONG>(1, height);
+    const LONG left = (box.cx - width) / 2;
+    const LONG top = (box.cy - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
+
+} // namespace
 
 CImageThumbnailCtrl::CImageThumbnailCtrl(IAppSettings* settings, std::wstring viewName)
     : m_settings(settings), m_viewName(std::move(viewName))
@@ -72,14 +94,19 @@ int CImageThumbnailCtrl::AddThumbnail(const std::wstring& path)
     Gdiplus::Bitmap picture(path.c_str(), FALSE);
     if (picture.GetLastStatus() != Gdiplus::Ok || picture.GetWidth() == 0)
         return -1;
-    // Stretched to exactly the thumbnail size, whatever the picture's shape.
+    TurnUpright(picture, path.c_str());
+    // Fitted and centred on the list's own background.
+    const RECT fitted = FitInside(SIZE{kThumbWidth, kThumbHeight},
+                                  SIZE{static_cast<LONG>(picture.GetWidth()), static_cast<LONG>(picture.GetHeight())});
     Gdiplus::Bitmap thumbnail(kThumbWidth, kThumbHeight, PixelFormat32bppARGB);
     {
         Gdiplus::Graphics graphics(&thumbnail);
-        graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
+        const COLORREF background = m_hWnd ? static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR)) : RGB(0, 0, 0);
+        graphics.Clear(Gdiplus::Color(255, GetRValue(background), GetGValue(background), GetBValue(background)));
         graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        graphics.DrawImage(&picture, 0, 0, kThumbWidth, kThumbHeight);
+        graphics.DrawImage(&picture, static_cast<INT>(fitted.left), static_cast<INT>(fitted.top),
+                           static_cast<INT>(fitted.right - fitted.left), static_cast<INT>(fitted.bottom - fitted.top));
     }
     HBITMAP bitmap = nullptr;
     if (thumbnail.GetHBITMAP(Gdiplus::Color(255, 0, 0, 0), &bitmap) != Gdiplus::Ok || !bitmap)

@@ -62,6 +62,9 @@ void CMediaFileThumbnailViewer::SetItemCountQuietly(int count)
 {
     if (!SetItemCountEx(count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL))
         DebugTrace(L"Thumbnail viewer: the list control refused %d rows\n", count);
+    // A new count alone leaves every row the control had not placed at the origin, all on the
+    // first (a second list of the same thumbnail size): each row gets its place.
+    SendMessage(LVM_ARRANGE, LVA_DEFAULT);
 }
 
 void CMediaFileThumbnailViewer::PostReset()

@@ -30,6 +30,13 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color)
     DeleteObject(brush);
 }
 
+// The name under a video or a song: light on a dark background, black on a light one.
+COLORREF ReadableTextColour(COLORREF background)
+{
+    const int luma = (GetRValue(background) * 299 + GetGValue(background) * 587 + GetBValue(background) * 114) / 1000;
+    return luma < 128 ? RGB(224, 228, 234) : RGB(0, 0, 0);
+}
+
 // Stand-in when the skin has no default picture: a light panel with a darker edge.
 void DrawPlainPlaceholder(HDC dc, const RECT& rect)
 {
@@ -139,7 +146,7 @@ void CMediaFileThumbnailViewer::DrawMediaItem(HDC target, int index, const RECT&
     ReleaseDC(nullptr, screen);
     HFONT font = CreateFontIndirectW(&face);
     HGDIOBJ oldFont = SelectObject(dc, font);
-    SetTextColor(dc, RGB(0, 0, 0));
+    SetTextColor(dc, ReadableTextColour(static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR))));
     SetBkMode(dc, TRANSPARENT);
     RECT text{picture.left, picture.bottom, picture.right - 3, picture.bottom + 25};
     std::wstring name = entry.name.empty() ? entry.GetPath().substr(entry.GetPath().find_last_of(L'\\') + 1) : entry.name;

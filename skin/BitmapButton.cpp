@@ -317,10 +317,15 @@ void CBitmapBtn::OnLButtonUp(UINT flags, POINT point)
         POINT screen = point;
         ClientToScreen(m_hWnd, &screen);
         const HWND under = WindowFromPoint(screen);
-        if (under && under != m_hWnd)
+        if (under && under != m_hWnd) {
             m_state = m_previousState = kNormal;
-        else
+        } else {
             m_state = kOver;
+            // Held as a hover is, so that the cursor leaving is seen: the click may have run a
+            // menu, and the mouse moves on from where the menu left it.
+            if (::IsWindow(m_hWnd) && IsWindowVisible() && GetCapture() != m_hWnd)
+                SetCapture(m_hWnd);
+        }
         StartFade();
         Invalidate(FALSE);
     }

@@ -12,21 +12,34 @@ std::wstring SecondsText(int ms)
     return ms % 1000 == 0 ? Format(L"%d", ms / 1000) : Format(L"%d.%03d", ms / 1000, ms % 1000);
 }
 
+namespace {
+
+// A clip keeps its shape in the frame as a picture does: fitted inside and padded with black.
+std::wstring FitIntoFrameFilter(int width, int height)
+{
+    return Format(L"-vf \"scale=%d:%d:force_original_aspect_ratio=decrease,pad=%d:%d:(ow-iw)/2:(oh-ih)/2:black,"
+                  L"setsar=1\"",
+                  width, height, width, height);
+}
+
+} // namespace
+
 std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstring& options, int width, int height,
                                    const std::wstring& output, const SClipSound& sound)
 {
     // The join copies streams as they are: a clip whose sound is shorter, longer or missing would
     // shift the sound of every later clip. So the sound is made exactly as long as the picture.
     const std::wstring length = sound.lengthMs > 0 ? L"-t " + SecondsText(sound.lengthMs) : L"-shortest";
+    const std::wstring fit = FitIntoFrameFilter(width, height);
     if (!sound.silence.empty())
         return Format(L"encoder\\ffmpeg -y -i \"%ls\" -stream_loop -1 -i \"%ls\" -map 0:v:0 -map 1:a:0 "
-                      L"-vcodec libx264 %ls -s %dx%d -r 29.97 -strict experimental %ls -acodec aac -ab 128k -ac 2 "
+                      L"-vcodec libx264 %ls %ls -r 29.97 -strict experimental %ls -acodec aac -ab 128k -ac 2 "
                       L"-ar 44100 \"%ls\"",
-                      source.c_str(), sound.silence.c_str(), options.c_str(), width, height, length.c_str(),
+                      source.c_str(), sound.silence.c_str(), options.c_str(), fit.c_str(), length.c_str(),
                       output.c_str());
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec libx264 %ls -s %dx%d -r 29.97 -strict experimental "
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec libx264 %ls %ls -r 29.97 -strict experimental "
                   L"-af apad %ls -acodec aac -ab 128k -ac 2 -ar 44100 \"%ls\"",
-                  source.c_str(), options.c_str(), width, height, length.c_str(), output.c_str());
+                  source.c_str(), options.c_str(), fit.c_str(), length.c_str(), output.c_str());
 }
 
 std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,

@@ -54,8 +54,11 @@ HRESULT CUIMainCommands::OnChangeSelectItem(const wchar_t*, int, SCommandParam* 
     if (lstrcmpiW(sender.c_str(), L"SlideList") == 0) {
         windows->DeselectTitleCard();
         windows->ClearMusicSelection();
-        if (!path || !*path)
+        // The selected slide went away: the preview shows it no longer.
+        if (!path || !*path) {
+            windows->PreviewMedia(std::wstring(), 0);
             return S_OK;
+        }
         const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
         if (kind < 0)
             return S_OK;
@@ -105,6 +108,8 @@ HRESULT CUIMainCommands::OnBtnDelete(const wchar_t*, int, SCommandParam*)
     windows->RemoveSelectedSlide();
     if (windows->IsTitleCardSelected())
         windows->ClearTitleCard();
+    // What was deleted was what the preview showed.
+    windows->PreviewMedia(std::wstring(), 0);
     std::vector<SC_Slide_Item> items;
     if (nsProject::IProjectStoryboard* storyboard = windows->Storyboard())
         storyboard->FillProjectItems(items);

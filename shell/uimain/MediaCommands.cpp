@@ -20,6 +20,23 @@ const wchar_t* WordText(const SCommandParam* param, int word)
     return param ? reinterpret_cast<const wchar_t*>(param->words[word]) : nullptr;
 }
 
+// Under the left edge of the skin button that was clicked: a click's words are the dialog and
+// the cursor. False when they name no visible child there.
+bool PointUnderClickedButton(const SCommandParam* param, POINT& at)
+{
+    const HWND dialog = param ? reinterpret_cast<HWND>(param->words[0]) : nullptr;
+    if (!dialog || !::IsWindow(dialog))
+        return false;
+    POINT cursor{static_cast<LONG>(param->words[1]), static_cast<LONG>(param->words[2])};
+    ::ScreenToClient(dialog, &cursor);
+    const HWND button = ::ChildWindowFromPointEx(dialog, cursor, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    RECT rect{};
+    if (!button || button == dialog || !::GetWindowRect(button, &rect))
+        return false;
+    at = POINT{rect.left, rect.bottom};
+    return true;
+}
+
 } // namespace
 
 const std::wstring& ImportFilterText()
@@ -213,7 +230,7 @@ void CUIMainCommands::ShowImported()
         m_navigation->ShowFiles(m_imported->Clone(), m_navigation->GetKindFilter(), nullptr);
 }
 
-HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam*)
+HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* param)
 {
     ICommandWindows* windows = m_context.windows;
     HMENU menu = ::CreatePopupMenu();
@@ -225,10 +242,12 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam*)
     ::AppendMenuW(menu, MF_STRING | syncState, kSyncDevicesCommand,
                   TranslateIn(L"Sync Portable Devices", nullptr, 260).c_str());
     POINT at = kImportMenuPoint;
-    if (HWND pane = windows->BrowsePane())
-        ::ClientToScreen(pane, &at);
-    else if (HWND main = windows->MainWindow())
-        ::ClientToScreen(main, &at);
+    if (!PointUnderClickedButton(param, at)) {
+        if (HWND pane = windows->BrowsePane())
+            ::ClientToScreen(pane, &at);
+        else if (HWND main = windows->MainWindow())
+            ::ClientToScreen(main, &at);
+    }
     const UINT chosen = windows->TrackMenu(menu, windows->MainWindow(), at);
     ::DestroyMenu(menu);
 

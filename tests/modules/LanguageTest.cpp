@@ -4,6 +4,9 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
+
+#include <windows.h>
 
 #include "common/StringConv.h"
 #include "modules/Setkeeper/LanguageFile.h"
@@ -41,6 +44,52 @@ TEST(ShippedLanguagesTest, GermanTranslatesEveryTextThatEnglishLists)
         }
     }
     EXPECT_GE(texts, 30u);
+}
+
+// The names the template pages show: transitions, titles and their groups of the shipped templates.
+std::vector<std::wstring> ShippedTemplateNames()
+{
+    std::vector<std::wstring> names;
+    const std::wstring folder = testsupport::ProgramFolder() + L"template\\";
+    std::vector<std::wstring> files = {folder + L"Template.xml"};
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((folder + L"Title\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && found.cFileName[0] != L'.')
+                files.push_back(folder + L"Title\\" + found.cFileName + L"\\Template.xml");
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    const std::vector<std::pair<std::wstring, std::wstring>> kinds = {
+        {L"<Transition ", L" title=\""}, {L"<Title ", L" description=\""}, {L"<Group ", L" description=\""}};
+    for (const std::wstring& file : files) {
+        std::wstring text;
+        EXPECT_EQ(ETextFileRead::Ok, ReadUtf8TextFile(file, text)) << nsWin::WideToUtf8(file);
+        for (const auto& [element, attribute] : kinds) {
+            for (size_t at = text.find(element); at != std::wstring::npos; at = text.find(element, at + 1)) {
+                const size_t end = text.find(L'>', at);
+                const size_t value = text.find(attribute, at);
+                if (value == std::wstring::npos || value > end)
+                    continue;
+                const size_t start = value + attribute.size();
+                names.push_back(text.substr(start, text.find(L'"', start) - start));
+            }
+        }
+    }
+    return names;
+}
+
+TEST(ShippedLanguagesTest, GermanNamesEveryShippedTemplateAndGroup)
+{
+    const SLanguageFile german = ReadShipped(L"Deutsch.lng");
+    const std::vector<std::wstring> names = ShippedTemplateNames();
+    EXPECT_GE(names.size(), 20u + 7u + 3u);
+    for (const std::wstring& name : names) {
+        const std::wstring* translated = german.Find(L"Templates", name);
+        ASSERT_NE(nullptr, translated) << nsWin::WideToUtf8(name);
+        EXPECT_NE(name, *translated) << nsWin::WideToUtf8(name);
+    }
 }
 
 class LanguageTest : public testing::Test {

@@ -14,6 +14,11 @@ enum class ESceneColour { Green, Red, Blue, Other };
 ESceneColour SceneColourAt(int x, int y, int width, int height);
 // What a pixel (0x00RRGGBB or 0xAARRGGBB) looks like, loosely (JPEG blurs the colours).
 ESceneColour ClassifyColour(DWORD colour);
+// A COLORREF (0x00BBGGRR, as GetPixel gives it) as 0x00RRGGBB.
+inline DWORD ToRgbWord(COLORREF colour)
+{
+    return static_cast<DWORD>(GetRValue(colour)) << 16 | static_cast<DWORD>(GetGValue(colour)) << 8 | GetBValue(colour);
+}
 
 // Writes a JPEG holding the scene of uprightWidth x uprightHeight stored as EXIF orientation `tag`
 // (1 to 8) describes, with an EXIF segment carrying the tag. GDI+ must be started.

@@ -2,7 +2,10 @@
 // grown with the page.
 #include "shell/views/browse/BrowseFileWnd.h"
 
+#include <algorithm>
+
 #include "common/CaseFold.h"
+#include "skin/SkinButton.h"
 
 namespace {
 
@@ -59,12 +62,42 @@ void CBrowseFileWnd::ShowPage(int page)
     if (HWND shown = m_pages[page].Window())
         ::ShowWindow(shown, SW_SHOW);
     m_current = page;
+    // Importing serves the media page only.
+    if (nsSkin::CSkinButton* import = FindButton(L"BtnImportFile")) {
+        import->ShowWindow(page == kMediaPage ? SW_SHOW : SW_HIDE);
+        RECT button{};
+        ::GetWindowRect(import->m_hWnd, &button);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&button), 2);
+        ::InvalidateRect(m_hWnd, &button, TRUE);
+    }
     if (ICommandExecutive* executive = Executive()) {
         executive->SetValue(L"BtnMediaView", page == kMediaPage ? 1 : 0, FALSE);
         executive->SetValue(L"BtnTitleView", page == kTitlePage ? 1 : 0, FALSE);
         executive->SetValue(L"BtnEffectView", page == kEffectPage ? 1 : 0, FALSE);
     }
     UpdateUI(L"BtnMediaView,BtnTitleView,BtnEffectView");
+}
+
+BOOL CBrowseFileWnd::OnEraseBkgnd(HDC dc)
+{
+    const BOOL erased = CSkinDialogChild::OnEraseBkgnd(dc);
+    // The page's picture carries the button's face: where the button is hidden, the bar it sits
+    // on goes on over it.
+    nsSkin::CSkinButton* import = FindButton(L"BtnImportFile");
+    if (!dc || !import || !import->m_hWnd || ::IsWindowVisible(import->m_hWnd))
+        return erased;
+    RECT button{};
+    ::GetWindowRect(import->m_hWnd, &button);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&button), 2);
+    const COLORREF bar = ::GetPixel(dc, button.left - 3, (button.top + button.bottom) / 2);
+    if (bar == CLR_INVALID)
+        return erased;
+    ::InflateRect(&button, 2, 2); // the face's edge reaches a little past the button
+    button.top = std::max<LONG>(button.top, 0);
+    HBRUSH brush = ::CreateSolidBrush(bar);
+    ::FillRect(dc, &button, brush);
+    ::DeleteObject(brush);
+    return erased;
 }
 
 void CBrowseFileWnd::OnSize(UINT type, int cx, int cy)

@@ -22,6 +22,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnSize(UINT type, int cx, int cy) override;
+    BOOL OnEraseBkgnd(HDC dc) override;
 
 private:
     void ShowPage(int page);

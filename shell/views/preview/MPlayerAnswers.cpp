@@ -21,7 +21,7 @@ std::wstring PlayerCommandLine(const std::wstring& program, HWND videoWindow, co
 {
     const int window = static_cast<int>(reinterpret_cast<INT_PTR>(videoWindow));
     return program + L" -slave -identify -quiet -wid " + std::to_wstring(window) +
-           L" -colorkey 0 -osdlevel 0 -nokeepaspect -framedrop -vo gl \"" + mediaPath + L"\"";
+           L" -colorkey 0 -osdlevel 0 -keepaspect -framedrop -vo gl \"" + mediaPath + L"\"";
 }
 
 HWND FindVideoWindowArgument(const std::wstring& commandLine)

@@ -11,7 +11,7 @@ namespace nsPreview {
 // Where the player program sits, relative to the program's folder.
 inline constexpr wchar_t kPlayerProgram[] = L"player\\slaveplay.exe";
 
-// "<program> -slave -identify -quiet -wid N -colorkey 0 -osdlevel 0 -nokeepaspect -framedrop -vo gl "
+// "<program> -slave -identify -quiet -wid N -colorkey 0 -osdlevel 0 -keepaspect -framedrop -vo gl "
 // followed by the media path in double quotes.
 std::wstring PlayerCommandLine(const std::wstring& program, HWND videoWindow, const std::wstring& mediaPath);
 

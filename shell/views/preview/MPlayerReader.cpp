@@ -111,9 +111,14 @@ DWORD CReader::Run()
     if (m_process.GetProcessHandle())
         ::GetExitCodeProcess(m_process.GetProcessHandle(), &exitCode);
     ::InvalidateRect(m_videoWindow, nullptr, TRUE);
-    if (!m_run.quit && !m_answered && exitCode != 0)
-        ReportError(L"The video player ended (exit code " + std::to_wstring(static_cast<int>(exitCode)) +
-                    L") before it played " + m_run.mediaPath + L".");
+    // A player that ends without a word about the clip played nothing, whatever its exit code.
+    if (!m_run.quit && !m_answered && !m_ended) {
+        if (exitCode != 0)
+            ReportError(L"The video player ended (exit code " + std::to_wstring(static_cast<int>(exitCode)) +
+                        L") before it played " + m_run.mediaPath + L".");
+        else
+            ReportError(L"This clip cannot be played: " + m_run.mediaPath);
+    }
     if (!m_run.destroying)
         m_run.Report([](CMPlayer& player) { player.OnRunStop(); });
     m_run.SetProcess(nullptr);

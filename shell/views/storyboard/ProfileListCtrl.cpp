@@ -2,6 +2,7 @@
 #include "shell/views/storyboard/ProfileListCtrl.h"
 
 #include "interfaces/SkinScrollBar.h"
+#include "shell/views/storyboard/StoryboardViewHelpers.h"
 
 namespace nsStoryboard {
 
@@ -30,7 +31,7 @@ void CProfileListCtrl::FillGroups()
 {
     m_groups = SC_Profile_Templates::GetInstance()->GetTitleGroups();
     for (const SC_Title_Group& group : m_groups) {
-        const int row = AddItem(group.description);
+        const int row = AddItem(Translate(m_language, group.description, L"Templates"));
         if (row >= 0)
             SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(row), MeasureItem(row));
     }
@@ -50,7 +51,7 @@ void CProfileListCtrl::Refresh()
     const int selected = GetCurSel();
     if (selected < 0 || static_cast<size_t>(selected) >= m_groups.size())
         return;
-    const std::wstring description = m_groups[static_cast<size_t>(selected)].description;
+    const std::wstring description = Translate(m_language, m_groups[static_cast<size_t>(selected)].description, L"Templates");
     DeleteAllItemData();
     ResetContent();
     FillGroups();

@@ -10,6 +10,8 @@
 #include "engine/titles/TemplateStore.h"
 #include "media/FolderHistoryList.h"
 
+struct ILanguageManager;
+
 namespace nsStoryboard {
 
 inline constexpr UINT WM_TEMPLATE_GROUP_CHOSEN = WM_USER + 2510;
@@ -22,6 +24,8 @@ public:
     // The parameter text is four colours "r,g,b": background, selected background, text,
     // selected text. Fills the rows and selects the first.
     BOOL Create(const RECT& rect, CWnd* parent, const wchar_t* params) override;
+    // The group names are shown in the interface language.
+    void SetLanguage(ILanguageManager* language) { m_language = language; }
     // One row per title group of the store, in its order.
     void FillGroups();
     // Refills the rows from the store; the group shown before is selected again and reported.
@@ -41,6 +45,7 @@ private:
     void ReportRow(int row);
 
     ICommandExecutive* m_executive;
+    ILanguageManager* m_language = nullptr;
     // Row i shows group i: rows are only ever added in this order, never sorted.
     std::vector<SC_Title_Group> m_groups;
 };

@@ -4,6 +4,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "engine/canvas/FrameCanvasFit.h"
@@ -145,9 +146,16 @@ std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::VideoFrame(const std::wstri
     return LoadPicture(m_skinFolder + L"\\VideoNormal.PNG");
 }
 
+std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::SlidePicture(const std::wstring& path) const
+{
+    // Twice the slide box: sharp enough when drawn, small enough for hundreds of photos.
+    const RECT box = m_model.SlideTemplate();
+    return LoadPicture(path, 2 * std::max<int>(box.right - box.left, box.bottom - box.top));
+}
+
 void CSkinSlideListCtrl::LoadSlotPictures(SSlideListItem& slot)
 {
-    slot.slidePicture = slot.info.type == SlotVideo ? VideoFrame(slot.info.path) : LoadPicture(slot.info.path);
+    slot.slidePicture = slot.info.type == SlotVideo ? VideoFrame(slot.info.path) : SlidePicture(slot.info.path);
     slot.transitionPicture = LoadPicture(TransitionPicturePath(slot.info.transitionId));
     FitPicture(slot);
 }
@@ -340,7 +348,7 @@ void CSkinSlideListCtrl::EditSelected(SIZE frameSize)
         return;
     slot.info.path = path;
     if (slot.info.type == SlotPicture) {
-        slot.slidePicture = LoadPicture(slot.info.path);
+        slot.slidePicture = SlidePicture(slot.info.path);
         FitPicture(slot);
         Repaint();
     }
@@ -351,6 +359,13 @@ BOOL CSkinSlideListCtrl::PreTranslateMessage(MSG* msg)
     if (msg->message == WM_KEYUP && msg->wParam == VK_DELETE && msg->hwnd == m_hWnd && m_model.Selected()) {
         RemoveItem(*m_model.Selected());
         ClearSelection();
+        // Nothing is selected now: an empty path tells the preview to let the slide go.
+        if (m_executive) {
+            SCommandParam param;
+            param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
+            param.words[5] = reinterpret_cast<INT_PTR>(L"");
+            m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
+        }
         return TRUE;
     }
     return CWnd::PreTranslateMessage(msg);
@@ -441,7 +456,7 @@ void CSkinSlideListCtrl::OnLButtonDblClk(UINT, POINT point)
         lstrcpynW(path, slot.info.path.c_str(), MAX_PATH);
         if (m_editor->EditPicture(path) == S_OK && lstrcmpiW(path, slot.info.path.c_str()) != 0) {
             slot.info.path = path;
-            slot.slidePicture = LoadPicture(slot.info.path);
+            slot.slidePicture = SlidePicture(slot.info.path);
             FitPicture(slot);
             Repaint();
         }

@@ -76,6 +76,7 @@ private:
     // Pictures of a filled slot: its slide (or the video's frame) and its transition.
     void LoadSlotPictures(SSlideListItem& slot);
     std::unique_ptr<Gdiplus::Bitmap> VideoFrame(const std::wstring& path) const;
+    std::unique_ptr<Gdiplus::Bitmap> SlidePicture(const std::wstring& path) const;
     std::wstring TransitionPicturePath(int id) const;
     void FitPicture(SSlideListItem& slot) const;
     void RaiseAddItemRet();

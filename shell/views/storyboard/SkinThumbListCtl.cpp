@@ -9,12 +9,18 @@
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/SkinScrollBar.h"
 #include "media/DropFile.h"
+#include "shell/views/storyboard/CaptionLines.h"
 #include "shell/views/storyboard/StripScroll.h"
 #include "skin/SkinValues.h"
 
 namespace nsStoryboard {
 
 namespace {
+
+// The language section of the shipped templates' names.
+constexpr wchar_t kTemplateSection[] = L"Templates";
+// The band under a cell's picture that its caption may take.
+constexpr float kCaptionHeight = 30.0f;
 
 bool Contains(const RECT& box, POINT point)
 {
@@ -259,6 +265,12 @@ void CSkinThumbListCtl::OnPaint()
         Gdiplus::SolidBrush brush{Gdiplus::Color(m_captionColour)};
         Gdiplus::StringFormat format;
         format.SetAlignment(Gdiplus::StringAlignmentCenter);
+        format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+        const TextMeasure measure = [&](const std::wstring& text) {
+            Gdiplus::RectF bounds;
+            graphics.MeasureString(text.c_str(), -1, font.get(), Gdiplus::PointF(0.0f, 0.0f), &bounds);
+            return bounds.Width;
+        };
         Gdiplus::Pen selection(Gdiplus::Color(m_selection), 2.0f);
         for (const auto& cell : m_cells) {
             const Gdiplus::Rect box(cell->rect.left, cell->rect.top, cell->rect.right - cell->rect.left,
@@ -266,9 +278,16 @@ void CSkinThumbListCtl::OnPaint()
             if (cell->picture)
                 graphics.DrawImage(cell->picture.get(), box);
             if (font) {
-                const Gdiplus::RectF caption(static_cast<Gdiplus::REAL>(box.X), static_cast<Gdiplus::REAL>(box.GetBottom()),
-                                             static_cast<Gdiplus::REAL>(box.Width), 30.0f);
-                graphics.DrawString(cell->caption.c_str(), -1, font.get(), caption, &format, &brush);
+                const float lineHeight = font->GetHeight(&graphics);
+                const size_t fitting = lineHeight > 0 ? static_cast<size_t>(kCaptionHeight / lineHeight + 0.5f) : 1;
+                const std::wstring text = Translate(m_language, cell->caption, kTemplateSection);
+                const auto lines = CaptionLines(text, static_cast<float>(box.Width), fitting > 0 ? fitting : 1, measure);
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    const Gdiplus::RectF caption(static_cast<Gdiplus::REAL>(box.X),
+                                                 static_cast<Gdiplus::REAL>(box.GetBottom()) + lineHeight * static_cast<float>(i),
+                                                 static_cast<Gdiplus::REAL>(box.Width), lineHeight);
+                    graphics.DrawString(lines[i].c_str(), -1, font.get(), caption, &format, &brush);
+                }
             }
             if (cell->selected)
                 graphics.DrawRectangle(&selection, box);

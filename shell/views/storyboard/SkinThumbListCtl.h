@@ -14,6 +14,8 @@
 struct ICommandExecutive;
 class IDropSource;
 
+struct ILanguageManager;
+
 namespace nsStoryboard {
 
 struct SThumbListItem {
@@ -36,6 +38,8 @@ public:
 
     void SetName(const std::wstring& name) { m_name = name; }
     void SetExecutive(ICommandExecutive* executive) { m_executive = executive; }
+    // The captions are shown in the interface language, looked up when they are drawn.
+    void SetLanguage(ILanguageManager* language) { m_language = language; }
     void SetPageMode(int mode) { m_pageMode = mode; }
     // View parameters: background A,R,G,B; selection A,R,G,B; first cell x,y,w,h; SpanH; SpanV;
     // caption colour A,R,G,B.
@@ -80,6 +84,7 @@ private:
 
     std::wstring m_name;
     ICommandExecutive* m_executive = nullptr;
+    ILanguageManager* m_language = nullptr;
     IDropSource* m_dropSource = nullptr;
     int m_pageMode = 1;
     Gdiplus::ARGB m_background = 0xFF000000;

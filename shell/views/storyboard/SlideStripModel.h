@@ -99,6 +99,8 @@ public:
     // Tests give the draw; the strip seeds the C library's generator with the time and draws once.
     void SetRandomDraw(std::function<int()> draw) { m_draw = std::move(draw); }
 
+    // The skin's slide box of the first slot.
+    const RECT& SlideTemplate() const { return m_slideTemplate; }
     // The first empty slot, if any.
     std::optional<size_t> FirstEmpty() const;
     // Fills the first empty slot (appending a new empty slot when it was the last); its index.

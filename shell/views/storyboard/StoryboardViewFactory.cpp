@@ -76,10 +76,12 @@ HRESULT CreateStoryboardView(const wchar_t* name, HWND parent, const RECT& rect,
         auto* grid = new CSkinThumbListCtl();
         grid->SetName(name);
         grid->SetExecutive(block.executive);
+        grid->SetLanguage(block.language);
         return Made(grid, grid->Create(rect, host, parameters), view);
     }
     if (nsWin::EqualsNoCase(name, L"TemplateList")) {
         auto* groups = new CProfileListCtrl(block.settings, block.executive, name);
+        groups->SetLanguage(block.language);
         return Made(groups, groups->Create(rect, host, parameters.c_str()), view);
     }
     if (nsWin::EqualsNoCase(name, L"TitleView"))

@@ -5,6 +5,7 @@
 
 #include "classlib/DroppedFiles.h"
 #include "common/PictureHeader.h"
+#include "common/UprightPicture.h"
 #include "interfaces/AppSettings.h"
 #include "interfaces/LanguageManager.h"
 #include "media/MediaFile.h"
@@ -27,17 +28,31 @@ int MediaKindOf(const std::wstring& path)
     return file ? file->GetKind() : -2;
 }
 
-std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path)
+std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path, int longestSide)
 {
     if (path.empty() || IsPictureRefused(path.c_str()))
         return nullptr;
     Gdiplus::Bitmap file(path.c_str());
-    if (file.GetLastStatus() != Gdiplus::Ok || file.GetWidth() == 0)
+    if (file.GetLastStatus() != Gdiplus::Ok || file.GetWidth() == 0 || file.GetHeight() == 0)
         return nullptr;
-    auto copy = std::make_unique<Gdiplus::Bitmap>(static_cast<INT>(file.GetWidth()), static_cast<INT>(file.GetHeight()),
-                                                  PixelFormat32bppARGB);
-    Gdiplus::Graphics graphics(copy.get());
-    graphics.DrawImage(&file, 0, 0, static_cast<INT>(file.GetWidth()), static_cast<INT>(file.GetHeight()));
+    INT width = static_cast<INT>(file.GetWidth());
+    INT height = static_cast<INT>(file.GetHeight());
+    // A camera photo kept whole would cost tens of megabytes for a picture a hundred pixels wide.
+    if (longestSide > 0 && std::max(width, height) > longestSide) {
+        const bool wide = width >= height;
+        const INT shorter = std::max(1, MulDiv(wide ? height : width, longestSide, wide ? width : height));
+        width = wide ? longestSide : shorter;
+        height = wide ? shorter : longestSide;
+    }
+    auto copy = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics graphics(copy.get());
+        graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        graphics.DrawImage(&file, 0, 0, width, height);
+    }
+    // Phones store the sensor's rows and note the turn: shown as the photo was taken.
+    TurnUpright(*copy, path.c_str());
     return copy;
 }
 

@@ -26,9 +26,10 @@ std::vector<std::wstring> DroppedNamesLastFirst(HDROP drop, POINT* point = nullp
 // -2 when it makes no media file of it.
 int MediaKindOf(const std::wstring& path);
 
-// A picture loaded from a file, copied so that the file is not held open; null when it cannot
-// be read.
-std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path);
+// A picture loaded from a file, turned upright by its EXIF orientation and copied so that the file
+// is not held open, its longest side shrunk to `longestSide` when that is given; null when it
+// cannot be read.
+std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path, int longestSide = 0);
 
 // The prompt font of the strips and the card (Arial 9 points, or a sans-serif face that exists).
 std::unique_ptr<Gdiplus::Font> MakePromptFont(float points = 9.0f);

@@ -6,6 +6,9 @@
 
 #include <vector>
 
+#include "tests/support/HostTools.h"
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 TEST(EncoderCommands, EveryStepTable)
@@ -17,13 +20,18 @@ TEST(EncoderCommands, EveryStepTable)
         // The clip's sound is exactly as long as its picture: padded or cut, or the silence track.
         {BuildVideoClipCommand(L"C:\\v a.avi", L"-preset ultrafast -qp 30", 640, 360, L"C:\\t\\Video1.mp4",
                                SClipSound{L"", 4020}),
-         L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -vcodec libx264 -preset ultrafast -qp 30 -s 640x360 -r 29.97 "
+         L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -vcodec libx264 -preset ultrafast -qp 30 "
+         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-r 29.97 "
          L"-strict experimental -af apad -t 4.020 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\t\\Video1.mp4\""},
         {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"C:\\s.mp3", 2000}),
          L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -stream_loop -1 -i \"C:\\s.mp3\" -map 0:v:0 -map 1:a:0 -vcodec libx264 "
-         L"-o -s 64x36 -r 29.97 -strict experimental -t 2 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
+         L"-o -vf \"scale=64:36:force_original_aspect_ratio=decrease,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-r 29.97 -strict experimental -t 2 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"", 0}),
-         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -vcodec libx264 -o -s 64x36 -r 29.97 -strict experimental -af apad "
+         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -vcodec libx264 -o "
+         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-r 29.97 -strict experimental -af apad "
          L"-shortest -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildPictureClipCommand(L"C:\\t\\Image0.jpg", L"C:\\p\\silence.mp3", 640, 360, L"-qp 23", 2500,
                                  L"C:\\t\\ImageVideo0.mp4"),
@@ -122,6 +130,52 @@ TEST(EncoderProgress, WithoutDurationUsesTwoHours)
     EXPECT_EQ(progress.Feed("size=  1kB time=00:36:00.00 bitrate=1"), 30);
     EXPECT_TRUE(progress.SawInput());
     EXPECT_EQ(progress.Feed("Duration: 00:00:10.00"), 30); // not indented by two blanks: not the duration line
+}
+
+// A portrait phone clip in a landscape frame: the real encoder fits it and pads it with black.
+TEST(EncoderCommands, AVideoClipKeepsItsShapeInTheFrame)
+{
+    ASSERT_TRUE(testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"));
+    testsupport::ScratchFolder folder(L"clip shape");
+    const std::wstring portrait = folder.File(L"portrait.mp4");
+    const testsupport::ProgramRun made = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f lavfi -i color=c=red:size=180x320:rate=25 -t 1 "
+                                 L"-c:v libx264 -pix_fmt yuv420p " + testsupport::QuoteArgument(portrait));
+    ASSERT_TRUE(made.started && made.exitCode == 0) << made.output;
+
+    const std::wstring clip = folder.File(L"Video1.mp4");
+    const std::wstring command = BuildVideoClipCommand(portrait, L"-preset ultrafast -pix_fmt yuv420p", 320, 180, clip);
+    const std::wstring program = L"encoder\\ffmpeg ";
+    ASSERT_EQ(command.rfind(program, 0), 0u);
+    const testsupport::ProgramRun encoded =
+        testsupport::RunProgram(L"encoder\\ffmpeg.exe", L"-nostdin " + command.substr(program.size()));
+    ASSERT_TRUE(encoded.started && encoded.exitCode == 0) << encoded.output;
+    const auto probe = testsupport::ReadProbeValues(
+        testsupport::RunFfprobe(L"-v error -select_streams v:0 -show_entries stream=width,height " +
+                                testsupport::QuoteArgument(clip))
+            .output);
+    EXPECT_EQ(probe.at("width"), "320");
+    EXPECT_EQ(probe.at("height"), "180");
+
+    const std::wstring frame = folder.File(L"frame.rgb");
+    const testsupport::ProgramRun grabbed = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -i " + testsupport::QuoteArgument(clip) +
+                                     L" -frames:v 1 -f rawvideo -pix_fmt rgb24 " + testsupport::QuoteArgument(frame));
+    ASSERT_TRUE(grabbed.started && grabbed.exitCode == 0) << grabbed.output;
+    const std::string bytes = testsupport::ReadBytes(frame);
+    const std::vector<unsigned char> rgb(bytes.begin(), bytes.end());
+    ASSERT_EQ(rgb.size(), 320u * 180u * 3u);
+    auto pixel = [&](int x, int y) { return &rgb[(static_cast<size_t>(y) * 320 + x) * 3]; };
+    // 180 x 320 fitted into 320 x 180: about 101 wide from x = 110.
+    for (int x : {10, 90, 230, 310}) {
+        const unsigned char* bar = pixel(x, 90);
+        EXPECT_LT(bar[0] + bar[1] + bar[2], 60) << "black bar at x " << x;
+    }
+    for (int y : {5, 90, 175}) {
+        const unsigned char* middle = pixel(160, y);
+        EXPECT_GT(middle[0], 180) << "the clip at y " << y;
+        EXPECT_LT(middle[1], 80);
+    }
 }
 
 } // namespace

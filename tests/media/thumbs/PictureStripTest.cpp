@@ -9,6 +9,7 @@
 #include "common/GdiplusSession.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/media/PictureFiles.h"
+#include "tests/support/PictureSamples.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -111,10 +112,12 @@ TEST_F(PictureStrip, DroppedFilesAreAddedLastFirstBeforeTheImportItem)
                                                 pictures.File(L"clip.webm")}));
 }
 
-TEST_F(PictureStrip, ThumbnailsAreStretchedToExactly96By54)
+// A phone photo stored turned (EXIF 6) shows upright, fitted into the 96 x 54 box: the list's
+// background on both sides, the photo's green top band above its red and blue halves.
+TEST_F(PictureStrip, ThumbnailsAreUprightAndFittedInto96By54)
 {
-    ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"tall.png"), L"image/png", 40, 300));
-    Drop({pictures.File(L"tall.png")});
+    ASSERT_TRUE(testsupport::WriteOrientedJpeg(pictures.File(L"phone.jpg"), 200, 300, 6));
+    Drop({pictures.File(L"phone.jpg")});
     HIMAGELIST images = reinterpret_cast<HIMAGELIST>(strip->SendMessage(LVM_GETIMAGELIST, LVSIL_NORMAL));
     int width = 0;
     int height = 0;
@@ -125,15 +128,26 @@ TEST_F(PictureStrip, ThumbnailsAreStretchedToExactly96By54)
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP canvas = CreateCompatibleBitmap(screen, 96, 54);
     HGDIOBJ old = SelectObject(dc, canvas);
+    const RECT all{0, 0, 96, 54};
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    FillRect(dc, &all, grey);
+    DeleteObject(grey);
     ImageList_Draw(images, ImageOf(0), dc, 0, 0, ILD_NORMAL);
-    const COLORREF left = GetPixel(dc, 10, 40);
-    const COLORREF right = GetPixel(dc, 86, 40);
+    // 200 x 300 fitted: 36 x 54 from x = 30.
+    struct SPoint {
+        int x;
+        int y;
+        testsupport::ESceneColour colour;
+    };
+    for (const SPoint p : {SPoint{48, 5, testsupport::ESceneColour::Green}, SPoint{38, 40, testsupport::ESceneColour::Red},
+                           SPoint{58, 40, testsupport::ESceneColour::Blue}})
+        EXPECT_EQ(testsupport::ClassifyColour(testsupport::ToRgbWord(GetPixel(dc, p.x, p.y))), p.colour) << p.x << "," << p.y;
+    EXPECT_EQ(GetPixel(dc, 10, 27), RGB(30, 30, 30)) << "the list's background beside the fitted photo";
+    EXPECT_EQ(GetPixel(dc, 86, 27), RGB(30, 30, 30));
     SelectObject(dc, old);
     DeleteObject(canvas);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    EXPECT_GT(GetRValue(left), 160);  // the red half fills the left half
-    EXPECT_GT(GetBValue(right), 160); // the blue half the right
 }
 
 TEST_F(PictureStrip, ClickingTheImportItemOpensTheDialogAndAPictureDoesNot)

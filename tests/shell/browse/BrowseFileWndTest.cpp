@@ -117,9 +117,20 @@ TEST_F(BrowsePageTest, TheThreeTabsSwitchThePages)
             EXPECT_EQ(executive.GetValue(tabs[page], 0), page == step.page ? 1 : 0) << what << ", " << nsWin::WideToAnsi(tabs[page]);
         }
         EXPECT_TRUE(executive.Raised(step.button).empty()) << "the page handles its tabs itself";
+        auto* import = browse->FindButton(L"BtnImportFile");
+        ASSERT_TRUE(import);
+        EXPECT_EQ(::IsWindowVisible(import->m_hWnd) != FALSE, step.page == CBrowseFileWnd::kMediaPage)
+            << what << ": the import button shows on the media page only";
         if (step.page == CBrowseFileWnd::kEffectPage) {
             ::RedrawWindow(browse->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
             SaveWindowShot(browse->m_hWnd, ShotPath(L"browse-page-transitions.png"));
+            // No face of the hidden button is left on the bar.
+            RECT face{};
+            ::GetWindowRect(import->m_hWnd, &face);
+            ::MapWindowPoints(nullptr, browse->m_hWnd, reinterpret_cast<POINT*>(&face), 2);
+            const COLORREF bar = testwin::WindowPixel(browse->m_hWnd, face.left - 3, (face.top + face.bottom) / 2);
+            for (int x = face.left; x < face.right; x += 3)
+                EXPECT_EQ(testwin::WindowPixel(browse->m_hWnd, x, (face.top + face.bottom) / 2), bar) << "x " << x;
         }
     }
     EXPECT_FALSE(browse->ProcessCommand(L"BtnImportFile")) << "other names go on to the command table";

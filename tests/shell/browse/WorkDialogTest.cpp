@@ -409,6 +409,68 @@ TEST_F(PaneTest, AClickOnAThumbnailPreviewsItsFile)
     EXPECT_STREQ(pane->GetSelection()->GetAt(0)->GetFileName(), files[1].c_str());
 }
 
+// A second import shows a longer list: every entry gets its own place, and clicks and Ctrl+A
+// reach the last one as they reach the first.
+TEST_F(PaneTest, ASecondListLaysOutEveryEntry)
+{
+    ASSERT_TRUE(Make());
+    std::vector<std::wstring> files = MixedFiles();
+    std::vector<std::wstring> first(files.begin(), files.begin() + 3);
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(first), 3, nullptr));
+    testwin::PumpPending();
+    for (int i = 0; i < 4; ++i)
+        files.push_back(media.File(L"more " + std::to_wstring(i) + L".png"));
+    for (size_t i = 5; i < files.size(); ++i)
+        WritePicture(files[i], 200, 320, RGB(200, 60 + 30 * static_cast<int>(i - 5), 200));
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(files), 3, nullptr));
+    testwin::PumpPending();
+    ASSERT_EQ(pane->GetItemCount(), 9);
+    std::vector<RECT> places;
+    for (int i = 0; i < 9; ++i) {
+        RECT item{LVIR_BOUNDS};
+        ASSERT_TRUE(Viewer().SendMessage(LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)));
+        for (const RECT& other : places) {
+            RECT both{};
+            EXPECT_FALSE(IntersectRect(&both, &item, &other)) << "entry " << i << " lies over another";
+        }
+        places.push_back(item);
+    }
+    const RECT last = places[4];
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{(last.left + last.right) / 2, (last.top + last.bottom) / 2};
+    EXPECT_EQ(Viewer().SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 4);
+    executive.Forget();
+    ClickAt(Viewer().m_hWnd, hit.pt);
+    testwin::PumpPending();
+    ASSERT_EQ(pane->GetSelection()->GetCount(), 1);
+    EXPECT_STREQ(pane->GetSelection()->GetAt(0)->GetFileName(), files[4].c_str());
+    pane->SelectAll();
+    EXPECT_EQ(pane->GetSelection()->GetCount(), 9);
+    pane->SelectNone();
+    SaveWindowShot(pane->m_hWnd, ShotPath(L"media-pane-second-import.png"));
+}
+
+// The names under videos are drawn in a colour that reads on the pane's dark background.
+TEST_F(PaneTest, VideoNamesReadOnTheDarkBackground)
+{
+    ASSERT_TRUE(Make());
+    const std::wstring clip = media.File(L"WWWWWWWW.mp4");
+    testsupport::WriteBytes(clip, "not really a video");
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths({clip}), 3, nullptr));
+    testwin::PumpPending();
+    Viewer().UpdateWindow();
+    RECT picture{};
+    ASSERT_TRUE(Viewer().GetMediaPictureRect(0, &picture));
+    SaveWindowShot(pane->m_hWnd, ShotPath(L"media-pane-video-name.png"));
+    int light = 0;
+    for (int y = picture.bottom + 2; y < picture.bottom + 23; ++y)
+        for (int x = picture.left; x < picture.right - 3; ++x) {
+            const COLORREF c = testwin::WindowPixel(Viewer().m_hWnd, x, y);
+            light += GetRValue(c) + GetGValue(c) + GetBValue(c) > 450;
+        }
+    EXPECT_GT(light, 20) << "the name is drawn light on dark";
+}
+
 TEST_F(PaneTest, KindSummariesEnableTheirGroups)
 {
     ASSERT_TRUE(Make());

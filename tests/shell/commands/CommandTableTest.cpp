@@ -170,7 +170,7 @@ std::vector<SCase> Cases()
          {L"BtnStart"}, [](SHandlerBench& b) { EXPECT_EQ(0, b.executive.IsEnabled(L"BtnStart")); }},
         {"delete the selected title card, the last item", L"BtnDelete",
          [](SHandlerBench& b) { b.windows.titleSelected = true; }, nullptr, S_OK,
-         {L"RemoveSelectedMusic", L"RemoveSelectedSlide", L"ClearTitleCard"}, kStoryboardRows,
+         {L"RemoveSelectedMusic", L"RemoveSelectedSlide", L"ClearTitleCard", L"PreviewMedia(,0)"}, kStoryboardRows,
          [](SHandlerBench& b) {
              EXPECT_EQ(0, b.executive.IsEnabled(L"BtnStart"));
              EXPECT_EQ(0, b.executive.IsEnabled(L"BtnDelete"));
@@ -210,6 +210,9 @@ std::vector<SCase> Cases()
         {"slide without a transition selected", L"ChangeSelectItem", nullptr,
          Words({{4, Sender(g_slides)}, {5, Text(picture.c_str())}}), S_OK,
          {L"DeselectTitleCard", L"ClearMusicSelection", L"PreviewMedia(" + picture + L",0)"}, {}, nullptr},
+        {"the selected slide deleted by its key", L"ChangeSelectItem", nullptr,
+         Words({{4, Sender(g_slides)}, {5, Text(L"")}}), S_OK,
+         {L"DeselectTitleCard", L"ClearMusicSelection", L"PreviewMedia(,0)"}, {}, nullptr},
         {"video slide selected", L"ChangeSelectItem", nullptr, Words({{4, Sender(g_slides)}, {5, Text(video.c_str())}}),
          S_OK, {L"DeselectTitleCard", L"ClearMusicSelection", L"PreviewMedia(" + video + L",2)"}, {}, nullptr},
         {"selection from something that is no view", L"ChangeSelectItem", nullptr, Words({{5, Text(L"x")}}), S_OK,
@@ -347,6 +350,26 @@ TEST(CommandHandlerTest, ImportingTwiceKeepsEveryFileAndShowsTheWholeListWithThe
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
     EXPECT_TRUE(bench.windows.greyedCommands.empty()) << "a drive arrived: the device import is offered";
     EXPECT_EQ(2u, bench.windows.choices.size()) << "a menu closed without a choice opens no dialog";
+}
+
+// The import menu opens under the button that was clicked, wherever the pane lies.
+TEST(CommandHandlerTest, TheImportMenuOpensUnderItsButton)
+{
+    SHandlerBench bench;
+    const HWND pane = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 200, 150, 400, 300, nullptr, nullptr,
+                                        nullptr, nullptr);
+    ASSERT_TRUE(pane);
+    const HWND button = ::CreateWindowExW(0, L"BUTTON", L"Import", WS_CHILD | WS_VISIBLE, 280, 4, 104, 28, pane, nullptr,
+                                          nullptr, nullptr);
+    ASSERT_TRUE(button);
+    SCommandParam click;
+    click.words[0] = reinterpret_cast<INT_PTR>(pane);
+    click.words[1] = 200 + 300;
+    click.words[2] = 150 + 12;
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", kCommandClick, &click));
+    EXPECT_EQ(bench.windows.menuPoint.x, 200 + 280);
+    EXPECT_EQ(bench.windows.menuPoint.y, 150 + 4 + 28);
+    ::DestroyWindow(pane);
 }
 
 TEST(CommandHandlerTest, TheMoreMenuListsTheLanguagesWithTheCurrentOneChecked)

@@ -91,6 +91,7 @@ public:
     std::vector<std::wstring> chosenFiles;   // what the file dialogs answer
     std::vector<SFileChoice> choices;
     UINT menuAnswer = 0;
+    POINT menuPoint{};                       // where the last menu opened, in screen coordinates
     std::vector<std::wstring> menuTexts;     // the texts of the last menu, submenus indented
     std::vector<UINT> menuCommands;
     std::vector<UINT> checkedCommands;
@@ -195,8 +196,9 @@ public:
         return chosenFiles;
     }
     bool ChooseFolder(HWND, std::wstring&) override { return false; }
-    UINT TrackMenu(HMENU menu, HWND, POINT) override
+    UINT TrackMenu(HMENU menu, HWND, POINT screenPoint) override
     {
+        menuPoint = screenPoint;
         menuTexts.clear();
         menuCommands.clear();
         checkedCommands.clear();

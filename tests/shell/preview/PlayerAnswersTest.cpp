@@ -112,7 +112,7 @@ TEST(PlayerCommandLine, NamesTheWindowAndQuotesThePath)
     const std::wstring line = PlayerCommandLine(kPlayerProgram, window, L"C:\\My Clips\\a b.mp4");
     const std::wstring number = std::to_wstring(static_cast<int>(reinterpret_cast<INT_PTR>(window)));
     EXPECT_EQ(line, L"player\\slaveplay.exe -slave -identify -quiet -wid " + number +
-                        L" -colorkey 0 -osdlevel 0 -nokeepaspect -framedrop -vo gl \"C:\\My Clips\\a b.mp4\"");
+                        L" -colorkey 0 -osdlevel 0 -keepaspect -framedrop -vo gl \"C:\\My Clips\\a b.mp4\"");
     EXPECT_EQ(FindVideoWindowArgument(line), window);
     std::wstring upper = line;
     upper.replace(upper.find(L"-wid"), 4, L"-WID");

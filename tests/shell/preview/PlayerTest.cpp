@@ -154,6 +154,18 @@ TEST_F(PlayerTest, APlayerThatDiesAtOnceIsReported)
     EXPECT_NE(m_errors[0].find(L"exit code"), std::wstring::npos) << testing::PrintToString(m_errors[0]);
 }
 
+// The real player given a file that is no clip ends quietly: the user is still told.
+TEST_F(PlayerTest, AFileThatIsNoClipIsReported)
+{
+    const std::wstring broken = s_files->File(L"broken clip.mp4");
+    ASSERT_TRUE(testsupport::WriteBytes(broken, std::string(4096, 'x')));
+    ASSERT_TRUE(m_player->Play(broken, m_host.m_hWnd, RECT{0, 0, 320, 240}));
+    ASSERT_TRUE(testwin::PumpUntil([&] { return m_sink.stops == 1; }, kRounds15s));
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_NE(m_errors[0].find(broken), std::wstring::npos) << testing::PrintToString(m_errors[0]);
+    EXPECT_TRUE(m_sink.positions.empty());
+}
+
 // A stand-in player written as a host shell script: it answers as the real player does, ends its
 // stream, and keeps every command line it is sent.
 TEST_F(PlayerTest, AfterTheEndOfTheStreamItPausesAndAsksNothingMore)

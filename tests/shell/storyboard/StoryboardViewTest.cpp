@@ -14,6 +14,7 @@
 #include "shell/views/storyboard/SkinThumbListCtl.h"
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/PictureSamples.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
 
 using namespace nsStoryboard;
@@ -152,6 +153,35 @@ TEST_F(StoryboardViews, SlideStripShowsItsSkinAndAddedPictures)
     EXPECT_EQ(m_executive.raised.back().param.words[4], 5);
 }
 
+// Phone photos are stored turned with an EXIF note: the strip shows them upright and fitted.
+TEST_F(StoryboardViews, SlideStripShowsPhonePhotosUpright)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    const std::vector<int> tags = {6, 3, 8};
+    std::vector<std::wstring> photos;
+    for (int tag : tags) {
+        photos.push_back(Media((L"phone " + std::to_wstring(tag) + L".jpg").c_str()));
+        ASSERT_TRUE(testsupport::WriteOrientedJpeg(photos.back(), 200, 300, tag));
+    }
+    strip.AddFiles(photos);
+    testwin::PumpPending();
+    SaveWindowShot(strip.m_hWnd, testsupport::ShotPath(L"slide-strip-phone-photos.png"));
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const RECT box = strip.Model().Slots()[i].pictureBox;
+        const RECT slide = strip.Model().Slots()[i].slideBox;
+        EXPECT_GT(box.left, slide.left) << "tag " << tags[i] << ": a tall photo is fitted, not stretched";
+        const int w = box.right - box.left;
+        const int h = box.bottom - box.top;
+        auto at = [&](int fx, int fy) {
+            return testsupport::ClassifyColour(
+                testsupport::ToRgbWord(PixelAt(strip.m_hWnd, box.left + w * fx / 100, box.top + h * fy / 100)));
+        };
+        EXPECT_EQ(at(50, 10), testsupport::ESceneColour::Green) << "tag " << tags[i];
+        EXPECT_EQ(at(25, 70), testsupport::ESceneColour::Red) << "tag " << tags[i];
+        EXPECT_EQ(at(75, 70), testsupport::ESceneColour::Blue) << "tag " << tags[i];
+    }
+}
+
 TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndSkipWhatIsNotAPictureOrVideo)
 {
     CSkinSlideListCtrl& strip = MakeSlides();
@@ -230,6 +260,9 @@ TEST_F(StoryboardViews, AClickSelectsASlideAndDeleteRemovesIt)
     ASSERT_TRUE(testwin::PumpUntil([&] { return strip.Model().SlideCount() == 2; }));
     EXPECT_FALSE(strip.Model().Selected());
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"gr\u00fcn & gelb.png")}));
+    ASSERT_FALSE(m_executive.raised.empty());
+    EXPECT_EQ(m_executive.raised.back().name, L"ChangeSelectItem") << "the preview is told the slide went";
+    EXPECT_EQ(m_executive.lastSelectedPath, L"");
     PressKey(VK_DELETE);
     EXPECT_EQ(strip.Model().SlideCount(), 2u) << "Delete without a selection does nothing";
 }

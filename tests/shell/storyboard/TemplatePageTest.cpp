@@ -4,6 +4,8 @@
 // grid onto the storyboard.
 #include <gtest/gtest.h>
 
+#include "interfaces/LanguageManager.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -444,6 +446,37 @@ TEST_F(TemplateGroupList, RowsInTheirColoursAndTheClickedGroupReported)
     ClickAt(list.m_hWnd, Centre(other));
     ASSERT_TRUE(testwin::PumpUntil([&] { return !m_host.reports.empty(); }));
     EXPECT_EQ(m_host.reports.back(), std::make_pair(WPARAM{2}, static_cast<LPARAM>(list.Groups()[1].id)));
+}
+
+// Group names in the interface language: each row asks the "Templates" section.
+TEST_F(TemplateGroupList, GroupNamesAreShownInTheInterfaceLanguage)
+{
+    class CPrefixLanguage final : public ILanguageManager {
+    public:
+        std::vector<std::wstring> sections;
+        HRESULT TranslateWindow(HWND, const wchar_t*) override { return S_OK; }
+        HRESULT TranslateText(wchar_t* text, const wchar_t* section, int capacity) override
+        {
+            sections.push_back(section ? section : L"");
+            lstrcpynW(text, (L"DE " + std::wstring(text)).c_str(), capacity);
+            return S_OK;
+        }
+        HRESULT SetLanguage(LCID) override { return S_OK; }
+        HRESULT GetLanguageFile(wchar_t*, LCID, int) override { return E_NOTIMPL; }
+        HRESULT GetLanguages(LCID*, int*) override { return E_NOTIMPL; }
+        HRESULT GetCurrentLanguage(LCID*, int) override { return E_NOTIMPL; }
+    } german;
+    m_list = new CProfileListCtrl(nullptr, &m_executive);
+    m_list->SetLanguage(&german);
+    ASSERT_TRUE(m_list->Create(RECT{10, 10, 170, 250}, &m_host, L"28,30,34,20,70,95,220,224,230,255,255,255"));
+    ASSERT_GE(m_list->GetCount(), 1);
+    for (int row = 0; row < m_list->GetCount(); ++row) {
+        wchar_t text[256] = {};
+        m_list->SendMessage(LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(std::wstring(text), L"DE " + m_list->Groups()[static_cast<size_t>(row)].description);
+    }
+    ASSERT_FALSE(german.sections.empty());
+    EXPECT_EQ(german.sections.front(), L"Templates");
 }
 
 TEST_F(TemplateGroupList, WithoutAnExecutiveAChoiceIsNotReported)

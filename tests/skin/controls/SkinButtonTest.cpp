@@ -85,6 +85,19 @@ TEST_F(SkinButtons, HoverPressReleaseInsideReportsOneClickByName)
     EXPECT_EQ(dialog.reports[0], L"button PLAY");
 }
 
+// A click whose command ran a menu: the cursor moving away afterwards unlights the button.
+TEST_F(SkinButtons, AfterAClickTheCursorLeavingUnlightsIt)
+{
+    Send(0, WM_MOUSEMOVE, 0, At(5, 5));
+    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+    Send(0, WM_LBUTTONUP, 0, At(5, 5));
+    ASSERT_EQ(Button(0).GetButtonState(), CBitmapBtn::kOver);
+    EXPECT_EQ(GetCapture(), Button(0).m_hWnd) << "held, as a hover is";
+    Send(0, WM_MOUSEMOVE, 0, At(-8, 40));
+    EXPECT_EQ(Button(0).GetButtonState(), CBitmapBtn::kNormal);
+    EXPECT_EQ(Shown(0), kNormal);
+}
+
 TEST_F(SkinButtons, ReleaseOutsideReportsNothingAndEndsNormal)
 {
     Send(0, WM_MOUSEMOVE, 0, At(5, 5));
