@@ -19,7 +19,7 @@ struct SProjectOutcome {
     std::wstring message;  // for a message box; empty when there is nothing to tell
 };
 
-// The chosen name with ".KVZ" appended unless it ends exactly so.
+// The chosen name with ".KVZ" appended unless it ends so, in any case.
 std::wstring WithProjectExtension(const std::wstring& path);
 
 // Writes the storyboard; a failure leaves an existing file as it was and says why.

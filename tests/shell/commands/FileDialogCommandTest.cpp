@@ -172,7 +172,7 @@ TEST_P(ProjectDialogTest, SavedUnderTheProjectRuleAndOpenedBackThroughTheOpenDia
 
 INSTANTIATE_TEST_SUITE_P(Names, ProjectDialogTest,
                          testing::Values(SProjectName{L"Show", L"Show.KVZ"}, SProjectName{L"Trip.KVZ", L"Trip.KVZ"},
-                                         SProjectName{L"Party.kvz", L"Party.kvz.KVZ"}));
+                                         SProjectName{L"Party.kvz", L"Party.kvz"}));
 
 TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
 {
