@@ -3,6 +3,7 @@
 // "cbResolution" keeps the chosen frame size.
 #include "shell/uimain/UIMainModule.h"
 
+#include "engine/production/CreateVideoDispat.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/export/ExportFileWnd.h"
 #include "shell/views/progress/ProductionRun.h"
@@ -95,9 +96,9 @@ HRESULT CMorviAppModuleUIMain::OnBtnSaveVideo(const wchar_t*, int, SCommandParam
         return E_INVALIDARG;
     SCodecInfo codec;
     codec = *given;
-    if (FileExists(codec.outputPath) && m_mainDialog && m_mainDialog->m_hWnd) {
-        const std::wstring text =
-            L"The file \"" + std::wstring(codec.outputPath) + L"\" already exists. Do you want to replace it?";
+    const std::wstring produced = ProducedOutputPath(codec);
+    if (FileExists(produced) && m_mainDialog && m_mainDialog->m_hWnd) {
+        const std::wstring text = L"The file \"" + produced + L"\" already exists. Do you want to replace it?";
         if (m_mainDialog->ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return S_OK;
     }

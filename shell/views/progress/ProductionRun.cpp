@@ -58,9 +58,10 @@ INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progr
                       const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                       const std::vector<std::wstring>& music)
 {
-    COutputFileGuard old(codec.outputPath);
+    const std::wstring produced = ProducedOutputPath(codec);
+    COutputFileGuard old(produced);
     if (!old.IsReady()) {
-        const std::wstring text = L"The file \"" + std::wstring(codec.outputPath) +
+        const std::wstring text = L"The file \"" + produced +
                                   L"\" cannot be replaced: it is in use or may not be changed.";
         progress.SetWork([] { return false; }, text);
         progress.DoModal();
@@ -79,7 +80,8 @@ INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progr
     const INT_PTR result = progress.DoModal();
     // The end is reported before the run has emptied its folder; the next run must not meet it.
     dispatcher.WaitForEnd(kRunEndWaitMs);
-    if (result == IDOK && HoldsData(codec.outputPath))
+    // A video that was made stays, even when its upload failed or was cancelled afterwards.
+    if ((result == IDOK || dispatcher.IsVideoMade()) && HoldsData(produced))
         old.Keep();
     return result;
 }

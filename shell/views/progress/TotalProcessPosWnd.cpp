@@ -107,8 +107,12 @@ void CTotalProcessPosWnd::OnFinishMessage()
     const bool failed = m_run.TakeEnd(text);
     m_run.Detach();
     if (failed) {
-        // Shown here on the user-interface thread, owned by this window, before it closes.
-        m_lastFailure = text.empty() ? L"Failed!" : text;
+        // Shown here on the user-interface thread, owned by this window, before it closes. A run
+        // the user stopped says so, whatever the worker reported on its way out.
+        if (m_run.IsCancelled())
+            m_lastFailure = kCancelledText;
+        else
+            m_lastFailure = text.empty() ? L"Failed!" : text;
         ShowFailure(m_lastFailure);
     }
     EndDialog(failed ? 2 : 1);

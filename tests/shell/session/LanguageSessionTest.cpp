@@ -388,7 +388,7 @@ void CheckGermanProduction(const programtest::CProgramRun& run, HWND main, const
     ASSERT_NE(nullptr, box) << "no message at the end of the cancelled run";
     Sleep(500);
     SaveShot(box, L"progress-german-cancelled");
-    EXPECT_NE(nullptr, FindByText(box, words.at(L"Failed!")));
+    EXPECT_NE(nullptr, FindByText(box, words.at(L"Cancelled.")));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     for (int i = 0; i < 80 && IsWindowVisible(progress); ++i)
         Sleep(250);

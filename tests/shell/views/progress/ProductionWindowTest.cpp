@@ -14,6 +14,7 @@
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/shell/views/export/ExportTestSupport.h"
+#include "tests/shell/views/export/FakeUpload.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -127,7 +128,7 @@ TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWor
         return true;
     });
     EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, {}));
-    EXPECT_EQ((std::vector<std::wstring>{L"Failed!"}), answerer.Texts());
+    EXPECT_EQ((std::vector<std::wstring>{L"Cancelled."}), answerer.Texts());
     EXPECT_EQ(0, RunningEncoders());
     EXPECT_EQ("the old video", testsupport::ReadBytes(output));
     EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
@@ -136,5 +137,44 @@ TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWor
     ExpectVideo();
     EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
 }
+
+// With "create and upload" over a video that stands under the name: the new video is made, then
+// its upload fails or is cancelled; the new video stays and the old one is gone.
+struct SUploadEnd {
+    const char* name;
+    bool cancel;
+};
+
+class ProductionUploadEnd : public ProductionWindow, public testing::WithParamInterface<SUploadEnd> {};
+
+TEST_P(ProductionUploadEnd, TheMadeVideoStaysWhateverTheUploadDoes)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(output, "the old video"));
+    CFakeUpload upload;
+    upload.waitForCancel = GetParam().cancel;
+    if (!GetParam().cancel)
+        upload.failure = L"No upload address is set.";
+    dispatcher.SetUploadObject(&upload);
+    SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
+    codec.uploadFlag = 1;
+    CMessageBoxAnswerer answerer;
+    if (GetParam().cancel) {
+        OnUiTimer([&] {
+            if (!window.m_hWnd || upload.calls.load() == 0)
+                return false;
+            ClickWindow(window.FindControl(L"BtnProgressCancel")->m_hWnd);
+            return true;
+        });
+    }
+    EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, ShortStoryboard(), codec, {}));
+    EXPECT_EQ(1, upload.calls.load());
+    ExpectVideo();
+    EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
+    dispatcher.SetUploadObject(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProductionUploadEnd,
+                         testing::Values(SUploadEnd{"Failed", false}, SUploadEnd{"Cancelled", true}),
+                         [](const testing::TestParamInfo<SUploadEnd>& info) { return info.param.name; });
 
 } // namespace
