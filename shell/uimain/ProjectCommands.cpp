@@ -47,6 +47,16 @@ SProjectOutcome OpenProject(const std::wstring& path, IProjectStoryboard& storyb
     return {true, L"The project was opened, but parts of it could not be read:\n" + DescribeProblems(read.problems)};
 }
 
+std::wstring StoryboardText(IProjectStoryboard& storyboard)
+{
+    std::vector<SC_Slide_Item> items;
+    storyboard.FillProjectItems(items);
+    const std::vector<std::wstring> music = storyboard.GetMusicFiles();
+    if (items.empty() && music.empty())
+        return std::wstring();
+    return WriteProjectText(items, music);
+}
+
 void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui)
 {
     std::vector<SC_Slide_Item> items;

@@ -31,6 +31,10 @@ SProjectOutcome SaveProject(const std::wstring& path, IProjectStoryboard& storyb
 SProjectOutcome OpenProject(const std::wstring& path, IProjectStoryboard& storyboard,
                             ICommandExecutive* executive, IUIOperation* ui);
 
+// The storyboard as its project file would hold it; empty when there is nothing on it to lose
+// (no title, slide or music). Two equal texts mean nothing changed in between.
+std::wstring StoryboardText(IProjectStoryboard& storyboard);
+
 // Enables "BtnStart", "BtnDelete" and "BtnClear" when the storyboard holds an item, disables
 // them otherwise, and refreshes them.
 void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui);

@@ -174,6 +174,71 @@ INSTANTIATE_TEST_SUITE_P(Names, ProjectDialogTest,
                          testing::Values(SProjectName{L"Show", L"Show.KVZ"}, SProjectName{L"Trip.KVZ", L"Trip.KVZ"},
                                          SProjectName{L"Party.kvz", L"Party.kvz"}));
 
+// "BtnNewProject" and "BtnOpenProject" over a storyboard changed since it was saved ask first;
+// "go back" and a save that does not happen keep it, "discard" and a save that does go on.
+struct SSaveQuestion {
+    const char* name;
+    bool changed;       // changed after its save
+    int answer;         // to the question
+    const wchar_t* saveAs; // typed into the save dialog; null: the dialog is cancelled
+    bool goesOn;
+};
+
+class SaveQuestionTest : public FileDialogCommandTest, public testing::WithParamInterface<SSaveQuestion> {};
+
+TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
+{
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
+    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
+    windows.storyboard = &storyboard;
+    SHandlerBench bench(&windows);
+    std::thread saver([&] { TypeAndAccept(L"Save Project", L"first"); });
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
+    saver.join();
+    ASSERT_TRUE(testsupport::FileExists(folder.File(L"first.KVZ")));
+    if (GetParam().changed)
+        storyboard.AddMusicFiles({Make(L"song.mp3")});
+    windows.saveChangesAnswer = GetParam().answer;
+
+    for (const wchar_t* command : {L"BtnNewProject", L"BtnOpenProject"}) {
+        windows.calls.clear();
+        std::thread user([&] {
+            if (GetParam().changed && GetParam().answer == IDYES) {
+                if (GetParam().saveAs) {
+                    TypeAndAccept(L"Save Project", GetParam().saveAs);
+                } else if (HWND box = testwin::WaitForFileDialog(L"Save Project", kDialogWaitMs)) {
+                    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+                }
+            }
+            if (GetParam().goesOn && lstrcmpW(command, L"BtnOpenProject") == 0)
+                if (HWND box = testwin::WaitForFileDialog(L"Open Project file", kDialogWaitMs))
+                    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        });
+        bench.executive.Execute(command, 0, nullptr);
+        user.join();
+        EXPECT_EQ(GetParam().changed ? 1u : 0u, windows.Count(L"AskToSaveChanges")) << testing::PrintToString(command);
+        const bool wentOn = windows.Count(L"ResetSlides") + windows.Count(L"ChooseFiles(Open Project file)") > 0;
+        EXPECT_EQ(GetParam().goesOn, wentOn) << testing::PrintToString(command);
+        EXPECT_EQ(GetParam().changed ? 1u : 0u, storyboard.GetMusicFiles().size()) << "the storyboard is kept";
+        if (GetParam().saveAs)
+            EXPECT_TRUE(testsupport::FileExists(folder.File(std::wstring(GetParam().saveAs) + L".KVZ")));
+        if (GetParam().saveAs || GetParam().answer == IDNO)
+            break; // saved or let go: the next command has nothing to ask about
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
+                         testing::Values(SSaveQuestion{"Unchanged", false, IDCANCEL, nullptr, true},
+                                         SSaveQuestion{"GoBack", true, IDCANCEL, nullptr, false},
+                                         SSaveQuestion{"Discard", true, IDNO, nullptr, true},
+                                         SSaveQuestion{"SaveCancelled", true, IDYES, nullptr, false},
+                                         SSaveQuestion{"Saved", true, IDYES, L"second", true}),
+                         [](const testing::TestParamInfo<SSaveQuestion>& info) { return info.param.name; });
+
 TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
 {
     nsStoryboard::CTitleCardModel title;
