@@ -45,29 +45,6 @@ void TypeAndAccept(const wchar_t* title, const std::wstring& typed)
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
-// Selects every file the dialog lists, as Ctrl+A in its list does, and presses OK.
-void SelectAllAndAccept(const wchar_t* title)
-{
-    const HWND box = testwin::WaitForFileDialog(title, kDialogWaitMs);
-    if (!box)
-        return;
-    HWND list = nullptr;
-    for (int i = 0; i < 100 && !list; ++i) {
-        EnumChildWindows(box, testwin::FindFileList, reinterpret_cast<LPARAM>(&list));
-        Sleep(20);
-    }
-    if (!list)
-        return;
-    Sleep(300);
-    SetFocus(list);
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED;
-    item.state = LVIS_SELECTED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    Sleep(300);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-}
-
 class FileDialogCommandTest : public testing::Test {
 protected:
     void SetUp() override
@@ -104,7 +81,7 @@ TEST_F(FileDialogCommandTest, ImportingALongMultiSelectionBringsInEveryFile)
     SHandlerBench bench(&windows);
     bench.Register();
     windows.menuAnswer = CUIMainCommands::kImportFilesCommand;
-    std::thread user([] { SelectAllAndAccept(L"Select Files"); });
+    std::thread user([] { testwin::SelectAllAndAccept(L"Select Files"); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
     user.join();
     ASSERT_NE(nullptr, bench.commands->ImportedFiles());
