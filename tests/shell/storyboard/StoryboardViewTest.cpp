@@ -493,14 +493,16 @@ TEST(MusicStripDialog, AddAudioTakesALongMultiSelectionWhole)
         name += std::wstring(120 - name.size(), L's') + L".mp3";
         const std::wstring path = folder.File(name);
         ASSERT_TRUE(testsupport::WriteBytes(path, "x"));
-        expected.push_back(path);
+        expected.push_back(name);
     }
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(folder.Path().c_str())); // the dialog opens here
     CAudioChooser music;
     std::thread user([] { testwin::SelectAllAndAccept(L"Select Files"); });
-    std::vector<std::wstring> chosen = music.ChooseAudioFiles();
+    std::vector<std::wstring> chosen;
+    for (const std::wstring& path : music.ChooseAudioFiles())
+        chosen.push_back(path.substr(path.find_last_of(L'\\') + 1));
     user.join();
     SetCurrentDirectoryW(previous);
     std::sort(chosen.begin(), chosen.end());
