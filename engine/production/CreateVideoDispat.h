@@ -102,6 +102,8 @@ public:
     void CancelUpload();
     bool WaitForUpload(DWORD timeoutMs = INFINITE) const;
     static void OnUploadProgress(void* context, double total, double done);
+    // "Upload File Failed!" and, on the next line, why the last upload did not happen.
+    std::wstring UploadFailureText() const;
 
     void SetFrameCapture(IFrameCapture* capture) { m_frameCapture = capture; }
     void SetCommandLineBuilder(ICommandLineBuilder* builder) { m_commandLineBuilder = builder; }

@@ -282,6 +282,9 @@ void ShareOverAnOldVideo(programtest::CProgramRun& run, HWND main, const std::ws
                 continue;
             Sleep(300);
             SaveShot(window, L"session-upload-failed");
+            EXPECT_NE(nullptr, FindByText(window, L"Upload File Failed!\nNo upload address is configured (setting "
+                                                  L"\"UploadEndpoint\")."))
+                << "the failure says why";
             PostMessageW(window, WM_COMMAND, IDOK, 0);
             answered = true;
             break;

@@ -227,6 +227,9 @@ TEST_P(ProductionUploadEnd, TheMadeVideoStaysWhateverTheUploadDoes)
     }
     EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, ShortStoryboard(), codec, {}));
     EXPECT_EQ(1, upload.calls.load());
+    // A failure says why, a cancel that it was cancelled.
+    EXPECT_EQ((std::vector<std::wstring>{GetParam().cancel ? L"Cancelled." : L"Upload File Failed!\nNo upload address is set."}),
+              answerer.Texts());
     ExpectVideo();
     EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
     dispatcher.SetUploadObject(nullptr);
