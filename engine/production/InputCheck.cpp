@@ -44,7 +44,7 @@ const wchar_t* PresenceProblem(const std::wstring& path)
 }
 
 // Why a video or music file cannot be used; empty when it can or when MediaInfo is not there.
-std::wstring MediaProblem(const std::wstring& path, bool music)
+std::wstring ContentProblem(const std::wstring& path, bool music)
 {
     CMediaInfoDll info(nullptr);
     if (!info.Load())
@@ -70,16 +70,23 @@ std::wstring MediaProblem(const std::wstring& path, bool music)
 
 } // namespace
 
+std::wstring MediaFileProblem(const std::wstring& path, bool music)
+{
+    if (const wchar_t* absent = PresenceProblem(path))
+        return absent;
+    return ContentProblem(path, music);
+}
+
 std::wstring PictureProblem(const std::wstring& path)
 {
+    if (const wchar_t* absent = PresenceProblem(path))
+        return absent;
     nsWin::CHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
-        return L"it cannot be opened";
     unsigned char bytes[8] = {};
     DWORD count = 0;
-    if (!::ReadFile(file.Get(), bytes, sizeof(bytes), &count, nullptr) || count == 0)
-        return L"it is empty";
+    if (!file.IsValid() || !::ReadFile(file.Get(), bytes, sizeof(bytes), &count, nullptr))
+        return L"it cannot be read";
     if (StartsWith(bytes, count, "\xFF\xD8\xFF", 3) || StartsWith(bytes, count, "\x89PNG\r\n\x1A\n", 8) ||
         StartsWith(bytes, count, "BM", 2) || StartsWith(bytes, count, "GIF8", 4) ||
         StartsWith(bytes, count, "II*\0", 4) || StartsWith(bytes, count, "MM\0*", 4))
@@ -92,17 +99,14 @@ std::wstring FindUnusableInput(const std::vector<SC_Slide_Item>& slides, const s
     for (const SC_Slide_Item& slide : slides) {
         if (slide.type == SlideTypeTitle)
             continue;
-        const std::wstring path = slide.sourcePath;
-        if (const wchar_t* absent = PresenceProblem(path))
-            return Refusal(path, absent);
-        const std::wstring problem = slide.type == SlideTypePicture ? PictureProblem(path) : MediaProblem(path, false);
+        const std::wstring& path = slide.sourcePath;
+        const std::wstring problem =
+            slide.type == SlideTypePicture ? PictureProblem(path) : MediaFileProblem(path, false);
         if (!problem.empty())
             return Refusal(path, problem.c_str());
     }
     for (const std::wstring& path : music) {
-        if (const wchar_t* absent = PresenceProblem(path))
-            return Refusal(path, absent);
-        const std::wstring problem = MediaProblem(path, true);
+        const std::wstring problem = MediaFileProblem(path, true);
         if (!problem.empty())
             return Refusal(path, problem.c_str());
     }

@@ -10,9 +10,13 @@
 // Music shorter than this is too short to be laid under a video.
 inline constexpr int kShortestMusicMs = 100;
 
-// Why a picture cannot be used, from its first bytes; empty when it is a JPEG, PNG, BMP, GIF or
-// TIFF file.
+// Why a picture cannot be used, from its first bytes (or its absence); empty when it is a JPEG,
+// PNG, BMP, GIF or TIFF file.
 std::wstring PictureProblem(const std::wstring& path);
+
+// Why a video (music: false) or music file cannot be used, or why a file is not there to be used;
+// empty when it can be used or MediaInfo, which judges the content, is not there.
+std::wstring MediaFileProblem(const std::wstring& path, bool music);
 
 // The error text for the first slide or music file that cannot be used; empty when all can.
 // Pictures are judged by their header, videos and music through MediaInfo (readable, a length

@@ -32,6 +32,12 @@ struct SCommandContext {
     std::function<int(const std::wstring& path)> mediaKind;
 };
 
+// A file an import leaves out, and why.
+struct SRefusedFile {
+    std::wstring path;
+    std::wstring reason;
+};
+
 class CUIMainCommands {
 public:
     static constexpr UINT kLanguageCommandBase = 0x8500;
@@ -99,7 +105,9 @@ public:
 private:
     HRESULT FilterButton(const wchar_t* row, int kindFilter, bool withFolder);
     void ShowImported();
+    // Pictures and videos to the slides, music to its strip; what cannot be used is named.
     void SplitByKind(const std::vector<std::wstring>& paths);
+    void ReportRefused(const std::vector<SRefusedFile>& refused);
     std::wstring TranslateIn(const wchar_t* text, const wchar_t* section, int capacity);
     std::wstring StringSetting(const wchar_t* name);
     // The save dialog and the save; true when the project was written.

@@ -14,6 +14,7 @@
 #include "shell/views/storyboard/StoryboardModels.h"
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/shell/commands/CommandTestDoubles.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -93,9 +94,12 @@ TEST_F(FileDialogCommandTest, ImportingALongMultiSelectionBringsInEveryFile)
 
 TEST_F(FileDialogCommandTest, AddingSeveralFilesAtOnceSendsPicturesAndVideosToTheSlidesAndMusicToItsStrip)
 {
-    const std::wstring picture = Make(L"beach.jpg");
-    const std::wstring song = Make(L"song.mp3");
-    const std::wstring video = Make(L"waves.mp4");
+    const std::wstring picture = folder.File(L"beach.jpg");
+    const std::wstring song = folder.File(L"song.mp3");
+    const std::wstring video = folder.File(L"waves.mp4");
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i color=c=blue:s=64x48 -frames:v 1", picture));
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i sine=duration=1 -c:a libmp3lame", song));
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v libx264", video));
     SHandlerBench bench(&windows);
     std::thread user([] { TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"song.mp3\" \"waves.mp4\""); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
@@ -103,6 +107,30 @@ TEST_F(FileDialogCommandTest, AddingSeveralFilesAtOnceSendsPicturesAndVideosToTh
     EXPECT_EQ((std::vector<std::wstring>{L"ChooseFiles(Select Files)", L"AddSlide(" + picture + L")",
                                          L"AddMusic(" + song + L")", L"AddSlide(" + video + L")"}),
               windows.calls);
+}
+
+// Files the program cannot use are not added and not dropped silently: one message names each
+// with its reason, and what can be used still comes in.
+TEST_F(FileDialogCommandTest, FilesThatCannotBeUsedAreNamedInOneMessageWithTheirReasons)
+{
+    const std::wstring picture = folder.File(L"beach.jpg");
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i color=c=blue:s=64x48 -frames:v 1", picture));
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"photo.heic"), std::string("\0\0\0\x18" "ftypheic", 12)));
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"broken.jpg"), "no picture at all"));
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"empty.mp3"), ""));
+    SHandlerBench bench(&windows);
+    std::thread user([] {
+        TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"photo.heic\" \"broken.jpg\" \"empty.mp3\"");
+    });
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
+    user.join();
+    ASSERT_EQ(1u, windows.Count(L"ShowMessage(These files were not added:\n"
+                                L"photo.heic: it is not a picture, video or music file the program can use\n"
+                                L"broken.jpg: it is not a picture the program can read\n"
+                                L"empty.mp3: it is empty)"))
+        << testing::PrintToString(windows.calls);
+    EXPECT_EQ(1u, windows.Count(L"AddSlide(" + picture + L")"));
+    EXPECT_EQ(0u, windows.Count(L"AddMusic(" + folder.File(L"empty.mp3") + L")"));
 }
 
 struct SProjectName {
