@@ -229,8 +229,9 @@ TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
         const bool wentOn = windows.Count(L"ResetSlides") + windows.Count(L"ChooseFiles(Open Project file)") > 0;
         EXPECT_EQ(GetParam().goesOn, wentOn) << testing::PrintToString(command);
         EXPECT_EQ(GetParam().changed ? 1u : 0u, storyboard.GetMusicFiles().size()) << "the storyboard is kept";
-        if (GetParam().saveAs)
+        if (GetParam().saveAs) {
             EXPECT_TRUE(testsupport::FileExists(folder.File(std::wstring(GetParam().saveAs) + L".KVZ")));
+        }
         if (GetParam().saveAs || GetParam().answer == IDNO)
             break; // saved or let go: the next command has nothing to ask about
     }
