@@ -10,11 +10,13 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include "common/GdiplusSession.h"
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/views/storyboard/StoryboardModels.h"
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/shell/commands/CommandTestDoubles.h"
 #include "tests/support/HostTools.h"
+#include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -24,6 +26,12 @@ using commandtest::SHandlerBench;
 // Counting windows whose file dialogs are the system's.
 class CDialogWindows final : public commandtest::CCountingWindows {
 public:
+    bool realMessages = false; // messages also shown in a system message box
+    int ShowMessage(const wchar_t* text, UINT type) override
+    {
+        CCountingWindows::ShowMessage(text, type);
+        return realMessages ? ::MessageBoxW(nullptr, text, L"Vostrel", type) : IDOK;
+    }
     std::vector<std::wstring> ChooseFiles(const SFileChoice& choice) override
     {
         choices.push_back(choice);
@@ -119,8 +127,17 @@ TEST_F(FileDialogCommandTest, FilesThatCannotBeUsedAreNamedInOneMessageWithTheir
     ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"broken.jpg"), "no picture at all"));
     ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"empty.mp3"), ""));
     SHandlerBench bench(&windows);
+    windows.realMessages = true;
+    nsWin::CGdiplusSession pictures; // for the picture of the message
     std::thread user([] {
         TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"photo.heic\" \"broken.jpg\" \"empty.mp3\"");
+        if (HWND box = testwin::WaitForFileDialog(L"Vostrel", kDialogWaitMs)) {
+            Sleep(300);
+            RECT frame{};
+            GetWindowRect(box, &frame);
+            testsupport::SaveScreenPng(frame, testsupport::ShotPath(L"import-refused.png"));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
     });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
     user.join();

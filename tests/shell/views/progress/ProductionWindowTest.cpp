@@ -115,6 +115,7 @@ TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWor
     slides.push_back(Slide(0, folder + L"red.jpg", 1000, 0));
 
     CMessageBoxAnswerer answerer;
+    answerer.SaveShotsAs(L"production-cancelled");
     DWORD shownAt = 0;
     OnUiTimer([&] {
         if (!window.m_hWnd || !::IsWindowVisible(window.m_hWnd))
@@ -179,6 +180,8 @@ TEST_P(ProductionBadInput, StopsBeforeTheFirstFrameAndNamesTheFile)
         slides.push_back(Slide(GetParam().slideType, bad, 1000, 0));
     const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
     CMessageBoxAnswerer answerer;
+    if (std::string(GetParam().name) == "HeicPhoto")
+        answerer.SaveShotsAs(L"production-unusable-input");
     EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, music));
     ASSERT_EQ(1u, answerer.Texts().size());
     const std::wstring text = answerer.Texts()[0];
@@ -217,6 +220,7 @@ TEST_P(ProductionUploadEnd, TheMadeVideoStaysWhateverTheUploadDoes)
     SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
     codec.uploadFlag = 1;
     CMessageBoxAnswerer answerer;
+    answerer.SaveShotsAs(std::wstring(L"production-upload-") + (GetParam().cancel ? L"cancelled" : L"failed"));
     if (GetParam().cancel) {
         OnUiTimer([&] {
             if (!window.m_hWnd || upload.calls.load() == 0)
