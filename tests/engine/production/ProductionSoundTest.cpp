@@ -189,10 +189,7 @@ TEST_P(ProductionInStep, ToneStartsWithItsClipsFirstFrame)
     ASSERT_GT(toneStart, 0.0) << detect.output;
     EXPECT_NEAR(toneStart, pictureChange, kFrame);
 
-    const testsupport::ProgramRun rate = testsupport::RunFfprobe(
-        L"-v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 " +
-        testsupport::QuoteArgument(output));
-    EXPECT_EQ(rate.output.substr(0, rate.output.find_first_of("\r\n")), "30000/1001");
+    EXPECT_NEAR(ProbeFrameRate(output), 29.97, 0.01) << "the frame rate the output settings ask for";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProductionInStep,

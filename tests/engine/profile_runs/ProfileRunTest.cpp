@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -102,17 +101,6 @@ std::string ValueOf(const std::map<std::string, std::string>& values, const char
     return found == values.end() ? std::string() : found->second;
 }
 
-// The video's frame rate as ffprobe reads it ("30000/1001"); 0 when it reads none.
-double FrameRate(const std::wstring& path)
-{
-    const testsupport::ProgramRun run = testsupport::RunFfprobe(
-        L"-v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 " + testsupport::QuoteArgument(path));
-    double numerator = 0.0, denominator = 0.0;
-    if (std::sscanf(run.output.c_str(), "%lf/%lf", &numerator, &denominator) != 2 || denominator <= 0.0)
-        return 0.0;
-    return numerator / denominator;
-}
-
 class ProfileRun : public testing::TestWithParam<uint32_t> {
 protected:
     static void SetUpTestSuite()
@@ -180,7 +168,7 @@ TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
     EXPECT_EQ(kProbedVideoCodecs.at(profile->GetVideoCodec()), ValueOf(videoStream, "codec_name"));
     EXPECT_EQ(std::to_string(codec.width), ValueOf(videoStream, "width"));
     EXPECT_EQ(std::to_string(codec.height), ValueOf(videoStream, "height"));
-    EXPECT_NEAR(codec.frameRate, FrameRate(video), 0.01) << "the profile's frame rate";
+    EXPECT_NEAR(codec.frameRate, ProbeFrameRate(video), 0.01) << "the profile's frame rate";
     const auto audioStream = ProbeStream(video, "a:0");
     ASSERT_EQ(1u, kProbedAudioCodecs.count(profile->GetAudioCodec()));
     EXPECT_EQ(kProbedAudioCodecs.at(profile->GetAudioCodec()), ValueOf(audioStream, "codec_name"));
