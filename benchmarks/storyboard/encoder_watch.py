@@ -91,7 +91,7 @@ KINDS = [
     (r"_mpeg\.ts$", "remux to .ts"),
     (r"^(Unify\d*|MultiBGM)\.mp3$", "music convert"),
     (r"^Merge_mpeg\.mp4$", "join"),
-    (r"^(DetachVideo\..*|DetachAudio\.mp3|BGM\.mp3|SoxMagerAudio\.mp3|MagerVideo\..*)$", "music under"),
+    (r"^(DetachVideo\..*|DetachAudio\.wav|BGM\.mp3|SoxMagerAudio\.wav|MagerVideo\..*)$", "music under"),
 ]
 
 

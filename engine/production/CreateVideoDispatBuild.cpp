@@ -276,7 +276,7 @@ HRESULT CCreateVideoDispat::LayMusicUnder(std::wstring& currentVideo, std::wstri
         return result;
     }
 
-    const std::wstring sound = m_tempFolder + L"\\DetachAudio.mp3";
+    const std::wstring sound = m_tempFolder + L"\\DetachAudio.wav";
     range = SProgressRange{2.0f, 87};
     result = RunFFmpeg(range, BuildSplitSoundCommand(currentVideo, sound), ProgressAbsolute, sound);
     if (result != S_OK) {
@@ -304,7 +304,7 @@ HRESULT CCreateVideoDispat::LayMusicUnder(std::wstring& currentVideo, std::wstri
         }
     }
 
-    const std::wstring mixed = m_tempFolder + L"\\SoxMagerAudio.mp3";
+    const std::wstring mixed = m_tempFolder + L"\\SoxMagerAudio.wav";
     result = RunSox(BuildMixSoundCommand(m_currentMusic, sound, mixed, videoMs), mixed);
     // Mixing loud tracks makes sox warn about clipping; a mix that was written is used.
     if (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(mixed))

@@ -46,7 +46,8 @@ HRESULT CCreateVideoDispat::FinalEncode(SProgressRange& range, const std::wstrin
     std::wstring command;
     if (builtIn) {
         outputPath = WithMp4Extension(outputPath);
-        command = BuildBuiltInFinalCommand(currentVideo, m_encoderOptions, m_codec.width, m_codec.height, outputPath);
+        command = BuildBuiltInFinalCommand(currentVideo, m_encoderOptions, m_codec.width, m_codec.height,
+                                           m_codec.frameRate, outputPath);
     } else {
         if (!m_commandLineBuilder)
             return E_POINTER; // no conversion module: the format cannot be made

@@ -37,8 +37,10 @@ std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstrin
                       L"-ar 44100 \"%ls\"",
                       source.c_str(), sound.silence.c_str(), options.c_str(), fit.c_str(), length.c_str(),
                       output.c_str());
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec libx264 %ls %ls -r 29.97 -strict experimental "
-                  L"-af apad %ls -acodec aac -ab 128k -ac 2 -ar 44100 \"%ls\"",
+    // The picture is mapped: a source without one (a voice memo saved as .mp4) fails at once,
+    // where the padded sound alone would never end.
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -map 0:v:0 -map 0:a:0 -vcodec libx264 %ls %ls -r 29.97 "
+                  L"-strict experimental -af apad %ls -acodec aac -ab 128k -ac 2 -ar 44100 \"%ls\"",
                   source.c_str(), options.c_str(), fit.c_str(), length.c_str(), output.c_str());
 }
 
@@ -94,7 +96,12 @@ std::wstring BuildJoinClipsCommand(const std::vector<std::wstring>& clips, const
             command += L'|';
         command += clips[i];
     }
-    command += Format(L"\" -c copy -bsf:a aac_adtstoasc \"%ls\"", output.c_str());
+    // The pictures are copied; the sound is laid out again by its timestamps. Each clip's sound
+    // brings its encoder's priming and padding, which would otherwise play one after the other
+    // and put every later clip's sound behind its picture.
+    command += Format(L"\" -c:v copy -af aresample=async=1:min_hard_comp=0.005:first_pts=0 -acodec aac -ab 128k "
+                      L"-ac 2 -ar 44100 \"%ls\"",
+                      output.c_str());
     return command;
 }
 
@@ -105,7 +112,8 @@ std::wstring BuildSplitPictureCommand(const std::wstring& input, const std::wstr
 
 std::wstring BuildSplitSoundCommand(const std::wstring& input, const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -acodec libmp3lame -vn \"%ls\"", input.c_str(), output.c_str());
+    // Plain samples: sox reads an MP3 without skipping its encoder delay, which would put the sound late.
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -acodec pcm_s16le -vn \"%ls\"", input.c_str(), output.c_str());
 }
 
 std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring& sound, const std::wstring& output,
@@ -118,17 +126,22 @@ std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring&
 
 std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output)
 {
-    // No longer than the picture: the mixed sound carries its encoder's padding at the end.
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -codec copy -shortest \"%ls\"",
+    // The picture keeps its start time (the mixed sound starts at 0 as the joined sound did), and
+    // the plain mixed samples are encoded; no longer than the picture.
+    return Format(L"encoder\\ffmpeg -y -copyts -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -vcodec copy -acodec aac "
+                  L"-ab 128k -shortest \"%ls\"",
                   picture.c_str(), sound.c_str(), output.c_str());
 }
 
 std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
-                                      const std::wstring& output)
+                                      float frameRate, const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls -aspect %d:%d -strict experimental -acodec aac "
-                  L"\"%ls\"",
-                  input.c_str(), options.c_str(), width, height, output.c_str());
+    // The joined clips have several rates (pictures 29.97, frame sequences 25): the output has the
+    // profile's, or the pictures' when the profile names none.
+    const double rate = frameRate > 0.0f ? static_cast<double>(frameRate) : 29.97;
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls -r %.3f -aspect %d:%d -strict experimental "
+                  L"-acodec aac \"%ls\"",
+                  input.c_str(), options.c_str(), rate, width, height, output.c_str());
 }
 
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths)

@@ -34,8 +34,9 @@ std::wstring BuildSplitSoundCommand(const std::wstring& input, const std::wstrin
 std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring& sound, const std::wstring& output,
                                   int videoLengthMs);
 std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output);
+// `frameRate`: the profile's; 0 when it names none.
 std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
-                                      const std::wstring& output);
+                                      float frameRate, const std::wstring& output);
 
 // Each path in double quotes, separated by one blank.
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths);

@@ -20,7 +20,7 @@ TEST(EncoderCommands, EveryStepTable)
         // The clip's sound is exactly as long as its picture: padded or cut, or the silence track.
         {BuildVideoClipCommand(L"C:\\v a.avi", L"-preset ultrafast -qp 30", 640, 360, L"C:\\t\\Video1.mp4",
                                SClipSound{L"", 4020}),
-         L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -vcodec libx264 -preset ultrafast -qp 30 "
+         L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -preset ultrafast -qp 30 "
          L"-vf \"scale=640:360:force_original_aspect_ratio=decrease,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
          L"-r 29.97 "
          L"-strict experimental -af apad -t 4.020 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\t\\Video1.mp4\""},
@@ -29,7 +29,7 @@ TEST(EncoderCommands, EveryStepTable)
          L"-o -vf \"scale=64:36:force_original_aspect_ratio=decrease,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
          L"-r 29.97 -strict experimental -t 2 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"", 0}),
-         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -vcodec libx264 -o "
+         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -o "
          L"-vf \"scale=64:36:force_original_aspect_ratio=decrease,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
          L"-r 29.97 -strict experimental -af apad "
          L"-shortest -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
@@ -54,21 +54,27 @@ TEST(EncoderCommands, EveryStepTable)
         {BuildSoxCommand(QuotedPathList({L"C:\\a b.mp3", L"C:\\c.mp3"}), L"C:\\BGM.mp3"),
          L"encoder\\sox \"C:\\a b.mp3\" \"C:\\c.mp3\" \"C:\\BGM.mp3\""},
         {BuildJoinClipsCommand({L"C:\\my clips\\a.ts", L"C:\\b.ts"}, L"C:\\Merge_mpeg.mp4"),
-         L"encoder\\ffmpeg -y -i \"concat:C:\\my clips\\a.ts|C:\\b.ts\" -c copy -bsf:a aac_adtstoasc "
+         L"encoder\\ffmpeg -y -i \"concat:C:\\my clips\\a.ts|C:\\b.ts\" -c:v copy "
+         L"-af aresample=async=1:min_hard_comp=0.005:first_pts=0 -acodec aac -ab 128k -ac 2 -ar 44100 "
          L"\"C:\\Merge_mpeg.mp4\""},
         {BuildSplitPictureCommand(L"C:\\m.mp4", L"C:\\DetachVideo.mp4"),
          L"encoder\\ffmpeg -y -i \"C:\\m.mp4\" -vcodec copy -an \"C:\\DetachVideo.mp4\""},
-        {BuildSplitSoundCommand(L"C:\\m.mp4", L"C:\\DetachAudio.mp3"),
-         L"encoder\\ffmpeg -y -i \"C:\\m.mp4\" -acodec libmp3lame -vn \"C:\\DetachAudio.mp3\""},
+        {BuildSplitSoundCommand(L"C:\\m.mp4", L"C:\\DetachAudio.wav"),
+         L"encoder\\ffmpeg -y -i \"C:\\m.mp4\" -acodec pcm_s16le -vn \"C:\\DetachAudio.wav\""},
         {BuildMixSoundCommand(L"C:\\BGM.mp3", L"C:\\DetachAudio.mp3", L"C:\\Mix.mp3", 12999),
          L"encoder\\sox -m \"C:\\BGM.mp3\" \"C:\\DetachAudio.mp3\" \"C:\\Mix.mp3\" trim 0 12.999"},
         {BuildMixSoundCommand(L"C:\\B.mp3", L"C:\\D.mp3", L"C:\\M.mp3", 24000),
          L"encoder\\sox -m \"C:\\B.mp3\" \"C:\\D.mp3\" \"C:\\M.mp3\" trim 0 24"},
-        {BuildCombineCommand(L"C:\\v.mp4", L"C:\\a.mp3", L"C:\\o.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\v.mp4\" -i \"C:\\a.mp3\" -map 0:0 -map 1:0 -codec copy -shortest \"C:\\o.mp4\""},
-        {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, L"C:\\out.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -aspect 1280:720 -strict experimental "
-         L"-acodec aac \"C:\\out.mp4\""},
+        {BuildCombineCommand(L"C:\\v.mp4", L"C:\\a.wav", L"C:\\o.mp4"),
+         L"encoder\\ffmpeg -y -copyts -i \"C:\\v.mp4\" -i \"C:\\a.wav\" -map 0:0 -map 1:0 -vcodec copy -acodec aac "
+         L"-ab 128k -shortest \"C:\\o.mp4\""},
+        // The profile's frame rate, or the pictures' when it names none.
+        {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, 25.0f, L"C:\\out.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -r 25.000 -aspect 1280:720 "
+         L"-strict experimental -acodec aac \"C:\\out.mp4\""},
+        {BuildBuiltInFinalCommand(L"C:\\i.mp4", L"-o", 64, 36, 0.0f, L"C:\\o.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\i.mp4\" -vcodec h264 -o -r 29.970 -aspect 64:36 -strict experimental -acodec aac "
+         L"\"C:\\o.mp4\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.command, c.expected);

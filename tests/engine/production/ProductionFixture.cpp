@@ -5,6 +5,7 @@
 
 #include <gdiplus.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "common/GdiplusSession.h"
@@ -74,6 +75,16 @@ std::map<std::string, std::string> ProbeStream(const std::wstring& path, const c
                      L" -show_entries stream=codec_name,width,height,sample_rate,channels";
     arguments += L" -of default=noprint_wrappers=1 " + testsupport::QuoteArgument(path);
     return testsupport::ReadProbeValues(testsupport::RunFfprobe(arguments).output);
+}
+
+double ProbeFrameRate(const std::wstring& path)
+{
+    const testsupport::ProgramRun run = testsupport::RunFfprobe(
+        L"-v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 " + testsupport::QuoteArgument(path));
+    double numerator = 0.0, denominator = 0.0;
+    if (std::sscanf(run.output.c_str(), "%lf/%lf", &numerator, &denominator) != 2 || denominator <= 0.0)
+        return 0.0;
+    return numerator / denominator;
 }
 
 bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height, std::vector<DWORD>* pixels)

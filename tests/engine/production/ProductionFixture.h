@@ -48,6 +48,9 @@ bool MakeMedia(const std::wstring& arguments, const std::wstring& output);
 // What ffprobe says about one stream or the container, as key=value pairs.
 std::map<std::string, std::string> ProbeStream(const std::wstring& path, const char* selector);
 
+// The first video stream's frame rate as ffprobe reads it ("30000/1001"); 0 when it reads none.
+double ProbeFrameRate(const std::wstring& path);
+
 // The colour (0x00RRGGBB) of a pixel of the frame at `seconds` of a video; the frame is written
 // as a BMP next to the video.
 bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height,

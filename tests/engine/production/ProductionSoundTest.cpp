@@ -40,6 +40,10 @@ protected:
                   MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3:sample_rate=22050 -ac 1 -c:a libmp3lame",
                             f + L"low.mp3") &&
                   MakeMedia(L"-f lavfi -i sine=frequency=660:duration=2:sample_rate=48000 -ac 2", f + L"high.wav") &&
+                  MakeMedia(L"-f lavfi -i color=c=0x101010:s=64x36 -frames:v 1", f + L"dark.jpg") &&
+                  MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3 -af volume=0.05 -ac 2 -c:a libmp3lame",
+                            f + L"quiet.mp3") &&
+                  MakeMedia(L"-f lavfi -i sine=frequency=440:duration=2 -c:a aac", f + L"voice memo.mp4") &&
                   testsupport::WriteBytes(f + L"not music.mp3", std::string(3000, 'z'));
     }
     static void TearDownTestSuite() { s_folder.reset(); }
@@ -139,6 +143,73 @@ TEST_F(ProductionSound, SoundAfterASilentClipStaysWithItsPicture)
     ASSERT_GT(pictureChange, 1.5) << detect.output;
     ASSERT_GT(toneStart, 0.0) << "no silence before the tone: it plays from the start";
     EXPECT_NEAR(toneStart, pictureChange, kFrame);
+}
+
+// A clip with a tone from its first frame, after `before` dark clips (pictures of a second, some
+// with a transition to the next): the tone is heard with the clip's first picture, however many
+// clips come before it. The clips are made at two frame rates (pictures 29.97, transition frames
+// 25); the result has the one the output settings ask for.
+struct SStepCase {
+    const char* name;
+    int before;
+    bool music;
+};
+
+class ProductionInStep : public ProductionSound, public testing::WithParamInterface<SStepCase> {};
+
+TEST_P(ProductionInStep, ToneStartsWithItsClipsFirstFrame)
+{
+    const SStepCase& c = GetParam();
+    const int withTransition = (c.before - 1) / 2;
+    std::vector<SC_Slide_Item> slides;
+    for (int i = 0; i < withTransition; ++i)
+        slides.push_back(Slide(SlideTypePicture, Media(L"dark.jpg"), 1000, 1 + i % 20));
+    for (int i = 2 * withTransition; i < c.before; ++i)
+        slides.push_back(Slide(SlideTypePicture, Media(L"dark.jpg"), 1000, 0));
+    slides.push_back(Slide(SlideTypeVideo, Media(L"bright tone.mp4"), 0, 0));
+    const std::wstring output = Media(L"in step.mp4");
+    DeleteFileW(output.c_str());
+    RecordingSink sink;
+    std::vector<std::wstring> music;
+    if (c.music)
+        music.push_back(Media(L"quiet.mp3"));
+    const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", 64, 36, output), music, sink);
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+
+    // Heard: the samples are played one after the other from the sound's start, whatever their timestamps say.
+    const testsupport::ProgramRun detect = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -hide_banner -i " + testsupport::QuoteArgument(output) +
+                                    L" -vf blackdetect=d=0.2:pix_th=0.2 -af "
+                                    L"asetpts=N/SR/TB+STARTPTS,silencedetect=n=-40dB:d=0.2 -f null -");
+    ASSERT_TRUE(detect.started);
+    const double pictureChange = DetectedTime(detect.output, "black_end:");
+    const double toneStart = DetectedTime(detect.output, "silence_end:");
+    ASSERT_GT(pictureChange, 0.5) << detect.output;
+    ASSERT_GT(toneStart, 0.0) << detect.output;
+    EXPECT_NEAR(toneStart, pictureChange, kFrame);
+
+    EXPECT_NEAR(ProbeFrameRate(output), 29.97, 0.01) << "the frame rate the output settings ask for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProductionInStep,
+                         testing::Values(SStepCase{"AfterOne", 1, false}, SStepCase{"AfterSix", 6, false},
+                                         SStepCase{"AfterThirty", 30, false}, SStepCase{"AfterOneWithMusic", 1, true},
+                                         SStepCase{"AfterSixWithMusic", 6, true},
+                                         SStepCase{"AfterThirtyWithMusic", 30, true}),
+                         [](const testing::TestParamInfo<SStepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProductionSound, ClipWithoutPictureFailsAtOnceWithItsName)
+{
+    // A voice memo saved as .mp4: sound only. Its clip cannot be made, and the run says so.
+    RecordingSink sink;
+    const RunOutcome outcome =
+        Produce({Slide(SlideTypePicture, Media(L"picture.jpg"), 1000, 0), Slide(SlideTypeVideo, Media(L"voice memo.mp4"), 0, 0)},
+                Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, Media(L"memo.mp4")), {}, sink, 90000);
+    ASSERT_TRUE(outcome.ended) << "the run did not end";
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_NE(outcome.code, 0);
+    EXPECT_NE(outcome.text.find(Media(L"voice memo.mp4")), std::wstring::npos) << nsWin::WideToUtf8(outcome.text);
 }
 
 struct SMusicCase {

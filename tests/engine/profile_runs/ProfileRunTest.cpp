@@ -168,6 +168,7 @@ TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
     EXPECT_EQ(kProbedVideoCodecs.at(profile->GetVideoCodec()), ValueOf(videoStream, "codec_name"));
     EXPECT_EQ(std::to_string(codec.width), ValueOf(videoStream, "width"));
     EXPECT_EQ(std::to_string(codec.height), ValueOf(videoStream, "height"));
+    EXPECT_NEAR(codec.frameRate, ProbeFrameRate(video), 0.01) << "the profile's frame rate";
     const auto audioStream = ProbeStream(video, "a:0");
     ASSERT_EQ(1u, kProbedAudioCodecs.count(profile->GetAudioCodec()));
     EXPECT_EQ(kProbedAudioCodecs.at(profile->GetAudioCodec()), ValueOf(audioStream, "codec_name"));
