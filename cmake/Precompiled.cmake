@@ -42,7 +42,7 @@ function(vostrel_precompile_headers)
     # GCC 12 loses the system-header mark of inlined library code read from a precompiled header
     # and reports its false positives on short std::wstring copies (mingw's inline wmemcpy) in
     # every file.
-    target_compile_options(${_target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow>)
+    target_compile_options(${_target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow -Wno-restrict>)
     get_target_property(_links ${_target} LINK_LIBRARIES)
     if(TARGET vostrel_test_pch AND "test_support" IN_LIST _links)
       target_precompile_headers(${_target} REUSE_FROM vostrel_test_pch)
