@@ -138,15 +138,17 @@ TEST(EncoderProgress, WithoutDurationUsesTwoHours)
     EXPECT_EQ(progress.Feed("Duration: 00:00:10.00"), 30); // not indented by two blanks: not the duration line
 }
 
-// A portrait phone clip in a landscape frame: the real encoder fits it and pads it with black.
+// A portrait phone clip with its sound in a landscape frame: the real encoder fits it and pads it
+// with black.
 TEST(EncoderCommands, AVideoClipKeepsItsShapeInTheFrame)
 {
     ASSERT_TRUE(testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"));
     testsupport::ScratchFolder folder(L"clip shape");
     const std::wstring portrait = folder.File(L"portrait.mp4");
     const testsupport::ProgramRun made = testsupport::RunProgram(
-        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f lavfi -i color=c=red:size=180x320:rate=25 -t 1 "
-                                 L"-c:v libx264 -pix_fmt yuv420p " + testsupport::QuoteArgument(portrait));
+        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f lavfi -i color=c=red:size=180x320:rate=25 "
+                                 L"-f lavfi -i sine=frequency=440:sample_rate=44100 -t 1 "
+                                 L"-c:v libx264 -pix_fmt yuv420p -c:a aac " + testsupport::QuoteArgument(portrait));
     ASSERT_TRUE(made.started && made.exitCode == 0) << made.output;
 
     const std::wstring clip = folder.File(L"Video1.mp4");
