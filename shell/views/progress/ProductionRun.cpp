@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "engine/production/CreateVideoDispat.h"
-#include "engine/production/InputCheck.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 
 namespace nsProduction {
@@ -22,14 +21,6 @@ bool HoldsData(const std::wstring& path)
     WIN32_FILE_ATTRIBUTE_DATA data{};
     return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
            !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.nFileSizeLow || data.nFileSizeHigh);
-}
-
-// The progress window shows the reason and closes: the run does not start.
-INT_PTR EndAtOnce(CTotalProcessPosWnd& progress, const std::wstring& text)
-{
-    progress.SetWork([] { return false; }, text);
-    progress.DoModal();
-    return IDCANCEL;
 }
 
 } // namespace
@@ -67,15 +58,14 @@ INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progr
                       const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                       const std::vector<std::wstring>& music)
 {
-    // A file the run cannot use stops it here, before the first frame and before the old video
-    // is moved aside.
-    const std::wstring unusable = FindUnusableInput(slides, music);
-    if (!unusable.empty())
-        return EndAtOnce(progress, unusable);
-    const std::wstring produced = ProducedOutputPath(codec);
-    COutputFileGuard old(produced);
-    if (!old.IsReady())
-        return EndAtOnce(progress, L"The file \"" + produced + L"\" cannot be replaced: it is in use or may not be changed.");
+    COutputFileGuard old(codec.outputPath);
+    if (!old.IsReady()) {
+        const std::wstring text = L"The file \"" + std::wstring(codec.outputPath) +
+                                  L"\" cannot be replaced: it is in use or may not be changed.";
+        progress.SetWork([] { return false; }, text);
+        progress.DoModal();
+        return IDCANCEL;
+    }
     // Prepared from the window's initialisation: the flags of the last run are clear by then and
     // no end can come before the window is there.
     progress.SetWork(
@@ -89,8 +79,7 @@ INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progr
     const INT_PTR result = progress.DoModal();
     // The end is reported before the run has emptied its folder; the next run must not meet it.
     dispatcher.WaitForEnd(kRunEndWaitMs);
-    // A video that was made stays, even when its upload failed or was cancelled afterwards.
-    if ((result == IDOK || dispatcher.IsVideoMade()) && HoldsData(produced))
+    if (result == IDOK && HoldsData(codec.outputPath))
         old.Keep();
     return result;
 }

@@ -105,7 +105,6 @@ public:
     bool mediaNavigationOpen = false;
     int titleNavigationAnswer = 1;
     int mediaNavigationAnswer = 2;
-    int saveChangesAnswer = IDNO;
     HWND main = nullptr;
     nsProject::IProjectStoryboard* storyboard = nullptr;
 
@@ -171,11 +170,6 @@ public:
     {
         Note(L"ShowMessage", text);
         return IDOK;
-    }
-    int AskToSaveChanges() override
-    {
-        Note(L"AskToSaveChanges");
-        return saveChangesAnswer;
     }
     HWND BrowsePane() override { return nullptr; }
     bool HasArrivedDrive() override { return arrivedDrive; }

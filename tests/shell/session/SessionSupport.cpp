@@ -368,7 +368,9 @@ bool StageProgramFiles(const std::wstring& relativeFolder, const std::wstring& s
 
 bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
 {
-    return testsupport::MakeMedia(arguments, output);
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error " + arguments + L" " + testsupport::QuoteArgument(output));
+    return run.started && run.exitCode == 0 && testsupport::FileExists(output);
 }
 
 testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title, const std::wstring& typed,
