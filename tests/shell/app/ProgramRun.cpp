@@ -239,9 +239,10 @@ HWND CProgramRun::WaitForMainWindow(DWORD timeoutMs) const
         for (HWND window : find.found) {
             RECT rect{};
             GetWindowRect(window, &rect);
-            if (rect.right - rect.left <= 400)
+            // The main window is the one wide window nobody owns: the title dialog of every start
+            // stands over it, owned by it, and is often the first one listed.
+            if (rect.right - rect.left <= 400 || GetWindow(window, GW_OWNER))
                 continue;
-            // The main window comes first; the title dialog of every start follows over it.
             for (DWORD waited = 0; waited < 10000 && !m_ended.load(); waited += 100) {
                 SFind dialogs{m_processId.load(), true, {}};
                 EnumWindows(Collect, reinterpret_cast<LPARAM>(&dialogs));
