@@ -239,7 +239,8 @@ HWND CProgramRun::WaitForMainWindow(DWORD timeoutMs) const
         for (HWND window : find.found) {
             RECT rect{};
             GetWindowRect(window, &rect);
-            if (rect.right - rect.left <= 400)
+            // The start-up dialogs are owned by the main window and may come first in the order.
+            if (rect.right - rect.left <= 400 || GetWindow(window, GW_OWNER))
                 continue;
             // The main window comes first; the title dialog of every start follows over it.
             for (DWORD waited = 0; waited < 10000 && !m_ended.load(); waited += 100) {

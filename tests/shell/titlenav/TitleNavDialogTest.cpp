@@ -176,7 +176,24 @@ TEST_F(TitleNavDialog, WithoutAPageTheListOffersThePagesLinksAndTheInstalledTitl
 
 namespace {
 
-// The mean colour (0x00RRGGBB per channel in an array) of a client rectangle as the window shows it.
+// The mean red, green and blue of width x height pixels given as 0x00RRGGBB.
+template <class PixelAt>
+std::array<double, 3> MeanColour(int width, int height, PixelAt pixelAt)
+{
+    std::array<double, 3> sum{};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const DWORD pixel = pixelAt(x, y);
+            sum[0] += (pixel >> 16) & 0xFF;
+            sum[1] += (pixel >> 8) & 0xFF;
+            sum[2] += pixel & 0xFF;
+        }
+    for (double& channel : sum)
+        channel /= static_cast<double>(width) * height;
+    return sum;
+}
+
+// The mean colour of a client rectangle as the window shows it.
 std::array<double, 3> MeanWindowColour(HWND window, const RECT& area)
 {
     const int width = area.right - area.left;
@@ -189,36 +206,16 @@ std::array<double, 3> MeanWindowColour(HWND window, const RECT& area)
         BitBlt(memory.Get(), 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
         ReleaseDC(window, dc);
     }
-    std::array<double, 3> sum{};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const DWORD pixel = pixels.Pixel(x, y);
-            sum[0] += (pixel >> 16) & 0xFF;
-            sum[1] += (pixel >> 8) & 0xFF;
-            sum[2] += pixel & 0xFF;
-        }
-    for (double& channel : sum)
-        channel /= static_cast<double>(width) * height;
-    return sum;
+    return MeanColour(width, height, [&](int x, int y) { return pixels.Pixel(x, y); });
 }
 
 // The mean colour of a picture file fitted into width x height, as the list draws it.
 std::array<double, 3> MeanPictureColour(const std::wstring& path, int width, int height)
 {
     CFrameCanvas canvas;
-    std::array<double, 3> sum{};
     if (!BuildPictureCanvas(path, width, height, canvas))
-        return sum;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const DWORD pixel = canvas.Pixel(x, y);
-            sum[0] += (pixel >> 16) & 0xFF;
-            sum[1] += (pixel >> 8) & 0xFF;
-            sum[2] += pixel & 0xFF;
-        }
-    for (double& channel : sum)
-        channel /= static_cast<double>(width) * height;
-    return sum;
+        return {};
+    return MeanColour(width, height, [&](int x, int y) { return canvas.Pixel(x, y) & 0x00FFFFFF; });
 }
 
 } // namespace
