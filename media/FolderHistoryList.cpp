@@ -101,11 +101,34 @@ BOOL CListBoxST::CreateRowList(const RECT& rect, CWnd* parent, const wchar_t* pa
     return TRUE;
 }
 
+namespace {
+
+bool HoldsPictures(const std::wstring& folder)
+{
+    for (const wchar_t* pattern : {L"\\*.jpg", L"\\*.jpeg", L"\\*.png", L"\\*.bmp", L"\\*.gif", L"\\*.tif"}) {
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW((folder + pattern).c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The system's sample pictures when it has any, else the few the program ships in its own folder;
+// none when neither holds a picture, so the list never starts on an empty folder.
 std::wstring CListBoxST::SampleFolder()
 {
     wchar_t pictures[MAX_PATH] = {};
     SHGetSpecialFolderPathW(nullptr, pictures, CSIDL_COMMON_PICTURES | CSIDL_FLAG_CREATE, TRUE);
-    return std::wstring(pictures) + L"\\Sample Pictures";
+    const std::wstring common = std::wstring(pictures) + L"\\Sample Pictures";
+    if (HoldsPictures(common))
+        return common;
+    const std::wstring shipped = GetModuleFolder() + L"Sample Pictures";
+    return HoldsPictures(shipped) ? shipped : std::wstring();
 }
 
 void CListBoxST::SelectRow(int row)
@@ -120,6 +143,8 @@ int CListBoxST::LoadFolders(const std::wstring& iniPath)
 {
     auto showSample = [this] {
         const std::wstring sample = SampleFolder();
+        if (sample.empty())
+            return;
         SelectRow(AddFolder(sample));
         SetLastFolder(sample);
     };

@@ -73,7 +73,7 @@ protected:
     BOOL CreateRowList(const RECT& rect, CWnd* parent, const wchar_t* params, DWORD style);
     // The context menu at a client point; the chosen command or 0. Tests answer for the user.
     virtual UINT ChooseFromMenu(POINT client, bool onRow);
-    // The folder shown when there is no history.
+    // The folder shown when there is no history; empty: no row.
     virtual std::wstring SampleFolder();
 
     BOOL OnEraseBkgnd(HDC dc) override;

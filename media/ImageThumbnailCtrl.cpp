@@ -6,6 +6,7 @@
 #include "common/PictureHeader.h"
 #include "common/UprightPicture.h"
 #include "interfaces/SkinScrollBar.h"
+#include "media/DialogFolders.h"
 
 #include <commdlg.h>
 
@@ -56,7 +57,8 @@ CImageThumbnailCtrl::~CImageThumbnailCtrl() = default;
 
 BOOL CImageThumbnailCtrl::Create(const RECT& rect, const wchar_t* params, CWnd* parent)
 {
-    if (!CListCtrl::Create(WS_CHILD | WS_VISIBLE | LVS_ICON, rect, parent, kControlId))
+    // Arranged at every change, so the tiles and the import tile close up in rows from the left.
+    if (!CListCtrl::Create(WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_AUTOARRANGE, rect, parent, kControlId))
         return FALSE;
     SkinSB_InitializeScrollBar(m_hWnd); // without the library the system's scroll bars stay
     DragAcceptFiles(TRUE);
@@ -194,18 +196,19 @@ bool CImageThumbnailCtrl::ChooseFiles(std::vector<std::wstring>& paths)
     dialog.lpstrFile = names.data();
     dialog.nMaxFile = static_cast<DWORD>(names.size());
     dialog.lpstrTitle = L"Select Files";
+    const std::wstring startFolder = nsMedia::DialogStartFolder(m_settings, nsMedia::EMediaFolder::Pictures);
+    dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     if (!GetOpenFileNameW(&dialog))
         return false;
     // One name is the whole path; several come as the folder followed by the names.
     const std::wstring first = names.data();
     const wchar_t* next = names.data() + first.size() + 1;
-    if (!*next) {
+    if (!*next)
         paths.push_back(first);
-        return true;
-    }
     for (; *next; next += wcslen(next) + 1)
         paths.push_back(first + (first.back() == L'\\' ? L"" : L"\\") + next);
+    nsMedia::RememberDialogFolder(m_settings, nsMedia::EMediaFolder::Pictures, paths);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "skin/SkinBitmaps.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace nsSkin {
 
@@ -35,6 +36,30 @@ void CBitmapListBox::CropBackgroundToClient()
         return;
     if (HBITMAP cropped = CropBitmap(m_background.Get(), client.right, client.bottom))
         m_background.Attach(cropped); // the replaced picture is freed
+}
+
+void CBitmapListBox::SetRowPictures(SIZE box, std::function<HBITMAP(int row)> picture)
+{
+    m_pictureBox = box;
+    m_rowPicture = std::move(picture);
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+namespace {
+
+constexpr int kPictureMargin = 6;
+
+} // namespace
+
+RECT CBitmapListBox::RowPictureRect(int index)
+{
+    RECT row{};
+    if (m_pictureBox.cx <= 0 || !m_hWnd ||
+        SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row)) == LB_ERR)
+        return RECT{};
+    const LONG top = row.top + (row.bottom - row.top - m_pictureBox.cy) / 2;
+    return RECT{row.left + kPictureMargin, top, row.left + kPictureMargin + m_pictureBox.cx, top + m_pictureBox.cy};
 }
 
 bool CBitmapListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -134,6 +159,20 @@ void CBitmapListBox::PaintItems(HDC dc, const RECT& client)
         }
         RECT text = row;
         text.left += 3;
+        if (m_pictureBox.cx > 0) {
+            const RECT box = RowPictureRect(index);
+            const HBITMAP picture = m_rowPicture ? m_rowPicture(index) : nullptr;
+            BITMAP info{};
+            if (picture && GetObjectW(picture, sizeof(info), &info)) {
+                nsWin::CMemoryDC source(dc);
+                nsWin::CScopedSelect select(source.Get(), picture);
+                const int width = std::min<int>(info.bmWidth, box.right - box.left);
+                const int height = std::min<int>(std::abs(info.bmHeight), box.bottom - box.top);
+                BitBlt(dc, box.left + (box.right - box.left - width) / 2, box.top + (box.bottom - box.top - height) / 2,
+                       width, height, source.Get(), 0, 0, SRCCOPY);
+            }
+            text.left = box.right + 2 * kPictureMargin;
+        }
         const std::wstring item = GetText(index);
         DrawTextW(dc, item.c_str(), static_cast<int>(item.size()), &text,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -3,6 +3,8 @@
 // over the picture; scrolling and selection changes repaint the picture under the items.
 #pragma once
 
+#include <functional>
+
 #include "classlib/GdiObjects.h"
 #include "classlib/TextControls.h"
 
@@ -16,6 +18,11 @@ public:
     // The background becomes its own top-left part of the client size (after a relayout).
     void CropBackgroundToClient();
     HBITMAP GetBackground() const { return m_background.Get(); }
+    // Rows show a picture in a box of `box` at their left, the text after it: `picture(row)`
+    // gives the row's picture (not owned, drawn centred in the box) or none.
+    void SetRowPictures(SIZE box, std::function<HBITMAP(int row)> picture);
+    // Where a row's picture box lies in client coordinates; empty without row pictures.
+    RECT RowPictureRect(int row);
     COLORREF GetTextColor() const { return m_textColor; }
     BOOL IsDirty() const { return m_dirty; }
 
@@ -34,6 +41,8 @@ protected:
     HBRUSH m_nullBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     HBITMAP m_paintedBackground = nullptr; // the background in use, set at every paint
     COLORREF m_textColor = 0xFF0000;
+    SIZE m_pictureBox{};
+    std::function<HBITMAP(int)> m_rowPicture;
 };
 
 } // namespace nsSkin

@@ -13,7 +13,7 @@
 // What the product file says about the product (filled from the version-information module).
 struct SProductTexts {
     std::wstring name = L"Vostrel";
-    std::wstring helpFile = L"README.txt"; // relative to the program folder
+    std::wstring helpFile = L"Guide.txt"; // the user's guide, relative to the program folder
     std::wstring updateAddress;           // empty: no update source
 };
 

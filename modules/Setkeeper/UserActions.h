@@ -13,7 +13,7 @@ protected:
     ~IUserActions() = default;
 };
 
-// ShellExecuteW and a message box.
+// ShellExecuteW (Notepad for a text file no program is set up for) and a message box.
 class CDesktopUserActions final : public IUserActions {
 public:
     bool Open(const std::wstring& target) override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/CaseFold.h"
+#include "shell/dialogs/DialogPlacement.h"
 #include "interfaces/SkinScrollBar.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"
@@ -60,6 +61,8 @@ BOOL CSkinDialogEx::OnInitDialog()
         m_block.language->TranslateWindow(m_hWnd, m_name.c_str());
     LoadButtonsEx();
     LoadProgressInfoEx();
+    if (m_centredOverOwner)
+        nsDialogs::CentreOverOwner(m_hWnd);
     return TRUE;
 }
 

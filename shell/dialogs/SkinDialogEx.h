@@ -36,6 +36,8 @@ public:
     void SetSkinName(const std::wstring& name) { m_name = name; }
     const std::wstring& GetSkinName() const { return m_name; }
     void SetAnchoring(bool on) { m_anchoring = on; }
+    // Opens centred over its owner instead of at the skin's "InitSize" corner.
+    void SetCentredOverOwner(bool on) { m_centredOverOwner = on; }
     // The "InitSize" rectangle; empty when the skin gives none.
     const RECT& GetDesignRect() const { return m_designRect; }
 
@@ -116,6 +118,7 @@ private:
     SViewBlock m_block;
     std::wstring m_name;
     bool m_anchoring = true;
+    bool m_centredOverOwner = false;
     RECT m_anchorMargins{};
     RECT m_designRect{};
     std::vector<IMorviAppModuleView*> m_appViews;

@@ -19,6 +19,7 @@ struct SFileChoice {
     std::wstring filter;      // "description|patterns|...|"
     std::wstring title;
     std::wstring defaultName; // save dialogs
+    std::wstring initialFolder; // empty: the system's choice
     DWORD flags = 0;
     HWND owner = nullptr;
 };

@@ -258,7 +258,7 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
         choice.title = TranslateIn(L"Select Files", nullptr, 260);
         choice.flags = kImportDialogFlags;
         choice.owner = windows->MainWindow();
-        const std::vector<std::wstring> paths = windows->ChooseFiles(choice);
+        const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Pictures);
         if (paths.empty() || !m_navigation)
             return S_OK;
         list = m_navigation->CreateListFromPaths(paths);
@@ -306,7 +306,7 @@ HRESULT CUIMainCommands::OnBtnAddImage(const wchar_t*, int, SCommandParam*)
     choice.filter = ImportFilterText();
     choice.title = TranslateIn(L"Select Files", nullptr, 260);
     choice.flags = kImportDialogFlags;
-    SplitByKind(m_context.windows->ChooseFiles(choice));
+    SplitByKind(ChooseMediaFiles(choice, nsMedia::EMediaFolder::Pictures));
     return S_OK;
 }
 
@@ -316,9 +316,17 @@ HRESULT CUIMainCommands::OnBtnAddMusic(const wchar_t*, int, SCommandParam*)
     choice.filter = L"MP3 Files|*.mp3||";
     choice.title = TranslateIn(L"Select Files", nullptr, 260);
     choice.flags = kImportDialogFlags;
-    for (const std::wstring& path : m_context.windows->ChooseFiles(choice))
+    for (const std::wstring& path : ChooseMediaFiles(choice, nsMedia::EMediaFolder::Music))
         m_context.windows->AddMusic(path);
     return S_OK;
+}
+
+std::vector<std::wstring> CUIMainCommands::ChooseMediaFiles(SFileChoice& choice, nsMedia::EMediaFolder kind)
+{
+    choice.initialFolder = nsMedia::DialogStartFolder(m_context.settings, kind);
+    std::vector<std::wstring> paths = m_context.windows->ChooseFiles(choice);
+    nsMedia::RememberDialogFolder(m_context.settings, kind, paths);
+    return paths;
 }
 
 std::wstring CUIMainCommands::TranslateIn(const wchar_t* text, const wchar_t* section, int capacity)

@@ -318,6 +318,7 @@ int CModuleCommandWindows::RunMediaNavigation()
     m_mediaNav = std::make_unique<CSkinDialogInfoEx>(CMainAppDlg::kTemplate);
     m_mediaNav->SetViewBlock(m_block);
     m_mediaNav->SetSkinName(L"MediaNavDlg");
+    m_mediaNav->SetCentredOverOwner(true);
     return static_cast<int>(m_mediaNav->DoModal());
 }
 
@@ -368,6 +369,7 @@ std::vector<std::wstring> ChooseFilesWithDialog(const SFileChoice& choice)
     CFileDialog dialog(choice.open, L"", choice.defaultName, choice.flags, choice.filter, choice.owner);
     if (!choice.title.empty())
         dialog.SetTitle(choice.title);
+    dialog.SetInitialFolder(choice.initialFolder);
     if (dialog.DoModal() != IDOK)
         return {};
     return dialog.GetPathNames();

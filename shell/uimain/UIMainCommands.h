@@ -15,6 +15,7 @@
 #include "interfaces/LanguageManager.h"
 #include "interfaces/NavigationCtrl.h"
 #include "interfaces/UIOperation.h"
+#include "media/DialogFolders.h"
 #include "shell/uimain/CommandWindows.h"
 
 class CMediaFileList;
@@ -96,6 +97,9 @@ private:
     HRESULT FilterButton(const wchar_t* row, int kindFilter, bool withFolder);
     void ShowImported();
     void SplitByKind(const std::vector<std::wstring>& paths);
+    // The file dialog started in the remembered or the user's folder of that kind; the folder
+    // of the choice is remembered.
+    std::vector<std::wstring> ChooseMediaFiles(SFileChoice& choice, nsMedia::EMediaFolder kind);
     std::wstring TranslateIn(const wchar_t* text, const wchar_t* section, int capacity);
     std::wstring StringSetting(const wchar_t* name);
 

@@ -1,6 +1,8 @@
 // IAppSettings: typed reads with defaults, the program's default settings, and the help and update actions.
 #include <gtest/gtest.h>
 
+#include "modules/Setkeeper/UserActions.h"
+
 #include <string>
 
 #include "tests/modules/SettingsTestSupport.h"
@@ -76,7 +78,7 @@ TEST(AppSettingsTest, TheEightBitReadUsesTheSameSetting)
 TEST(AppSettingsTest, TheProgramsOwnSettingsHaveDefaultsUntilWritten)
 {
     SSettingsBench bench(L"defaults");
-    bench.settings.SetProductTexts({L"Vostrel Test", L"README.txt", L""});
+    bench.settings.SetProductTexts({L"Vostrel Test", L"Guide.txt", L""});
     wchar_t buffer[260] = {};
     bench.settings.GetString(L"AppName", buffer, 260, 0);
     EXPECT_STREQ(L"Vostrel Test", buffer);
@@ -93,9 +95,9 @@ TEST(AppSettingsTest, TheProgramsOwnSettingsHaveDefaultsUntilWritten)
 TEST(AppSettingsTest, HelpOpensTheHelpFileOfTheProgramFolder)
 {
     SSettingsBench bench(L"help");
-    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"README.txt"), "# Help\n"));
+    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"Guide.txt"), "# Help\n"));
     EXPECT_EQ(S_OK, bench.settings.ShowHelp());
-    EXPECT_EQ(std::vector<std::wstring>{bench.folder.File(L"README.txt")}, bench.actions.opened);
+    EXPECT_EQ(std::vector<std::wstring>{bench.folder.File(L"Guide.txt")}, bench.actions.opened);
     EXPECT_TRUE(bench.actions.told.empty());
 }
 
@@ -105,13 +107,43 @@ TEST(AppSettingsTest, HelpWithoutItsFileOrWithoutAProgramForItSaysSo)
     EXPECT_TRUE(FAILED(bench.settings.ShowHelp()));
     EXPECT_TRUE(bench.actions.opened.empty());
     ASSERT_EQ(1u, bench.actions.told.size());
-    EXPECT_EQ(L"Vostrel|The help file is missing.\n\n" + bench.folder.File(L"README.txt"), bench.actions.told[0]);
+    EXPECT_EQ(L"Vostrel|The help file is missing.\n\n" + bench.folder.File(L"Guide.txt"), bench.actions.told[0]);
 
-    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"README.txt"), "# Help\n"));
+    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"Guide.txt"), "# Help\n"));
     bench.actions.openSucceeds = false;
     EXPECT_TRUE(FAILED(bench.settings.ShowHelp()));
     ASSERT_EQ(2u, bench.actions.told.size());
     EXPECT_EQ(0u, bench.actions.told[1].find(L"Vostrel|No program is set up to open the help file."));
+}
+
+// The desktop opens the guide, a text file, even where no program is set up for text files (a
+// fresh Wine prefix has none): a Notepad window shows it.
+BOOL CALLBACK FindWindowNamed(HWND window, LPARAM found)
+{
+    auto* search = reinterpret_cast<std::pair<std::wstring, HWND>*>(found);
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, 256);
+    if (IsWindowVisible(window) && std::wstring(title).find(search->first) != std::wstring::npos) {
+        search->second = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST(AppSettingsTest, TheDesktopOpensATextGuideInNotepadWhenNothingElseDoes)
+{
+    testsupport::ScratchFolder folder(L"guide");
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"Guide-opened.txt"), "Vostrel - Guide\r\n"));
+    CDesktopUserActions desktop;
+    ASSERT_TRUE(desktop.Open(folder.File(L"Guide-opened.txt")));
+    std::pair<std::wstring, HWND> search{L"Guide-opened", nullptr};
+    for (int round = 0; round < 100 && !search.second; ++round) {
+        Sleep(50);
+        EnumWindows(FindWindowNamed, reinterpret_cast<LPARAM>(&search));
+    }
+    ASSERT_NE(nullptr, search.second) << "a window shows the guide";
+    PostMessageW(search.second, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(desktop.Open(folder.File(L"missing.kvz")));
 }
 
 TEST(AppSettingsTest, UpdatesSayThatNoSourceIsConfiguredAndOpenOnlyHttpsAddresses)
@@ -121,11 +153,11 @@ TEST(AppSettingsTest, UpdatesSayThatNoSourceIsConfiguredAndOpenOnlyHttpsAddresse
     EXPECT_EQ(std::vector<std::wstring>{L"Vostrel|No update source is configured for this copy of the program."},
               bench.actions.told);
 
-    bench.settings.SetProductTexts({L"Vostrel", L"README.txt", L"calc.exe"});
+    bench.settings.SetProductTexts({L"Vostrel", L"Guide.txt", L"calc.exe"});
     EXPECT_EQ(E_INVALIDARG, bench.settings.CheckForUpdates());
     EXPECT_TRUE(bench.actions.opened.empty()) << "a product file must not start programs";
 
-    bench.settings.SetProductTexts({L"Vostrel", L"README.txt", L"https://updates.example/vostrel"});
+    bench.settings.SetProductTexts({L"Vostrel", L"Guide.txt", L"https://updates.example/vostrel"});
     EXPECT_EQ(S_OK, bench.settings.CheckForUpdates());
     EXPECT_EQ(std::vector<std::wstring>{L"https://updates.example/vostrel"}, bench.actions.opened);
 }

@@ -3,6 +3,7 @@
 //   templategen thumbnails FOLDER    title thumbnails and transition icons, rendered by the engine's
 //                                    title and transition renderers
 //   templategen sheet FOLDER FILE    a contact sheet of every title (PNG), for looking at them
+//   templategen samples FOLDER       the sample pictures of the program folder
 #include <windows.h>
 
 #include <cstdio>
@@ -11,13 +12,14 @@
 #include "common/GdiplusSession.h"
 #include "common/Path.h"
 #include "engine/titles/TitleContactSheet.h"
+#include "tools/templategen/SamplePictures.h"
 #include "tools/templategen/TitlePictures.h"
 #include "tools/templategen/TransitionIcons.h"
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        fwprintf(stderr, L"usage: templategen pictures|thumbnails FOLDER | sheet FOLDER FILE\n");
+        fwprintf(stderr, L"usage: templategen pictures|thumbnails|samples FOLDER | sheet FOLDER FILE\n");
         return 2;
     }
     const std::wstring command = argv[1];
@@ -34,6 +36,8 @@ int wmain(int argc, wchar_t** argv)
         const int failures = templategen::RenderTitleThumbnails(folder) + templategen::RenderTransitionIcons(folder);
         return failures == 0 ? 0 : 1;
     }
+    if (command == L"samples")
+        return templategen::SaveSamplePictures(folder) == 0 ? 0 : 1;
     if (command == L"sheet" && argc >= 4)
         return SaveTemplateTitleContactSheet(folder, argv[3]) ? 0 : 1;
     fwprintf(stderr, L"templategen: unknown command %ls\n", command.c_str());

@@ -13,6 +13,7 @@
 #include "engine/titles/TemplateStore.h"
 #include "engine/transitions/TransitionRender.h"
 #include "tools/templategen/PictureCanvas.h"
+#include "tools/templategen/SamplePictures.h"
 
 namespace templategen {
 
@@ -30,38 +31,6 @@ constexpr int kRenderHeight = 2 * kIconHeight;
 constexpr int kSampleWidth = 640;
 constexpr int kSampleHeight = 360;
 constexpr unsigned kRandomBlocksSeed = 20240601; // the same blocks on every build
-
-// The picture a transition leaves: a warm evening with the sun low on the left.
-void DrawEvening(CCanvas& c)
-{
-    const float w = static_cast<float>(c.Width());
-    const float h = static_cast<float>(c.Height());
-    c.VerticalGradient({Color(255, 120, 30, 70), Color(255, 236, 96, 52), Color(255, 255, 200, 90)}, 0, h * 0.7f);
-    c.SoftDisc(w * 0.28f, h * 0.62f, h * 0.36f, Color(160, 255, 240, 170), Color(0, 255, 170, 80));
-    c.SoftDisc(w * 0.28f, h * 0.62f, h * 0.15f, Color(255, 255, 248, 210), Color(255, 255, 214, 120));
-    Gdiplus::GraphicsPath hills;
-    const PointF ridge[] = {{0, h * 0.72f}, {w * 0.22f, h * 0.6f}, {w * 0.45f, h * 0.74f}, {w * 0.7f, h * 0.56f},
-                            {w, h * 0.68f}, {w, h}, {0, h}};
-    hills.AddPolygon(ridge, 7);
-    Gdiplus::SolidBrush dusk(Color(255, 58, 22, 52));
-    c.G().FillPath(&dusk, &hills);
-}
-
-// The picture a transition arrives at: a blue day over a green meadow, a tree on the right.
-void DrawDay(CCanvas& c)
-{
-    const float w = static_cast<float>(c.Width());
-    const float h = static_cast<float>(c.Height());
-    c.VerticalGradient({Color(255, 40, 110, 210), Color(255, 170, 216, 250)}, 0, h * 0.62f);
-    c.VerticalGradient({Color(255, 110, 190, 70), Color(255, 40, 120, 40)}, h * 0.62f);
-    Gdiplus::SolidBrush cloud(Color(235, 255, 255, 255));
-    for (int i = 0; i < 4; ++i)
-        c.G().FillEllipse(&cloud, RectF(w * 0.12f + i * w * 0.06f, h * (0.16f - (i % 2) * 0.05f), w * 0.13f, h * 0.13f));
-    Gdiplus::SolidBrush trunk(Color(255, 90, 60, 30));
-    c.G().FillRectangle(&trunk, RectF(w * 0.76f, h * 0.42f, w * 0.03f, h * 0.3f));
-    Gdiplus::SolidBrush crown(Color(255, 24, 96, 36));
-    c.G().FillEllipse(&crown, RectF(w * 0.68f, h * 0.14f, w * 0.19f, h * 0.36f));
-}
 
 // A sample picture in the temporary folder, deleted again when the icons are made.
 class CSamplePicture {

@@ -1,11 +1,10 @@
 // The export dialog: opening, the chosen profile, the tabs and the dialog's own buttons.
 #include "shell/views/export/ExportFileWnd.h"
 
-#include <algorithm>
-
 #include "common/CaseFold.h"
 #include "engine/profiles/ConvertProfileStore.h"
 #include "media/FolderPicker.h"
+#include "shell/dialogs/DialogPlacement.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFolder.h"
 #include "shell/views/profiles/ProfilePopup.h"
@@ -54,18 +53,7 @@ BOOL CExportFileWnd::OnInitDialog()
     OnProfileSelected(kStartProfileId);
 
     // The design size, centred over the window that opened the dialog.
-    const RECT& design = GetDesignRect();
-    if (design.right > design.left && design.bottom > design.top) {
-        RECT owner{};
-        HWND ownerWindow = ::GetWindow(m_hWnd, GW_OWNER);
-        if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
-            ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
-        const int width = design.right - design.left;
-        const int height = design.bottom - design.top;
-        SetWindowPos(nullptr, owner.left + std::max(0L, (owner.right - owner.left - width) / 2),
-                     owner.top + std::max(0L, (owner.bottom - owner.top - height) / 2), width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    nsDialogs::CentreOverOwner(m_hWnd);
     return result;
 }
 

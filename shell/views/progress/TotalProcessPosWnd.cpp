@@ -5,6 +5,7 @@
 
 #include "classlib/UITask.h"
 #include "common/CaseFold.h"
+#include "shell/dialogs/DialogPlacement.h"
 
 namespace {
 
@@ -59,17 +60,8 @@ BOOL CTotalProcessPosWnd::OnInitDialog()
             UpdateUI(L"labTotalProgressTitle");
         }
     }
-    const RECT& design = GetDesignRect();
-    if (design.right > design.left && design.bottom > design.top) {
-        RECT owner{};
-        HWND ownerWindow = ::GetWindow(m_hWnd, GW_OWNER);
-        if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
-            ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
-        const int width = design.right - design.left;
-        const int height = design.bottom - design.top;
-        SetWindowPos(nullptr, owner.left + (owner.right - owner.left - width) / 2,
-                     owner.top + (owner.bottom - owner.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    // The design size, centred over the window that opened the dialog.
+    nsDialogs::CentreOverOwner(m_hWnd);
     // The flags of the last run are cleared and the window attached before the work starts.
     std::function<bool()> work = std::move(m_work);
     m_work = nullptr;

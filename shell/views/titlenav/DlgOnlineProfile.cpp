@@ -3,24 +3,20 @@
 
 #include <shlwapi.h>
 
-#include "classlib/DialogTemplate.h"
 #include "common/TextDecode.h"
+#include "shell/views/titlenav/LinkList.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavLinks.h"
+#include "skin/BitmapListBox.h"
+#include "skin/SkinIniFile.h"
+#include "skin/SkinLabel.h"
+#include "skin/SkinValues.h"
 
 namespace {
 
-CDialogTemplate MakeTemplate()
-{
-    CDialogTemplate dialog(L"Online Templates", DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
-                           494, 418, L"DejaVu Sans", 8);
-    dialog.AddControl(L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 7, 7, 480, 20,
-                      CDlgOnlineProfile::kStatusId);
-    dialog.AddControl(L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
-                                           LBS_NOINTEGRALHEIGHT,
-                      7, 30, 480, 381, CDlgOnlineProfile::kListId);
-    return dialog;
-}
+constexpr const wchar_t* kCaption = L"Online Templates";
+constexpr const wchar_t* kStatusLabel = L"LabOnlineStatus";
+constexpr int kRowHeight = 28;
 
 } // namespace
 
@@ -50,14 +46,10 @@ std::wstring ReadLocalPage(const std::wstring& address)
     return text;
 }
 
-static const CDialogTemplate& PageTemplate()
+CDlgOnlineProfile::CDlgOnlineProfile() : CSkinDialogInfoEx(kPopupTemplate)
 {
-    static const CDialogTemplate page = MakeTemplate();
-    return page;
-}
-
-CDlgOnlineProfile::CDlgOnlineProfile() : CDialog(PageTemplate().Get(), PageTemplate().Size())
-{
+    SetSkinName(kSkinName);
+    SetCentredOverOwner(true);
     m_browser.onBeforeNavigate = [this](const std::wstring& url, bool& cancel) { OnBeforeNavigate(url, cancel); };
     m_browser.onDocumentComplete = [this](const std::wstring&) { OnDocumentComplete(); };
     m_browser.onNavigateError = [this](const std::wstring&) { OnNavigateError(); };
@@ -68,45 +60,95 @@ CDlgOnlineProfile::~CDlgOnlineProfile()
     m_browser.Destroy();
 }
 
-INT_PTR CDlgOnlineProfile::Run(HWND)
+INT_PTR CDlgOnlineProfile::Run()
 {
     return DoModal() == 1 ? 1 : 2;
 }
 
 BOOL CDlgOnlineProfile::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CSkinDialogInfoEx::OnInitDialog();
+    SetWindowText(Shown(kCaption).c_str());
     m_installed = 0;
     m_navigationError = 0;
+    std::wstring web = CSkinIniFile(GetSkinFilePath()).GetString(GetSkinName(), L"WebDlg", L"");
+    m_webRect = nsSkin::ReadSkinRect(web);
+    if (nsSkin::CBitmapListBox* list = LinkList())
+        nsTitleNav::StyleLinkList(*list, m_listFont, kRowHeight);
     ShowList();
-    if (m_browser.Create(m_hWnd, GetClientRect()))
+    // The page shows in the list's place once it has loaded; until then, and without a browser
+    // engine, the list stands there.
+    if (m_browser.Create(m_hWnd, RECT{-1, -1, -1, -1}))
         m_browser.Navigate(m_pageAddress);
     else
         m_navigationError = 1;
     return TRUE;
 }
 
+void CDlgOnlineProfile::OnDestroy()
+{
+    m_browser.Destroy();
+    nsTitleNav::ReleaseLinkList(LinkList());
+    CSkinDialogInfoEx::OnDestroy();
+}
+
+std::wstring CDlgOnlineProfile::Shown(const wchar_t* text)
+{
+    const std::wstring translated = TranslateString(text, kSkinName);
+    return translated.empty() ? std::wstring(text) : translated;
+}
+
+nsSkin::CBitmapListBox* CDlgOnlineProfile::LinkList() const
+{
+    return nsTitleNav::FindLinkList(*this);
+}
+
+std::wstring CDlgOnlineProfile::GetStatusText() const
+{
+    for (const auto& label : GetLabels())
+        if (label->window && _wcsicmp(label->name.c_str(), kStatusLabel) == 0)
+            return label->window->GetWindowText();
+    return {};
+}
+
 void CDlgOnlineProfile::ShowList()
 {
     m_listedLinks.clear();
-    const HWND list = ::GetDlgItem(m_hWnd, kListId);
-    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    nsSkin::CBitmapListBox* list = LinkList();
+    if (list && list->m_hWnd)
+        list->SendMessage(LB_RESETCONTENT, 0, 0);
     for (const auto& anchor : nsTitleNav::FindPageAnchors(ReadLocalPage(m_pageAddress))) {
         if (nsTitleNav::ClassifyNavigation(anchor.url) != nsTitleNav::ELinkKind::Template)
             continue;
         const std::wstring row = anchor.text.empty() ? anchor.url : anchor.text;
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+        // The skin's list sorts its rows: each row keeps the number of its link.
+        if (list && list->m_hWnd) {
+            const LRESULT at = list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+            if (at >= 0)
+                list->SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(m_listedLinks.size()));
+        }
         m_listedLinks.push_back(anchor.url);
     }
-    const std::wstring status = m_listedLinks.empty()
-                                    ? L"The template page " + m_pageAddress + L" cannot be shown, and it lists no templates here."
-                                    : L"Double-click a template to download and install it.";
-    ::SetDlgItemTextW(m_hWnd, kStatusId, status.c_str());
-}
-
-void CDlgOnlineProfile::FitBrowser()
-{
-    m_browser.Move(GetClientRect());
+    std::wstring status;
+    if (m_listedLinks.empty()) {
+        // Translated with its place holder, the address put in afterwards.
+        status = Shown(L"The template page %s cannot be shown, and it lists no templates here.");
+        const size_t at = status.find(L"%s");
+        if (at != std::wstring::npos)
+            status.replace(at, 2, m_pageAddress);
+    } else {
+        status = Shown(L"Double-click a template to download and install it.");
+    }
+    // The label's command text too, so a refresh by name keeps it.
+    if (ICommandExecutive* executive = GetViewBlock().executive; executive && HasCommandRow(kStatusLabel))
+        executive->SetText(kStatusLabel, status.c_str(), FALSE);
+    for (const auto& label : GetLabels())
+        if (label->window && _wcsicmp(label->name.c_str(), kStatusLabel) == 0) {
+            label->window->SetWindowText(status.c_str());
+            label->window->Invalidate();
+        }
+    if (list)
+        list->Invalidate();
 }
 
 void CDlgOnlineProfile::OnBeforeNavigate(const std::wstring& url, bool& cancel)
@@ -121,7 +163,7 @@ void CDlgOnlineProfile::OnBeforeNavigate(const std::wstring& url, bool& cancel)
 void CDlgOnlineProfile::OnDocumentComplete()
 {
     if (!m_navigationError)
-        FitBrowser();
+        m_browser.Move(m_webRect);
 }
 
 void CDlgOnlineProfile::OnNavigateError()
@@ -146,29 +188,40 @@ bool CDlgOnlineProfile::FollowLink(const std::wstring& url)
     return true;
 }
 
-int CDlgOnlineProfile::ShowProblem(const wchar_t* text, UINT type)
-{
-    return ::MessageBoxW(m_hWnd, text, L"Online Templates", type);
-}
-
 void CDlgOnlineProfile::OnCancel()
 {
+    Close();
+}
+
+void CDlgOnlineProfile::Close()
+{
     EndDialog(m_installed ? 1 : 2);
+}
+
+BOOL CDlgOnlineProfile::ProcessCommand(const std::wstring& name)
+{
+    if (_wcsicmp(name.c_str(), L"BtnOnlineDlgClose") == 0) {
+        Close();
+        return TRUE;
+    }
+    return FALSE;
 }
 
 LRESULT CDlgOnlineProfile::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CLOSE) {
-        EndDialog(m_installed ? 1 : 2);
+        Close();
         return 0;
     }
-    if (message == WM_COMMAND && LOWORD(wParam) == kListId && HIWORD(wParam) == LBN_DBLCLK) {
-        const LRESULT row = ::SendDlgItemMessageW(m_hWnd, kListId, LB_GETCURSEL, 0, 0);
-        if (row >= 0 && static_cast<size_t>(row) < m_listedLinks.size())
-            FollowLink(m_listedLinks[static_cast<size_t>(row)]);
-        return 0;
+    if (message == WM_COMMAND && HIWORD(wParam) == LBN_DBLCLK) {
+        nsSkin::CBitmapListBox* list = LinkList();
+        if (list && reinterpret_cast<HWND>(lParam) == list->m_hWnd) {
+            const LRESULT row = list->SendMessage(LB_GETCURSEL, 0, 0);
+            const LRESULT index = row >= 0 ? list->SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(row), 0) : -1;
+            if (index >= 0 && static_cast<size_t>(index) < m_listedLinks.size())
+                FollowLink(m_listedLinks[static_cast<size_t>(index)]);
+            return 0;
+        }
     }
-    if (message == WM_DESTROY)
-        m_browser.Destroy();
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CSkinDialogInfoEx::WindowProc(message, wParam, lParam);
 }

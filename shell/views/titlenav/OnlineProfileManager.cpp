@@ -197,10 +197,11 @@ std::wstring COnlineProfileManager::OnlineTemplatesAddress() const
     return address.empty() ? std::wstring(kDefaultOnlineAddress) : address;
 }
 
-int COnlineProfileManager::ShowOnlineTemplates(HWND owner)
+int COnlineProfileManager::ShowOnlineTemplates(HWND)
 {
     if (!m_onlineDialog)
         m_onlineDialog = std::make_unique<CDlgOnlineProfile>();
+    m_onlineDialog->SetViewBlock(m_viewBlock);
     m_onlineDialog->SetPageAddress(OnlineTemplatesAddress());
-    return m_onlineDialog->Run(owner) == 1 ? 1 : 0;
+    return m_onlineDialog->Run() == 1 ? 1 : 0;
 }

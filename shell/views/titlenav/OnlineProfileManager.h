@@ -12,6 +12,7 @@
 #include "interfaces/DownloadEngine.h"
 #include "interfaces/EventSink.h"
 #include "interfaces/ProductInfo.h"
+#include "shell/dialogs/ViewBlock.h"
 
 class CDlgOnlineProfile;
 class CTotalProcessPosWnd;
@@ -58,8 +59,11 @@ public:
     bool FetchTemplate(int id, int expectedKB, const std::wstring& address, const std::wstring& pageAddress,
                        std::wstring& problem);
 
-    // The online template page, made on first use and kept; 1 when a template was installed.
+    // The online template page, made on first use and kept, modal over the main window; 1 when a
+    // template was installed.
     int ShowOnlineTemplates(HWND owner);
+    // What the skinned online page is made with (the skin, the settings, the texts).
+    void SetViewBlock(const SViewBlock& block) { m_viewBlock = block; }
     // The page's address: "OnlineTemplateUrl", else the installation's default.
     std::wstring OnlineTemplatesAddress() const;
 
@@ -83,4 +87,5 @@ private:
     IEventSink* m_sink = nullptr;
     CTotalProcessPosWnd* m_progress = nullptr;
     IProductInfo* m_product = nullptr;
+    SViewBlock m_viewBlock;
 };

@@ -49,6 +49,7 @@ void CreateDownloadProgress(const SViewBlock& block)
     window = std::make_unique<CTotalProcessPosWnd>();
     window->SetViewBlock(block);
     COnlineProfileManager::GetInstance()->SetProgressWindow(window.get());
+    COnlineProfileManager::GetInstance()->SetViewBlock(block);
 }
 
 INT_PTR RunTitleNavigation(const SViewBlock& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,

@@ -8,7 +8,9 @@
 #include "common/Helpers.h"
 #include "common/PictureHeader.h"
 #include "engine/titles/TemplateStore.h"
+#include "media/DialogFolders.h"
 #include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/titlenav/LinkList.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
@@ -73,6 +75,7 @@ BOOL CTitleNavigationDlg::OnInitDialog()
 void CTitleNavigationDlg::OnDestroy()
 {
     m_browser.Destroy();
+    nsTitleNav::ReleaseLinkList(LinkList());
     CSkinDialogInfoEx::OnDestroy();
 }
 
@@ -186,7 +189,12 @@ std::wstring CTitleNavigationDlg::ChoosePicture()
                                            OFN_OVERWRITEPROMPT,
                        kPictureFilter, m_hWnd);
     dialog.SetTitle(L"Select Background Image");
-    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
+    IAppSettings* settings = GetViewBlock().settings;
+    dialog.SetInitialFolder(nsMedia::DialogStartFolder(settings, nsMedia::EMediaFolder::Pictures));
+    if (dialog.DoModal() != IDOK)
+        return {};
+    nsMedia::RememberDialogFolder(settings, nsMedia::EMediaFolder::Pictures, dialog.GetPathNames());
+    return dialog.GetPathName();
 }
 
 void CTitleNavigationDlg::CreateCustomTitle(const std::wstring& picturePath)

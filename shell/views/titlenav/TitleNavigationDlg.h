@@ -81,7 +81,6 @@ private:
     void ChooseTemplate(int id);
     void ClearCustomTitle() { m_customTitle.reset(); }
     void GiveTitle(const SC_Title_Profile& title);
-    std::wstring ReadPageText(const std::wstring& address) const;
 
     IMediaEditor* m_editor = nullptr;
     nsStoryboard::CTiltleWnd* m_titleWindow = nullptr;
@@ -95,5 +94,6 @@ private:
     std::wstring m_targetAddress;
     std::wstring m_loadingPage;
     std::vector<std::wstring> m_listedLinks;
+    std::vector<nsWin::CBitmapHandle> m_rowThumbnails; // by link, none for titles not installed
     nsWin::CFontHandle m_listFont;
 };

@@ -1,92 +1,85 @@
 // The title navigation dialog's list of links: what the page offers, read from the page file
-// itself, and the titles already installed. A pick follows the row's link as a click on the page
-// would.
+// itself, and the titles already installed with their thumbnails. A pick follows the row's link
+// as a click on the page would.
 #include "shell/views/titlenav/TitleNavigationDlg.h"
-
-#include <shlwapi.h>
 
 #include <set>
 
-#include "common/TextDecode.h"
+#include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/titles/TemplateStore.h"
+#include "shell/views/titlenav/DlgOnlineProfile.h"
+#include "shell/views/titlenav/LinkList.h"
 #include "skin/BitmapListBox.h"
-#include "skin/SkinDialogControls.h"
 
 namespace {
 
-// A local page's path: a file:// address or a drive path; empty for anything else.
-std::wstring LocalPagePath(const std::wstring& address)
+// The thumbnails' box: the templates' 16:9 pictures at a size a row can hold.
+constexpr SIZE kThumbBox{80, 45};
+constexpr int kRowHeight = 54;
+
+// The title's own picture fitted into the thumbnail box, as a bitmap of its own.
+nsWin::CBitmapHandle MakeRowThumbnail(const std::wstring& path)
 {
-    if (_wcsnicmp(address.c_str(), L"file:", 5) == 0) {
-        wchar_t path[MAX_PATH * 4] = {};
-        DWORD length = static_cast<DWORD>(std::size(path));
-        return SUCCEEDED(::PathCreateFromUrlW(address.c_str(), path, &length, 0)) ? std::wstring(path) : std::wstring();
-    }
-    if (address.size() > 2 && address[1] == L':' && (address[2] == L'\\' || address[2] == L'/'))
-        return address;
-    return {};
+    CFrameCanvas canvas;
+    if (path.empty() || !BuildPictureCanvas(path, kThumbBox.cx, kThumbBox.cy, canvas))
+        return nsWin::CBitmapHandle();
+    const HDC screen = ::GetDC(nullptr);
+    nsWin::CBitmapHandle bitmap(::CreateCompatibleBitmap(screen, kThumbBox.cx, kThumbBox.cy));
+    ::ReleaseDC(nullptr, screen);
+    if (!bitmap.Get())
+        return bitmap;
+    nsWin::CMemoryDC target(canvas.DC());
+    nsWin::CScopedSelect select(target.Get(), bitmap.Get());
+    ::BitBlt(target.Get(), 0, 0, kThumbBox.cx, kThumbBox.cy, canvas.DC(), 0, 0, SRCCOPY);
+    return bitmap;
 }
 
 } // namespace
 
 nsSkin::CBitmapListBox* CTitleNavigationDlg::LinkList() const
 {
-    for (const auto& entry : GetListBoxes())
-        if (auto* list = dynamic_cast<nsSkin::CBitmapListBox*>(entry->window.get()))
-            return list;
-    return nullptr;
+    return nsTitleNav::FindLinkList(*this);
 }
 
-std::wstring CTitleNavigationDlg::ReadPageText(const std::wstring& address) const
-{
-    const std::wstring path = LocalPagePath(address);
-    if (path.empty())
-        return {};
-    std::string bytes;
-    if (nsWin::ReadFileBytes(path, 4u * 1024 * 1024, bytes) != nsWin::EFileBytesRead::Ok)
-        return {};
-    std::wstring text;
-    std::wstring problem;
-    if (!nsWin::DecodeTextBytes(bytes, nsWin::ETextBytes::Utf8, text, problem) &&
-        !nsWin::DecodeTextBytes(bytes, nsWin::ETextBytes::AnsiCodePage, text, problem))
-        return {};
-    return text;
-}
-
-// Rows a pointer can hit easily, in the skin's face.
 void CTitleNavigationDlg::StyleLinkList()
 {
     nsSkin::CBitmapListBox* list = LinkList();
     if (!list || !list->m_hWnd)
         return;
-    if (!m_listFont.Get())
-        m_listFont = nsWin::CFontHandle(::CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                                      DEFAULT_PITCH, L"DejaVu Sans"));
-    list->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_listFont.Get()), FALSE);
-    list->SendMessage(LB_SETITEMHEIGHT, 0, 28);
+    nsTitleNav::StyleLinkList(*list, m_listFont, kRowHeight);
+    list->SetRowPictures(kThumbBox, [this, list](int row) -> HBITMAP {
+        const LRESULT index = list->SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+        if (index < 0 || static_cast<size_t>(index) >= m_rowThumbnails.size())
+            return nullptr;
+        return m_rowThumbnails[static_cast<size_t>(index)].Get();
+    });
 }
 
 void CTitleNavigationDlg::FillLinkList()
 {
     m_listedLinks.clear();
+    m_rowThumbnails.clear();
     std::vector<std::wstring> rows;
     std::set<int> listed;
-    for (const auto& anchor : nsTitleNav::FindPageAnchors(ReadPageText(m_targetAddress))) {
+    for (const auto& anchor : nsTitleNav::FindPageAnchors(ReadLocalPage(m_targetAddress))) {
         nsTitleNav::SLink link;
         nsTitleNav::ParseLink(anchor.url, link);
         listed.insert(link.id);
         rows.push_back(anchor.text.empty() ? L"Title " + std::to_wstring(link.id) : anchor.text);
         m_listedLinks.push_back(anchor.url);
+        m_rowThumbnails.emplace_back();
     }
-    // The installed titles need no address: "BtnNext" finds them in the store.
+    // The installed titles need no address: "BtnNext" finds them in the store. They say that they
+    // are installed only beside the page's titles, which are not yet.
+    const bool besidePageTitles = !rows.empty();
     if (SC_Profile_Templates* store = SC_Profile_Templates::GetInstance()) {
         for (const auto& title : store->titles.titles) {
             if (!listed.insert(title.id).second)
                 continue;
             rows.push_back((title.description.empty() ? L"Title " + std::to_wstring(title.id) : title.description) +
-                           L"  (installed)");
+                           (besidePageTitles ? L"  (installed)" : L""));
             m_listedLinks.push_back(L"xtp://titleid=" + std::to_wstring(title.id) + L"|installed");
+            m_rowThumbnails.push_back(MakeRowThumbnail(title.thumbPath));
         }
     }
     nsSkin::CBitmapListBox* list = LinkList();

@@ -144,7 +144,21 @@ TEST(DefaultSkinViews, TheFolderListKeepsNonAnsiFoldersAndFollowsMouseAndKeyboar
     CWnd page;
     ASSERT_TRUE(page.CreateEx(0, nullptr, L"ListWnd", WS_POPUP | WS_VISIBLE, RECT{100, 60, 400, 460}, nullptr, 0));
     {
-        auto* list = new CListBoxST(&settings, &executive);
+        // A first start whose sample folder has gone from the disk since.
+        class CGoneSampleList final : public CListBoxST {
+        public:
+            CGoneSampleList(IAppSettings* settings, ICommandExecutive* executive, std::wstring gone)
+                : CListBoxST(settings, executive), m_gone(std::move(gone))
+            {
+            }
+
+        protected:
+            std::wstring SampleFolder() override { return m_gone; }
+
+        private:
+            std::wstring m_gone;
+        };
+        auto* list = new CGoneSampleList(&settings, &executive, folders.File(L"Sample Pictures"));
         ASSERT_TRUE(list->Create(entry.rect, &page, entry.params.c_str()));
         for (const auto& path : paths)
             list->AddFolder(path);

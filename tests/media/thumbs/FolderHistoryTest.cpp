@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GdiplusSession.h"
+
 #include <memory>
 
 using namespace thumbtest;
@@ -114,6 +116,40 @@ TEST_F(FolderHistory, WithoutAHistoryFileTheSampleFolderIsShownAndRemembered)
     EXPECT_EQ(list->GetCurSel(), 0);
     EXPECT_EQ(settings.values[L"LastFolder"], Folder(L"Sample Pictures"));
     EXPECT_EQ(list->LoadFolders(Ini()), E_POINTER);
+}
+
+// The sample row never opens an empty folder: it names the pictures the program ships (drawn by
+// the build) when the system has none, and without any sample pictures there is no row at all.
+class CShippedSampleList : public CListBoxST {
+public:
+    using CListBoxST::CListBoxST;
+    using CListBoxST::SampleFolder;
+};
+
+TEST_F(FolderHistory, TheSampleRowNamesPicturesThatExistOrIsLeftOut)
+{
+    CShippedSampleList shipped(&settings, &executive);
+    const std::wstring sample = shipped.SampleFolder();
+    ASSERT_FALSE(sample.empty());
+    EXPECT_EQ(L"Sample Pictures", sample.substr(sample.find_last_of(L'\\') + 1));
+    int pictures = 0;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((sample + L"\\*.jpg").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search) << sample;
+    do {
+        Gdiplus::Bitmap picture((sample + L"\\" + found.cFileName).c_str());
+        EXPECT_EQ(Gdiplus::Ok, picture.GetLastStatus()) << found.cFileName;
+        EXPECT_GE(picture.GetWidth(), 640u) << found.cFileName;
+        ++pictures;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    EXPECT_GE(pictures, 3);
+
+    auto none = std::make_unique<CTestFolderList>(&settings, &executive, L"");
+    ASSERT_TRUE(none->Create(RECT{0, 0, 200, 300}, &host, L""));
+    EXPECT_EQ(0, none->GetCount());
+    EXPECT_EQ(settings.values.end(), settings.values.find(L"LastFolder"));
+    none->DestroyWindow();
 }
 
 TEST_F(FolderHistory, MissingFoldersAreSkippedAndADuplicateEndsTheLoad)

@@ -3,6 +3,7 @@
 #include "tests/media/thumbs/ViewDoubles.h"
 
 #include "media/ImageThumbnailCtrl.h"
+#include "media/DialogFolders.h"
 
 #include "classlib/OleDragDrop.h"
 
@@ -15,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <memory>
+#include <string>
 
 using namespace thumbtest;
 
@@ -183,6 +187,103 @@ TEST_F(PictureStrip, ClickingTheImportItemOpensTheDialogAndAPictureDoesNot)
     EXPECT_EQ(strip->GetName(name, 32), S_OK);
     EXPECT_STREQ(name, L"ImageThumblist");
     EXPECT_EQ(strip->GetName(nullptr, 32), E_POINTER);
+}
+
+
+// After pictures are added the tiles close up from the first place: the first picture takes the
+// import tile's old place and the import tile follows the last picture on the same row.
+TEST_F(PictureStrip, TheImportTileFollowsThePicturesOnTheirRow)
+{
+    POINT first{};
+    strip->SendMessage(LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&first));
+    for (const wchar_t* name : {L"p1.png", L"p2.png", L"p3.png"})
+        ASSERT_TRUE(mediatest::WritePicture(pictures.File(name), L"image/png", 80, 45));
+    Drop({pictures.File(L"p3.png"), pictures.File(L"p2.png"), pictures.File(L"p1.png")});
+    ASSERT_EQ(4, strip->GetItemCount());
+    std::vector<POINT> at(4);
+    for (int item = 0; item < 4; ++item)
+        strip->SendMessage(LVM_GETITEMPOSITION, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&at[item]));
+    EXPECT_EQ(first.x, at[0].x);
+    EXPECT_EQ(first.y, at[0].y);
+    for (int item = 1; item < 4; ++item) {
+        EXPECT_EQ(at[0].y, at[item].y) << "item " << item << " on the first row";
+        EXPECT_GT(at[item].x, at[item - 1].x) << "item " << item;
+    }
+    EXPECT_EQ(3, strip->GetImportItem());
+}
+
+// The strip's own file dialog, shown for real: it opens where the user took pictures from last
+// time, else in the user's Pictures folder, and remembers the folder of the choice.
+class CDialogStrip : public CImageThumbnailCtrl {
+public:
+    using CImageThumbnailCtrl::CImageThumbnailCtrl;
+    using CImageThumbnailCtrl::ChooseFiles;
+};
+
+std::wstring g_dialogFolder;
+std::wstring g_typedName;
+
+// Inside the dialog's own loop: reads the folder it shows, then types a name or cancels.
+void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM found) -> BOOL {
+        wchar_t title[64] = {};
+        GetWindowTextW(window, title, 64);
+        if (IsWindowVisible(window) && lstrcmpW(title, L"Select Files") == 0) {
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog)
+        return;
+    KillTimer(nullptr, timer);
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    g_dialogFolder = folder;
+    if (g_typedName.empty()) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(g_typedName.c_str()));
+    SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(g_typedName.c_str()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+std::wstring WithoutSlash(std::wstring path)
+{
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/'))
+        path.pop_back();
+    return path;
+}
+
+TEST_F(PictureStrip, TheFileDialogStartsInTheUsersPicturesOrTheLastFolder)
+{
+    CDialogStrip real(&settings);
+    ASSERT_TRUE(real.Create(RECT{0, 0, 300, 200}, L"", &host));
+    ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"shot.png"), L"image/png", 32, 32));
+    std::vector<std::wstring> paths;
+
+    // Never used: the user's Pictures folder, not the program's current folder.
+    settings.values.erase(L"LastMediaFolder");
+    g_typedName.clear();
+    SetTimer(nullptr, 0, 100, AnswerFileDialog);
+    EXPECT_FALSE(real.ChooseFiles(paths));
+    const std::wstring myPictures = nsMedia::UserMediaFolder(nsMedia::EMediaFolder::Pictures);
+    ASSERT_FALSE(myPictures.empty());
+    EXPECT_EQ(0, lstrcmpiW(WithoutSlash(myPictures).c_str(), WithoutSlash(g_dialogFolder).c_str())) << g_dialogFolder;
+
+    // The folder used last; a file chosen in another folder becomes the next start.
+    settings.values[L"LastMediaFolder"] = WithoutSlash(skin.Path());
+    g_typedName = pictures.File(L"shot.png");
+    SetTimer(nullptr, 0, 100, AnswerFileDialog);
+    ASSERT_TRUE(real.ChooseFiles(paths));
+    EXPECT_EQ(0, lstrcmpiW(WithoutSlash(skin.Path()).c_str(), WithoutSlash(g_dialogFolder).c_str())) << g_dialogFolder;
+    ASSERT_EQ(1u, paths.size());
+    EXPECT_EQ(0, lstrcmpiW(pictures.File(L"shot.png").c_str(), paths[0].c_str()));
+    EXPECT_EQ(WithoutSlash(pictures.Path()), settings.values[L"LastMediaFolder"]);
+    real.DestroyWindow();
 }
 
 } // namespace

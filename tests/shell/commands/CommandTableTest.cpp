@@ -3,6 +3,8 @@
 // and what the table holds afterwards.
 #include <gtest/gtest.h>
 
+#include "media/DialogFolders.h"
+
 #include <functional>
 
 #include "tests/shell/commands/CommandTestDoubles.h"
@@ -163,9 +165,17 @@ std::vector<SCase> Cases()
              ASSERT_EQ(1u, b.windows.choices.size());
              EXPECT_EQ(CUIMainCommands::kImportDialogFlags, b.windows.choices[0].flags);
              EXPECT_EQ(ImportFilterText(), b.windows.choices[0].filter);
+             // Never used before: the user's Pictures, not the program folder; then the folder used.
+             EXPECT_EQ(nsMedia::UserMediaFolder(nsMedia::EMediaFolder::Pictures), b.windows.choices[0].initialFolder);
+             EXPECT_EQ(picture.substr(0, picture.find_last_of(L'\\')), b.settings.values[L"LastMediaFolder"]);
          }},
         {"add music", L"BtnAddMusic", [](SHandlerBench& b) { b.windows.chosenFiles = {song, song}; }, nullptr, S_OK,
-         {L"ChooseFiles(Select Files)", L"AddMusic(" + song + L")", L"AddMusic(" + song + L")"}, {}, nullptr},
+         {L"ChooseFiles(Select Files)", L"AddMusic(" + song + L")", L"AddMusic(" + song + L")"}, {},
+         [](SHandlerBench& b) {
+             ASSERT_EQ(1u, b.windows.choices.size());
+             EXPECT_EQ(nsMedia::UserMediaFolder(nsMedia::EMediaFolder::Music), b.windows.choices[0].initialFolder);
+             EXPECT_EQ(song.substr(0, song.find_last_of(L'\\')), b.settings.values[L"LastMusicFolder"]);
+         }},
         {"clear", L"BtnClear", nullptr, nullptr, S_OK, {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic"},
          {L"BtnStart"}, [](SHandlerBench& b) { EXPECT_EQ(0, b.executive.IsEnabled(L"BtnStart")); }},
         {"delete the selected title card, the last item", L"BtnDelete",

@@ -80,6 +80,14 @@ protected:
     }
     void TearDown() override { SetCurrentDirectoryW(previousFolder.c_str()); }
 
+    // The media dialogs open in the folder used last: this test's folder.
+    void UsedLast(SHandlerBench& bench)
+    {
+        std::wstring path = folder.Path();
+        path.pop_back();
+        bench.settings.values[L"LastMediaFolder"] = path;
+        bench.settings.values[L"LastMusicFolder"] = path;
+    }
     std::wstring Make(const std::wstring& name)
     {
         const std::wstring path = folder.File(name);
@@ -102,6 +110,7 @@ TEST_F(FileDialogCommandTest, ImportingALongMultiSelectionBringsInEveryFile)
         expected.push_back(Make(name));
     }
     SHandlerBench bench(&windows);
+    UsedLast(bench);
     bench.Register();
     windows.menuAnswer = CUIMainCommands::kImportFilesCommand;
     std::thread user([] { SelectAllAndAccept(L"Select Files"); });
@@ -120,6 +129,7 @@ TEST_F(FileDialogCommandTest, AddingSeveralFilesAtOnceSendsPicturesAndVideosToTh
     const std::wstring song = Make(L"song.mp3");
     const std::wstring video = Make(L"waves.mp4");
     SHandlerBench bench(&windows);
+    UsedLast(bench);
     std::thread user([] { TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"song.mp3\" \"waves.mp4\""); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
     user.join();
@@ -148,6 +158,7 @@ TEST_P(ProjectDialogTest, SavedUnderTheProjectRuleAndOpenedBackThroughTheOpenDia
     storyboard.AddMusicFiles({song});
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
+    UsedLast(bench);
 
     std::thread saver([&] { TypeAndAccept(L"Save Project", GetParam().typed); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
@@ -183,6 +194,7 @@ TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
     storyboard.AddMusicFiles({Make(L"song.mp3")});
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
+    UsedLast(bench);
     for (const wchar_t* command : {L"BtnSaveProject", L"BtnOpenProject"}) {
         std::thread user([&] {
             const wchar_t* title = lstrcmpW(command, L"BtnSaveProject") == 0 ? L"Save Project" : L"Open Project file";

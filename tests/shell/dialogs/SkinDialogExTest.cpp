@@ -2,6 +2,7 @@
 // name reach the controls of that name, the dialog's own commands, the hosted views.
 #include <gtest/gtest.h>
 
+#include "shell/dialogs/DialogPlacement.h"
 #include "shell/dialogs/SkinDialogInfo.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"
@@ -168,5 +169,48 @@ INSTANTIATE_TEST_SUITE_P(Texts, HexColourTest,
                                          SHexColour{L"0X102030", RGB(0x10, 0x20, 0x30)},
                                          SHexColour{L"FF", RGB(255, 0, 0)}, SHexColour{L"12345", RGB(0x12, 0x34, 0x50)},
                                          SHexColour{L"", 0}, SHexColour{L"0x", 0}));
+
+
+struct SCentreCase {
+    SIZE size;
+    RECT owner;
+    RECT work;
+    POINT expected;
+};
+
+class CentredPositionTest : public testing::TestWithParam<SCentreCase> {};
+
+TEST_P(CentredPositionTest, OverTheOwnerAndInsideTheWorkArea)
+{
+    const SCentreCase& c = GetParam();
+    const POINT at = nsDialogs::CentredPosition(c.size, c.owner, c.work);
+    EXPECT_EQ(c.expected.x, at.x);
+    EXPECT_EQ(c.expected.y, at.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CentredPositionTest,
+    testing::Values(SCentreCase{{780, 560}, {0, 0, 1050, 670}, {0, 0, 1280, 1024}, {135, 55}},     // over the owner
+                    SCentreCase{{780, 560}, {}, {0, 0, 1280, 1024}, {250, 232}},                   // no owner: the screen
+                    SCentreCase{{780, 560}, {900, 700, 1300, 1000}, {0, 0, 1280, 1024}, {500, 464}}, // kept on screen
+                    SCentreCase{{1400, 1100}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}, {0, 0}}));   // too large: top-left
+
+// A dialog asked to open centred does so over its owner, as every dialog of the program does.
+TEST_F(SkinDialogExTest, ADialogCentredOverItsOwnerOpensInItsMiddle)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_POPUP | WS_VISIBLE, RECT{40, 30, 1240, 830}, nullptr, 0));
+    CTestDialog centred;
+    centred.SetViewBlock(SViewBlock{&executive, nullptr, &settings, nullptr});
+    centred.SetSkinName(L"MainDlg");
+    centred.SetCentredOverOwner(true);
+    ASSERT_TRUE(centred.CDialog::Create(CSkinDialogEx::kPopupTemplate, &owner));
+    const RECT window = centred.GetWindowRect();
+    EXPECT_GT(window.right - window.left, 0);
+    EXPECT_NEAR(640, (window.left + window.right) / 2, 1);
+    EXPECT_NEAR(430, (window.top + window.bottom) / 2, 1);
+    centred.DestroyWindow();
+    owner.DestroyWindow();
+}
 
 } // namespace

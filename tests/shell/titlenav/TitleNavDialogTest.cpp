@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "common/Com.h"
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
+#include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/titles/TemplateStore.h"
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
@@ -169,6 +172,87 @@ TEST_F(TitleNavDialog, WithoutAPageTheListOffersThePagesLinksAndTheInstalledTitl
     RedrawWindow(dialog.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     testwin::PumpPending();
     EXPECT_TRUE(titlenavtest::SaveScreenPng(dialog.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-dialog.png")));
+}
+
+namespace {
+
+// The mean red, green and blue of width x height pixels given as 0x00RRGGBB.
+template <class PixelAt>
+std::array<double, 3> MeanColour(int width, int height, PixelAt pixelAt)
+{
+    std::array<double, 3> sum{};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const DWORD pixel = pixelAt(x, y);
+            sum[0] += (pixel >> 16) & 0xFF;
+            sum[1] += (pixel >> 8) & 0xFF;
+            sum[2] += pixel & 0xFF;
+        }
+    for (double& channel : sum)
+        channel /= static_cast<double>(width) * height;
+    return sum;
+}
+
+// The mean colour of a client rectangle as the window shows it.
+std::array<double, 3> MeanWindowColour(HWND window, const RECT& area)
+{
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    nsWin::CDibSection pixels(width, height);
+    nsWin::CMemoryDC memory;
+    {
+        nsWin::CScopedSelect select(memory.Get(), pixels.Get());
+        const HDC dc = GetDC(window);
+        BitBlt(memory.Get(), 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
+        ReleaseDC(window, dc);
+    }
+    return MeanColour(width, height, [&](int x, int y) { return pixels.Pixel(x, y); });
+}
+
+// The mean colour of a picture file fitted into width x height, as the list draws it.
+std::array<double, 3> MeanPictureColour(const std::wstring& path, int width, int height)
+{
+    CFrameCanvas canvas;
+    if (!BuildPictureCanvas(path, width, height, canvas))
+        return {};
+    return MeanColour(width, height, [&](int x, int y) { return canvas.Pixel(x, y) & 0x00FFFFFF; });
+}
+
+} // namespace
+
+// Every installed title shows its own picture in its row, and no row carries a word every row
+// would carry ("(installed)" when nothing but installed titles is listed).
+TEST_F(TitleNavDialog, InstalledTitlesShowTheirThumbnailsAndNoWordEveryRowHas)
+{
+    ASSERT_TRUE(Open());
+    nsSkin::CBitmapListBox* list = dialog.LinkList();
+    ASSERT_NE(nullptr, list);
+    const auto& titles = SC_Profile_Templates::GetInstance()->titles.titles;
+    ASSERT_FALSE(titles.empty());
+    const LRESULT count = list->SendMessage(LB_GETCOUNT, 0, 0);
+    ASSERT_EQ(static_cast<LRESULT>(titles.size()), count);
+    RedrawWindow(dialog.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testwin::PumpPending();
+    const RECT client = list->GetClientRect();
+    int compared = 0;
+    for (LRESULT row = 0; row < count; ++row) {
+        const std::wstring text = list->GetText(static_cast<int>(row));
+        EXPECT_EQ(std::wstring::npos, text.find(L"installed")) << text;
+        const auto title = std::find_if(titles.begin(), titles.end(),
+                                        [&](const SC_Title_Profile& t) { return t.description == text; });
+        ASSERT_NE(titles.end(), title) << text;
+        const RECT box = list->RowPictureRect(static_cast<int>(row));
+        ASSERT_GE(box.right - box.left, 64) << "a thumbnail a user can recognise";
+        if (box.bottom > client.bottom || GetFileAttributesW(title->thumbPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+            continue; // scrolled out of sight, or a title (of another test) without a picture
+        const auto shown = MeanWindowColour(list->m_hWnd, box);
+        const auto expected = MeanPictureColour(title->thumbPath, box.right - box.left, box.bottom - box.top);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(expected[channel], shown[channel], 10.0) << text << " channel " << channel;
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
+    EXPECT_TRUE(titlenavtest::SaveScreenPng(dialog.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-titles.png")));
 }
 
 TEST_F(TitleNavDialog, NextDownloadsAMissingTemplateAndInstallsIt)

@@ -119,8 +119,17 @@ TEST(TitleNavProgram, GetMoreTitlesInstallsADownloadedTitleAndThePageListsItsGro
     HWND online = sessiontest::WaitForProcessWindow(run.ProcessId(), nullptr, L"Online Templates", 15000);
     ASSERT_NE(nullptr, online) << "the online template page";
     Sleep(1000);
-    HWND links = GetDlgItem(online, 1002);
+    HWND links = FindWindowExW(online, nullptr, L"ListBox", nullptr);
     ASSERT_TRUE(links && IsWindowVisible(links)) << "the page's template links";
+    // The skin's window at the size of its list, centred over the main window.
+    RECT pageRect{};
+    RECT owner{};
+    GetWindowRect(online, &pageRect);
+    GetWindowRect(main, &owner);
+    EXPECT_EQ(600, pageRect.right - pageRect.left);
+    EXPECT_EQ(440, pageRect.bottom - pageRect.top);
+    EXPECT_NEAR((owner.left + owner.right) / 2, (pageRect.left + pageRect.right) / 2, 1);
+    EXPECT_NEAR((owner.top + owner.bottom) / 2, (pageRect.top + pageRect.bottom) / 2, 1);
     RECT row{};
     GetWindowRect(links, &row);
     programtest::DoubleClickAt(POINT{row.left + 40, row.top + 8});

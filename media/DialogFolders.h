@@ -1,0 +1,21 @@
+// Where the file dialogs for media start: the folder the user took files from last time, else
+// the user's own Pictures or Music folder, never the program folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "interfaces/AppSettings.h"
+
+namespace nsMedia {
+
+enum class EMediaFolder { Pictures, Music };
+
+// The user's own folder of that kind (made when missing); empty when the system has none.
+std::wstring UserMediaFolder(EMediaFolder kind);
+// The remembered folder of that kind when it still exists, else the user's folder.
+std::wstring DialogStartFolder(IAppSettings* settings, EMediaFolder kind);
+// Remembers the folder of the first chosen file for the next dialog of that kind.
+void RememberDialogFolder(IAppSettings* settings, EMediaFolder kind, const std::vector<std::wstring>& chosen);
+
+} // namespace nsMedia
