@@ -39,7 +39,10 @@ std::wstring ShotPath(const std::wstring& name)
             path += L'\\';
         return path + name;
     }
-    return ProgramFolder() + name;
+    // Beside the test data, which the shipped program folder leaves out.
+    const std::wstring shots = ProgramFolder() + L"testdata\\";
+    CreateDirectoryW(shots.c_str(), nullptr);
+    return shots + name;
 }
 
 bool SaveWindowShot(HWND window, const std::wstring& path)

@@ -8,7 +8,8 @@
 
 namespace testsupport {
 
-// Where pictures go: the folder VOSTREL_SHOTS names when set, else the program folder.
+// Where pictures go: the folder VOSTREL_SHOTS names when set, else the test data folder beside the
+// program (never the shipped program folder).
 std::wstring ShotPath(const std::wstring& name);
 // What the window's client area shows (children included) as a PNG.
 bool SaveWindowShot(HWND window, const std::wstring& path);
