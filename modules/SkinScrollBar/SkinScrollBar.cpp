@@ -229,6 +229,9 @@ LRESULT CALLBACK ScrollBarSubclass(HWND window, UINT message, WPARAM wParam, LPA
         return result;
     }
     switch (message) {
+    // A list view has the system redraw its bar while it paints, even when nothing about the bar
+    // changed: after painting the skin's look goes over it again.
+    case WM_PAINT:
     case WM_NCPAINT:
     case WM_NCACTIVATE:
     case WM_SIZE:
