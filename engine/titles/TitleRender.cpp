@@ -71,43 +71,85 @@ void DrawTitleImageItem(Gdiplus::Graphics& graphics, const SC_Title_Image& image
                        static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight()), Gdiplus::UnitPixel, &edges);
 }
 
-void DrawTitleTextItem(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy)
+namespace {
+
+// A text element as it is drawn at a time t: its font (a zoomed one for style 1) and place.
+struct SPlacedTitleText {
+    STitleFont font;
+    std::unique_ptr<Gdiplus::Font> zoomed;
+    STitleTextPlacement place;
+    Gdiplus::SizeF measured{0, 0};
+
+    const Gdiplus::Font* DrawFont() const { return zoomed ? zoomed.get() : font.font.get(); }
+};
+
+// False when nothing of the element is drawn at t.
+bool PlaceTitleTextAt(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy,
+                      const Gdiplus::StringFormat& format, SPlacedTitleText& placed)
 {
     if (text.style < 0 || text.style >= kTitleStyleCount || text.content.empty())
-        return;
-    const STitleFont font = MakeTitleFont(ParseTitleFontSpec(text.font));
-    if (!font.font)
-        return;
-    const Gdiplus::StringFormat format(0, LANG_NEUTRAL);
-    Gdiplus::SizeF measured(0, 0);
+        return false;
+    placed.font = MakeTitleFont(ParseTitleFontSpec(text.font));
+    if (!placed.font.font)
+        return false;
     if (TitleStyleNeedsMeasure(text.style))
-        measured = MeasureTitleText(graphics, text, *font.font, format);
-    const STitleTextPlacement place =
-        PlaceTitleText(text.style, text.start, text.stop, timeMs, static_cast<float>(text.location.left),
-                       static_cast<float>(text.location.top), cx, cy, measured.Width, measured.Height);
-    if (!place.draw)
-        return;
-
+        placed.measured = MeasureTitleText(graphics, text, *placed.font.font, format);
+    placed.place = PlaceTitleText(text.style, text.start, text.stop, timeMs, static_cast<float>(text.location.left),
+                                  static_cast<float>(text.location.top), cx, cy, placed.measured.Width,
+                                  placed.measured.Height);
+    if (!placed.place.draw)
+        return false;
     // Zooming (style 1) draws with a regular font of the same family, growing from size 0;
     // a font of size 0 cannot be made, so the first frame stays empty.
-    std::unique_ptr<Gdiplus::Font> zoomed;
-    const Gdiplus::Font* drawFont = font.font.get();
     if (text.style == 1) {
-        zoomed = font.family->MakeFont(font.font->GetSize() * place.fontScale, Gdiplus::FontStyleRegular);
-        if (!zoomed)
-            return;
-        drawFont = zoomed.get();
+        placed.zoomed = placed.font.family->MakeFont(placed.font.font->GetSize() * placed.place.fontScale,
+                                                     Gdiplus::FontStyleRegular);
+        if (!placed.zoomed)
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+void DrawTitleTextItem(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy)
+{
+    const Gdiplus::StringFormat format(0, LANG_NEUTRAL);
+    SPlacedTitleText placed;
+    if (!PlaceTitleTextAt(graphics, text, timeMs, cx, cy, format, placed))
+        return;
+    const STitleTextPlacement& place = placed.place;
     const Gdiplus::SolidBrush brush(BrushColor(text.color, place.alpha));
     const CGraphicsStateScope state(graphics);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
     const INT length = static_cast<INT>(text.content.size());
     if (place.inRectangle) {
         const Gdiplus::RectF layout(place.x, place.y, place.width, place.height);
-        graphics.DrawString(text.content.c_str(), length, drawFont, layout, &format, &brush);
+        graphics.DrawString(text.content.c_str(), length, placed.DrawFont(), layout, &format, &brush);
     } else {
-        graphics.DrawString(text.content.c_str(), length, drawFont, Gdiplus::PointF(place.x, place.y), &format, &brush);
+        graphics.DrawString(text.content.c_str(), length, placed.DrawFont(), Gdiplus::PointF(place.x, place.y), &format,
+                            &brush);
     }
+}
+
+Gdiplus::RectF TitleTextBoxAt(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy)
+{
+    const Gdiplus::StringFormat format(0, LANG_NEUTRAL);
+    SPlacedTitleText placed;
+    if (!IsVisibleAt(text, timeMs) || !PlaceTitleTextAt(graphics, text, timeMs, cx, cy, format, placed))
+        return Gdiplus::RectF();
+    const STitleTextPlacement& place = placed.place;
+    Gdiplus::RectF box;
+    const INT length = static_cast<INT>(text.content.size());
+    if (place.inRectangle) {
+        // The text takes the measured size inside its layout rectangle, which may be wider.
+        const Gdiplus::RectF layout(place.x, place.y, place.width, place.height);
+        graphics.MeasureString(text.content.c_str(), length, placed.DrawFont(), layout, &format, &box);
+    } else {
+        graphics.MeasureString(text.content.c_str(), length, placed.DrawFont(), Gdiplus::PointF(place.x, place.y),
+                               &format, &box);
+    }
+    return box;
 }
 
 void DrawTitleElements(Gdiplus::Graphics& graphics, const SC_Title_Profile& title, int timeMs)

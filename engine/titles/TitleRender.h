@@ -32,6 +32,9 @@ void DrawTitleElements(Gdiplus::Graphics& graphics, const SC_Title_Profile& titl
 void DrawTitleImageItem(Gdiplus::Graphics& graphics, const SC_Title_Image& image);
 // One text element at time t in a title of cx x cy pixels.
 void DrawTitleTextItem(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy);
+// The box a text element takes when drawn at time t in a title of cx x cy pixels, as GDI+
+// measures it; empty when nothing of it is drawn then.
+Gdiplus::RectF TitleTextBoxAt(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy);
 // The clip builder's name for the same drawing.
 inline void DrawTitleTextItemForClip(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy)
 {

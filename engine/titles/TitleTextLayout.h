@@ -26,3 +26,6 @@ STitleTextPlacement PlaceTitleText(int style, int start, int stop, int t, float 
 // Frames of a title clip: numbered from 1, at t = 0, 40, 80, ... while t <= total time.
 inline int TitleFrameCount(int totalTimeMs) { return totalTimeMs < 0 ? 0 : totalTimeMs / kTitleFrameMs + 1; }
 inline int TitleFrameTime(int frameNumber) { return (frameNumber - 1) * kTitleFrameMs; }
+// The moment a title's thumbnail (and the title card) shows: 60 % of the title, where most texts
+// have arrived, on the frame clock.
+inline int TitleThumbnailTime(int totalTimeMs) { return totalTimeMs * 3 / 5 / kTitleFrameMs * kTitleFrameMs; }

@@ -201,21 +201,27 @@ LRESULT CALLBACK ScrollBarSubclass(HWND window, UINT message, WPARAM wParam, LPA
                        (wParam == HTVSCROLL || wParam == HTHSCROLL);
     if (onBar)
         state->tracking = TRUE;
+    // The system draws its own hover look on a bar as the mouse moves over it and when it leaves
+    // the frame: the skin's look goes over it once the default handling is done.
+    bool hoverChanged = false;
     if (message == WM_NCMOUSEMOVE) {
         const BOOL hot = wParam == HTVSCROLL || wParam == HTHSCROLL;
-        if (hot != state->hot) {
-            state->hot = hot;
-            PaintOverlay(window);
-        }
-    } else if (message == WM_MOUSEMOVE && state->hot) {
+        hoverChanged = hot || hot != state->hot;
+        state->hot = hot;
+    } else if (message == WM_NCMOUSELEAVE || (message == WM_MOUSEMOVE && state->hot)) {
+        hoverChanged = true;
         state->hot = FALSE;
-        PaintOverlay(window);
     }
     const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
     // The window's own handler may have released its bars (a control does so at WM_DESTROY):
     // the state read before the call is gone then.
     if (!IsWindow(window) || !(state = StateOf(window)))
         return result;
+    if (hoverChanged) {
+        ScrollStateChanged(window, *state);
+        PaintOverlay(window);
+        return result;
+    }
     if (onBar) {
         state->tracking = FALSE;
         ScrollStateChanged(window, *state);
@@ -223,6 +229,9 @@ LRESULT CALLBACK ScrollBarSubclass(HWND window, UINT message, WPARAM wParam, LPA
         return result;
     }
     switch (message) {
+    // A list view has the system redraw its bar while it paints, even when nothing about the bar
+    // changed: after painting the skin's look goes over it again.
+    case WM_PAINT:
     case WM_NCPAINT:
     case WM_NCACTIVATE:
     case WM_SIZE:

@@ -30,6 +30,15 @@ inline void SendMouseAt(POINT screen, std::initializer_list<DWORD> buttons)
 
 inline void SendMouse(DWORD flags, POINT screen) { SendMouseAt(screen, {flags}); }
 
+// True while the system still waits to tell the window that the mouse left its frame (it redraws
+// the window's scroll bars then).
+inline bool TracksNonClientLeave(HWND window)
+{
+    TRACKMOUSEEVENT query{sizeof(query), TME_QUERY};
+    return TrackMouseEvent(&query) && query.hwndTrack == window && (query.dwFlags & TME_NONCLIENT) &&
+           (query.dwFlags & TME_LEAVE);
+}
+
 // Typed characters as the keyboard gives them, one key press and release each, a little apart.
 inline void SendTypedText(const std::wstring& text)
 {

@@ -19,19 +19,13 @@ namespace {
 
 constexpr int kThumbWidth = 160;
 
-// A frame where most texts have arrived: 60 % of the title, on the frame clock.
-int ThumbnailTime(const SC_Title_Profile& title)
-{
-    return title.totalTimeMs * 3 / 5 / kTitleFrameMs * kTitleFrameMs;
-}
-
 int RenderThumbnails(const SC_Profile_Templates& store, const std::wstring& templateFolder)
 {
     int failures = 0;
     const std::wstring folder = nsWin::JoinPath(templateFolder, store.titles.description);
     for (const SC_Title_Profile& title : store.titles.titles) {
         const std::wstring path = nsWin::JoinPath(folder, nsWin::FileNameOf(title.thumbPath));
-        const std::unique_ptr<Gdiplus::Bitmap> frame = RenderTitleFrameAt(title, ThumbnailTime(title));
+        const std::unique_ptr<Gdiplus::Bitmap> frame = RenderTitleFrameAt(title, TitleThumbnailTime(title.totalTimeMs));
         bool saved = false;
         if (frame && !title.thumbPath.empty()) {
             const int height = kThumbWidth * title.height / std::max(title.width, 1);

@@ -61,6 +61,13 @@ public:
     static HFONT CreateFontFromSpec(const std::wstring& spec);
     // The cell of an item in client coordinates (scrolled), for tests and keyboard scrolling.
     RECT ItemRect(int index) const;
+    // One line of a cell's name under its picture, in client coordinates.
+    struct LabelLine {
+        std::wstring text;
+        RECT rect{};
+    };
+    // The lines of an item's name of the selected group as they are drawn.
+    std::vector<LabelLine> ItemLabelLines(int index) const;
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -94,6 +101,8 @@ private:
     void DrawProfileItem(HDC dc, int index);
     void DrawBorder(HDC dc);
     void DrawLabel(HDC dc, HFONT font, const std::wstring& text, RECT rect, UINT format, bool highlighted);
+    std::vector<LabelLine> LayOutLabel(HDC dc, const std::wstring& text, const RECT& label) const;
+    RECT LabelRect(const RECT& cell) const;
     std::wstring Translate(const std::wstring& text) const;
 
     // Scrolling.

@@ -6,6 +6,9 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
+
+#include "common/CaptionLines.h"
 #include "interfaces/LanguageManager.h"
 #include "media/OffscreenDC.h"
 #include "shell/views/profiles/IconManager.h"
@@ -142,9 +145,51 @@ void CProfilePopup::DrawProfileItem(HDC dc, int index)
         graphics.DrawImage(picture, static_cast<INT>(cell.left), static_cast<INT>(cell.top), m_look.itemWidth,
                            m_look.iconHeight);
     }
-    const RECT label{cell.left, cell.top + m_look.iconHeight, cell.right, cell.bottom};
     SetBkMode(dc, TRANSPARENT);
-    DrawLabel(dc, m_listFont, Translate(item.name), label, DT_CENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, hovered);
+    for (const LabelLine& line : LayOutLabel(dc, Translate(item.name), LabelRect(cell)))
+        DrawLabel(dc, m_listFont, line.text, line.rect, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX, hovered);
+}
+
+std::vector<CProfilePopup::LabelLine> CProfilePopup::ItemLabelLines(int index) const
+{
+    const SProfileGroup* group = SelectedGroup();
+    if (!group || index < 0 || index >= static_cast<int>(group->items.size()) || !m_hWnd)
+        return {};
+    HDC dc = ::GetDC(m_hWnd);
+    std::vector<LabelLine> lines = LayOutLabel(dc, Translate(group->items[static_cast<size_t>(index)].name),
+                                               LabelRect(ItemRect(index)));
+    ::ReleaseDC(m_hWnd, dc);
+    return lines;
+}
+
+RECT CProfilePopup::LabelRect(const RECT& cell) const
+{
+    return RECT{cell.left, cell.top + m_look.iconHeight, cell.right, cell.bottom};
+}
+
+std::vector<CProfilePopup::LabelLine> CProfilePopup::LayOutLabel(HDC dc, const std::wstring& text, const RECT& label) const
+{
+    // A long name ("Set-top Box (MPEG-TS)") goes on as many lines as the label holds, broken at
+    // spaces, rather than ending in an ellipsis on the first.
+    HGDIOBJ old = SelectObject(dc, m_listFont ? static_cast<HGDIOBJ>(m_listFont) : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight));
+    const size_t fitting = static_cast<size_t>(std::max(1, static_cast<int>((label.bottom - label.top) / lineHeight)));
+    const nsWin::TextMeasure measure = [dc](const std::wstring& part) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, part.c_str(), static_cast<int>(part.size()), &size);
+        return static_cast<float>(size.cx);
+    };
+    const std::vector<std::wstring> lines =
+        nsWin::CaptionLines(text, static_cast<float>(label.right - label.left), fitting, measure);
+    SelectObject(dc, old);
+    std::vector<LabelLine> laid;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int top = static_cast<int>(label.top) + static_cast<int>(i) * lineHeight;
+        laid.push_back({lines[i], RECT{label.left, top, label.right, top + lineHeight}});
+    }
+    return laid;
 }
 
 void CProfilePopup::DrawBorder(HDC dc)

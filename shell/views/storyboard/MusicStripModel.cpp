@@ -99,6 +99,13 @@ bool CMusicStripModel::ScrollTo(int position)
     return true;
 }
 
+void CMusicStripModel::Resize(int width)
+{
+    m_pageWidth = m_clientWidth = width;
+    if (m_scrollPos > ScrollLimit())
+        ScrollTo(ScrollLimit());
+}
+
 bool CMusicStripModel::OnHScroll(int code, int thumb)
 {
     if (thumb < 0)

@@ -22,6 +22,8 @@ public:
     void SetTemplate(const RECT& blockTemplate) { m_template = blockTemplate; }
     void SetPageWidth(int width) { m_pageWidth = m_clientWidth = width; }
     void SetClientWidth(int width) { m_clientWidth = width; }
+    // A new strip width: the page follows it, and a position past the new end comes back.
+    void Resize(int width);
 
     void AddFile(const std::wstring& path);
     void AddFiles(const std::vector<std::wstring>& paths);

@@ -188,6 +188,16 @@ void CSkinMusicListCtrl::OnHScroll(UINT code, UINT position, HWND)
     Repaint();
 }
 
+void CSkinMusicListCtrl::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0)
+        return;
+    m_model.Resize(cx);
+    UpdateScrollBar();
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
 void CSkinMusicListCtrl::OnLButtonDown(UINT, POINT)
 {
     ::SetFocus(m_hWnd);

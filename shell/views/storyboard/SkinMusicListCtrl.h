@@ -53,6 +53,7 @@ protected:
     void OnPaint() override;
     void OnDropFiles(HDROP drop) override;
     void OnHScroll(UINT code, UINT position, HWND scrollBar) override;
+    void OnSize(UINT type, int cx, int cy) override;
     void OnLButtonDown(UINT flags, POINT point) override;
     void OnLButtonUp(UINT flags, POINT point) override;
     void OnRButtonDown(UINT flags, POINT point) override;

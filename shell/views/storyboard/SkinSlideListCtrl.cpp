@@ -424,6 +424,18 @@ void CSkinSlideListCtrl::OnHScroll(UINT code, UINT position, HWND)
     Repaint();
 }
 
+void CSkinSlideListCtrl::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0)
+        return;
+    // The slots were laid out for the first width: a wider strip (a maximised window) shows
+    // empty slots to its end.
+    m_model.FitWidth(cx);
+    UpdateScrollBar();
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
 void CSkinSlideListCtrl::OnLButtonDown(UINT, POINT)
 {
     ::SetFocus(m_hWnd);

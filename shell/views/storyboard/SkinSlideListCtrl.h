@@ -63,6 +63,7 @@ protected:
     void OnPaint() override;
     void OnDropFiles(HDROP drop) override;
     void OnHScroll(UINT code, UINT position, HWND scrollBar) override;
+    void OnSize(UINT type, int cx, int cy) override;
     void OnLButtonDown(UINT flags, POINT point) override;
     void OnLButtonUp(UINT flags, POINT point) override;
     void OnLButtonDblClk(UINT flags, POINT point) override;

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "classlib/OleDragDrop.h"
+#include "common/CaptionLines.h"
 #include "engine/titles/TemplateStore.h"
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/SkinScrollBar.h"
 #include "media/DropFile.h"
-#include "shell/views/storyboard/CaptionLines.h"
 #include "shell/views/storyboard/StripScroll.h"
 #include "skin/SkinValues.h"
 
@@ -266,7 +266,7 @@ void CSkinThumbListCtl::OnPaint()
         Gdiplus::StringFormat format;
         format.SetAlignment(Gdiplus::StringAlignmentCenter);
         format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
-        const TextMeasure measure = [&](const std::wstring& text) {
+        const nsWin::TextMeasure measure = [&](const std::wstring& text) {
             Gdiplus::RectF bounds;
             graphics.MeasureString(text.c_str(), -1, font.get(), Gdiplus::PointF(0.0f, 0.0f), &bounds);
             return bounds.Width;
@@ -281,7 +281,7 @@ void CSkinThumbListCtl::OnPaint()
                 const float lineHeight = font->GetHeight(&graphics);
                 const size_t fitting = lineHeight > 0 ? static_cast<size_t>(kCaptionHeight / lineHeight + 0.5f) : 1;
                 const std::wstring text = Translate(m_language, cell->caption, kTemplateSection);
-                const auto lines = CaptionLines(text, static_cast<float>(box.Width), fitting > 0 ? fitting : 1, measure);
+                const auto lines = nsWin::CaptionLines(text, static_cast<float>(box.Width), fitting > 0 ? fitting : 1, measure);
                 for (size_t i = 0; i < lines.size(); ++i) {
                     const Gdiplus::RectF caption(static_cast<Gdiplus::REAL>(box.X),
                                                  static_cast<Gdiplus::REAL>(box.GetBottom()) + lineHeight * static_cast<float>(i),

@@ -66,6 +66,29 @@ void CSlideStripModel::Layout(const RECT& slideTemplate, const RECT& transitionT
     }
 }
 
+void CSlideStripModel::FitWidth(int width)
+{
+    if (Pitch() <= 0)
+        return;
+    m_pageWidth = m_clientWidth = width;
+    m_prefilled = std::max<size_t>(static_cast<size_t>(std::max(width, 0) / Pitch()), 1);
+    size_t keep = 0; // the slots up to the last slide, and one empty slot after them
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i].HoldsSlide())
+            keep = i + 2;
+    keep = std::max(keep, m_prefilled);
+    while (m_slots.size() > keep && !m_slots.back().HoldsSlide())
+        m_slots.pop_back();
+    while (m_slots.size() < m_prefilled) {
+        SSlideListItem slot;
+        PlaceNewSlot(slot, m_slots.empty() ? m_slideTemplate.left - m_scrollPos : m_slots.back().slideBox.left + Pitch());
+        m_slots.push_back(std::move(slot));
+    }
+    if (m_selected && *m_selected >= m_slots.size())
+        m_selected.reset();
+    ScrollTo(std::min(m_scrollPos, ScrollLimit()));
+}
+
 size_t CSlideStripModel::SlideCount() const
 {
     return static_cast<size_t>(std::count_if(m_slots.begin(), m_slots.end(),

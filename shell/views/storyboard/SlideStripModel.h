@@ -68,6 +68,10 @@ public:
     // empty slots as fit the width.
     void Layout(const RECT& slideTemplate, const RECT& transitionTemplate, int clientWidth);
     void SetClientWidth(int width) { m_clientWidth = width; }
+    // A new strip width: empty slots are added up to its right end, or the empty ones past it
+    // dropped (one empty slot after the slides stays); the page follows the width and a
+    // position past the new end comes back.
+    void FitWidth(int width);
 
     int Gap() const { return m_gap; }
     int UnitWidth() const { return m_unitWidth; }

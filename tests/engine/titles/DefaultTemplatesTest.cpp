@@ -12,6 +12,8 @@
 
 #include "common/GdiplusSession.h"
 #include "engine/canvas/FrameCanvasPicture.h"
+#include "engine/titles/TitleRender.h"
+#include "engine/titles/TitleTextLayout.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -147,6 +149,31 @@ TEST_F(DefaultTemplates, TitlesInGroupsWithEveryFileAndFont)
     }
     EXPECT_GE(usedGroups.size(), 2u);
     EXPECT_EQ(styles.size(), 12u);
+}
+
+// The thumbnail, and the title card that shows it, are the title at TitleThumbnailTime: every
+// text drawn then lies whole inside the picture. The production and the previews draw a title at
+// its own size and fit the whole picture into the output frame, so no frame size cuts what fits
+// here.
+TEST_F(DefaultTemplates, EveryTitlesThumbnailShowsItsTextsWhole)
+{
+    Gdiplus::Bitmap canvas(16, 16, PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(&canvas);
+    ASSERT_FALSE(store.titles.titles.empty());
+    for (const SC_Title_Profile& title : store.titles.titles) {
+        const int t = TitleThumbnailTime(title.totalTimeMs);
+        for (const SC_Title_Text& text : title.texts) {
+            SCOPED_TRACE(testing::Message() << "title " << title.id << " at " << t << " ms: "
+                                            << testing::PrintToString(text.content));
+            const Gdiplus::RectF box = TitleTextBoxAt(graphics, text, t, title.width, title.height);
+            if (box.Width <= 0 || box.Height <= 0)
+                continue; // not shown at that moment
+            EXPECT_GE(box.X, 0.0f);
+            EXPECT_GE(box.Y, 0.0f);
+            EXPECT_LE(box.GetRight(), static_cast<float>(title.width));
+            EXPECT_LE(box.GetBottom(), static_cast<float>(title.height));
+        }
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "shell/views/browse/WorkDialog.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinState.h"
+#include "tests/classlib/InputTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/browse/BrowseTestSupport.h"
 #include "tests/skin/dialog/SkinDialogTestSupport.h"
@@ -448,6 +449,54 @@ TEST_F(PaneTest, ASecondListLaysOutEveryEntry)
     EXPECT_EQ(pane->GetSelection()->GetCount(), 9);
     pane->SelectNone();
     SaveWindowShot(pane->m_hWnd, ShotPath(L"media-pane-second-import.png"));
+}
+
+// More pictures than the viewer shows: its bar appears in the skin's colours, and keeps them
+// after the thumb is dragged by the mouse.
+TEST_F(PaneTest, ManyPicturesScrollWithTheSkinsBar)
+{
+    ASSERT_TRUE(Make());
+    std::vector<std::wstring> files;
+    for (int i = 0; i < 24; ++i) {
+        files.push_back(media.File(L"many " + std::to_wstring(i) + L".png"));
+        WritePicture(files.back(), 320, 200, RGB(40 + 8 * i, 120, 200));
+    }
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(files), 3, nullptr));
+    ASSERT_TRUE(testwin::PumpUntil([&] { return (Viewer().GetStyle() & WS_VSCROLL) != 0; }, 100))
+        << "24 pictures do not fit: the viewer has a bar";
+    // Every thumbnail made: the viewer is idle, as after an import.
+    testwin::PumpUntil([] { return false; }, 50);
+    SCROLLBARINFO bar{sizeof(bar)};
+    RECT window{};
+    GetWindowRect(Viewer().m_hWnd, &window);
+    const auto barPixels = [&] {
+        EXPECT_TRUE(GetScrollBarInfo(Viewer().m_hWnd, OBJID_VSCROLL, &bar));
+        HDC dc = GetWindowDC(Viewer().m_hWnd);
+        const int left = bar.rcScrollBar.left - window.left;
+        const int top = bar.rcScrollBar.top - window.top;
+        const std::pair<COLORREF, COLORREF> pixels{
+            GetPixel(dc, left + (bar.rcScrollBar.right - bar.rcScrollBar.left) / 2, top + (bar.xyThumbTop + bar.xyThumbBottom) / 2),
+            GetPixel(dc, left + 1, bar.rcScrollBar.bottom - window.top - bar.dxyLineButton - 2)};
+        ReleaseDC(Viewer().m_hWnd, dc);
+        return pixels;
+    };
+    const auto [thumbShown, trackShown] = barPixels();
+    EXPECT_NE(thumbShown, RGB(255, 255, 255)) << "the skin's thumb";
+    EXPECT_NE(trackShown, RGB(255, 255, 255)) << "the skin's track";
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    const POINT grab{x, bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
+    testwin::SendMouseAt(grab, {0, MOUSEEVENTF_LEFTDOWN});
+    for (int step = 1; step <= 4; ++step)
+        testwin::SendMouse(0, POINT{x, grab.y + step * 20});
+    testwin::SendMouse(MOUSEEVENTF_LEFTUP, POINT{x, grab.y + 80});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return GetScrollPos(Viewer().m_hWnd, SB_VERT) > 0 && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
+    testwin::SendMouse(0, POINT{window.left + 20, window.top + 20});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !testwin::TracksNonClientLeave(Viewer().m_hWnd); }));
+    testwin::PumpPending();
+    const auto [thumb, track] = barPixels();
+    EXPECT_NE(thumb, RGB(255, 255, 255)) << "the skin's thumb after a drag";
+    EXPECT_NE(track, RGB(255, 255, 255)) << "the skin's track after a drag";
+    SaveWindowShot(pane->m_hWnd, ShotPath(L"media-pane-scrolled.png"));
 }
 
 // The names under videos are drawn in a colour that reads on the pane's dark background.

@@ -2,7 +2,6 @@
 // and the export of slide items as production and the project file take them.
 #include <gtest/gtest.h>
 
-#include "shell/views/storyboard/CaptionLines.h"
 #include "shell/views/storyboard/MusicStripModel.h"
 #include "shell/views/storyboard/SlideStripModel.h"
 #include "shell/views/storyboard/StoryboardModels.h"
@@ -50,6 +49,41 @@ TEST(SlideStripModel, FillingTheLastSlotAppendsOneAndScrollsToTheEnd)
     EXPECT_EQ(strip.Slots()[0].slideBox.left, 10 - 146);
     EXPECT_EQ(strip.Slots()[5].slideBox.left, 10 + 5 * 140 - 146);
     EXPECT_FALSE(strip.Slots()[5].HoldsSlide());
+}
+
+// A strip made wider or narrower: slots to its width, the slides and one empty slot after them
+// kept, the position brought back inside the new limit.
+TEST(SlideStripModel, ANewWidthFillsItWithSlotsAndKeepsTheSlides)
+{
+    struct SCase {
+        int slides;
+        int width;
+        size_t count;
+        int position; // scrolled to the end at 700, then the new width
+    };
+    const SCase cases[] = {
+        {0, 1000, 7, 0},   // 1000 / 140: two more empty slots, nothing to scroll
+        {0, 420, 3, 0},    // narrower: the empty slots past the end go
+        {1, 1000, 7, 0},
+        {5, 1000, 7, 0},   // the five slides and their empty slot fit now
+        {7, 1000, 8, 126}, // 5 + 8 × 140 = 1125 over a page of 1000
+        {7, 420, 8, 426},  // the slides stay, with one empty slot after them; the position too
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slides << " slides, width " << c.width);
+        CSlideStripModel strip = Strip();
+        for (int i = 0; i < c.slides; ++i)
+            strip.FillFirstEmpty({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+        strip.FitWidth(c.width);
+        EXPECT_EQ(strip.Count(), c.count);
+        EXPECT_EQ(strip.SlideCount(), static_cast<size_t>(c.slides));
+        EXPECT_EQ(strip.PageWidth(), c.width);
+        EXPECT_EQ(strip.ScrollPos(), c.position);
+        EXPECT_LE(strip.ScrollPos(), strip.ScrollLimit());
+        // Slots stay one pitch apart from the first, which moves with the position.
+        for (size_t i = 0; i < strip.Count(); ++i)
+            EXPECT_EQ(strip.Slots()[i].slideBox.left, 10 + static_cast<int>(i) * 140 - strip.ScrollPos()) << i;
+    }
 }
 
 struct ScrollCase {
@@ -276,6 +310,22 @@ TEST(MusicStripModel, BlocksFollowTheTemplateWithItsLeftAsTheGap)
     EXPECT_EQ(music.ScrollLimit(), 71);
 }
 
+// Widened until every block fits, a scrolled strip comes back to its start.
+TEST(MusicStripModel, AWidthThatHoldsEveryBlockScrollsBackToTheStart)
+{
+    CMusicStripModel music;
+    music.SetTemplate(RECT{10, 5, 90, 65});
+    music.SetPageWidth(200);
+    music.AddFiles({L"C:\\1.mp3", L"C:\\2.mp3", L"C:\\3.mp3"});
+    ASSERT_TRUE(music.OnHScroll(SB_RIGHT, 0));
+    ASSERT_EQ(music.ScrollPos(), 71);
+    music.Resize(400);
+    EXPECT_EQ(music.PageWidthValue(), 400);
+    EXPECT_EQ(music.ScrollPos(), 0);
+    EXPECT_FALSE(music.NeedsScrollBar());
+    EXPECT_TRUE(Same(music.Blocks()[0].rect, RECT{10, 5, 90, 65}));
+}
+
 TEST(MusicStripModel, RemoveAllForgetsTheSelectionAndTheTooltipBlock)
 {
     CMusicStripModel music;
@@ -322,31 +372,6 @@ TEST(TemplatePageLayout, GrowingMovesTheEdgesShrinkingLeavesThem)
         EXPECT_FALSE(same.changed);
         EXPECT_TRUE(Same(same.grid, grid));
     }
-}
-
-// Captions break at spaces; a word wider than the line, or text past the last line, ends in "…".
-TEST(CaptionLines, BreakAtSpacesAndCutWithAnEllipsis)
-{
-    // Every character 7 wide, the ellipsis too.
-    const TextMeasure measure = [](const std::wstring& text) { return 7.0f * static_cast<float>(text.size()); };
-    struct SCase {
-        const wchar_t* text;
-        float width;
-        size_t lines;
-        std::vector<std::wstring> expected;
-    };
-    const std::vector<SCase> cases = {
-        {L"Counter-clockwise wipe", 120.0f, 2, {L"Counter-clockwise", L"wipe"}},
-        {L"Fade", 120.0f, 2, {L"Fade"}},
-        {L"Slide in from the left", 120.0f, 2, {L"Slide in from the", L"left"}},
-        {L"Counter-clockwise wipe", 70.0f, 2, {L"Counter-c\u2026", L"wipe"}},
-        {L"One two three four five six", 60.0f, 2, {L"One two", L"three f\u2026"}},
-        {L"Counter-clockwise wipe", 120.0f, 1, {L"Counter-clockwis\u2026"}},
-        {L"  spaced   out  ", 120.0f, 2, {L"spaced out"}},
-        {L"", 120.0f, 2, {}},
-    };
-    for (const SCase& c : cases)
-        EXPECT_EQ(CaptionLines(c.text, c.width, c.lines, measure), c.expected) << testing::PrintToString(std::wstring(c.text));
 }
 
 } // namespace

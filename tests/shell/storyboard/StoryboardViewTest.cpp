@@ -8,7 +8,9 @@
 #include "classlib/OleDragDrop.h"
 #include "common/Com.h"
 #include "common/GdiplusSession.h"
+#include "common/StringConv.h"
 #include "engine/titles/TemplateStore.h"
+#include "interfaces/SkinScrollBar.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
 #include "shell/views/storyboard/SkinThumbListCtl.h"
@@ -381,6 +383,102 @@ TEST_F(StoryboardViews, TitleCardTakesTemplatesAndPictures)
     items.clear();
     card.FillProjectItems(items);
     EXPECT_TRUE(items.empty());
+}
+
+// A maximised main window widens the strips: the slide strip offers empty slots to its new
+// right end, and the music strip paints all of its new width.
+TEST_F(StoryboardViews, WidenedStripsFillTheirNewWidth)
+{
+    CSkinSlideListCtrl& strip = MakeSlides(RECT{0, 0, 700, 120});
+    CSkinMusicListCtrl& music = MakeMusic(RECT{0, 130, 700, 210});
+    strip.AddFiles({Media(L"red.png")});
+    ASSERT_EQ(strip.Model().Count(), 5u);
+    testwin::PumpPending();
+    // The main window moves the other panes first, and they paint over the strip's old place:
+    // what the move carries along is then not what the strip drew.
+    for (HWND window : {strip.m_hWnd, music.m_hWnd}) {
+        HDC dc = GetDC(window);
+        RECT all{0, 0, 1000, 200};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(window, dc);
+    }
+    ::MoveWindow(strip.m_hWnd, 0, 0, 1000, 120, TRUE);
+    ::MoveWindow(music.m_hWnd, 0, 250, 1000, 80, TRUE);
+    testwin::PumpPending();
+
+    const int pitch = strip.Model().Pitch();
+    ASSERT_EQ(strip.Model().Count(), static_cast<size_t>(1000 / pitch));
+    EXPECT_EQ(strip.Model().SlideCount(), 1u);
+    EXPECT_FALSE(GetWindowLongPtrW(strip.m_hWnd, GWL_STYLE) & WS_HSCROLL) << "everything fits: no bar";
+    for (int x : {5, 400, 990})
+        EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, x, 112), RGB(20, 30, 40), 4)) << x;
+    const RECT last = strip.Model().Slots().back().slideBox;
+    EXPECT_GT(last.left, 700);
+    EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, last.left + 1, Centre(last).y), RGB(0x11, 0x12, 0x14), 8))
+        << "the last empty slot's frame is drawn";
+
+    // The music strip's background reaches its new right end, and the prompt is in its middle.
+    for (int x : {5, 300, 650, 720, 900, 995})
+        EXPECT_TRUE(Near(PixelAt(music.m_hWnd, x, 10), RGB(30, 30, 60), 4)) << x;
+    int promptLeft = -1, promptRight = -1;
+    for (int x = 0; x < 1000; ++x) {
+        if (!Near(PixelAt(music.m_hWnd, x, 40), RGB(30, 30, 60), 10)) {
+            promptLeft = promptLeft < 0 ? x : promptLeft;
+            promptRight = x;
+        }
+    }
+    ASSERT_GE(promptLeft, 0);
+    EXPECT_NEAR((promptLeft + promptRight) / 2, 500, 12);
+
+    // Narrowed again, the strip keeps its slides and drops only empty slots it no longer shows.
+    ::MoveWindow(strip.m_hWnd, 0, 0, 420, 120, TRUE);
+    testwin::PumpPending();
+    EXPECT_EQ(strip.Model().SlideCount(), 1u);
+    EXPECT_EQ(strip.Model().Count(), static_cast<size_t>(420 / pitch));
+}
+
+// A thumb dragged by the mouse: the system's own bar must not stay in place of the skin's.
+TEST_F(StoryboardViews, TheSlideStripsBarKeepsTheSkinsLookAfterAThumbDrag)
+{
+    const std::wstring barSkin = Media(L"bars.ini");
+    ASSERT_TRUE(testsupport::WriteBytes(barSkin, "[SCROLLBAR]\r\nTrackColor=10,200,30\r\nThumbColor=200,20,180\r\n"
+                                                 "ThumbHoverColor=200,20,180\r\nArrowColor=255,255,255\r\n"));
+    ASSERT_TRUE(SkinSB_LoadSkin(nsWin::WideToAnsi(barSkin).c_str(), "SCROLLBAR"));
+    CSkinSlideListCtrl& strip = MakeSlides(RECT{0, 0, 700, 130});
+    for (int i = 0; i < 10; ++i)
+        strip.AddFiles({Media(L"red.png")});
+    testwin::PumpPending();
+    ASSERT_TRUE(GetWindowLongPtrW(strip.m_hWnd, GWL_STYLE) & WS_HSCROLL);
+    ::SendMessageW(strip.m_hWnd, WM_HSCROLL, SB_LEFT, 0);
+    testwin::PumpPending();
+    SCROLLBARINFO bar{sizeof(bar)};
+    ASSERT_TRUE(GetScrollBarInfo(strip.m_hWnd, OBJID_HSCROLL, &bar));
+    const int y = (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2;
+    const POINT grab{bar.rcScrollBar.left + (bar.xyThumbTop + bar.xyThumbBottom) / 2, y};
+    SendMouseAt(grab, {0, MOUSEEVENTF_LEFTDOWN});
+    for (int step = 1; step <= 4; ++step)
+        testwin::SendMouse(0, POINT{grab.x + step * 30, y});
+    testwin::SendMouse(MOUSEEVENTF_LEFTUP, POINT{grab.x + 120, y});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return strip.Model().ScrollPos() > 0 && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
+    // The cursor leaves the bar for the strip, as a user's hand goes on.
+    RECT window{};
+    GetWindowRect(strip.m_hWnd, &window);
+    testwin::SendMouse(0, POINT{window.left + 20, window.top + 20});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !testwin::TracksNonClientLeave(strip.m_hWnd); }));
+    testwin::PumpPending();
+
+    ASSERT_TRUE(GetScrollBarInfo(strip.m_hWnd, OBJID_HSCROLL, &bar));
+    HDC dc = GetWindowDC(strip.m_hWnd);
+    const int barTop = bar.rcScrollBar.top - window.top;
+    const int barLeft = bar.rcScrollBar.left - window.left;
+    const int middle = barTop + (bar.rcScrollBar.bottom - bar.rcScrollBar.top) / 2;
+    const COLORREF thumb = GetPixel(dc, barLeft + (bar.xyThumbTop + bar.xyThumbBottom) / 2, middle);
+    const COLORREF trackBefore = GetPixel(dc, barLeft + bar.dxyLineButton + 2, barTop + 1);
+    const COLORREF trackAfter = GetPixel(dc, bar.rcScrollBar.right - window.left - bar.dxyLineButton - 2, barTop + 1);
+    ReleaseDC(strip.m_hWnd, dc);
+    EXPECT_EQ(thumb, RGB(200, 20, 180)) << "the skin's thumb";
+    EXPECT_EQ(trackBefore, RGB(10, 200, 30)) << "the skin's track";
+    EXPECT_EQ(trackAfter, RGB(10, 200, 30)) << "the skin's track";
 }
 
 TEST_F(StoryboardViews, AFilledStoryboardAsTheUserSeesIt)

@@ -1,6 +1,7 @@
 // The skinned scroll bars: a list's standard bar is painted in the skin's colours and keeps
 // working as the system's (position, range, scrolling by messages), also after a scroll.
 #include "interfaces/SkinScrollBar.h"
+#include "tests/classlib/InputTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -82,6 +83,31 @@ TEST_F(SkinScrollBars, ScrollingStillWorksAndThePaintingFollows)
     const SCROLLBARINFO bar = Bar();
     const int thumbMiddle = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
     EXPECT_EQ(FramePixel(list, (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2, thumbMiddle), kThumb);
+    EXPECT_EQ(FramePixel(list, bar.rcScrollBar.right - 2, bar.rcScrollBar.top + bar.dxyLineButton + 2), kTrack);
+}
+
+// The thumb dragged by the mouse: the system's tracking loop draws its own bar while it runs,
+// and the skin's look must be back once the button is up.
+TEST_F(SkinScrollBars, AThumbDraggedByTheMouseKeepsTheSkinsLook)
+{
+    SCROLLBARINFO bar = Bar();
+    RECT window{};
+    GetWindowRect(list, &window);
+    const int x = window.left + (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    const POINT grab{x, window.top + bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
+    testwin::SendMouseAt(grab, {0, MOUSEEVENTF_LEFTDOWN});
+    for (int step = 1; step <= 4; ++step)
+        testwin::SendMouse(0, POINT{x, grab.y + step * 15});
+    testwin::SendMouse(MOUSEEVENTF_LEFTUP, POINT{x, grab.y + 60});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return GetScrollPos(list, SB_VERT) > 0 && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
+    // The hand moves on into the list; the system redraws the bar when it sees the mouse leave.
+    testwin::SendMouse(0, POINT{window.left + 20, window.top + 20});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return !testwin::TracksNonClientLeave(list); }));
+    testwin::PumpPending();
+    bar = Bar();
+    const int thumbMiddle = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+    EXPECT_EQ(FramePixel(list, (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2, thumbMiddle), kThumb);
+    EXPECT_EQ(FramePixel(list, bar.rcScrollBar.right - 2, bar.rcScrollBar.bottom - bar.dxyLineButton - 2), kTrack);
     EXPECT_EQ(FramePixel(list, bar.rcScrollBar.right - 2, bar.rcScrollBar.top + bar.dxyLineButton + 2), kTrack);
 }
 

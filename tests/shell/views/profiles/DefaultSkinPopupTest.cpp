@@ -101,6 +101,57 @@ TEST_F(DefaultSkinPopup, TakesTheSkinsLookAndDrawsEveryPicture)
     }
 }
 
+// Every shipped profile's name is shown whole under its picture: a name too wide for one line
+// goes on a second, broken at a space, and the second line shows.
+TEST_F(DefaultSkinPopup, EveryShippedNameIsShownWholeOnAtMostTwoLines)
+{
+    const std::vector<SProfileGroup>& groups = store->GetGroups(nullptr);
+    const RECT anchor = owner.GetWindowRect();
+    CProfilePopup* popup = Open(groups, &anchor);
+    ASSERT_NE(nullptr, popup);
+    const SProfilePopupLook& look = popup->GetLook();
+    HDC dc = GetDC(popupWindow);
+    HGDIOBJ old = SelectObject(dc, popup->GetListFont());
+    int twoLineNames = 0;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        popup->SelectGroup(static_cast<int>(g));
+        for (size_t i = 0; i < groups[g].items.size(); ++i) {
+            const std::wstring& name = groups[g].items[i].name;
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(name));
+            const RECT cell = popup->ItemRect(static_cast<int>(i));
+            const std::vector<CProfilePopup::LabelLine> lines = popup->ItemLabelLines(static_cast<int>(i));
+            ASSERT_FALSE(lines.empty());
+            EXPECT_LE(lines.size(), 2u);
+            std::wstring joined;
+            for (const CProfilePopup::LabelLine& line : lines) {
+                SIZE size{};
+                GetTextExtentPoint32W(dc, line.text.c_str(), static_cast<int>(line.text.size()), &size);
+                EXPECT_LE(size.cx, look.itemWidth) << testing::PrintToString(line.text);
+                EXPECT_GE(line.rect.top, cell.top + look.iconHeight);
+                EXPECT_LE(line.rect.bottom, cell.bottom);
+                joined += (joined.empty() ? L"" : L" ") + line.text;
+            }
+            EXPECT_EQ(joined, name) << "the whole name, no ellipsis";
+            if (lines.size() < 2)
+                continue;
+            ++twoLineNames;
+            // Something is drawn on the second line: the name's second part.
+            if (cell.bottom > popup->GetClientRect().bottom)
+                continue;
+            RedrawWindow(popupWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            int inked = 0;
+            const RECT second = lines[1].rect;
+            for (int y = second.top; y < second.bottom; ++y)
+                for (int x = second.left; x < second.right; x += 2)
+                    inked += testwin::WindowPixel(popupWindow, x, y) == look.background ? 0 : 1;
+            EXPECT_GT(inked, 5);
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(popupWindow, dc);
+    EXPECT_GT(twoLineNames, 0) << "the shipped names include some too wide for one line";
+}
+
 // With VOSTREL_SHOTS set to a folder, pictures of the popup and the combo as a user sees them.
 TEST_F(DefaultSkinPopup, Screenshots)
 {

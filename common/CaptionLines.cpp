@@ -1,9 +1,9 @@
 // Caption lines broken at spaces.
-#include "shell/views/storyboard/CaptionLines.h"
+#include "common/CaptionLines.h"
 
 #include <sstream>
 
-namespace nsStoryboard {
+namespace nsWin {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::vector<std::wstring> CaptionLines(const std::wstring& text, float width, si
     return lines;
 }
 
-} // namespace nsStoryboard
+} // namespace nsWin
