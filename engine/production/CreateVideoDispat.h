@@ -81,6 +81,9 @@ public:
 
     // The output folder is opened in the file explorer after a successful run; tests turn that off.
     void SetOpenFolderOnFinish(bool open) { m_openFolderOnFinish = open; }
+    // Threads that draw the title and transition frames; 0 (the default): one per processor.
+    void SetFrameLanes(int lanes) { m_frameLanes = lanes; }
+    int FrameLanes() const;
     // The temporary folder is emptied when a run ends; the benchmark keeps the files to date the frames.
     void SetKeepTempFiles(bool keep) { m_keepTempFiles = keep; }
 
@@ -155,6 +158,7 @@ protected:
     int m_lastShown = 0;
     bool m_openFolderOnFinish = true;
     bool m_keepTempFiles = false;
+    int m_frameLanes = 0;
 
 private:
     void QueueJob(const SBuildJob& job);

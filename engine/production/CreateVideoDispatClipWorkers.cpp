@@ -200,7 +200,7 @@ std::wstring CCreateVideoDispat::BuildTransitionCommand(const std::wstring& from
     CreateDirectoryW(folder.c_str(), nullptr);
     int saved = 0;
     RenderTransitionFrames(SIZE{m_codec.width, m_codec.height}, from, to, folder, kind, [this] { return IsStopping(); },
-                           &saved);
+                           &saved, FrameLanes());
     // The silence is cut where the frames end: a clip whose sound runs longer than its picture
     // would put every later clip's sound behind its picture.
     const int lengthMs = saved > 0 && saved * kTransitionFrameMs < kTransitionClipMs ? saved * kTransitionFrameMs
