@@ -76,6 +76,9 @@ public:
     std::wstring BuildTitleCommand(SC_Slide_Item& slide, const std::wstring& output);
 
     int QueueTransitionJob(SC_Slide_Item& slide, unsigned index, const std::wstring& from, const std::wstring& to);
+    // Returns once the frame grab has passed the slide (its first and last frames are known), has
+    // ended, or the run is stopping. Only the transitions use the grabbed frames.
+    void WaitForGrabbedFrames(size_t slideIndex);
     int ProcessJobQueue();
     void SetJobError(int kind, unsigned index);
 
@@ -133,6 +136,7 @@ protected:
     std::deque<SBuildJob> m_jobs;
     // Threads are known by their handles: an id cleared by the thread itself races with its end.
     nsWin::CHandle m_grabThread;
+    std::atomic<size_t> m_grabbedSlides{0}; // the slides before this one have their frames grabbed
     nsWin::CHandle m_buildThread;
     std::vector<std::wstring> m_music;
     std::wstring m_currentMusic;

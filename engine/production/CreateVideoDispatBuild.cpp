@@ -99,13 +99,9 @@ int CCreateVideoDispat::RunBuild()
     }
     m_encoderOptions = EncoderOptionsForQuality(m_codec.quality);
 
-    // A frame grab cannot be interrupted: a run that stops meanwhile does not wait for it here (no
-    // step that reads the grabbed frames runs any more); FinishRun waits before it cleans up.
-    if (m_grabThread.IsValid()) {
-        while (WaitForSingleObject(m_grabThread.Get(), 20) == WAIT_TIMEOUT && !IsStopping()) {
-        }
-    }
-
+    // The clips start at once: only a transition waits for the frames grabbed from its videos
+    // (WaitForGrabbedFrames). A frame grab cannot be interrupted; FinishRun waits for it before it
+    // cleans up.
     std::vector<nsWin::CHandle> workers;
     auto startWorker = [&](LPTHREAD_START_ROUTINE body) {
         nsWin::CHandle handle;
@@ -196,6 +192,7 @@ HRESULT CCreateVideoDispat::MakeTitleClip(unsigned index, HRESULT runResult)
         SetAbort();
     }
     if (index + 1 < m_slides.size() && title.transitionKind != 0 && runResult == S_OK && !IsStopping()) {
+        WaitForGrabbedFrames(index + 1);
         const SC_Slide_Item& next = m_slides[index + 1];
         QueueTransitionJob(title, index, title.lastFramePath.empty() ? m_fallbackPicture : title.lastFramePath,
                            next.firstFramePath.empty() ? m_fallbackPicture : next.firstFramePath);

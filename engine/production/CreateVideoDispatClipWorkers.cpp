@@ -66,7 +66,13 @@ void CCreateVideoDispat::SetErrorTextOnce(const std::wstring& text)
 DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
+    // However the loop ends, whoever waits for a slide's frames goes on.
+    struct SAllPassed {
+        CCreateVideoDispat* self;
+        ~SAllPassed() { self->m_grabbedSlides.store(self->m_slides.size()); }
+    } allPassed{self};
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
+        self->m_grabbedSlides.store(i);
         SC_Slide_Item& slide = self->m_slides[i];
         if (slide.type != SlideTypeVideo || slide.transitionKind == 0)
             continue;
@@ -174,6 +180,9 @@ DWORD WINAPI CCreateVideoDispat::TransitionClipThread(void* argument)
         if (self->IsStopping())
             return 0;
         if (slide.type != SlideTypeTitle && slide.transitionKind != 0 && i + 1 < self->m_slides.size()) {
+            self->WaitForGrabbedFrames(i + 1);
+            if (self->IsStopping())
+                return 0;
             const SC_Slide_Item& next = self->m_slides[i + 1];
             self->QueueTransitionJob(slide, static_cast<unsigned>(i),
                                      slide.lastFramePath.empty() ? self->m_fallbackPicture : slide.lastFramePath,
@@ -207,6 +216,14 @@ std::wstring CCreateVideoDispat::BuildTransitionCommand(const std::wstring& from
                                                                                      : kTransitionClipMs;
     return BuildTransitionClipCommand(folder, SilenceTrackPath(), m_codec.width, m_codec.height, m_encoderOptions,
                                       lengthMs, output);
+}
+
+void CCreateVideoDispat::WaitForGrabbedFrames(size_t slideIndex)
+{
+    while (m_grabbedSlides.load() <= slideIndex && !IsStopping()) {
+        if (!m_grabThread.IsValid() || WaitForSingleObject(m_grabThread.Get(), 10) != WAIT_TIMEOUT)
+            return;
+    }
 }
 
 int CCreateVideoDispat::QueueTransitionJob(SC_Slide_Item& slide, unsigned index, const std::wstring& from,
