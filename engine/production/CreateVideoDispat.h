@@ -62,6 +62,7 @@ public:
     static DWORD WINAPI VideoClipThread(void* dispatcher);
     static DWORD WINAPI PictureClipThread(void* dispatcher);
     static DWORD WINAPI TransitionClipThread(void* dispatcher);
+    static DWORD WINAPI MusicThread(void* dispatcher);
 
     // Encoder runs. `output` is the file the command must write; success needs exit code 0 and that
     // file holding data. Kind -1 reports nothing.
@@ -141,6 +142,7 @@ protected:
     std::vector<std::wstring> m_music;
     std::wstring m_currentMusic;
     int m_musicPresent = 0;
+    HRESULT m_musicResult = S_OK; // of PrepareMusic on the music thread
     std::atomic<int> m_abort{0};
     mutable nsWin::CCriticalSection m_lock;
     float m_runningTotal = 0.0f;
@@ -171,6 +173,8 @@ private:
     HRESULT MakeTitleClip(unsigned index, HRESULT runResult);
     HRESULT PrepareMusic();
     HRESULT JoinClips(std::wstring& currentVideo);
+    // Repeats the music to the video's length when it is shorter.
+    HRESULT RepeatMusicTo(int videoMs);
     HRESULT LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading);
     HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
     void FinishRun(HRESULT runResult, const std::wstring& outputPath);

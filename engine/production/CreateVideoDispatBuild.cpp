@@ -1,6 +1,9 @@
 // The build thread of a production run: title clip, music, join, sound mix, final encode, end.
 #include "engine/production/CreateVideoDispat.h"
 
+#include <system_error>
+#include <thread>
+
 #include "common/FileSystem.h"
 
 #include "common/Format.h"
@@ -120,6 +123,10 @@ int CCreateVideoDispat::RunBuild()
     }
     if (counts.transitions > 0)
         startWorker(&CCreateVideoDispat::TransitionClipThread);
+    // The music is converted while the clips are made.
+    m_musicResult = S_OK;
+    if (!m_music.empty())
+        startWorker(&CCreateVideoDispat::MusicThread);
 
     for (size_t i = 0; i < m_slides.size(); ++i) {
         if (m_slides[i].type == SlideTypeTitle) {
@@ -129,7 +136,6 @@ int CCreateVideoDispat::RunBuild()
         }
     }
 
-    Keep(runResult, PrepareMusic());
     ProcessJobQueue();
 
     if (!workers.empty()) {
@@ -140,6 +146,7 @@ int CCreateVideoDispat::RunBuild()
             Keep(runResult, 1);
         workers.clear();
     }
+    Keep(runResult, m_musicResult);
     if (IsAborted())
         Keep(runResult, 1);
     if (runResult == S_OK && IsCancelled())
@@ -198,6 +205,32 @@ HRESULT CCreateVideoDispat::MakeTitleClip(unsigned index, HRESULT runResult)
                            next.firstFramePath.empty() ? m_fallbackPicture : next.firstFramePath);
     }
     return runResult;
+}
+
+HRESULT CCreateVideoDispat::RepeatMusicTo(int videoMs)
+{
+    // Music that is long enough already is used as it is, and a length that reads as 0 is not
+    // repeated (the list would never grow).
+    const int musicMs = MediaDurationMs(m_currentMusic);
+    if (musicMs <= 0 || musicMs >= videoMs)
+        return S_OK;
+    std::vector<std::wstring> list{m_currentMusic};
+    for (int length = musicMs; length < videoMs; length += musicMs)
+        list.push_back(m_currentMusic);
+    const std::wstring repeated = m_tempFolder + L"\\BGM.mp3";
+    const HRESULT result = RunSox(BuildSoxCommand(QuotedPathList(list), repeated), repeated);
+    if (result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(repeated))) {
+        m_currentMusic = repeated;
+        return S_OK;
+    }
+    return result;
+}
+
+DWORD WINAPI CCreateVideoDispat::MusicThread(void* argument)
+{
+    auto* self = static_cast<CCreateVideoDispat*>(argument);
+    self->m_musicResult = self->PrepareMusic();
+    return 0;
 }
 
 HRESULT CCreateVideoDispat::PrepareMusic()
@@ -265,40 +298,35 @@ HRESULT CCreateVideoDispat::LayMusicUnder(std::wstring& currentVideo, std::wstri
 {
     const std::wstring extension = DotExtension(currentVideo);
     const std::wstring picture = m_tempFolder + L"\\DetachVideo" + extension;
+    const std::wstring sound = m_tempFolder + L"\\DetachAudio.wav";
+    // The sound is split off while the picture is, and the music repeated to the picture's length
+    // meanwhile: each step starts as soon as its inputs exist.
+    HRESULT soundResult = E_FAIL;
+    auto splitSound = [&] {
+        SProgressRange soundRange{2.0f, 87};
+        soundResult = RunFFmpeg(soundRange, BuildSplitSoundCommand(currentVideo, sound), ProgressNone, sound);
+    };
+    std::thread soundSplit;
+    try {
+        soundSplit = std::thread(splitSound);
+    } catch (const std::system_error&) {
+        splitSound(); // no thread to spare: one step after the other
+    }
     SProgressRange range{2.0f, 85};
     HRESULT result = RunFFmpeg(range, BuildSplitPictureCommand(currentVideo, picture), ProgressAbsolute, picture);
+    int videoMs = 0;
+    if (result == S_OK) {
+        videoMs = MediaDurationMs(picture);
+        result = RepeatMusicTo(videoMs);
+    }
+    if (soundSplit.joinable())
+        soundSplit.join();
+    if (result == S_OK)
+        result = soundResult;
     if (result != S_OK) {
         if (IsRealFailure(result))
             SetErrorTextOnce(kAudioError);
         return result;
-    }
-
-    const std::wstring sound = m_tempFolder + L"\\DetachAudio.wav";
-    range = SProgressRange{2.0f, 87};
-    result = RunFFmpeg(range, BuildSplitSoundCommand(currentVideo, sound), ProgressAbsolute, sound);
-    if (result != S_OK) {
-        if (IsRealFailure(result))
-            SetErrorTextOnce(kAudioError);
-        return result;
-    }
-
-    // Repeat the music to the video's length; music that is long enough already is used as it is,
-    // and a length that reads as 0 is not repeated (the list would never grow).
-    const int videoMs = MediaDurationMs(picture);
-    const int musicMs = MediaDurationMs(m_currentMusic);
-    if (musicMs > 0 && musicMs < videoMs) {
-        std::vector<std::wstring> list{m_currentMusic};
-        for (int length = musicMs; length < videoMs; length += musicMs)
-            list.push_back(m_currentMusic);
-        const std::wstring repeated = m_tempFolder + L"\\BGM.mp3";
-        result = RunSox(BuildSoxCommand(QuotedPathList(list), repeated), repeated);
-        if (result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(repeated))) {
-            m_currentMusic = repeated;
-        } else {
-            if (IsRealFailure(result))
-                SetErrorTextOnce(kAudioError);
-            return result;
-        }
     }
 
     const std::wstring mixed = m_tempFolder + L"\\SoxMagerAudio.wav";
