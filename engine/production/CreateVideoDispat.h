@@ -175,6 +175,8 @@ private:
     HRESULT JoinClips(std::wstring& currentVideo);
     // Repeats the music to the video's length when it is shorter.
     HRESULT RepeatMusicTo(int videoMs);
+    // A length the joined video cannot exceed, from the slides alone.
+    int LongestVideoMs() const;
     HRESULT LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading);
     HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
     void FinishRun(HRESULT runResult, const std::wstring& outputPath);

@@ -14,6 +14,7 @@
 #include "common/Helpers.h"
 #include "engine/console/MediaInfoDll.h"
 #include "engine/production/StepResult.h"
+#include "engine/records/TitleProfile.h"
 #include "interfaces/CommandLineBuilder.h"
 
 using nsWin::Format;
@@ -229,8 +230,34 @@ HRESULT CCreateVideoDispat::RepeatMusicTo(int videoMs)
 DWORD WINAPI CCreateVideoDispat::MusicThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
-    self->m_musicResult = self->PrepareMusic();
+    HRESULT result = self->PrepareMusic();
+    // Repeated to at least the video's length now, so the step after the join finds it long enough.
+    // Longer music changes nothing: the mix is cut to the video's length.
+    if (result == S_OK && !self->IsStopping()) {
+        result = self->RepeatMusicTo(self->LongestVideoMs());
+        if (IsRealFailure(result))
+            self->SetErrorTextOnce(kAudioError);
+    }
+    self->m_musicResult = result;
     return 0;
+}
+
+int CCreateVideoDispat::LongestVideoMs() const
+{
+    // Every clip is at most as long as its slide asks, a transition at most 2 s; a second on top
+    // covers the rounding of the frame rates.
+    int total = 1000;
+    for (const SC_Slide_Item& slide : m_slides) {
+        if (slide.type == SlideTypeVideo)
+            total += MediaDurationMs(slide.sourcePath);
+        else if (slide.type == SlideTypeTitle)
+            total += slide.titleProfile ? slide.titleProfile->totalTimeMs : 0;
+        else
+            total += slide.durationMs;
+        if (slide.transitionKind != 0)
+            total += 2000;
+    }
+    return total;
 }
 
 HRESULT CCreateVideoDispat::PrepareMusic()
