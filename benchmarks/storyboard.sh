@@ -144,5 +144,5 @@ for round in $(seq 1 "$rounds"); do
 done
 echo "== best of $rounds: ours $(printf '%.1f' "$best_ours") s, plain $(printf '%.1f' "$best_plain") s" \
      "(scaled pictures $(printf '%.1f' "$best_scaled") s); ratio $(echo "scale=2; $best_ours / $best_plain" | bc)" \
-     "($(echo "scale=2; $best_ours / $best_scaled" | bc) against the scaled run); target: at most 2.5 on 4 cores"
+     "($(echo "scale=2; $best_ours / $best_scaled" | bc) against the scaled run); target: at most 1.0 against the scaled run, 0.6 against plain, on 4 cores"
 echo "load after: $(load)"
