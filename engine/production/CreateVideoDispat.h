@@ -63,6 +63,8 @@ public:
     static DWORD WINAPI PictureClipThread(void* dispatcher);
     static DWORD WINAPI TransitionClipThread(void* dispatcher);
     static DWORD WINAPI MusicThread(void* dispatcher);
+    // Runs the queued clip encodes as soon as they are queued, while the frames of others are drawn.
+    static DWORD WINAPI JobQueueThread(void* dispatcher);
 
     // Encoder runs. `output` is the file the command must write; success needs exit code 0 and that
     // file holding data. Kind -1 reports nothing.
@@ -135,6 +137,7 @@ protected:
     std::wstring m_fallbackPicture;
     IEventSink* m_sink = nullptr;
     std::deque<SBuildJob> m_jobs;
+    std::atomic<int> m_jobProducers{0}; // threads that may still queue a clip's first job
     // Threads are known by their handles: an id cleared by the thread itself races with its end.
     nsWin::CHandle m_grabThread;
     std::atomic<size_t> m_grabbedSlides{0}; // the slides before this one have their frames grabbed

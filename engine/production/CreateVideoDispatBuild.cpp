@@ -114,6 +114,9 @@ int CCreateVideoDispat::RunBuild()
         else
             SetAbort();
     };
+    // This thread queues the title's transition: it counts among the producers until the title is made.
+    m_jobProducers.store(1 + (counts.pictures > 0 ? 1 : 0) + (counts.transitions > 0 ? 1 : 0));
+    CJobProducer titleProducer(m_jobProducers);
     if (counts.videos > 0) {
         startWorker(&CCreateVideoDispat::VideoClipThread);
         Sleep(10);
@@ -128,6 +131,7 @@ int CCreateVideoDispat::RunBuild()
     m_musicResult = S_OK;
     if (!m_music.empty())
         startWorker(&CCreateVideoDispat::MusicThread);
+    startWorker(&CCreateVideoDispat::JobQueueThread);
 
     for (size_t i = 0; i < m_slides.size(); ++i) {
         if (m_slides[i].type == SlideTypeTitle) {
@@ -136,6 +140,7 @@ int CCreateVideoDispat::RunBuild()
             break;
         }
     }
+    titleProducer.Done();
 
     ProcessJobQueue();
 

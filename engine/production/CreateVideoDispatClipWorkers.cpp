@@ -148,6 +148,7 @@ DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
 DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
+    CJobProducer producer(self->m_jobProducers);
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
         const SC_Slide_Item& slide = self->m_slides[i];
         if (self->IsStopping())
@@ -168,6 +169,7 @@ DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
             self->QueueJob(job);
         }
     }
+    producer.Done();
     self->ProcessJobQueue();
     return 0;
 }
@@ -175,6 +177,7 @@ DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
 DWORD WINAPI CCreateVideoDispat::TransitionClipThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
+    CJobProducer producer(self->m_jobProducers);
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
         SC_Slide_Item& slide = self->m_slides[i];
         if (self->IsStopping())
@@ -189,8 +192,26 @@ DWORD WINAPI CCreateVideoDispat::TransitionClipThread(void* argument)
                                      next.firstFramePath.empty() ? self->m_fallbackPicture : next.firstFramePath);
         }
     }
+    producer.Done();
     self->ProcessJobQueue();
     return 0;
+}
+
+DWORD WINAPI CCreateVideoDispat::JobQueueThread(void* argument)
+{
+    auto* self = static_cast<CCreateVideoDispat*>(argument);
+    for (;;) {
+        self->ProcessJobQueue();
+        if (self->IsStopping())
+            return 0;
+        // A remux queued after this is run by the thread that ran its encode.
+        if (self->m_jobProducers.load() == 0) {
+            nsWin::CCriticalSectionLock lock(self->m_lock.Get());
+            if (self->m_jobs.empty())
+                return 0;
+        }
+        Sleep(20);
+    }
 }
 
 std::wstring CCreateVideoDispat::BuildPictureCommand(const std::wstring& picture, const std::wstring& output,
