@@ -15,6 +15,22 @@ unsigned TransitionSeedFromClock()
     return static_cast<unsigned>(std::time(nullptr));
 }
 
+namespace {
+
+// Both pictures fitted on canvases of the frame size. A picture that does not load leaves its canvas
+// black; the transition is rendered all the same.
+bool BuildBothCanvases(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
+                       ITransitionFrameSink& sink, CFrameCanvas& from, CFrameCanvas& to)
+{
+    BuildPictureCanvas(fromPicture, width, height, from);
+    if (sink.ShouldStop())
+        return false; // decoding a large photo takes a while: the second one is not begun
+    BuildPictureCanvas(toPicture, width, height, to);
+    return from.IsValid() && to.IsValid();
+}
+
+} // namespace
+
 bool RenderTransition(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
                       int kind, unsigned seed, ITransitionFrameSink& sink)
 {
@@ -23,12 +39,7 @@ bool RenderTransition(int width, int height, const std::wstring& fromPicture, co
     CFrameCanvas from;
     CFrameCanvas to;
     CFrameCanvas surface;
-    // A picture that does not load leaves its canvas black; the transition is rendered all the same.
-    BuildPictureCanvas(fromPicture, width, height, from);
-    if (sink.ShouldStop())
-        return false; // decoding a large photo takes a while: the second one is not begun
-    BuildPictureCanvas(toPicture, width, height, to);
-    if (!from.IsValid() || !to.IsValid() || !surface.Create(width, height))
+    if (!BuildBothCanvases(width, height, fromPicture, toPicture, sink, from, to) || !surface.Create(width, height))
         return false;
     const auto renderer = CreateTransitionKind(kind, from, to, kTransitionFrameCount, seed);
     if (!renderer)
@@ -66,11 +77,7 @@ bool RenderTransitionInLanes(int width, int height, const std::wstring& fromPict
     ITransitionFrameSink& firstSink = laneSink(0);
     CFrameCanvas from;
     CFrameCanvas to;
-    BuildPictureCanvas(fromPicture, width, height, from);
-    if (firstSink.ShouldStop())
-        return false; // decoding a large photo takes a while: the second one is not begun
-    BuildPictureCanvas(toPicture, width, height, to);
-    if (!from.IsValid() || !to.IsValid())
+    if (!BuildBothCanvases(width, height, fromPicture, toPicture, firstSink, from, to))
         return false;
     const auto counter = CreateTransitionKind(kind, from, to, kTransitionFrameCount, seed);
     if (!counter)
