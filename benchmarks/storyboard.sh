@@ -8,6 +8,8 @@
 # scales a looped picture again for every frame, so that is the stricter bound.
 #   benchmarks/storyboard.sh
 #   CORES=4 (default: both runs on CPUs 0-3, as on a 4-core machine; CORES=all: every CPU)
+#   CPUS=4-7 (both runs on these CPUs instead, for a machine whose first CPUs are kept free)
+#   FRAME_LANES=n (our run draws its title and transition frames on n threads; default one per CPU)
 #   ROUNDS=1 (each round runs the plain command, then ours; the best of each is compared)
 # Where our time went is measured from outside: a watcher polls /proc for the host encoder
 # processes the run starts (their kernel start time and the last poll that saw them), and the
@@ -42,7 +44,11 @@ for i in $(seq 1 9); do
 done
 cp "$media"/video*.mp4 "$media/music.mp3" "$scaled/"
 
-if [ "$cores" = all ]; then
+if [ -n "${CPUS:-}" ]; then
+  pin=(taskset -c "$CPUS")
+  watch_pin=(taskset -c "$CPUS")
+  where="CPUs $CPUS of $(nproc) (the watcher on them too)"
+elif [ "$cores" = all ]; then
   pin=()
   watch_pin=()
   where="every CPU ($(nproc))"
@@ -115,8 +121,10 @@ for round in $(seq 1 "$rounds"); do
   "${watch_pin[@]}" python3 "$watcher" watch "$work" "$work/watch.tsv" &
   watch_pid=$!
   sleep 0.3
+  lanes=()
+  [ -n "${FRAME_LANES:-}" ] && lanes=(--frame-lanes "$FRAME_LANES")
   if ! "${pin[@]}" "$build/wine-run.sh" "$build/bin/storyboard_bench.exe" "$(winpath "$media")" "$(winpath "$work/tmp")" \
-         "$(winpath "$work/ours.mp4")" >"$work/run.txt"; then
+         "$(winpath "$work/ours.mp4")" "${lanes[@]}" >"$work/run.txt"; then
     cat "$work/run.txt"
     echo "our production failed" >&2
     exit 1
@@ -125,6 +133,7 @@ for round in $(seq 1 "$rounds"); do
   wait "$watch_pid" || true
   watch_pid=""
   ours=$(awk -F= '/^run_start=/{s=$2} /^run_finish_report=/{e=$2} END{print e - s}' "$work/run.txt")
+  echo "frame lanes: $(sed -n 's/^frame_lanes=//p' "$work/run.txt")"
   echo "ours: $(printf '%.1f' "$ours") s (video $(printf '%.1f' "$(duration "$work/ours.mp4")") s); load: $(load)"
   python3 "$watcher" report "$work/run.txt" "$work/watch.tsv" "$work/tmp/MrvTmp" "$work/ours.mp4"
   echo "ratio ours / plain: $(echo "scale=2; $ours / $plain" | bc);" \
@@ -135,5 +144,5 @@ for round in $(seq 1 "$rounds"); do
 done
 echo "== best of $rounds: ours $(printf '%.1f' "$best_ours") s, plain $(printf '%.1f' "$best_plain") s" \
      "(scaled pictures $(printf '%.1f' "$best_scaled") s); ratio $(echo "scale=2; $best_ours / $best_plain" | bc)" \
-     "($(echo "scale=2; $best_ours / $best_scaled" | bc) against the scaled run); target: at most 2.5 on 4 cores"
+     "($(echo "scale=2; $best_ours / $best_scaled" | bc) against the scaled run); target: at most 1.0 against the scaled run, 0.6 against plain, on 4 cores"
 echo "load after: $(load)"

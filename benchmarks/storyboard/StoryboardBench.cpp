@@ -14,6 +14,8 @@
 //   --stress                 the stress storyboard: a title, four pictures, silent.mp4 (no sound),
 //                            video1.mp4, and three music files (music.mp3, music2.wav, music3.mp3),
 //                            at 640x360
+//   --frame-lanes N          the title and transition frames are drawn on N threads (default: one
+//                            per processor; prints frame_lanes=)
 #include <windows.h>
 
 #include <atomic>
@@ -112,12 +114,13 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc < 4) {
         std::fprintf(stderr, "usage: storyboard_bench.exe MEDIA-FOLDER WORK-FOLDER OUTPUT-FILE [--cancel-after S] "
-                             "[--broken-picture N] [--stress]\n");
+                             "[--broken-picture N] [--stress] [--frame-lanes N]\n");
         return 2;
     }
     double cancelAfter = 0.0;
     int brokenPicture = 0;
     bool stress = false;
+    int frameLanes = 0;
     for (int i = 4; i < argc; ++i) {
         const std::wstring option = argv[i];
         if (option == L"--cancel-after" && i + 1 < argc)
@@ -126,6 +129,8 @@ int wmain(int argc, wchar_t** argv)
             brokenPicture = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
         else if (option == L"--stress")
             stress = true;
+        else if (option == L"--frame-lanes" && i + 1 < argc)
+            frameLanes = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
     }
     const std::wstring media = nsWin::WithTrailingBackslash(argv[1]);
     const std::wstring work = nsWin::WithTrailingBackslash(argv[2]);
@@ -192,6 +197,7 @@ int wmain(int argc, wchar_t** argv)
     dispatcher.SetFrameCapture(&capture);
     dispatcher.SetCommandLineBuilder(&builder);
     dispatcher.SetOpenFolderOnFinish(false);
+    dispatcher.SetFrameLanes(frameLanes);
 
     dispatcher.SetKeepTempFiles(true); // the watcher dates the frame files
     const double started = UnixSecondsNow();
@@ -213,6 +219,7 @@ int wmain(int argc, wchar_t** argv)
     if (firstFailure > 0.0)
         std::printf("first_failure=%.3f\n", firstFailure);
 
+    std::printf("frame_lanes=%d\n", dispatcher.FrameLanes());
     std::printf("temp_folder=%s\n", nsWin::WideToUtf8(dispatcher.TempFolder()).c_str());
     std::printf("run_start=%.3f\nrun_finish_report=%.3f\nrun_end=%.3f\n", started, sink.FinishedAt(), ended);
     std::printf("result=%d\ntext=%s\n", sink.Code(), nsWin::WideToUtf8(sink.Text()).c_str());

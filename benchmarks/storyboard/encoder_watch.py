@@ -89,9 +89,9 @@ KINDS = [
     (r"^EffectVideo\d+\.mp4$", "transition clip"),
     (r"^Video\d+\.mp4$", "video clip"),
     (r"_mpeg\.ts$", "remux to .ts"),
-    (r"^(Unify\d*|MultiBGM)\.mp3$", "music convert"),
+    (r"^(Unify\d*|MultiBGM|BGM)\.mp3$", "music convert"),  # the music is repeated while the clips are made
     (r"^Merge_mpeg\.mp4$", "join"),
-    (r"^(DetachVideo\..*|DetachAudio\.wav|BGM\.mp3|SoxMagerAudio\.wav|MagerVideo\..*)$", "music under"),
+    (r"^(DetachVideo\..*|DetachAudio\.wav|SoxMagerAudio\.wav|MagerVideo\..*)$", "music under"),
 ]
 
 

@@ -1,6 +1,7 @@
 // One queued encoder run of a production.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 enum BuildJobKind : int {
@@ -20,4 +21,23 @@ struct SBuildJob {
     std::wstring command;
     std::wstring output;
     JobTarget target = JobTarget::Clip;
+};
+
+// Counts a thread among those that queue jobs until Done() or its end, whichever comes first.
+class CJobProducer {
+public:
+    explicit CJobProducer(std::atomic<int>& producers) : m_producers(producers) {}
+    ~CJobProducer() { Done(); }
+    CJobProducer(const CJobProducer&) = delete;
+    CJobProducer& operator=(const CJobProducer&) = delete;
+    void Done()
+    {
+        if (!m_done)
+            m_producers.fetch_sub(1);
+        m_done = true;
+    }
+
+private:
+    std::atomic<int>& m_producers;
+    bool m_done = false;
 };

@@ -62,6 +62,9 @@ public:
     static DWORD WINAPI VideoClipThread(void* dispatcher);
     static DWORD WINAPI PictureClipThread(void* dispatcher);
     static DWORD WINAPI TransitionClipThread(void* dispatcher);
+    static DWORD WINAPI MusicThread(void* dispatcher);
+    // Runs the queued clip encodes as soon as they are queued, while the frames of others are drawn.
+    static DWORD WINAPI JobQueueThread(void* dispatcher);
 
     // Encoder runs. `output` is the file the command must write; success needs exit code 0 and that
     // file holding data. Kind -1 reports nothing.
@@ -76,11 +79,17 @@ public:
     std::wstring BuildTitleCommand(SC_Slide_Item& slide, const std::wstring& output);
 
     int QueueTransitionJob(SC_Slide_Item& slide, unsigned index, const std::wstring& from, const std::wstring& to);
+    // Returns once the frame grab has passed the slide (its first and last frames are known), has
+    // ended, or the run is stopping. Only the transitions use the grabbed frames.
+    void WaitForGrabbedFrames(size_t slideIndex);
     int ProcessJobQueue();
     void SetJobError(int kind, unsigned index);
 
     // The output folder is opened in the file explorer after a successful run; tests turn that off.
     void SetOpenFolderOnFinish(bool open) { m_openFolderOnFinish = open; }
+    // Threads that draw the title and transition frames; 0 (the default): one per processor.
+    void SetFrameLanes(int lanes) { m_frameLanes = lanes; }
+    int FrameLanes() const;
     // The temporary folder is emptied when a run ends; the benchmark keeps the files to date the frames.
     void SetKeepTempFiles(bool keep) { m_keepTempFiles = keep; }
 
@@ -128,12 +137,15 @@ protected:
     std::wstring m_fallbackPicture;
     IEventSink* m_sink = nullptr;
     std::deque<SBuildJob> m_jobs;
+    std::atomic<int> m_jobProducers{0}; // threads that may still queue a clip's first job
     // Threads are known by their handles: an id cleared by the thread itself races with its end.
     nsWin::CHandle m_grabThread;
+    std::atomic<size_t> m_grabbedSlides{0}; // the slides before this one have their frames grabbed
     nsWin::CHandle m_buildThread;
     std::vector<std::wstring> m_music;
     std::wstring m_currentMusic;
     int m_musicPresent = 0;
+    HRESULT m_musicResult = S_OK; // of PrepareMusic on the music thread
     std::atomic<int> m_abort{0};
     mutable nsWin::CCriticalSection m_lock;
     float m_runningTotal = 0.0f;
@@ -155,6 +167,7 @@ protected:
     int m_lastShown = 0;
     bool m_openFolderOnFinish = true;
     bool m_keepTempFiles = false;
+    int m_frameLanes = 0;
 
 private:
     void QueueJob(const SBuildJob& job);
@@ -163,6 +176,10 @@ private:
     HRESULT MakeTitleClip(unsigned index, HRESULT runResult);
     HRESULT PrepareMusic();
     HRESULT JoinClips(std::wstring& currentVideo);
+    // Repeats the music to the video's length when it is shorter.
+    HRESULT RepeatMusicTo(int videoMs);
+    // A length the joined video cannot exceed, from the slides alone.
+    int LongestVideoMs() const;
     HRESULT LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading);
     HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
     void FinishRun(HRESULT runResult, const std::wstring& outputPath);

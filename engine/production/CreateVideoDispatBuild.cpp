@@ -1,6 +1,9 @@
 // The build thread of a production run: title clip, music, join, sound mix, final encode, end.
 #include "engine/production/CreateVideoDispat.h"
 
+#include <system_error>
+#include <thread>
+
 #include "common/FileSystem.h"
 
 #include "common/Format.h"
@@ -11,6 +14,7 @@
 #include "common/Helpers.h"
 #include "engine/console/MediaInfoDll.h"
 #include "engine/production/StepResult.h"
+#include "engine/records/TitleProfile.h"
 #include "interfaces/CommandLineBuilder.h"
 
 using nsWin::Format;
@@ -99,13 +103,9 @@ int CCreateVideoDispat::RunBuild()
     }
     m_encoderOptions = EncoderOptionsForQuality(m_codec.quality);
 
-    // A frame grab cannot be interrupted: a run that stops meanwhile does not wait for it here (no
-    // step that reads the grabbed frames runs any more); FinishRun waits before it cleans up.
-    if (m_grabThread.IsValid()) {
-        while (WaitForSingleObject(m_grabThread.Get(), 20) == WAIT_TIMEOUT && !IsStopping()) {
-        }
-    }
-
+    // The clips start at once: only a transition waits for the frames grabbed from its videos
+    // (WaitForGrabbedFrames). A frame grab cannot be interrupted; FinishRun waits for it before it
+    // cleans up.
     std::vector<nsWin::CHandle> workers;
     auto startWorker = [&](LPTHREAD_START_ROUTINE body) {
         nsWin::CHandle handle;
@@ -114,6 +114,9 @@ int CCreateVideoDispat::RunBuild()
         else
             SetAbort();
     };
+    // This thread queues the title's transition: it counts among the producers until the title is made.
+    m_jobProducers.store(1 + (counts.pictures > 0 ? 1 : 0) + (counts.transitions > 0 ? 1 : 0));
+    CJobProducer titleProducer(m_jobProducers);
     if (counts.videos > 0) {
         startWorker(&CCreateVideoDispat::VideoClipThread);
         Sleep(10);
@@ -124,6 +127,11 @@ int CCreateVideoDispat::RunBuild()
     }
     if (counts.transitions > 0)
         startWorker(&CCreateVideoDispat::TransitionClipThread);
+    // The music is converted while the clips are made.
+    m_musicResult = S_OK;
+    if (!m_music.empty())
+        startWorker(&CCreateVideoDispat::MusicThread);
+    startWorker(&CCreateVideoDispat::JobQueueThread);
 
     for (size_t i = 0; i < m_slides.size(); ++i) {
         if (m_slides[i].type == SlideTypeTitle) {
@@ -132,8 +140,8 @@ int CCreateVideoDispat::RunBuild()
             break;
         }
     }
+    titleProducer.Done();
 
-    Keep(runResult, PrepareMusic());
     ProcessJobQueue();
 
     if (!workers.empty()) {
@@ -144,6 +152,7 @@ int CCreateVideoDispat::RunBuild()
             Keep(runResult, 1);
         workers.clear();
     }
+    Keep(runResult, m_musicResult);
     if (IsAborted())
         Keep(runResult, 1);
     if (runResult == S_OK && IsCancelled())
@@ -196,11 +205,64 @@ HRESULT CCreateVideoDispat::MakeTitleClip(unsigned index, HRESULT runResult)
         SetAbort();
     }
     if (index + 1 < m_slides.size() && title.transitionKind != 0 && runResult == S_OK && !IsStopping()) {
+        WaitForGrabbedFrames(index + 1);
         const SC_Slide_Item& next = m_slides[index + 1];
         QueueTransitionJob(title, index, title.lastFramePath.empty() ? m_fallbackPicture : title.lastFramePath,
                            next.firstFramePath.empty() ? m_fallbackPicture : next.firstFramePath);
     }
     return runResult;
+}
+
+HRESULT CCreateVideoDispat::RepeatMusicTo(int videoMs)
+{
+    // Music that is long enough already is used as it is, and a length that reads as 0 is not
+    // repeated (the list would never grow).
+    const int musicMs = MediaDurationMs(m_currentMusic);
+    if (musicMs <= 0 || musicMs >= videoMs)
+        return S_OK;
+    std::vector<std::wstring> list{m_currentMusic};
+    for (int length = musicMs; length < videoMs; length += musicMs)
+        list.push_back(m_currentMusic);
+    const std::wstring repeated = m_tempFolder + L"\\BGM.mp3";
+    const HRESULT result = RunSox(BuildSoxCommand(QuotedPathList(list), repeated), repeated);
+    if (result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(repeated))) {
+        m_currentMusic = repeated;
+        return S_OK;
+    }
+    return result;
+}
+
+DWORD WINAPI CCreateVideoDispat::MusicThread(void* argument)
+{
+    auto* self = static_cast<CCreateVideoDispat*>(argument);
+    HRESULT result = self->PrepareMusic();
+    // Repeated to at least the video's length now, so the step after the join finds it long enough.
+    // Longer music changes nothing: the mix is cut to the video's length.
+    if (result == S_OK && !self->IsStopping()) {
+        result = self->RepeatMusicTo(self->LongestVideoMs());
+        if (IsRealFailure(result))
+            self->SetErrorTextOnce(kAudioError);
+    }
+    self->m_musicResult = result;
+    return 0;
+}
+
+int CCreateVideoDispat::LongestVideoMs() const
+{
+    // Every clip is at most as long as its slide asks, a transition at most 2 s; a second on top
+    // covers the rounding of the frame rates.
+    int total = 1000;
+    for (const SC_Slide_Item& slide : m_slides) {
+        if (slide.type == SlideTypeVideo)
+            total += MediaDurationMs(slide.sourcePath);
+        else if (slide.type == SlideTypeTitle)
+            total += slide.titleProfile ? slide.titleProfile->totalTimeMs : 0;
+        else
+            total += slide.durationMs;
+        if (slide.transitionKind != 0)
+            total += 2000;
+    }
+    return total;
 }
 
 HRESULT CCreateVideoDispat::PrepareMusic()
@@ -268,40 +330,35 @@ HRESULT CCreateVideoDispat::LayMusicUnder(std::wstring& currentVideo, std::wstri
 {
     const std::wstring extension = DotExtension(currentVideo);
     const std::wstring picture = m_tempFolder + L"\\DetachVideo" + extension;
+    const std::wstring sound = m_tempFolder + L"\\DetachAudio.wav";
+    // The sound is split off while the picture is, and the music repeated to the picture's length
+    // meanwhile: each step starts as soon as its inputs exist.
+    HRESULT soundResult = E_FAIL;
+    auto splitSound = [&] {
+        SProgressRange soundRange{2.0f, 87};
+        soundResult = RunFFmpeg(soundRange, BuildSplitSoundCommand(currentVideo, sound), ProgressNone, sound);
+    };
+    std::thread soundSplit;
+    try {
+        soundSplit = std::thread(splitSound);
+    } catch (const std::system_error&) {
+        splitSound(); // no thread to spare: one step after the other
+    }
     SProgressRange range{2.0f, 85};
     HRESULT result = RunFFmpeg(range, BuildSplitPictureCommand(currentVideo, picture), ProgressAbsolute, picture);
+    int videoMs = 0;
+    if (result == S_OK) {
+        videoMs = MediaDurationMs(picture);
+        result = RepeatMusicTo(videoMs);
+    }
+    if (soundSplit.joinable())
+        soundSplit.join();
+    if (result == S_OK)
+        result = soundResult;
     if (result != S_OK) {
         if (IsRealFailure(result))
             SetErrorTextOnce(kAudioError);
         return result;
-    }
-
-    const std::wstring sound = m_tempFolder + L"\\DetachAudio.wav";
-    range = SProgressRange{2.0f, 87};
-    result = RunFFmpeg(range, BuildSplitSoundCommand(currentVideo, sound), ProgressAbsolute, sound);
-    if (result != S_OK) {
-        if (IsRealFailure(result))
-            SetErrorTextOnce(kAudioError);
-        return result;
-    }
-
-    // Repeat the music to the video's length; music that is long enough already is used as it is,
-    // and a length that reads as 0 is not repeated (the list would never grow).
-    const int videoMs = MediaDurationMs(picture);
-    const int musicMs = MediaDurationMs(m_currentMusic);
-    if (musicMs > 0 && musicMs < videoMs) {
-        std::vector<std::wstring> list{m_currentMusic};
-        for (int length = musicMs; length < videoMs; length += musicMs)
-            list.push_back(m_currentMusic);
-        const std::wstring repeated = m_tempFolder + L"\\BGM.mp3";
-        result = RunSox(BuildSoxCommand(QuotedPathList(list), repeated), repeated);
-        if (result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(repeated))) {
-            m_currentMusic = repeated;
-        } else {
-            if (IsRealFailure(result))
-                SetErrorTextOnce(kAudioError);
-            return result;
-        }
     }
 
     const std::wstring mixed = m_tempFolder + L"\\SoxMagerAudio.wav";

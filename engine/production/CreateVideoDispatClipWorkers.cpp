@@ -66,7 +66,13 @@ void CCreateVideoDispat::SetErrorTextOnce(const std::wstring& text)
 DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
+    // However the loop ends, whoever waits for a slide's frames goes on.
+    struct SAllPassed {
+        CCreateVideoDispat* self;
+        ~SAllPassed() { self->m_grabbedSlides.store(self->m_slides.size()); }
+    } allPassed{self};
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
+        self->m_grabbedSlides.store(i);
         SC_Slide_Item& slide = self->m_slides[i];
         if (slide.type != SlideTypeVideo || slide.transitionKind == 0)
             continue;
@@ -142,6 +148,7 @@ DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
 DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
+    CJobProducer producer(self->m_jobProducers);
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
         const SC_Slide_Item& slide = self->m_slides[i];
         if (self->IsStopping())
@@ -162,6 +169,7 @@ DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
             self->QueueJob(job);
         }
     }
+    producer.Done();
     self->ProcessJobQueue();
     return 0;
 }
@@ -169,19 +177,41 @@ DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
 DWORD WINAPI CCreateVideoDispat::TransitionClipThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
+    CJobProducer producer(self->m_jobProducers);
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
         SC_Slide_Item& slide = self->m_slides[i];
         if (self->IsStopping())
             return 0;
         if (slide.type != SlideTypeTitle && slide.transitionKind != 0 && i + 1 < self->m_slides.size()) {
+            self->WaitForGrabbedFrames(i + 1);
+            if (self->IsStopping())
+                return 0;
             const SC_Slide_Item& next = self->m_slides[i + 1];
             self->QueueTransitionJob(slide, static_cast<unsigned>(i),
                                      slide.lastFramePath.empty() ? self->m_fallbackPicture : slide.lastFramePath,
                                      next.firstFramePath.empty() ? self->m_fallbackPicture : next.firstFramePath);
         }
     }
+    producer.Done();
     self->ProcessJobQueue();
     return 0;
+}
+
+DWORD WINAPI CCreateVideoDispat::JobQueueThread(void* argument)
+{
+    auto* self = static_cast<CCreateVideoDispat*>(argument);
+    for (;;) {
+        self->ProcessJobQueue();
+        if (self->IsStopping())
+            return 0;
+        // A remux queued after this is run by the thread that ran its encode.
+        if (self->m_jobProducers.load() == 0) {
+            nsWin::CCriticalSectionLock lock(self->m_lock.Get());
+            if (self->m_jobs.empty())
+                return 0;
+        }
+        Sleep(20);
+    }
 }
 
 std::wstring CCreateVideoDispat::BuildPictureCommand(const std::wstring& picture, const std::wstring& output,
@@ -200,13 +230,21 @@ std::wstring CCreateVideoDispat::BuildTransitionCommand(const std::wstring& from
     CreateDirectoryW(folder.c_str(), nullptr);
     int saved = 0;
     RenderTransitionFrames(SIZE{m_codec.width, m_codec.height}, from, to, folder, kind, [this] { return IsStopping(); },
-                           &saved);
+                           &saved, FrameLanes());
     // The silence is cut where the frames end: a clip whose sound runs longer than its picture
     // would put every later clip's sound behind its picture.
     const int lengthMs = saved > 0 && saved * kTransitionFrameMs < kTransitionClipMs ? saved * kTransitionFrameMs
                                                                                      : kTransitionClipMs;
     return BuildTransitionClipCommand(folder, SilenceTrackPath(), m_codec.width, m_codec.height, m_encoderOptions,
                                       lengthMs, output);
+}
+
+void CCreateVideoDispat::WaitForGrabbedFrames(size_t slideIndex)
+{
+    while (m_grabbedSlides.load() <= slideIndex && !IsStopping()) {
+        if (!m_grabThread.IsValid() || WaitForSingleObject(m_grabThread.Get(), 10) != WAIT_TIMEOUT)
+            return;
+    }
 }
 
 int CCreateVideoDispat::QueueTransitionJob(SC_Slide_Item& slide, unsigned index, const std::wstring& from,

@@ -2,8 +2,11 @@
 #include "engine/transitions/TransitionRender.h"
 
 #include <ctime>
+#include <memory>
+#include <vector>
 
 #include "engine/canvas/FrameCanvasPicture.h"
+#include "engine/canvas/FrameLanes.h"
 #include "engine/canvas/JpegOutput.h"
 #include "engine/transitions/TransitionDispatch.h"
 
@@ -11,6 +14,22 @@ unsigned TransitionSeedFromClock()
 {
     return static_cast<unsigned>(std::time(nullptr));
 }
+
+namespace {
+
+// Both pictures fitted on canvases of the frame size. A picture that does not load leaves its canvas
+// black; the transition is rendered all the same.
+bool BuildBothCanvases(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
+                       ITransitionFrameSink& sink, CFrameCanvas& from, CFrameCanvas& to)
+{
+    BuildPictureCanvas(fromPicture, width, height, from);
+    if (sink.ShouldStop())
+        return false; // decoding a large photo takes a while: the second one is not begun
+    BuildPictureCanvas(toPicture, width, height, to);
+    return from.IsValid() && to.IsValid();
+}
+
+} // namespace
 
 bool RenderTransition(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
                       int kind, unsigned seed, ITransitionFrameSink& sink)
@@ -20,12 +39,7 @@ bool RenderTransition(int width, int height, const std::wstring& fromPicture, co
     CFrameCanvas from;
     CFrameCanvas to;
     CFrameCanvas surface;
-    // A picture that does not load leaves its canvas black; the transition is rendered all the same.
-    BuildPictureCanvas(fromPicture, width, height, from);
-    if (sink.ShouldStop())
-        return false; // decoding a large photo takes a while: the second one is not begun
-    BuildPictureCanvas(toPicture, width, height, to);
-    if (!from.IsValid() || !to.IsValid() || !surface.Create(width, height))
+    if (!BuildBothCanvases(width, height, fromPicture, toPicture, sink, from, to) || !surface.Create(width, height))
         return false;
     const auto renderer = CreateTransitionKind(kind, from, to, kTransitionFrameCount, seed);
     if (!renderer)
@@ -34,17 +48,84 @@ bool RenderTransition(int width, int height, const std::wstring& fromPicture, co
     return true;
 }
 
+namespace {
+
+// One lane's own pictures: GDI objects are not drawn from by two threads at once.
+struct SLaneCanvases {
+    CFrameCanvas from;
+    CFrameCanvas to;
+    CFrameCanvas surface;
+    bool Copy(const CFrameCanvas& sharedFrom, const CFrameCanvas& sharedTo)
+    {
+        if (!from.Create(sharedFrom.Width(), sharedFrom.Height()) || !to.Create(sharedTo.Width(), sharedTo.Height()) ||
+            !surface.Create(sharedFrom.Width(), sharedFrom.Height()))
+            return false;
+        from.CopyFrom(sharedFrom);
+        to.CopyFrom(sharedTo);
+        return true;
+    }
+};
+
+} // namespace
+
+bool RenderTransitionInLanes(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
+                             int kind, unsigned seed, int lanes,
+                             const std::function<ITransitionFrameSink&(int lane)>& laneSink)
+{
+    if (!IsTransitionKind(kind) || width <= 0 || height <= 0 || lanes < 1)
+        return false;
+    ITransitionFrameSink& firstSink = laneSink(0);
+    CFrameCanvas from;
+    CFrameCanvas to;
+    if (!BuildBothCanvases(width, height, fromPicture, toPicture, firstSink, from, to))
+        return false;
+    const auto counter = CreateTransitionKind(kind, from, to, kTransitionFrameCount, seed);
+    if (!counter)
+        return false;
+    CFrameNumbers numbers(counter->FrameCount());
+    RunFrameLanes(lanes, [&](int lane) {
+        ITransitionFrameSink& sink = lane == 0 ? firstSink : laneSink(lane);
+        SLaneCanvases canvases;
+        if (!canvases.Copy(from, to))
+            return;
+        const auto renderer = CreateTransitionKind(kind, canvases.from, canvases.to, kTransitionFrameCount, seed);
+        if (!renderer)
+            return;
+        int frame = 0;
+        while (!sink.ShouldStop() && numbers.Take(frame)) {
+            RenderKindFrame(*renderer, frame, canvases.surface);
+            sink.OnFrame(renderer->FileIndex(frame), canvases.surface);
+        }
+    });
+    return true;
+}
+
 int RenderTransitionFrames(SIZE frameSize, const std::wstring& fromPicture, const std::wstring& toPicture,
-                           const std::wstring& folder, int kind, const std::function<bool()>& stop, int* savedFrames)
+                           const std::wstring& folder, int kind, const std::function<bool()>& stop, int* savedFrames,
+                           int lanes)
 {
     if (savedFrames)
         *savedFrames = 0;
     if (stop && stop())
         return 1; // not even the pictures are decoded for a run that is stopping
-    CJpegFolderSink sink(folder);
-    sink.SetStop(stop);
-    RenderTransition(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), sink);
-    if (savedFrames)
-        *savedFrames = sink.SavedCount();
+    if (lanes <= 1) {
+        CJpegFolderSink sink(folder);
+        sink.SetStop(stop);
+        RenderTransition(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), sink);
+        if (savedFrames)
+            *savedFrames = sink.SavedCount();
+        return 1;
+    }
+    std::vector<std::unique_ptr<CJpegFolderSink>> sinks;
+    for (int lane = 0; lane < lanes; ++lane) {
+        sinks.push_back(std::make_unique<CJpegFolderSink>(folder));
+        sinks.back()->SetStop(stop);
+    }
+    RenderTransitionInLanes(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), lanes,
+                            [&sinks](int lane) -> ITransitionFrameSink& { return *sinks[lane]; });
+    if (savedFrames) {
+        for (const auto& sink : sinks)
+            *savedFrames += sink->SavedCount();
+    }
     return 1;
 }

@@ -138,13 +138,14 @@ SC_Slide_Item Slide(int type, const std::wstring& source, int durationMs, int tr
 }
 
 RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
-                   const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs, ISocialPost* upload)
+                   const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs, ISocialPost* upload,
+                   IFrameCapture* capture)
 {
     nsWin::CGdiplusSession gdiplus; // the program starts GDI+ at start-up; the run relies on it
-    CFrameCapture capture(GetModuleFolder() + L"encoder\\ffmpeg");
+    CFrameCapture realCapture(GetModuleFolder() + L"encoder\\ffmpeg");
     CCommandLineBuilder builder;
     CCreateVideoDispat dispatcher;
-    dispatcher.SetFrameCapture(&capture);
+    dispatcher.SetFrameCapture(capture ? capture : &realCapture);
     dispatcher.SetCommandLineBuilder(&builder);
     dispatcher.SetOpenFolderOnFinish(false);
     if (upload)

@@ -70,10 +70,10 @@ struct RunOutcome {
 };
 
 // Runs a whole production with the real frame capture and command-line builder.
-// `upload` replaces the upload library's object when given.
+// `upload` replaces the upload library's object when given, `capture` the frame capture.
 RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                    const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs = 600000,
-                   ISocialPost* upload = nullptr);
+                   ISocialPost* upload = nullptr, IFrameCapture* capture = nullptr);
 
 // The run's temporary folder ("MrvTmp" under the temporary path) and whether it holds nothing.
 std::wstring TempRunFolder();

@@ -106,6 +106,50 @@ TEST_F(ProductionRun, StoryboardBecomesOneVideo)
     EXPECT_TRUE(isYellow(at(fitted.right - 20, kHeight / 2)));
 }
 
+// A frame grab that takes its time: the clips start before it is done, so a transition must wait
+// for the frames grabbed from its video rather than take the fallback picture.
+class CSlowFrameCapture : public CFrameCapture {
+public:
+    using CFrameCapture::CFrameCapture;
+    HRESULT STDMETHODCALLTYPE CaptureFrame(const wchar_t* videoPath, const wchar_t* jpegPath, float timeMs,
+                                           SThumbnailInfo* info) override
+    {
+        Sleep(1500);
+        return CFrameCapture::CaptureFrame(videoPath, jpegPath, timeMs, info);
+    }
+};
+
+TEST_F(ProductionRun, TransitionsBesideAVideoShowItsFramesWhileTheGrabIsSlow)
+{
+    constexpr int kSmallWidth = 64;
+    constexpr int kSmallHeight = 36;
+    const std::wstring green = Media(L"green clip.mp4");
+    const std::wstring blue = Media(L"blue.jpg");
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=green:s=320x180:r=25:d=1 -c:v libx264 -preset ultrafast", green));
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=blue:s=320x180 -frames:v 1", blue));
+    // Picture 0-1 s, cross-fade to the clip 1-2.92 s, clip 2.92-3.92 s, cross-fade to blue, blue.
+    const std::vector<SC_Slide_Item> slides = {
+        Slide(SlideTypePicture, Media(L"wide picture.jpg"), 1000, 10),
+        Slide(SlideTypeVideo, green, 0, 10),
+        Slide(SlideTypePicture, blue, 1000, 0),
+    };
+    const std::wstring output = Media(L"slow grab.mp4");
+    CSlowFrameCapture capture(GetModuleFolder() + L"encoder\\ffmpeg");
+    RecordingSink sink;
+    const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kSmallWidth, kSmallHeight, output), {},
+                                       sink, 600000, nullptr, &capture);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    auto isGreen = [](DWORD c) { return ((c >> 16) & 0xFF) < 60 && ((c >> 8) & 0xFF) > 90 && (c & 0xFF) < 60; };
+    // The end of the first transition is the clip's first frame, the start of the second its last.
+    for (double seconds : {2.8, 4.05}) {
+        std::vector<DWORD> pixels;
+        ASSERT_TRUE(ReadVideoFramePixels(output, seconds, kSmallWidth, kSmallHeight, &pixels)) << seconds;
+        const DWORD middle = pixels[static_cast<size_t>(kSmallHeight / 2) * kSmallWidth + kSmallWidth / 2];
+        EXPECT_TRUE(isGreen(middle)) << seconds << " s: " << std::hex << middle;
+    }
+}
+
 TEST_F(ProductionRun, OtherFormatsGoThroughTheCommandLineBuilder)
 {
     auto title = MakeTitle(kWidth, kHeight, 2000);

@@ -112,6 +112,27 @@ TEST_F(ProductionSound, SilentClipWithMusicHasSoundToTheLastFrame)
     EXPECT_TRUE(FolderIsEmpty(TempRunFolder())) << "the run left its files behind";
 }
 
+TEST_F(ProductionSound, ShortMusicIsHeardToTheLastPicture)
+{
+    // 6.9 s of pictures and a transition under 2 s of music: the music, made ready while the
+    // clips are, is repeated to the end, with no silence anywhere.
+    const std::wstring output = Media(L"short music.mp4");
+    RecordingSink sink;
+    const RunOutcome outcome =
+        Produce({Slide(SlideTypePicture, Media(L"dark.jpg"), 3000, 10), Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 0)},
+                Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"high.wav")}, sink);
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    const double videoEnd = StreamEnd(output, "v:0");
+    EXPECT_NEAR(videoEnd, 6.92, 0.1);
+    EXPECT_NEAR(StreamEnd(output, "a:0"), videoEnd, kFrame);
+    const testsupport::ProgramRun detect = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -hide_banner -i " + testsupport::QuoteArgument(output) +
+                                    L" -af silencedetect=n=-40dB:d=0.1 -f null -");
+    ASSERT_TRUE(detect.started);
+    EXPECT_EQ(detect.output.find("silence_start:"), std::string::npos) << detect.output;
+}
+
 TEST_F(ProductionSound, OnlyASilentClipWithMusic)
 {
     const std::wstring output = Media(L"only silent.mp4");
