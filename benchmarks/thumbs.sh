@@ -8,6 +8,7 @@
 # full decode (then a smaller COUNT, e.g. COUNT=100, keeps the run short).
 #   benchmarks/thumbs.sh
 #   CORES=4 (default: the viewer runs on CPUs 0-3, as on a 4-core machine; CORES=all: every CPU)
+#   CPUS=4-7 (which CPUs the CORES are, instead of 0 and up)
 #   COUNT=1000 DISTINCT=40 (pictures, and how many of them differ; the rest are hard links)
 #   EXIF=1 (pictures with an embedded thumbnail; 0: without)
 #   LANES=0 (decodes at once; 0: the viewer's own choice) BUDGET=1800 (seconds a browse may take)
@@ -48,7 +49,7 @@ uptime | sed 's/.*load/load/'
 
 winpath() { echo "Z:${1//\//\\}"; }
 pin=()
-[ "$cores" = all ] || pin=(taskset -c "0-$((cores - 1))")
+[ "$cores" = all ] || pin=(taskset -c "${CPUS:-0-$((cores - 1))}")
 run() {
   local label="$1"
   echo "== $label"

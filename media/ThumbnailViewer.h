@@ -92,6 +92,7 @@ public:
     void SetKindFilter(int kind) { m_kindFilter = kind; }
     // Decodes running at once in a pass (at least 1).
     void SetDecodeLanes(int lanes) { m_decodeLanes = lanes < 1 ? 1 : lanes; }
+    int GetDecodeLanes() const { return m_decodeLanes; }
 
     // What the worker has made, for the pane and for tests.
     int GetEntryCount();

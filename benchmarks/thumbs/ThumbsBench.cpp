@@ -157,6 +157,7 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "the viewer cannot be created (%lu)\n", GetLastError());
         return 1;
     }
+    std::printf("decode lanes %d\n", viewer.GetDecodeLanes());
     viewer.SetBackgroundColor(RGB(255, 255, 255));
     viewer.SetThumbnailCache(&cache);
     const int box[3] = {136, 91, 3};
