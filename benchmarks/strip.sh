@@ -1,0 +1,43 @@
+#!/bin/bash
+# Slide strip benchmark: COUNT photos of 4000 x 3000 (12 megapixels, no embedded thumbnail, made by
+# the host's ffmpeg; DISTINCT of them differ, the rest are hard links) added to the default skin's
+# slide strip at once. Prints how long the add call took, the longest time the window did not
+# answer (a watchdog thread sends it a message every 5 ms), when every slide had its picture, and
+# the memory with them on the strip (also the peak resident size the kernel saw, VmHWM).
+# PRODUCE=1 then makes a 1280 x 720 video of those slides and prints the memory after it.
+#   benchmarks/strip.sh          (run it under taskset, e.g. taskset -c 4-7)
+#   COUNT=100 DISTINCT=20 PRODUCE=0
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/x86_64"
+count="${COUNT:-100}"
+distinct="${DISTINCT:-20}"
+cmake --build "$build" --target strip_bench >/dev/null
+cmake --build "$build" --target stage >/dev/null
+work="$(mktemp -d /tmp/strip-bench.XXXXXX)"
+trap '"$build/bench.sh" stop >/dev/null; rm -rf "$work"' EXIT
+"$build/bench.sh" start >/dev/null
+mkdir -p "$work/photos" "$work/tmp"
+ffmpeg -nostdin -loglevel error -f lavfi -i "testsrc2=s=4000x3000:r=1" -frames:v "$distinct" -q:v 3 "$work/src%03d.jpg"
+for i in $(seq 0 $((count - 1))); do
+  ln "$work/src$(printf %03d $((i % distinct + 1))).jpg" "$work/photos/photo$(printf %04d "$i").jpg"
+done
+uptime | sed 's/.*load/load/'
+winpath() { echo "Z:${1//\//\\}"; }
+args=("$(winpath "$work/photos")")
+[ "${PRODUCE:-0}" = 1 ] && args+=(--produce "$(winpath "$work/tmp")" "$(winpath "$work/show.mp4")")
+"$build/wine-run.sh" "$build/bin/strip_bench.exe" "${args[@]}" &
+pid=$!
+hwm=0
+while kill -0 "$pid" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+  for p in $(pgrep -f strip_bench.exe || true); do
+    v=$(awk '/VmHWM/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)
+    [ "${v:-0}" -gt "$hwm" ] && hwm=$v
+  done
+  sleep 0.2
+done
+wait "$pid"
+echo "peak resident (kernel) $((hwm / 1024)) MB"
+if [ -s "$work/show.mp4" ]; then
+  ffprobe -v error -show_entries format=duration -of default=nw=1 "$work/show.mp4"
+fi
