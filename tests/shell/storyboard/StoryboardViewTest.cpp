@@ -219,6 +219,7 @@ TEST_F(StoryboardViews, TemplatesDroppedOnTransitionBoxesAndApplyToAll)
     Drop(strip.m_hWnd, {L"Profile::Type:1,ID:12"}, Centre(slots[0].transitionBox));
     EXPECT_EQ(slots[0].info.transitionId, 12);
     EXPECT_EQ(slots[1].info.transitionId, second);
+    ASSERT_TRUE(WaitForSlidePictures(strip));
     EXPECT_TRUE(slots[0].transitionPicture) << "the transition's icon is shown";
     Drop(strip.m_hWnd, {L"Profile::Type:1,ID:99"}, Centre(slots[0].transitionBox));
     EXPECT_EQ(slots[0].info.transitionId, 12) << "no such template: nothing changes";
