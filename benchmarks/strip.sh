@@ -5,6 +5,8 @@
 # answer (a watchdog thread sends it a message every 5 ms), when every slide had its picture, and
 # the memory with them on the strip (also the peak resident size the kernel saw, VmHWM).
 # PRODUCE=1 then makes a 1280 x 720 video of those slides and prints the memory after it.
+# SHOTS=FOLDER saves the strip as it looks one second into the add and at the end (strip-loading.png,
+# strip-loaded.png).
 #   benchmarks/strip.sh          (run it under taskset, e.g. taskset -c 4-7)
 #   COUNT=100 DISTINCT=20 PRODUCE=0
 set -euo pipefail
@@ -25,9 +27,16 @@ done
 uptime | sed 's/.*load/load/'
 winpath() { echo "Z:${1//\//\\}"; }
 args=("$(winpath "$work/photos")")
+[ -n "${SHOTS:-}" ] && args+=(--hold)
 [ "${PRODUCE:-0}" = 1 ] && args+=(--produce "$(winpath "$work/tmp")" "$(winpath "$work/show.mp4")")
-"$build/wine-run.sh" "$build/bin/strip_bench.exe" "${args[@]}" &
+"$build/wine-run.sh" "$build/bin/strip_bench.exe" "${args[@]}" > >(tee "$work/out.txt") &
 pid=$!
+shot() { ffmpeg -nostdin -loglevel error -y -f x11grab -video_size 1200x160 -i ":$(cat "$build/bench/display")" -frames:v 1 "$SHOTS/$1"; }
+if [ -n "${SHOTS:-}" ]; then
+  (sleep 1; shot strip-loading.png
+   until grep -q "on the strip" "$work/out.txt" 2>/dev/null; do sleep 0.2; done
+   sleep 0.5; shot strip-loaded.png) &
+fi
 hwm=0
 while kill -0 "$pid" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
   for p in $(pgrep -f strip_bench.exe || true); do
@@ -38,6 +47,7 @@ while kill -0 "$pid" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/d
 done
 wait "$pid"
 echo "peak resident (kernel) $((hwm / 1024)) MB"
+[ -n "${SHOTS:-}" ] && echo "shots in $SHOTS"
 if [ -s "$work/show.mp4" ]; then
   ffprobe -v error -show_entries format=duration -of default=nw=1 "$work/show.mp4"
 fi

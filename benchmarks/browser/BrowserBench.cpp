@@ -2,6 +2,7 @@
 // every picture of a folder, refreshing them all (as after a batch of changed files), selecting
 // them all (what Ctrl+A does), and removing them all. Each time includes the repaint that follows.
 //   browser_bench.exe FOLDER
+#include "benchmarks/BenchSupport.h"
 #include "media/MediaFileList.h"
 #include "media/ThumbnailViewer.h"
 
@@ -21,31 +22,14 @@
 
 namespace {
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        ProcessThreadMessage(msg);
-}
-
-double Seconds(LARGE_INTEGER from)
-{
-    LARGE_INTEGER now{};
-    LARGE_INTEGER frequency{};
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 void Time(const char* what, CMediaFileThumbnailViewer& viewer, const std::function<void()>& step)
 {
-    LARGE_INTEGER start{};
-    QueryPerformanceCounter(&start);
+    const double start = nsBench::Now();
     const long long comparisons = viewer.GetPathComparisons();
     step();
     viewer.UpdateWindow();
-    Pump();
-    std::printf("%-10s %7.3f s  (%d entries after, %lld path comparisons)\n", what, Seconds(start), viewer.GetEntryCount(),
+    nsBench::Pump();
+    std::printf("%-10s %7.3f s  (%d entries after, %lld path comparisons)\n", what, nsBench::Now() - start, viewer.GetEntryCount(),
                 viewer.GetPathComparisons() - comparisons);
     std::fflush(stdout);
 }
@@ -61,19 +45,7 @@ int wmain(int argc, wchar_t** argv)
     nsWin::CGdiplusSession gdiplus;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    std::wstring folder = argv[1];
-    if (folder.back() != L'\\')
-        folder += L'\\';
-    std::vector<std::wstring> paths;
-    WIN32_FIND_DATAW found{};
-    HANDLE find = FindFirstFileW((folder + L"*.jpg").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do
-            paths.push_back(folder + found.cFileName);
-        while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    std::sort(paths.begin(), paths.end());
+    const std::vector<std::wstring> paths = nsBench::FilesIn(argv[1], L"*.jpg");
     std::printf("%d paths\n", static_cast<int>(paths.size()));
 
     CWnd frame;
@@ -87,7 +59,7 @@ int wmain(int argc, wchar_t** argv)
     viewer.SetThumbSize(box);
     viewer.StartTimer();
     viewer.SetList(new CMediaFileList);
-    Pump();
+    nsBench::Pump();
 
     Time("add", viewer, [&] { viewer.AddPaths(paths, FALSE); });
     Time("refresh", viewer, [&] { viewer.RefreshPaths(paths); });

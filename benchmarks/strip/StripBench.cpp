@@ -3,7 +3,8 @@
 // longest answer is the longest the window was blocked. Prints that, how long the add took, when
 // every slide had its picture, and the process's memory with them on the strip. With --produce, the
 // strip's slides are then made into a video at 1280 x 720 and the memory is printed again.
-//   strip_bench.exe PHOTO-FOLDER [--produce WORK-FOLDER OUTPUT-FILE]
+//   strip_bench.exe PHOTO-FOLDER [--hold] [--produce WORK-FOLDER OUTPUT-FILE]
+// --hold keeps the window shown for three seconds once the pictures are there (for a screenshot).
 #include <windows.h>
 
 #include <psapi.h>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchmarks/BenchSupport.h"
 #include "classlib/App.h"
 #include "classlib/Wnd.h"
 #include "common/GdiplusSession.h"
@@ -25,32 +27,9 @@
 #include "modules/Framegrab/FrameCapture.h"
 #include "modules/Mediamorph/CommandLineBuilder.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
+#include "tests/support/MemorySettings.h"
 
 namespace {
-
-class CSkinSettings final : public IAppSettings {
-public:
-    explicit CSkinSettings(std::wstring skin) : m_skin(std::move(skin)) {}
-    int GetInt(const wchar_t*, int defaultValue, int) override { return defaultValue; }
-    HRESULT SetInt(const wchar_t*, int, int) override { return S_OK; }
-    HRESULT GetString(const wchar_t* name, wchar_t* buffer, int capacity, int) override
-    {
-        lstrcpynW(buffer, lstrcmpiW(name, L"CurrentSkinPath") == 0 ? m_skin.c_str() : L"", capacity);
-        return S_OK;
-    }
-    HRESULT SetString(const wchar_t*, const wchar_t*, int) override { return S_OK; }
-    HRESULT GetStringA(const char*, char* buffer, int capacity, int) override
-    {
-        if (capacity > 0)
-            buffer[0] = 0;
-        return S_FALSE;
-    }
-    HRESULT ShowHelp() override { return S_OK; }
-    HRESULT CheckForUpdates() override { return S_OK; }
-
-private:
-    std::wstring m_skin;
-};
 
 class CSink final : public IEventSink {
 public:
@@ -59,15 +38,6 @@ public:
     bool IsCancelled() override { return false; }
     std::atomic<int> code{-1};
 };
-
-double Now()
-{
-    LARGE_INTEGER now{};
-    LARGE_INTEGER frequency{};
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void PrintMemory(const char* when)
 {
@@ -86,10 +56,10 @@ public:
     explicit CWatchdog(HWND window)
         : m_thread([this, window] {
               while (!m_stop) {
-                  const double sent = Now();
+                  const double sent = nsBench::Now();
                   DWORD_PTR answer = 0;
                   SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &answer);
-                  const double waited = (Now() - sent) * 1000.0;
+                  const double waited = (nsBench::Now() - sent) * 1000.0;
                   m_longest = std::max(m_longest.load(), waited);
                   ++m_samples;
                   Sleep(5);
@@ -117,24 +87,15 @@ private:
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: strip_bench.exe PHOTO-FOLDER [--produce WORK-FOLDER OUTPUT-FILE]\n");
+        std::fprintf(stderr, "usage: strip_bench.exe PHOTO-FOLDER [--hold] [--produce WORK-FOLDER OUTPUT-FILE]\n");
         return 2;
     }
     const nsWin::CGdiplusSession gdiplus;
-    const std::wstring folder = nsWin::WithTrailingBackslash(argv[1]);
-    std::vector<std::wstring> photos;
-    WIN32_FIND_DATAW found{};
-    HANDLE find = FindFirstFileW((folder + L"*.jpg").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do
-            photos.push_back(folder + found.cFileName);
-        while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    std::sort(photos.begin(), photos.end());
+    const std::vector<std::wstring> photos = nsBench::FilesIn(argv[1], L"*.jpg");
     std::printf("%d photos, %u cores\n", static_cast<int>(photos.size()), std::thread::hardware_concurrency());
 
-    CSkinSettings settings(GetModuleFolder() + L"Skins\\Default");
+    testsupport::CMemorySettings settings;
+    settings.values[L"CurrentSkinPath"] = GetModuleFolder() + L"Skins\\Default";
     CWnd host;
     if (!host.CreateEx(0, nullptr, L"strip", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1200, 160}, nullptr, 0))
         return 1;
@@ -149,19 +110,16 @@ int wmain(int argc, wchar_t** argv)
     double longest = 0.0;
     {
         CWatchdog watchdog(host.m_hWnd);
-        const double start = Now();
+        const double start = nsBench::Now();
         strip->AddFiles(photos);
-        addTook = Now() - start;
-        MSG msg;
+        addTook = nsBench::Now() - start;
         while (strip->PicturesPending()) {
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                ProcessThreadMessage(msg);
+            nsBench::Pump();
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         }
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ProcessThreadMessage(msg);
+        nsBench::Pump();
         strip->UpdateWindow();
-        allCame = Now() - start;
+        allCame = nsBench::Now() - start;
         longest = watchdog.Longest();
         std::printf("watchdog answers: %d\n", watchdog.Samples());
     }
@@ -171,10 +129,20 @@ int wmain(int argc, wchar_t** argv)
     std::printf("add call %.3f s, every picture on the strip after %.2f s (%d of %d slides)\n", addTook, allCame,
                 withPicture, static_cast<int>(strip->Model().SlideCount()));
     std::printf("longest block %.0f ms\n", longest);
+    std::fflush(stdout);
     PrintMemory("with the photos on the strip");
+    int next = 2;
+    if (next < argc && std::wstring(argv[next]) == L"--hold") {
+        ++next;
+        const double shown = nsBench::Now();
+        while (nsBench::Now() - shown < 3.0) {
+            nsBench::Pump();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    }
 
-    if (argc >= 5 && std::wstring(argv[2]) == L"--produce") {
-        const std::wstring work = nsWin::WithTrailingBackslash(argv[3]);
+    if (next + 2 < argc && std::wstring(argv[next]) == L"--produce") {
+        const std::wstring work = nsWin::WithTrailingBackslash(argv[next + 1]);
         SetEnvironmentVariableW(L"TMP", work.c_str());
         SetEnvironmentVariableW(L"TEMP", work.c_str());
         std::vector<SC_Slide_Item> slides;
@@ -183,7 +151,7 @@ int wmain(int argc, wchar_t** argv)
         lstrcpynW(codec.videoCodec, L"h264", 16);
         lstrcpynW(codec.audioCodec, L"aac", 16);
         lstrcpynW(codec.extension, L"mp4", 8);
-        lstrcpynW(codec.outputPath, argv[4], 260);
+        lstrcpynW(codec.outputPath, argv[next + 2], 260);
         codec.width = 1280;
         codec.height = 720;
         codec.frameRate = 30.0f;
@@ -199,14 +167,14 @@ int wmain(int argc, wchar_t** argv)
         dispatcher.SetFrameCapture(&capture);
         dispatcher.SetCommandLineBuilder(&builder);
         dispatcher.SetOpenFolderOnFinish(false);
-        const double start = Now();
+        const double start = nsBench::Now();
         dispatcher.Start(slides, codec, {}, &sink);
         if (!dispatcher.StartBuildThread())
             return 1;
         while (!dispatcher.WaitForEnd(50)) {
         }
         std::printf("production of %d slides: result %d after %.1f s\n", static_cast<int>(slides.size()), sink.code.load(),
-                    Now() - start);
+                    nsBench::Now() - start);
         PrintMemory("after the production");
     }
     strip->Destroy();
