@@ -10,8 +10,7 @@
 #   benchmarks/strip.sh          (run it under taskset, e.g. taskset -c 4-7)
 #   COUNT=100 DISTINCT=20 PRODUCE=0
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/x86_64"
+. "$(dirname "$0")/bench-common.sh"
 count="${COUNT:-100}"
 distinct="${DISTINCT:-20}"
 cmake --build "$build" --target strip_bench >/dev/null
@@ -25,7 +24,6 @@ for i in $(seq 0 $((count - 1))); do
   ln "$work/src$(printf %03d $((i % distinct + 1))).jpg" "$work/photos/photo$(printf %04d "$i").jpg"
 done
 uptime | sed 's/.*load/load/'
-winpath() { echo "Z:${1//\//\\}"; }
 args=("$(winpath "$work/photos")")
 [ -n "${SHOTS:-}" ] && args+=(--hold)
 [ "${PRODUCE:-0}" = 1 ] && args+=(--produce "$(winpath "$work/tmp")" "$(winpath "$work/show.mp4")")
@@ -37,16 +35,7 @@ if [ -n "${SHOTS:-}" ]; then
    until grep -q "on the strip" "$work/out.txt" 2>/dev/null; do sleep 0.2; done
    sleep 0.5; shot strip-loaded.png) &
 fi
-hwm=0
-while kill -0 "$pid" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
-  for p in $(pgrep -f strip_bench.exe || true); do
-    v=$(awk '/VmHWM/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)
-    [ "${v:-0}" -gt "$hwm" ] && hwm=$v
-  done
-  sleep 0.2
-done
-wait "$pid"
-echo "peak resident (kernel) $((hwm / 1024)) MB"
+peak_resident "$pid" strip_bench.exe
 [ -n "${SHOTS:-}" ] && echo "shots in $SHOTS"
 if [ -s "$work/show.mp4" ]; then
   ffprobe -v error -show_entries format=duration -of default=nw=1 "$work/show.mp4"
