@@ -25,3 +25,19 @@ make_storyboard_media() {
   mk -f lavfi -i "aevalsrc=0.2*sin(2*PI*220*t)+0.2*sin(2*PI*277*t)|0.2*sin(2*PI*330*t):s=44100:d=20" \
      -c:a libmp3lame -b:a 128k "$media/music.mp3"
 }
+
+# peak_resident PID NAME: waits for PID to end, noting the largest resident peak (VmHWM) of the
+# processes whose command line holds NAME; prints it and returns PID's exit status.
+peak_resident() {
+  local pid="$1" name="$2" hwm=0 v p status=0
+  while kill -0 "$pid" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+    for p in $(pgrep -f "$name" || true); do
+      v=$(awk '/VmHWM/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)
+      [ "${v:-0}" -gt "$hwm" ] && hwm=$v
+    done
+    sleep 0.2
+  done
+  wait "$pid" || status=$?
+  echo "peak resident (kernel) $((hwm / 1024)) MB"
+  return "$status"
+}

@@ -8,12 +8,12 @@
 # full decode (then a smaller COUNT, e.g. COUNT=100, keeps the run short).
 #   benchmarks/thumbs.sh
 #   CORES=4 (default: the viewer runs on CPUs 0-3, as on a 4-core machine; CORES=all: every CPU)
+#   CPUS=4-7 (which CPUs the CORES are, instead of 0 and up)
 #   COUNT=1000 DISTINCT=40 (pictures, and how many of them differ; the rest are hard links)
 #   EXIF=1 (pictures with an embedded thumbnail; 0: without)
 #   LANES=0 (decodes at once; 0: the viewer's own choice) BUDGET=1800 (seconds a browse may take)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/x86_64"
+. "$(dirname "$0")/bench-common.sh"
 cores="${CORES:-4}"
 count="${COUNT:-1000}"
 distinct="${DISTINCT:-40}"
@@ -46,25 +46,14 @@ done
 du -shL "${src}001.jpg" | awk '{print "one picture: " $1}'
 uptime | sed 's/.*load/load/'
 
-winpath() { echo "Z:${1//\//\\}"; }
 pin=()
-[ "$cores" = all ] || pin=(taskset -c "0-$((cores - 1))")
+[ "$cores" = all ] || pin=(taskset -c "${CPUS:-0-$((cores - 1))}")
 run() {
   local label="$1"
   echo "== $label"
   "${pin[@]}" "$build/wine-run.sh" "$build/bin/thumbs_bench.exe" "$(winpath "$work/pictures")" \
     "$(winpath "$work/store/database.mdb")" "${LANES:-0}" "${BUDGET:-1800}" &
-  local pid=$!
-  local hwm=0
-  while kill -0 "$pid" 2>/dev/null; do
-    for p in $(pgrep -f thumbs_bench.exe || true); do
-      v=$(awk '/VmHWM/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)
-      [ "${v:-0}" -gt "$hwm" ] && hwm=$v
-    done
-    sleep 0.2
-  done
-  wait "$pid"
-  echo "peak resident (kernel) $((hwm / 1024)) MB"
+  peak_resident $! thumbs_bench.exe
 }
 run "cold (empty thumbnail store)"
 run "warm (every record stored)"

@@ -148,13 +148,19 @@ CDIB* LoadShrunkJpeg(const wchar_t* path, SIZE* box, SIZE* storedSize)
     CWicPicture picture(path);
     if (!picture.IsOpen())
         return nullptr;
+    return ShrinkUpright(picture, ReadJpegOrientationTag(path), box, storedSize);
+}
+
+} // namespace
+
+CDIB* ShrinkUpright(CWicPicture& picture, int orientationTag, SIZE* box, SIZE* storedSize)
+{
     const SIZE stored = picture.Size();
     SIZE fitted = FitIntoBox(stored.cx, stored.cy, *box);
     const auto small = picture.Shrink(fitted.cx, fitted.cy);
     if (!small)
         return nullptr;
-    const int tag = ReadJpegOrientationTag(path);
-    if (TurnUprightByTag(*small, tag) && TagSwapsSides(tag))
+    if (TurnUprightByTag(*small, orientationTag) && TagSwapsSides(orientationTag))
         std::swap(fitted.cx, fitted.cy);
     CDIB* dib = CopyToDIB(*small, true);
     if (!dib)
@@ -164,8 +170,6 @@ CDIB* LoadShrunkJpeg(const wchar_t* path, SIZE* box, SIZE* storedSize)
     *box = fitted;
     return dib;
 }
-
-} // namespace
 
 std::unique_ptr<Gdiplus::Bitmap> OpenGdiplusBitmap(const wchar_t* path)
 {

@@ -28,6 +28,7 @@ void CThumbItem::Reset(IMediaFile* newFile)
     created = FILETIME{};
     name.clear();
     serial = NextSerial();
+    changed = false;
 }
 
 bool CThumbItem::FreePicture()
@@ -51,4 +52,12 @@ std::wstring CThumbItem::GetPath() const
     if (!file || !file->GetFileName())
         return {};
     return file->GetFileName();
+}
+
+bool CThumbItem::MarkChanged()
+{
+    const bool wasCounted = FreePicture();
+    serial = NextSerial();
+    changed = true;
+    return wasCounted;
 }

@@ -44,6 +44,9 @@ public:
 
     // Drops the picture; true when it was a counted (decoded) one.
     bool FreePicture();
+    // The file changed on disk: the picture goes, a decode running for the entry no longer lands,
+    // and the next picture is decoded from the file. True when the dropped picture was counted.
+    bool MarkChanged();
     bool HasBitmap() const { return picture && picture->bitmap; }
     // The size to lay the entry out with: its picture's, or the placeholder's before it has one.
     SIZE LayoutSize() const;
@@ -67,4 +70,6 @@ public:
     bool counted = false;
     // Tells a finished decode whether its entry is still the one it was made for.
     unsigned serial = 0;
+    // Set by MarkChanged until a decode of the file replaces the picture.
+    bool changed = false;
 };

@@ -19,8 +19,9 @@ CMediaFileThumbnailViewer::CMediaFileThumbnailViewer() : m_decodeBuffer(kDecodeB
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
     font.lfHeight = -16;
     m_font.Attach(CreateFontIndirectW(&font));
-    const unsigned cores = std::thread::hardware_concurrency();
-    m_decodeLanes = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
+    // As many decode lanes as cores: a decode is the whole of a lane's work, and the user-interface
+    // thread only paints what they made. Eight at most: each lane holds one picture's decoder.
+    m_decodeLanes = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     m_worker.Start([this] { WorkerLoop(); });
 }
 

@@ -10,6 +10,7 @@
 #include "media/MessageThread.h"
 #include "media/OleDragListCtrl.h"
 #include "media/ThumbItem.h"
+#include "media/ThumbPathIndex.h"
 #include "media/ThumbSnapshotQueue.h"
 
 #include "interfaces/MediaVault.h"
@@ -91,6 +92,7 @@ public:
     void SetKindFilter(int kind) { m_kindFilter = kind; }
     // Decodes running at once in a pass (at least 1).
     void SetDecodeLanes(int lanes) { m_decodeLanes = lanes < 1 ? 1 : lanes; }
+    int GetDecodeLanes() const { return m_decodeLanes; }
 
     // What the worker has made, for the pane and for tests.
     int GetEntryCount();
@@ -106,6 +108,8 @@ public:
     int EstimateFirstVisible();
     int LastVisibleFrom(int first);
     bool IsEntryVisible(int index) const;
+    // Path comparisons made to find entries by path, for the cost checks of the tests.
+    long long GetPathComparisons() const { return m_pathComparisons; }
 
 protected:
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -139,7 +143,8 @@ private:
 
     void SetItemCountQuietly(int count);
     void DeleteEntriesLocked();
-    bool IsPathShown(const wchar_t* path) const;
+    CThumbPathIndex IndexEntries() const;
+    void RemoveListedFiles(const std::vector<char>& gone);
     void PrecacheFile(IMediaFile* file);
     void DrawImageItem(HDC dc, int index, const RECT& itemRect);
     void DrawMediaItem(HDC dc, int index, const RECT& itemRect);
@@ -170,6 +175,7 @@ private:
     std::atomic<int> m_mode{3};
     int m_previousMode = -1;
     bool m_bulkSelection = false;
+    mutable long long m_pathComparisons = 0;
     COLORREF m_selectionColor = RGB(0, 158, 255);
     std::atomic<int> m_loaded{0};
     std::atomic<LONG> m_continue{1};

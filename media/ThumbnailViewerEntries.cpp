@@ -5,55 +5,92 @@
 #include "media/DIB.h"
 #include "media/MediaFileTypeManager.h"
 #include "media/PathParts.h"
+#include "media/ThumbPathIndex.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
 
 #include <algorithm>
 
-namespace {
-
-bool SamePath(const wchar_t* a, const wchar_t* b)
+CThumbPathIndex CMediaFileThumbnailViewer::IndexEntries() const
 {
-    return a && b && CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
+    CThumbPathIndex index(&m_pathComparisons);
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i] && m_entries[i]->file)
+            index.Add(m_entries[i]->file->GetFileName(), static_cast<int>(i));
+    return index;
 }
 
-} // namespace
-
 // Positions, not paths: the same path may be shown twice, and each index names one entry.
+// The rows go in one step: deleting them one by one shifts every later row each time, which made
+// a few thousand rows take seconds.
 void CMediaFileThumbnailViewer::DeleteItems(std::vector<int> indexes)
 {
     std::lock_guard<std::recursive_mutex> hold(m_itemLock);
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    const int count = static_cast<int>(m_entries.size());
+    std::vector<char> gone(static_cast<size_t>(count), 0);
+    for (const int index : indexes)
+        if (index >= 0 && index < count)
+            gone[static_cast<size_t>(index)] = 1;
     m_bulkSelection = true;
-    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-        const int index = *it;
-        if (index < 0 || index >= static_cast<int>(m_entries.size()))
+    // Where each kept row lands, and which of them keep their selection and the focus.
+    std::vector<int> landing(static_cast<size_t>(count), -1);
+    for (int i = 0, next = 0; i < count; ++i)
+        if (!gone[static_cast<size_t>(i)])
+            landing[static_cast<size_t>(i)] = next++;
+    std::vector<int> keptSelected;
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0 && row < count; row = GetNextItem(row, LVNI_SELECTED))
+        if (landing[static_cast<size_t>(row)] >= 0)
+            keptSelected.push_back(landing[static_cast<size_t>(row)]);
+    const int focused = GetNextItem(-1, LVNI_FOCUSED);
+    const int keptFocus = focused >= 0 && focused < count ? landing[static_cast<size_t>(focused)] : -1;
+    SetItemState(-1, 0, LVIS_SELECTED);
+
+    RemoveListedFiles(gone);
+    size_t kept = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (gone[i]) {
+            if (m_entries[i] && m_entries[i]->counted)
+                --m_loaded;
+            m_entries[i].reset();
             continue;
-        if (SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED)
-            SetItemState(index, 0, LVIS_SELECTED);
-        SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(index));
-        if (m_entries[index] && m_entries[index]->counted)
-            --m_loaded;
-        m_entries.erase(m_entries.begin() + index);
-        if (m_list && index < m_list->GetCount())
-            m_list->RemoveAt(index);
+        }
+        if (kept != i)
+            m_entries[kept] = std::move(m_entries[i]);
+        if (m_entries[kept])
+            m_entries[kept]->index = static_cast<int>(kept);
+        ++kept;
     }
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i])
-            m_entries[i]->index = static_cast<int>(i);
+    m_entries.resize(kept);
     SetItemCountQuietly(static_cast<int>(m_entries.size()));
+    for (const int row : keptSelected)
+        SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    if (keptFocus >= 0)
+        SetItemState(keptFocus, LVIS_FOCUSED, LVIS_FOCUSED);
     m_bulkSelection = false;
     Invalidate(FALSE);
 }
 
-bool CMediaFileThumbnailViewer::IsPathShown(const wchar_t* path) const
+// The shown list follows the entries position by position: the kept files move to the front in
+// their order, the gone ones to the end, from where the list deletes them.
+void CMediaFileThumbnailViewer::RemoveListedFiles(const std::vector<char>& gone)
 {
-    for (const auto& entry : m_entries)
-        if (entry && entry->file && SamePath(entry->file->GetFileName(), path))
-            return true;
-    return false;
+    if (!m_list)
+        return;
+    const int count = m_list->GetCount();
+    std::vector<IMediaFile*> kept;
+    std::vector<IMediaFile*> dropped;
+    for (int i = 0; i < count; ++i)
+        (static_cast<size_t>(i) < gone.size() && gone[static_cast<size_t>(i)] ? dropped : kept).push_back(m_list->GetAt(i));
+    if (dropped.empty())
+        return;
+    int slot = 0;
+    for (IMediaFile* file : kept)
+        m_list->SetAt(slot++, file);
+    for (IMediaFile* file : dropped)
+        m_list->SetAt(slot++, file);
+    for (size_t k = 0; k < dropped.size(); ++k)
+        m_list->RemoveAt(m_list->GetCount() - 1);
 }
 
 void CMediaFileThumbnailViewer::PrecacheFile(IMediaFile* file)
@@ -69,44 +106,48 @@ void CMediaFileThumbnailViewer::PrecacheFile(IMediaFile* file)
     }
 }
 
+// A shown picture added with precaching is not decoded here: it is marked changed, and the worker
+// decodes it from the file (and stores it) when it comes into view. Thousands of pictures would
+// otherwise hold the window for minutes.
 void CMediaFileThumbnailViewer::AddPaths(const std::vector<std::wstring>& paths, BOOL precache)
 {
     std::lock_guard<std::recursive_mutex> hold(m_itemLock);
     if (!m_list)
         m_list = std::make_unique<CMediaFileList>();
+    CThumbPathIndex shown = IndexEntries();
     for (const auto& path : paths) {
-        if (!PathFileExistsW(path.c_str()) || IsPathShown(path.c_str()))
+        if (!PathFileExistsW(path.c_str()) || shown.Contains(path.c_str()))
             continue;
         std::unique_ptr<IMediaFile> file(GetMediaFileTypeManager()->CreateMediaFile(path.c_str()));
         if (!file)
             continue;
-        if (precache)
-            PrecacheFile(file.get());
-        if (m_kindFilter != 3 && m_kindFilter != file->GetKind())
+        if (m_kindFilter != 3 && m_kindFilter != file->GetKind()) {
+            if (precache)
+                PrecacheFile(file.get());
             continue;
-        IMediaFile* shown = file.get();
-        if (!m_list->Insert(shown, -1))
+        }
+        IMediaFile* listed = file.get();
+        if (!m_list->Insert(listed, -1))
             continue;
         file.release();
         const int index = m_list->GetCount() - 1;
-        m_entries.push_back(std::make_unique<CThumbItem>(shown, index));
+        m_entries.push_back(std::make_unique<CThumbItem>(listed, index));
+        if (precache)
+            m_entries.back()->changed = true;
+        shown.Add(path.c_str(), static_cast<int>(m_entries.size()) - 1);
     }
     SetItemCountQuietly(static_cast<int>(m_entries.size()));
 }
 
 void CMediaFileThumbnailViewer::RemovePaths(const std::vector<std::wstring>& paths)
 {
-    std::vector<int> indexes;
     {
         std::lock_guard<std::recursive_mutex> hold(m_itemLock);
-        for (const auto& path : paths) {
-            for (size_t i = 0; i < m_entries.size(); ++i) {
-                if (m_entries[i] && m_entries[i]->file && SamePath(m_entries[i]->file->GetFileName(), path.c_str())) {
-                    indexes.push_back(static_cast<int>(i));
-                    break;
-                }
-            }
-        }
+        const CThumbPathIndex shown = IndexEntries();
+        std::vector<int> indexes;
+        for (const auto& path : paths)
+            if (const std::vector<int>* positions = shown.Find(path.c_str()))
+                indexes.push_back(positions->front());
         DeleteItems(indexes);
     }
     if (m_listener)
@@ -125,21 +166,19 @@ void CMediaFileThumbnailViewer::SyncPaths(const std::vector<std::wstring>& paths
     AddPaths(paths, FALSE);
 }
 
+// A changed file's picture is made again by the worker from the file itself (not from its old
+// cache record) when the entry is in view; a decode already running for it is dropped.
 void CMediaFileThumbnailViewer::RefreshPaths(const std::vector<std::wstring>& paths)
 {
     std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    const CThumbPathIndex shown = IndexEntries();
     for (const auto& path : paths) {
-        bool decoded = false;
-        for (auto& entry : m_entries) {
-            if (!entry || !entry->file || !SamePath(entry->file->GetFileName(), path.c_str()))
-                continue;
-            if (entry->FreePicture())
+        const std::vector<int>* positions = shown.Find(path.c_str());
+        if (!positions)
+            continue;
+        for (const int position : *positions)
+            if (m_entries[static_cast<size_t>(position)]->MarkChanged())
                 --m_loaded;
-            if (!decoded) {
-                PrecacheFile(entry->file);
-                decoded = true;
-            }
-        }
     }
     AddPaths(paths, TRUE);
     Invalidate(FALSE);

@@ -149,6 +149,8 @@ void CMediaFileThumbnailViewer::ReportPreview(const CThumbItem& entry)
     m_listener->PreviewFile(path.c_str(), &entry.created, entry.storedWidth, entry.storedHeight, entry.sizeLow, entry.sizeHigh);
 }
 
+// The rows are selected in one step (index -1): row by row, each selection is a notification and
+// a repaint, and a few thousand rows took seconds.
 void CMediaFileThumbnailViewer::SelectAll()
 {
     m_bulkSelection = true;
@@ -159,9 +161,14 @@ void CMediaFileThumbnailViewer::SelectAll()
             if (entry)
                 entry->selected |= 1;
     }
-    for (int row = 0; row < rows; ++row)
-        if (!(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED))
-            SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // The focus goes where selecting row by row would leave it: the last row not selected yet.
+    int focus = rows - 1;
+    while (focus >= 0 && (SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(focus), LVIS_SELECTED) & LVIS_SELECTED))
+        --focus;
+    if (focus >= 0) {
+        SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        SetItemState(focus, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
     m_bulkSelection = false;
     if (rows > 0 && m_listener) {
         std::unique_lock<std::recursive_mutex> hold(m_itemLock);
@@ -183,8 +190,7 @@ void CMediaFileThumbnailViewer::SelectNone()
             if (entry)
                 entry->selected &= ~1u;
     }
-    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED))
-        SetItemState(row, 0, LVIS_SELECTED);
+    SetItemState(-1, 0, LVIS_SELECTED);
     m_bulkSelection = false;
     if (m_listener)
         m_listener->OnSelectionChanged(0);

@@ -214,7 +214,7 @@ bool CMediaFileThumbnailViewer::PrepareEntry(int index, std::vector<SDecodeJob>&
         job.path = entry->GetPath();
         job.large = large;
         job.store = store && m_cache && !large;
-        job.lookup = m_cache && !large;
+        job.lookup = m_cache && !large && !entry->changed; // a changed file's record is old
         job.readInfo = true;
         jobs.push_back(std::move(job));
     };
@@ -322,6 +322,7 @@ void CMediaFileThumbnailViewer::FinishJob(SDecodeJob& job)
         InstallPicture(*entry, std::exchange(job.bitmap, nullptr), job.size, job.stored, job.large);
     else
         InstallPlaceholder(*entry);
+    entry->changed = false;
     if (m_listWindow)
         ::PostMessageW(m_listWindow, LVM_REDRAWITEMS, static_cast<WPARAM>(job.index), static_cast<LPARAM>(job.index));
 }

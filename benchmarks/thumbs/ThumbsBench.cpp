@@ -3,6 +3,7 @@
 // every picture had its cache record, and the process's peak memory.
 //   thumbs_bench.exe FOLDER DATABASE [LANES [BUDGET]]
 // With a budget (seconds), the browse stops then and says how far it came and at what rate.
+#include "benchmarks/BenchSupport.h"
 #include "media/MediaDatabase.h"
 #include "media/MediaFileList.h"
 #include "media/MediaFileTypeManager.h"
@@ -49,13 +50,6 @@ private:
     IThumbnailCache* m_inner;
 };
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        ProcessThreadMessage(msg);
-}
-
 std::pair<int, int> Visible(CMediaFileThumbnailViewer& viewer)
 {
     const RECT client = viewer.GetClientRect();
@@ -83,7 +77,7 @@ bool WaitVisible(CMediaFileThumbnailViewer& viewer, DWORD limitMs)
     const DWORD start = GetTickCount();
     DWORD said = start;
     while (GetTickCount() - start < limitMs) {
-        Pump();
+        nsBench::Pump();
         const auto [first, last] = Visible(viewer);
         if (GetTickCount() - said > 5000) {
             said = GetTickCount();
@@ -94,22 +88,13 @@ bool WaitVisible(CMediaFileThumbnailViewer& viewer, DWORD limitMs)
         }
         if (first >= 0 && viewer.AreItemsMade(first, last)) {
             // Drawn: the redraws the worker posted, painted now.
-            Pump();
+            nsBench::Pump();
             viewer.UpdateWindow();
             return true;
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
     return false;
-}
-
-double Seconds(LARGE_INTEGER from)
-{
-    LARGE_INTEGER now{};
-    LARGE_INTEGER frequency{};
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 } // namespace
@@ -124,19 +109,7 @@ int wmain(int argc, wchar_t** argv)
     // As the program's start-up does.
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    std::wstring folder = argv[1];
-    if (folder.back() != L'\\')
-        folder += L'\\';
-    std::vector<std::wstring> paths;
-    WIN32_FIND_DATAW found{};
-    HANDLE find = FindFirstFileW((folder + L"*.jpg").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do
-            paths.push_back(folder + found.cFileName);
-        while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    std::sort(paths.begin(), paths.end());
+    const std::vector<std::wstring> paths = nsBench::FilesIn(argv[1], L"*.jpg");
     std::fprintf(stderr, "%d pictures\n", static_cast<int>(paths.size()));
     CMFDatabase database;
     if (!database.GetVault() || database.GetVault()->OpenDatabase(argv[2]) != S_OK) {
@@ -157,15 +130,15 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "the viewer cannot be created (%lu)\n", GetLastError());
         return 1;
     }
+    std::printf("decode lanes %d\n", viewer.GetDecodeLanes());
     viewer.SetBackgroundColor(RGB(255, 255, 255));
     viewer.SetThumbnailCache(&cache);
     const int box[3] = {136, 91, 3};
     viewer.SetThumbSize(box);
     viewer.StartTimer();
-    Pump();
+    nsBench::Pump();
 
-    LARGE_INTEGER start{};
-    QueryPerformanceCounter(&start);
+    const double start = nsBench::Now();
     auto* list = new CMediaFileList;
     for (const auto& path : paths)
         list->Insert(GetMediaFileTypeManager()->CreateMediaFile(path.c_str()), -1);
@@ -174,7 +147,7 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "the first screen was never made\n");
         return 1;
     }
-    const double firstScreen = Seconds(start);
+    const double firstScreen = nsBench::Now() - start;
     const auto [first, last] = Visible(viewer);
     const int perScreen = last - first + 1;
     std::printf("first screen %.2f s (%d pictures)\n", firstScreen, perScreen);
@@ -187,13 +160,13 @@ int wmain(int argc, wchar_t** argv)
         const auto [top, bottom] = Visible(viewer);
         if (bottom >= count - 1) {
             // The last page is shown: wait for the rest of the records.
-            Pump();
+            nsBench::Pump();
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            if (Seconds(start) > budget)
+            if (nsBench::Now() - start > budget)
                 break;
             continue;
         }
-        if (Seconds(start) > budget)
+        if (nsBench::Now() - start > budget)
             break;
         RECT item{};
         viewer.GetItemRect(bottom + 1, &item, LVIR_BOUNDS);
@@ -201,7 +174,7 @@ int wmain(int argc, wchar_t** argv)
         if (!WaitVisible(viewer, 600000))
             break;
     }
-    const double allCached = Seconds(start);
+    const double allCached = nsBench::Now() - start;
 
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <thread>
 
 #include "engine/canvas/FrameCanvasFit.h"
 #include "engine/titles/TemplateStore.h"
@@ -39,7 +40,18 @@ bool ReadTemplateDragText(const std::wstring& name, int& type, int& id)
     return at != std::wstring::npos && swscanf(name.c_str() + at, L"Profile::Type:%d,ID:%d", &type, &id) == 2;
 }
 
-CSkinSlideListCtrl::CSkinSlideListCtrl() = default;
+namespace {
+
+// Decode lanes for slide pictures: one core is left to the user-interface thread.
+int SlidePictureLanes()
+{
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 3);
+}
+
+} // namespace
+
+CSkinSlideListCtrl::CSkinSlideListCtrl() : m_loader(SlidePictureLanes()) {}
 CSkinSlideListCtrl::~CSkinSlideListCtrl() = default;
 
 void CSkinSlideListCtrl::SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
@@ -57,6 +69,7 @@ BOOL CSkinSlideListCtrl::Create(const RECT& rect, CWnd* parent)
     if (!CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rect, parent, 0))
         return FALSE;
     SkinSB_InitializeScrollBar(m_hWnd);
+    m_loader.SetWindow(m_hWnd);
     m_skinFolder = CurrentSkinFolder(m_settings);
     LoadSkinSettings(m_skinFolder + L"\\skin.ini");
     DragAcceptFiles(TRUE);
@@ -130,34 +143,104 @@ std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::VideoFrame(const std::wstri
         int info[2] = {};
         if (m_thumbnails->Lookup(path.c_str(), buffer.data(), &size, info) && size > 0) {
             nsDIBFilter::CDIB dib;
-            if (dib.CopyFrom(reinterpret_cast<const BITMAPINFOHEADER*>(buffer.data()), static_cast<SIZE_T>(size))) {
-                Gdiplus::Bitmap* frame = Gdiplus::Bitmap::FromBITMAPINFO(reinterpret_cast<BITMAPINFO*>(dib.Header()),
-                                                                         dib.Pixels());
-                std::unique_ptr<Gdiplus::Bitmap> owned(frame);
-                if (owned && owned->GetLastStatus() == Gdiplus::Ok) {
-                    const Gdiplus::Rect whole(0, 0, static_cast<INT>(owned->GetWidth()), static_cast<INT>(owned->GetHeight()));
-                    std::unique_ptr<Gdiplus::Bitmap> copy(owned->Clone(whole, PixelFormat32bppARGB));
-                    if (copy && copy->GetLastStatus() == Gdiplus::Ok)
-                        return copy;
-                }
-            }
+            if (dib.CopyFrom(reinterpret_cast<const BITMAPINFOHEADER*>(buffer.data()), static_cast<SIZE_T>(size)))
+                if (auto frame = BitmapFromDIB(dib))
+                    return frame;
         }
     }
     return LoadPicture(m_skinFolder + L"\\VideoNormal.PNG");
 }
 
-std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::SlidePicture(const std::wstring& path) const
+// Twice the slide box: sharp enough when drawn, small enough for hundreds of photos. The picture
+// is made by the loader; until it comes the slot shows its empty frame.
+void CSkinSlideListCtrl::RequestSlidePicture(SSlideListItem& slot)
 {
-    // Twice the slide box: sharp enough when drawn, small enough for hundreds of photos.
+    m_loader.Cancel(slot.pictureTicket);
+    slot.slidePicture.reset();
     const RECT box = m_model.SlideTemplate();
-    return LoadPicture(path, 2 * std::max<int>(box.right - box.left, box.bottom - box.top));
+    slot.pictureTicket = m_loader.Request(slot.info.path, 2 * std::max<int>(box.right - box.left, box.bottom - box.top));
+    FitPicture(slot);
+}
+
+void CSkinSlideListCtrl::TakeReadyPictures()
+{
+    for (CSlidePictureLoader::SReady& ready : m_loader.Take()) {
+        if (TakeTransitionPicture(ready))
+            continue;
+        for (SSlideListItem& slot : m_model.Slots()) {
+            if (slot.pictureTicket != ready.ticket)
+                continue;
+            slot.pictureTicket = 0;
+            slot.slidePicture = std::move(ready.picture);
+            FitPicture(slot);
+            if (m_hWnd)
+                ::InvalidateRect(m_hWnd, &slot.slideBox, FALSE);
+            break;
+        }
+    }
+}
+
+LRESULT CSkinSlideListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == CSlidePictureLoader::kReadyMessage) {
+        TakeReadyPictures();
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// Transition pictures are small and shared by many slots: each is read once, off this thread, and
+// copied into every slot that shows it. Null until it has come (reading twenty of them at once held
+// the window for 80 ms).
+std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::TransitionPicture(int id)
+{
+    const auto found = m_transitionPictures.find(id);
+    if (found != m_transitionPictures.end()) {
+        const Gdiplus::Rect whole(0, 0, static_cast<INT>(found->second->GetWidth()),
+                                  static_cast<INT>(found->second->GetHeight()));
+        std::unique_ptr<Gdiplus::Bitmap> copy(found->second->Clone(whole, PixelFormat32bppARGB));
+        return copy && copy->GetLastStatus() == Gdiplus::Ok ? std::move(copy) : nullptr;
+    }
+    if (m_transitionTickets.count(id) == 0) {
+        const std::wstring path = TransitionPicturePath(id);
+        if (!path.empty())
+            m_transitionTickets[id] = m_loader.Request(path, 0);
+    }
+    return nullptr;
+}
+
+// A transition picture that came: kept (unless it could not be read, so that a later use asks
+// again) and given to every slide of that transition still without one.
+bool CSkinSlideListCtrl::TakeTransitionPicture(CSlidePictureLoader::SReady& ready)
+{
+    const auto asked = std::find_if(m_transitionTickets.begin(), m_transitionTickets.end(),
+                                    [&](const auto& entry) { return entry.second == ready.ticket; });
+    if (asked == m_transitionTickets.end())
+        return false;
+    const int id = asked->first;
+    m_transitionTickets.erase(asked);
+    if (!ready.picture)
+        return true;
+    m_transitionPictures[id] = std::move(ready.picture);
+    for (SSlideListItem& slot : m_model.Slots()) {
+        if (!slot.HoldsSlide() || slot.info.transitionId != id || slot.transitionPicture)
+            continue;
+        slot.transitionPicture = TransitionPicture(id);
+        if (m_hWnd)
+            ::InvalidateRect(m_hWnd, &slot.transitionBox, FALSE);
+    }
+    return true;
 }
 
 void CSkinSlideListCtrl::LoadSlotPictures(SSlideListItem& slot)
 {
-    slot.slidePicture = slot.info.type == SlotVideo ? VideoFrame(slot.info.path) : SlidePicture(slot.info.path);
-    slot.transitionPicture = LoadPicture(TransitionPicturePath(slot.info.transitionId));
-    FitPicture(slot);
+    if (slot.info.type == SlotVideo) {
+        slot.slidePicture = VideoFrame(slot.info.path);
+        FitPicture(slot);
+    } else {
+        RequestSlidePicture(slot);
+    }
+    slot.transitionPicture = TransitionPicture(slot.info.transitionId);
 }
 
 void CSkinSlideListCtrl::AddPicture(const std::wstring& path)
@@ -165,8 +248,6 @@ void CSkinSlideListCtrl::AddPicture(const std::wstring& path)
     const int id = m_model.NextPictureTransition();
     const size_t index = m_model.FillFirstEmpty({SlotPicture, path, id});
     LoadSlotPictures(m_model.Slots()[index]);
-    UpdateScrollBar();
-    Repaint();
 }
 
 void CSkinSlideListCtrl::AddVideo(const std::wstring& path)
@@ -174,8 +255,6 @@ void CSkinSlideListCtrl::AddVideo(const std::wstring& path)
     const int id = m_model.NextVideoTransition();
     const size_t index = m_model.FillFirstEmpty({SlotVideo, path, id});
     LoadSlotPictures(m_model.Slots()[index]);
-    UpdateScrollBar();
-    Repaint();
 }
 
 void CSkinSlideListCtrl::AddFile(const std::wstring& path)
@@ -183,6 +262,8 @@ void CSkinSlideListCtrl::AddFile(const std::wstring& path)
     AddFiles({path});
 }
 
+// The scroll bar is set once for the whole batch: setting the skinned bar takes milliseconds, and
+// a hundred photos added at once held the window for a third of a second.
 void CSkinSlideListCtrl::AddFiles(const std::vector<std::wstring>& paths)
 {
     for (const std::wstring& path : paths) {
@@ -192,6 +273,8 @@ void CSkinSlideListCtrl::AddFiles(const std::vector<std::wstring>& paths)
         else if (kind == kVideoKind)
             AddVideo(path);
     }
+    UpdateScrollBar();
+    Repaint();
     RaiseAddItemRet();
 }
 
@@ -232,7 +315,7 @@ void CSkinSlideListCtrl::SetTransitionForAll(int id)
 {
     const std::wstring picture = TransitionPicturePath(id);
     for (size_t index : m_model.SetTransitionForAll(id, !picture.empty()))
-        m_model.Slots()[index].transitionPicture = LoadPicture(picture);
+        m_model.Slots()[index].transitionPicture = TransitionPicture(id);
 }
 
 void CSkinSlideListCtrl::DropProfile(const std::wstring& text, size_t slot)
@@ -245,7 +328,7 @@ void CSkinSlideListCtrl::DropProfile(const std::wstring& text, size_t slot)
         if (m_model.OneTransition()) {
             SetTransitionForAll(id);
         } else {
-            m_model.Slots()[slot].transitionPicture = LoadPicture(TransitionPicturePath(id));
+            m_model.Slots()[slot].transitionPicture = TransitionPicture(id);
             m_model.SetTransition(slot, id);
         }
     }
@@ -285,6 +368,8 @@ void CSkinSlideListCtrl::OnDropFiles(HDROP drop)
 
 void CSkinSlideListCtrl::ResetAll()
 {
+    for (const SSlideListItem& slot : m_model.Slots())
+        m_loader.Cancel(slot.pictureTicket);
     m_model.ResetAll();
     if (m_hWnd)
         SetScrollPos(m_hWnd, SB_HORZ, 0, FALSE);
@@ -294,8 +379,10 @@ void CSkinSlideListCtrl::ResetAll()
 
 void CSkinSlideListCtrl::RemoveItem(size_t index)
 {
+    const unsigned ticket = index < m_model.Count() ? m_model.Slots()[index].pictureTicket : 0;
     if (!m_model.Remove(index))
         return;
+    m_loader.Cancel(ticket);
     UpdateScrollBar();
     Repaint();
 }
@@ -348,8 +435,7 @@ void CSkinSlideListCtrl::EditSelected(SIZE frameSize)
         return;
     slot.info.path = path;
     if (slot.info.type == SlotPicture) {
-        slot.slidePicture = SlidePicture(slot.info.path);
-        FitPicture(slot);
+        RequestSlidePicture(slot);
         Repaint();
     }
 }
@@ -468,8 +554,7 @@ void CSkinSlideListCtrl::OnLButtonDblClk(UINT, POINT point)
         lstrcpynW(path, slot.info.path.c_str(), MAX_PATH);
         if (m_editor->EditPicture(path) == S_OK && lstrcmpiW(path, slot.info.path.c_str()) != 0) {
             slot.info.path = path;
-            slot.slidePicture = SlidePicture(slot.info.path);
-            FitPicture(slot);
+            RequestSlidePicture(slot);
             Repaint();
         }
     } else if (hit == HitVideo && m_executive) {

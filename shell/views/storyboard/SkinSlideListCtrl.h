@@ -4,11 +4,14 @@
 // production and to the project file.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "classlib/Wnd.h"
 #include "interfaces/ModuleView.h"
+#include "shell/views/storyboard/SlidePictureLoader.h"
 #include "shell/views/storyboard/SlideStripModel.h"
 #include "shell/views/storyboard/StoryboardViewHelpers.h"
 
@@ -47,6 +50,9 @@ public:
     void ClearSelection();
     void ReloadDefaultText();
 
+    // Whether slide pictures are still being made (they arrive by themselves).
+    bool PicturesPending() const { return m_loader.Pending() > 0; }
+
     const CSlideStripModel& Model() const { return m_model; }
     CSlideStripModel& Model() { return m_model; }
 
@@ -60,6 +66,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;
     void OnDropFiles(HDROP drop) override;
     void OnHScroll(UINT code, UINT position, HWND scrollBar) override;
@@ -77,7 +84,10 @@ private:
     // Pictures of a filled slot: its slide (or the video's frame) and its transition.
     void LoadSlotPictures(SSlideListItem& slot);
     std::unique_ptr<Gdiplus::Bitmap> VideoFrame(const std::wstring& path) const;
-    std::unique_ptr<Gdiplus::Bitmap> SlidePicture(const std::wstring& path) const;
+    void RequestSlidePicture(SSlideListItem& slot);
+    void TakeReadyPictures();
+    std::unique_ptr<Gdiplus::Bitmap> TransitionPicture(int id);
+    bool TakeTransitionPicture(CSlidePictureLoader::SReady& ready);
     std::wstring TransitionPicturePath(int id) const;
     void FitPicture(SSlideListItem& slot) const;
     void RaiseAddItemRet();
@@ -97,6 +107,9 @@ private:
     std::wstring m_promptUntranslated;
     std::wstring m_prompt;
     std::wstring m_nextPicture;
+    std::map<int, std::unique_ptr<Gdiplus::Bitmap>> m_transitionPictures; // by id, read once
+    std::map<int, unsigned> m_transitionTickets;                           // by id, asked for
+    CSlidePictureLoader m_loader;
 };
 
 // The template drag text "Profile::Type:%d,ID:%d" inside a dropped name: true when both numbers

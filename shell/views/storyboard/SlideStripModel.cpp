@@ -256,6 +256,7 @@ void CSlideStripModel::ResetAll()
         m_slots.pop_back();
     for (SSlideListItem& slot : m_slots) {
         slot.slidePicture.reset();
+        slot.pictureTicket = 0;
         slot.transitionPicture.reset();
         slot.MoveBy(m_scrollPos);
         slot.pictureBox = slot.slideBox;

@@ -49,6 +49,7 @@ struct SSlideListItem {
     bool slideLit = false;
     bool transitionLit = false;
     SSlideItemInfo info;
+    unsigned pictureTicket = 0; // the slide picture asked for and not come yet
 
     bool HoldsSlide() const { return info.type == SlotPicture || info.type == SlotVideo; }
     int HitTest(POINT point) const;

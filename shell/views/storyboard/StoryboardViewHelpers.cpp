@@ -8,6 +8,7 @@
 #include "common/UprightPicture.h"
 #include "interfaces/AppSettings.h"
 #include "interfaces/LanguageManager.h"
+#include "media/DIB.h"
 #include "media/MediaFile.h"
 #include "media/MediaFileTypeManager.h"
 
@@ -53,6 +54,21 @@ std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path, int longe
     }
     // Phones store the sensor's rows and note the turn: shown as the photo was taken.
     TurnUpright(*copy, path.c_str());
+    return copy;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> BitmapFromDIB(const nsDIBFilter::CDIB& dib)
+{
+    if (!dib.Header() || !dib.Pixels())
+        return nullptr;
+    const std::unique_ptr<Gdiplus::Bitmap> view(
+        Gdiplus::Bitmap::FromBITMAPINFO(reinterpret_cast<BITMAPINFO*>(dib.Header()), dib.Pixels()));
+    if (!view || view->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    const Gdiplus::Rect whole(0, 0, static_cast<INT>(view->GetWidth()), static_cast<INT>(view->GetHeight()));
+    std::unique_ptr<Gdiplus::Bitmap> copy(view->Clone(whole, PixelFormat32bppARGB));
+    if (!copy || copy->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
     return copy;
 }
 

@@ -16,6 +16,9 @@
 
 struct IAppSettings;
 struct ILanguageManager;
+namespace nsDIBFilter {
+class CDIB;
+}
 
 namespace nsStoryboard {
 
@@ -30,6 +33,9 @@ int MediaKindOf(const std::wstring& path);
 // is not held open, its longest side shrunk to `longestSide` when that is given; null when it
 // cannot be read.
 std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path, int longestSide = 0);
+
+// A 32-bit ARGB copy of a packed bitmap (which may then go); null when it cannot be made.
+std::unique_ptr<Gdiplus::Bitmap> BitmapFromDIB(const nsDIBFilter::CDIB& dib);
 
 // The prompt font of the strips and the card (Arial 9 points, or a sans-serif face that exists).
 std::unique_ptr<Gdiplus::Font> MakePromptFont(float points = 9.0f);

@@ -117,7 +117,7 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     slides->AddFiles({media.File(L"sunrise.png"), media.File(L"lake.png"), media.File(L"clip.mp4"),
                       media.File(L"forest.png")});
     music->AddFiles({media.File(L"song one.mp3"), media.File(L"song one.mp3")});
-    testwin::PumpPending();
+    ASSERT_TRUE(WaitForSlidePictures(*slides));
 
     // Saved and opened again, the windows show the same storyboard.
     CStoryboardViews storyboard(*title, *slides, *music);
@@ -130,6 +130,7 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     EXPECT_EQ(slides->Model().SlideCount(), 4u);
     EXPECT_EQ(music->GetFiles().size(), 2u);
 
+    ASSERT_TRUE(WaitForSlidePictures(*slides));
     ClickAt(slides->m_hWnd, POINT{slides->Model().Slots()[1].slideBox.left + 20, 40});
     testwin::PumpPending();
     ::RedrawWindow(main.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -8,9 +8,17 @@
 #include "common/GdiplusEncoders.h"
 #include "shell/views/storyboard/SkinThumbListCtl.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "shell/views/storyboard/SkinSlideListCtrl.h"
 #include "tests/support/HostTools.h"
 
 namespace storyboard_test {
+
+bool WaitForSlidePictures(const nsStoryboard::CSkinSlideListCtrl& strip)
+{
+    const bool came = testwin::PumpUntil([&] { return !strip.PicturesPending(); }, 3000);
+    testwin::PumpPending();
+    return came;
+}
 
 bool WriteColourPicture(const std::wstring& path, int width, int height, COLORREF colour)
 {

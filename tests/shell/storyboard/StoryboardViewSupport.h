@@ -19,9 +19,13 @@
 
 namespace nsStoryboard {
 class CSkinThumbListCtl;
+class CSkinSlideListCtrl;
 }
 
 namespace storyboard_test {
+
+// Pumps until every slide picture the strip asked for has come (they are made off this thread).
+bool WaitForSlidePictures(const nsStoryboard::CSkinSlideListCtrl& strip);
 
 class CTestSettings final : public IAppSettings {
 public:

@@ -143,7 +143,7 @@ TEST_F(StoryboardViews, SlideStripShowsItsSkinAndAddedPictures)
     ASSERT_EQ(strip.Model().Count(), 5u);
     EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, 5, 100), RGB(20, 30, 40), 2)) << "background from BackColor";
     strip.AddFiles({Media(L"red.png"), Media(L"clip.mp4")});
-    testwin::PumpPending();
+    ASSERT_TRUE(WaitForSlidePictures(strip));
     const auto& slots = strip.Model().Slots();
     EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[0].pictureBox).x, Centre(slots[0].pictureBox).y), kRed));
     // The wide picture is fitted: bars above and below it inside the slide box.
@@ -166,7 +166,7 @@ TEST_F(StoryboardViews, SlideStripShowsPhonePhotosUpright)
         ASSERT_TRUE(testsupport::WriteOrientedJpeg(photos.back(), 200, 300, tag));
     }
     strip.AddFiles(photos);
-    testwin::PumpPending();
+    ASSERT_TRUE(WaitForSlidePictures(strip));
     SaveWindowShot(strip.m_hWnd, testsupport::ShotPath(L"slide-strip-phone-photos.png"));
     for (size_t i = 0; i < tags.size(); ++i) {
         const RECT box = strip.Model().Slots()[i].pictureBox;
@@ -201,6 +201,7 @@ TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndSkipWhatIsNotAPictureOrVi
     EXPECT_EQ(slots[3].slideBox.left, target.left + 2 * strip.Model().Pitch());
     EXPECT_EQ(slots[1].info.transitionId, slots[2].info.transitionId) << "one transition for the drop";
     EXPECT_TRUE(m_executive.raised.empty()) << "an insertion raises nothing";
+    ASSERT_TRUE(WaitForSlidePictures(strip));
     EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[1].pictureBox).x, Centre(slots[1].pictureBox).y), kGreen));
 
     // A drop beside the slides adds at the first empty slots, last dropped name first.
@@ -220,6 +221,7 @@ TEST_F(StoryboardViews, TemplatesDroppedOnTransitionBoxesAndApplyToAll)
     Drop(strip.m_hWnd, {L"Profile::Type:1,ID:12"}, Centre(slots[0].transitionBox));
     EXPECT_EQ(slots[0].info.transitionId, 12);
     EXPECT_EQ(slots[1].info.transitionId, second);
+    ASSERT_TRUE(WaitForSlidePictures(strip));
     EXPECT_TRUE(slots[0].transitionPicture) << "the transition's icon is shown";
     Drop(strip.m_hWnd, {L"Profile::Type:1,ID:99"}, Centre(slots[0].transitionBox));
     EXPECT_EQ(slots[0].info.transitionId, 12) << "no such template: nothing changes";
@@ -492,7 +494,7 @@ TEST_F(StoryboardViews, AFilledStoryboardAsTheUserSeesIt)
     ASSERT_TRUE(MakeTone(Media(L"one.mp3"), 1.0));
     music.AddFiles({Media(L"one.mp3"), Media(L"one.mp3"), Media(L"one.mp3")});
     ClickAt(strip.m_hWnd, Centre(strip.Model().Slots()[1].slideBox));
-    testwin::PumpPending();
+    ASSERT_TRUE(WaitForSlidePictures(strip));
     ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"storyboard-views.png"));
 }
@@ -600,6 +602,7 @@ TEST_F(TemplateGrid, TemplatesAreDraggedOntoTransitionBoxesAndTheTitleCard)
     DragCell(grid, 2, card.m_hWnd, POINT{60, 60});
     ASSERT_TRUE(card.Card().HasTitle());
     EXPECT_EQ(card.Card().Title()->id, titleId);
+    ASSERT_TRUE(WaitForSlidePictures(strip));
     ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"storyboard-grid.png"));
 }

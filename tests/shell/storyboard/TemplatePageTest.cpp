@@ -330,7 +330,7 @@ TEST_F(TemplatePages, TemplatesAreDraggedFromThePagesOntoATransitionBoxAndTheTit
     auto* card = MakeMainView<CTiltleWnd>(L"TitleWnd");
     ASSERT_TRUE(strip && card);
     strip->AddFiles({media.File(L"dunes.png"), media.File(L"sea.png")});
-    testwin::PumpPending();
+    ASSERT_TRUE(WaitForSlidePictures(*strip));
 
     Show(m_effectPage);
     CSkinThumbListCtl& transitions = *m_effectPage->Grid();
@@ -370,7 +370,7 @@ TEST_F(TemplatePages, TheFactoryGivesTheStripAndTheCardTheEditorAndTheThumbnails
     ASSERT_TRUE(strip && card);
     testsupport::ScratchFolder media(L"factory links");
     strip->AddFile(media.File(L"clip.mp4"));
-    testwin::PumpPending();
+    ASSERT_TRUE(WaitForSlidePictures(*strip));
     EXPECT_EQ(cache.asked, std::vector<std::wstring>{media.File(L"clip.mp4")});
     const RECT frame = strip->Model().Slots()[0].pictureBox;
     EXPECT_EQ(PixelAt(strip->m_hWnd, Centre(frame).x, Centre(frame).y), RGB(0, 200, 0)) << "the video's frame";
