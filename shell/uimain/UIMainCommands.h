@@ -32,6 +32,12 @@ struct SCommandContext {
     std::function<int(const std::wstring& path)> mediaKind;
 };
 
+// A file an import leaves out, and why.
+struct SRefusedFile {
+    std::wstring path;
+    std::wstring reason;
+};
+
 class CUIMainCommands {
 public:
     static constexpr UINT kLanguageCommandBase = 0x8500;
@@ -81,6 +87,10 @@ public:
     HRESULT OnBtnMediaNavDlgFinish(const wchar_t* name, int kind, SCommandParam* param);
     HRESULT OnBtnMediaNavDlgClose(const wchar_t* name, int kind, SCommandParam* param);
 
+    // True when the storyboard may be replaced or dropped: it has not changed since it was last
+    // saved or opened, or the user lets it go, or saves it when asked. False: the user goes back.
+    bool MayDiscardStoryboard();
+
     // The language menu's items: 0x8500 + LCID, the current one checked.
     void BuildLanguageMenu(HMENU menu);
     // 0 for a command that is no language, 1 otherwise.
@@ -95,14 +105,21 @@ public:
 private:
     HRESULT FilterButton(const wchar_t* row, int kindFilter, bool withFolder);
     void ShowImported();
+    // Pictures and videos to the slides, music to its strip; what cannot be used is named.
     void SplitByKind(const std::vector<std::wstring>& paths);
+    void ReportRefused(const std::vector<SRefusedFile>& refused);
     std::wstring TranslateIn(const wchar_t* text, const wchar_t* section, int capacity);
     std::wstring StringSetting(const wchar_t* name);
+    // The save dialog and the save; true when the project was written.
+    bool SaveProjectAs();
+    void NoteStoryboardSaved();
 
     SCommandContext m_context;
     INavigationCtrl* m_navigation = nullptr;
     std::unique_ptr<CMediaFileList> m_imported;
     RECT m_normalRect{};
+    // The storyboard as last saved or opened (empty: an empty storyboard).
+    std::wstring m_savedStoryboard;
 };
 
 // "Supported Files" and one entry per format, as the open dialogs show them.

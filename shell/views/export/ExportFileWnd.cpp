@@ -6,6 +6,7 @@
 #include "common/CaseFold.h"
 #include "engine/profiles/ConvertProfileStore.h"
 #include "media/FolderPicker.h"
+#include "shell/views/export/CurrentProfile.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFolder.h"
 #include "shell/views/profiles/ProfilePopup.h"
@@ -51,7 +52,7 @@ BOOL CExportFileWnd::OnInitDialog()
                 m_faceBookPage->SetDispatcher(m_dispatcher);
         }
     }
-    OnProfileSelected(kStartProfileId);
+    OnProfileSelected(nsExport::CurrentProfileId(kStartProfileId));
 
     // The design size, centred over the window that opened the dialog.
     const RECT& design = GetDesignRect();
@@ -216,6 +217,7 @@ void CExportFileWnd::ChooseFolder()
         Executive()->SetText(L"editFolder", folder.c_str(), FALSE);
         UpdateUI(L"editFolder");
     }
+    nsExport::RememberOutputFolder(GetViewBlock().settings, folder);
 }
 
 BOOL CExportFileWnd::ProcessCommand(const std::wstring& name)
@@ -264,8 +266,11 @@ BOOL CExportFileWnd::ProcessCommand(const std::wstring& name)
 
 LRESULT CExportFileWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kProfilePopupPick)
+    if (message == kProfilePopupPick) {
+        // A pick here is the user's profile from now on, on the main window's button too.
+        nsExport::MakeCurrentProfile(static_cast<int>(lParam), GetViewBlock().settings);
         return OnProfileSelected(static_cast<int>(lParam));
+    }
     if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && m_tipsHeld) {
         m_tipsHeld = false;
         if (CToolTipCtrl* tips = GetToolTip(); tips && tips->m_hWnd)

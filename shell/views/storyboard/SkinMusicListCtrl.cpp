@@ -4,8 +4,9 @@
 #include <commdlg.h>
 #include <shlwapi.h>
 
-#include "engine/console/MediaInfoDll.h"
+#include "classlib/FileDialog.h"
 #include "common/Helpers.h"
+#include "engine/console/MediaInfoDll.h"
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/SkinScrollBar.h"
 #include "skin/SkinValues.h"
@@ -207,28 +208,15 @@ void CSkinMusicListCtrl::OnLButtonUp(UINT, POINT point)
 
 std::vector<std::wstring> CSkinMusicListCtrl::ChooseAudioFiles()
 {
-    std::vector<wchar_t> buffer(10240, L'\0');
-    OPENFILENAMEW dialog{sizeof(dialog)};
-    dialog.hwndOwner = m_hWnd;
-    dialog.lpstrFilter = L"MP3 Files\0*.mp3\0";
-    dialog.lpstrFile = buffer.data();
-    dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-    dialog.lpstrTitle = L"Select Files";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
-                   OFN_FILEMUSTEXIST | OFN_EXPLORER;
-    std::vector<std::wstring> paths;
-    if (!GetOpenFileNameW(&dialog))
-        return paths;
-    // One name: the full path; several: the folder, then the names.
-    const std::wstring first = buffer.data();
-    const wchar_t* next = buffer.data() + first.size() + 1;
-    if (!*next) {
-        paths.push_back(first);
-        return paths;
-    }
-    for (; *next; next += wcslen(next) + 1)
-        paths.push_back(first + L"\\" + next);
-    return paths;
+    // The dialog's name buffer grows with the selection: a long one is never cut.
+    CFileDialog dialog(true, L"", L"",
+                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
+                           OFN_FILEMUSTEXIST | OFN_EXPLORER,
+                       L"MP3 Files|*.mp3|", m_hWnd);
+    dialog.SetTitle(L"Select Files");
+    if (dialog.DoModal() != IDOK)
+        return {};
+    return dialog.GetPathNames();
 }
 
 void CSkinMusicListCtrl::OnRButtonDown(UINT flags, POINT point)

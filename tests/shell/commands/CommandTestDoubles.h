@@ -105,6 +105,7 @@ public:
     bool mediaNavigationOpen = false;
     int titleNavigationAnswer = 1;
     int mediaNavigationAnswer = 2;
+    int saveChangesAnswer = IDNO;
     HWND main = nullptr;
     nsProject::IProjectStoryboard* storyboard = nullptr;
 
@@ -170,6 +171,11 @@ public:
     {
         Note(L"ShowMessage", text);
         return IDOK;
+    }
+    int AskToSaveChanges() override
+    {
+        Note(L"AskToSaveChanges");
+        return saveChangesAnswer;
     }
     HWND BrowsePane() override { return nullptr; }
     bool HasArrivedDrive() override { return arrivedDrive; }

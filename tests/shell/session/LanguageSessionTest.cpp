@@ -388,7 +388,7 @@ void CheckGermanProduction(const programtest::CProgramRun& run, HWND main, const
     ASSERT_NE(nullptr, box) << "no message at the end of the cancelled run";
     Sleep(500);
     SaveShot(box, L"progress-german-cancelled");
-    EXPECT_NE(nullptr, FindByText(box, words.at(L"Failed!")));
+    EXPECT_NE(nullptr, FindByText(box, words.at(L"Cancelled.")));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     for (int i = 0; i < 80 && IsWindowVisible(progress); ++i)
         Sleep(250);
@@ -430,7 +430,11 @@ void CheckGermanUpload(const programtest::CProgramRun& run, HWND main, const std
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), words.at(L"Select Files").c_str(), file));
     Sleep(600);
     ClickCaption(dialog, words.at(L"Upload"));
-    HWND box = WaitForWindowShowing(run, {main, dialog}, progressWords.at(L"Upload File Failed!"), 30000);
+    // The failure says why, in German too.
+    HWND box = WaitForWindowShowing(run, {main, dialog},
+                                    progressWords.at(L"Upload File Failed!") + L"\n" +
+                                        progressWords.at(L"The upload part of the program is not installed."),
+                                    30000);
     HWND progress = WaitForWindowShowing(run, {main, dialog, box}, progressWords.at(L"Upload Video"), 2000);
     EXPECT_NE(nullptr, progress) << "no upload progress window titled "
                                  << testing::PrintToString(progressWords.at(L"Upload Video"));

@@ -3,7 +3,9 @@
 // the windows show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "classlib/OleDragDrop.h"
 #include "common/Com.h"
@@ -13,9 +15,11 @@
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
 #include "shell/views/storyboard/SkinThumbListCtl.h"
 #include "shell/views/storyboard/TiltleWnd.h"
+#include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/support/PictureSamples.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
+#include "tests/support/TestFiles.h"
 
 using namespace nsStoryboard;
 using namespace storyboard_test;
@@ -504,6 +508,38 @@ TEST_F(TemplateGrid, TemplatesAreDraggedOntoTransitionBoxesAndTheTitleCard)
     EXPECT_EQ(card.Card().Title()->id, titleId);
     ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"storyboard-grid.png"));
+}
+
+// "Add Audio" with the system's dialog: a selection longer than any fixed name buffer comes whole.
+class CAudioChooser final : public CSkinMusicListCtrl {
+public:
+    using CSkinMusicListCtrl::ChooseAudioFiles;
+};
+
+TEST(MusicStripDialog, AddAudioTakesALongMultiSelectionWhole)
+{
+    testsupport::ScratchFolder folder{L"add-audio-dialog"};
+    // 100 songs with long names: about 12,500 characters of names.
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < 100; ++i) {
+        std::wstring name = L"song " + std::to_wstring(1000 + i) + L" ";
+        name += std::wstring(120 - name.size(), L's') + L".mp3";
+        const std::wstring path = folder.File(name);
+        ASSERT_TRUE(testsupport::WriteBytes(path, "x"));
+        expected.push_back(name);
+    }
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.Path().c_str())); // the dialog opens here
+    CAudioChooser music;
+    std::thread user([] { testwin::SelectAllAndAccept(L"Select Files"); });
+    std::vector<std::wstring> chosen;
+    for (const std::wstring& path : music.ChooseAudioFiles())
+        chosen.push_back(path.substr(path.find_last_of(L'\\') + 1));
+    user.join();
+    SetCurrentDirectoryW(previous);
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(expected, chosen);
 }
 
 } // namespace

@@ -40,6 +40,12 @@ CMessageBoxAnswerer::~CMessageBoxAnswerer()
     m_thread.join();
 }
 
+void CMessageBoxAnswerer::SaveShotsAs(const std::wstring& name)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_shotName = name;
+}
+
 std::vector<std::wstring> CMessageBoxAnswerer::Texts() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -83,9 +89,17 @@ void CMessageBoxAnswerer::Run()
         ::GetDlgItemTextW(found.box, 0xFFFF, text, 1024);
         const int answer = next < m_answers.size() ? m_answers[next] : IDOK;
         ++next;
+        std::wstring shot;
         {
             std::lock_guard<std::mutex> guard(m_lock);
             m_texts.push_back(text);
+            shot = m_shotName;
+        }
+        if (!shot.empty()) {
+            ::Sleep(300); // painted
+            RECT frame{};
+            ::GetWindowRect(found.box, &frame);
+            SaveShotOf(frame, (shot + L"-" + std::to_wstring(next) + L".png").c_str());
         }
         ::PostMessageW(found.box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         // Until it is gone, so that one box is answered once.

@@ -50,11 +50,14 @@ public:
     explicit CMessageBoxAnswerer(std::vector<int> answers = {});
     ~CMessageBoxAnswerer();
     std::vector<std::wstring> Texts() const;
+    // The boxes are saved as pictures (name-1.png, name-2.png, ...) before they are answered.
+    void SaveShotsAs(const std::wstring& name);
 
 private:
     void Run();
     std::vector<int> m_answers;
     mutable std::mutex m_lock;
+    std::wstring m_shotName;
     std::vector<std::wstring> m_texts;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -134,7 +134,7 @@ TEST_F(ProgressWindow, CancelReachesTheWorkerAndTheNextRunStartsClear)
         return true;
     });
     EXPECT_EQ(2, window.DoModal());
-    EXPECT_EQ((std::vector<std::wstring>{L"Failed!"}), answerer.Texts());
+    EXPECT_EQ((std::vector<std::wstring>{L"Cancelled."}), answerer.Texts());
 
     // The cancel of the last run does not reach the next one.
     std::atomic<bool> cancelledAtStart{true};
