@@ -90,6 +90,8 @@ public:
     // True when the storyboard may be replaced or dropped: it has not changed since it was last
     // saved or opened, or the user lets it go, or saves it when asked. False: the user goes back.
     bool MayDiscardStoryboard();
+    // The storyboard as it stands counts as saved from now on.
+    void NoteStoryboardSaved();
 
     // The language menu's items: 0x8500 + LCID, the current one checked.
     void BuildLanguageMenu(HMENU menu);
@@ -112,7 +114,6 @@ private:
     std::wstring StringSetting(const wchar_t* name);
     // The save dialog and the save; true when the project was written.
     bool SaveProjectAs();
-    void NoteStoryboardSaved();
 
     SCommandContext m_context;
     INavigationCtrl* m_navigation = nullptr;
