@@ -225,7 +225,9 @@ nsProject::IProjectStoryboard* CModuleCommandWindows::Storyboard()
     CSkinMusicListCtrl* music = Music();
     if (!title || !slides || !music)
         return nullptr;
-    m_storyboard = std::make_unique<nsStoryboard::CStoryboardViews>(*title, *slides, *music);
+    // The same object while the windows stay: a handler may ask again while it holds the first.
+    if (!m_storyboard || !m_storyboard->Over(*title, *slides, *music))
+        m_storyboard = std::make_unique<nsStoryboard::CStoryboardViews>(*title, *slides, *music);
     return m_storyboard.get();
 }
 
