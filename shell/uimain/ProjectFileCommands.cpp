@@ -94,9 +94,14 @@ HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
     windows->ClearTitleCard();
     windows->ResetSlides();
     windows->RemoveAllMusic();
-    if (windows->RunTitleNavigation() == 2)
+    const bool titled = windows->RunTitleNavigation() != 2;
+    const bool pictures = titled && windows->RunMediaNavigation() == 1;
+    // The new show as its start left it (empty, titled, with the media page's pictures) counts
+    // as saved: only what the user does from here on is asked about.
+    NoteStoryboardSaved();
+    if (!titled)
         return S_FALSE;
-    if (windows->RunMediaNavigation() == 1)
+    if (pictures)
         m_context.executive->Execute(L"BtnStart", kCommandClick, nullptr);
     return S_OK;
 }

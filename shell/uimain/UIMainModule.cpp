@@ -252,9 +252,6 @@ HRESULT CMorviAppModuleUIMain::Init()
         ::PostQuitMessage(0);
         return S_FALSE;
     }
-    // The title chosen at start-up is where a new show begins, nothing to ask about on closing.
-    if (m_commands)
-        m_commands->NoteStoryboardSaved();
     RunStartupNavigation();
     return S_OK;
 }

@@ -3,6 +3,7 @@
 // media-browser pane and a language module that count what they are asked.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -106,6 +107,8 @@ public:
     int titleNavigationAnswer = 1;
     int mediaNavigationAnswer = 2;
     int saveChangesAnswer = IDNO;
+    // What the title and media pages do to the storyboard while they are open; nothing when empty.
+    std::function<void()> onTitleNavigation, onMediaNavigation;
     HWND main = nullptr;
     nsProject::IProjectStoryboard* storyboard = nullptr;
 
@@ -183,11 +186,15 @@ public:
     int RunTitleNavigation() override
     {
         Note(L"RunTitleNavigation");
+        if (onTitleNavigation)
+            onTitleNavigation();
         return titleNavigationAnswer;
     }
     int RunMediaNavigation() override
     {
         Note(L"RunMediaNavigation");
+        if (onMediaNavigation)
+            onMediaNavigation();
         return mediaNavigationAnswer;
     }
     bool IsMediaNavigationOpen() override { return mediaNavigationOpen; }

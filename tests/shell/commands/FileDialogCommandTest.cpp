@@ -262,6 +262,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
                                          SSaveQuestion{"Saved", true, IDYES, L"second", true}),
                          [](const testing::TestParamInfo<SSaveQuestion>& info) { return info.param.name; });
 
+// The new show as "BtnNewProject" leaves it, with what its title and media pages put on the
+// storyboard, counts as saved: the next Open asks nothing; a change after it is asked about.
+TEST_F(FileDialogCommandTest, ANewShowAsItsPagesLeftItIsNotAskedAbout)
+{
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
+    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    storyboard.LoadItem(0, Make(L"beach.jpg"), 4); // changed, never saved
+    windows.storyboard = &storyboard;
+    windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
+    windows.onMediaNavigation = [&] { storyboard.LoadItem(0, Make(L"dune.jpg"), 0); };
+    SHandlerBench bench(&windows);
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the show before it, never saved";
+    EXPECT_EQ(1u, windows.Count(L"RunMediaNavigation"));
+    windows.onTitleNavigation = windows.onMediaNavigation = nullptr;
+
+    windows.calls.clear();
+    std::thread user([] {
+        if (HWND box = testwin::WaitForFileDialog(L"Open Project file", kDialogWaitMs))
+            PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    bench.executive.Execute(L"BtnOpenProject", 0, nullptr);
+    user.join();
+    EXPECT_EQ(0u, windows.Count(L"AskToSaveChanges")) << "nothing changed since the new show began";
+
+    storyboard.AddMusicFiles({Make(L"song.mp3")});
+    windows.calls.clear();
+    windows.saveChangesAnswer = IDCANCEL;
+    EXPECT_EQ(S_FALSE, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the music added afterwards";
+    EXPECT_EQ(0u, windows.Count(L"ResetSlides"));
+}
+
 TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
 {
     nsStoryboard::CTitleCardModel title;
