@@ -2,12 +2,11 @@
 // labels set by other modules, frame grabs and the browser's registration.
 #include "shell/uimain/UIMainCommands.h"
 
-#include "common/Path.h"
 #include "common/StringConv.h"
-#include "engine/production/InputCheck.h"
 #include "engine/titles/TemplateStore.h"
 #include "media/MediaFileList.h"
 #include "shell/views/VideoFileFilters.h"
+#include "shell/views/storyboard/ImportRefusal.h"
 
 namespace {
 
@@ -16,9 +15,6 @@ constexpr int kUnregisterCode = 257;
 constexpr wchar_t kFilterRows[] = L"BtnThumbnailImage,BtnThumbnailVideo,BtnThumbnailAll,BtnThumbnailAudio";
 constexpr const wchar_t* kFilterRowNames[] = {L"BtnThumbnailImage", L"BtnThumbnailVideo", L"BtnThumbnailAll",
                                               L"BtnThumbnailAudio"};
-
-constexpr wchar_t kNotAddedHeadline[] = L"These files were not added:";
-constexpr wchar_t kNotUsableKind[] = L"it is not a picture, video or music file the program can use";
 
 const wchar_t* WordText(const SCommandParam* param, int word)
 {
@@ -294,12 +290,10 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
 
 void CUIMainCommands::SplitByKind(const std::vector<std::wstring>& paths)
 {
-    std::vector<SRefusedFile> refused;
+    std::vector<nsStoryboard::SRefusedFile> refused;
     for (const std::wstring& path : paths) {
         const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
-        const std::wstring problem = kind < 0    ? std::wstring(kNotUsableKind)
-                                     : kind == 0 ? PictureProblem(path)
-                                                 : MediaFileProblem(path, kind == 2);
+        const std::wstring problem = nsStoryboard::ImportProblem(path, kind, nsStoryboard::EImportTarget::Media);
         if (!problem.empty())
             refused.push_back({path, problem});
         else if (kind == 2)
@@ -326,9 +320,9 @@ HRESULT CUIMainCommands::OnBtnAddMusic(const wchar_t*, int, SCommandParam*)
     choice.filter = L"MP3 Files|*.mp3||";
     choice.title = TranslateIn(L"Select Files", nullptr, 260);
     choice.flags = kImportDialogFlags;
-    std::vector<SRefusedFile> refused;
+    std::vector<nsStoryboard::SRefusedFile> refused;
     for (const std::wstring& path : m_context.windows->ChooseFiles(choice)) {
-        const std::wstring problem = MediaFileProblem(path, true);
+        const std::wstring problem = nsStoryboard::ImportProblem(path, 2, nsStoryboard::EImportTarget::Music);
         if (problem.empty())
             m_context.windows->AddMusic(path);
         else
@@ -339,14 +333,11 @@ HRESULT CUIMainCommands::OnBtnAddMusic(const wchar_t*, int, SCommandParam*)
 }
 
 // One message for every file left out, each with its reason, in the user's language.
-void CUIMainCommands::ReportRefused(const std::vector<SRefusedFile>& refused)
+void CUIMainCommands::ReportRefused(const std::vector<nsStoryboard::SRefusedFile>& refused)
 {
-    if (refused.empty())
-        return;
-    std::wstring text = TranslateIn(kNotAddedHeadline, nullptr, 260);
-    for (const SRefusedFile& file : refused)
-        text += L"\n" + nsWin::FileNameOf(file.path) + L": " + TranslateIn(file.reason.c_str(), nullptr, 260);
-    m_context.windows->ShowMessage(text.c_str(), MB_OK | MB_ICONWARNING);
+    if (!refused.empty())
+        m_context.windows->ShowMessage(nsStoryboard::RefusalMessage(refused, m_context.language).c_str(),
+                                       MB_OK | MB_ICONWARNING);
 }
 
 std::wstring CUIMainCommands::TranslateIn(const wchar_t* text, const wchar_t* section, int capacity)

@@ -16,6 +16,7 @@
 #include "interfaces/NavigationCtrl.h"
 #include "interfaces/UIOperation.h"
 #include "shell/uimain/CommandWindows.h"
+#include "shell/views/storyboard/ImportRefusal.h"
 
 class CMediaFileList;
 class IMediaFileList;
@@ -30,12 +31,6 @@ struct SCommandContext {
     std::function<HRESULT(IFrameCapture** capture)> frameCapture;
     // 0 picture, 1 video, 2 audio, -1 a type the type manager does not know.
     std::function<int(const std::wstring& path)> mediaKind;
-};
-
-// A file an import leaves out, and why.
-struct SRefusedFile {
-    std::wstring path;
-    std::wstring reason;
 };
 
 class CUIMainCommands {
@@ -109,7 +104,7 @@ private:
     void ShowImported();
     // Pictures and videos to the slides, music to its strip; what cannot be used is named.
     void SplitByKind(const std::vector<std::wstring>& paths);
-    void ReportRefused(const std::vector<SRefusedFile>& refused);
+    void ReportRefused(const std::vector<nsStoryboard::SRefusedFile>& refused);
     std::wstring TranslateIn(const wchar_t* text, const wchar_t* section, int capacity);
     std::wstring StringSetting(const wchar_t* name);
     // The save dialog and the save; true when the project was written.

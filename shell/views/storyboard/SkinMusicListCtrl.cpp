@@ -5,10 +5,9 @@
 #include <shlwapi.h>
 
 #include "classlib/FileDialog.h"
-#include "common/Helpers.h"
-#include "engine/console/MediaInfoDll.h"
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/SkinScrollBar.h"
+#include "shell/views/storyboard/ImportRefusal.h"
 #include "skin/SkinValues.h"
 
 namespace nsStoryboard {
@@ -17,7 +16,6 @@ namespace {
 
 constexpr Gdiplus::ARGB kSelectionColour = 0xFF18C0FF;
 constexpr Gdiplus::ARGB kPromptColour = 0xFFF0F0FF;
-constexpr int kAudioKind = 2;
 
 } // namespace
 
@@ -165,20 +163,12 @@ void CSkinMusicListCtrl::OnPaint()
     });
 }
 
-bool CSkinMusicListCtrl::HasPlayableLength(const std::wstring& path)
-{
-    CMediaInfoDll info((GetModuleFolder() + L"MediaInfo.dll").c_str());
-    return info.Load() && info.Open(path.c_str()) && info.GetDuration() > 0;
-}
-
 void CSkinMusicListCtrl::OnDropFiles(HDROP drop)
 {
     const std::vector<std::wstring> names = DroppedNamesLastFirst(drop);
     DragFinish(drop);
-    for (const std::wstring& name : names) {
-        if (PathFileExistsW(name.c_str()) && MediaKindOf(name) == kAudioKind && HasPlayableLength(name))
-            AddFile(name);
-    }
+    for (const std::wstring& name : KeepUsable(names, EImportTarget::Music, m_hWnd, m_language, m_settings))
+        AddFile(name);
 }
 
 void CSkinMusicListCtrl::OnHScroll(UINT code, UINT position, HWND)
@@ -230,7 +220,8 @@ void CSkinMusicListCtrl::OnRButtonDown(UINT flags, POINT point)
         TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, m_hWnd, nullptr));
     DestroyMenu(menu);
     if (chosen == kAddAudioCommand) {
-        for (const std::wstring& path : ChooseAudioFiles())
+        for (const std::wstring& path :
+             KeepUsable(ChooseAudioFiles(), EImportTarget::Music, m_hWnd, m_language, m_settings))
             AddFile(path);
     } else if (chosen == kClearCommand) {
         RemoveAll();

@@ -17,6 +17,7 @@
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/PictureSamples.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
 #include "tests/support/TestFiles.h"
@@ -186,14 +187,23 @@ TEST_F(StoryboardViews, SlideStripShowsPhonePhotosUpright)
     }
 }
 
-TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndSkipWhatIsNotAPictureOrVideo)
+TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndNameWhatIsNotAPictureOrVideo)
 {
     CSkinSlideListCtrl& strip = MakeSlides();
     strip.AddFiles({Media(L"red.png"), Media(L"clip.mp4")});
+    ASSERT_TRUE(testsupport::WriteBytes(Media(L"broken.jpg"), "no picture in here"));
     const RECT target = strip.Model().Slots()[1].slideBox;
     m_executive.raised.clear();
-    Drop(strip.m_hWnd, {Media(L"blue.png"), Media(L"gr\u00fcn & gelb.png"), Media(L"song.mp3"), Media(L"notes.txt")},
+    testsupport::CMessageBoxAnswerer user;
+    user.SaveShotsAs(L"slide-strip-refusal");
+    Drop(strip.m_hWnd, {Media(L"blue.png"), Media(L"gr\u00fcn & gelb.png"), Media(L"song.mp3"), Media(L"notes.txt"),
+                        Media(L"broken.jpg")},
          Centre(target));
+    // What is left out is named, once, with the reason, in the order the names were read.
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"broken.jpg: it is not a picture the program can read\n"
+                                                       L"notes.txt: it is not a picture or video the program can use\n"
+                                                       L"song.mp3: it is not a picture or video the program can use"}));
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"gr\u00fcn & gelb.png"),
                                                             Media(L"blue.png"), Media(L"clip.mp4")}));
     const auto& slots = strip.Model().Slots();
@@ -283,6 +293,7 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
         {strip.m_hWnd, {Media(L"red.png"), Media(L"blue.png")}},
         {music.m_hWnd, {Media(L"t\u00f6ne & mehr.mp3"), Media(L"red.png")}},
     };
+    testsupport::CMessageBoxAnswerer user;
     for (auto& drag : drags) {
         POINT screen{600, 60};
         ClientToScreen(drag.window, &screen);
@@ -304,6 +315,8 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
     }
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"blue.png"), Media(L"red.png")}));
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"t\u00f6ne & mehr.mp3")}));
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"red.png: it is not music the program can use"}));
 }
 
 TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
@@ -319,10 +332,15 @@ TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
     ASSERT_TRUE(MakeTone(Media(L"one.mp3"), 1.0));
     ASSERT_TRUE(MakeTone(Media(L"zw\u00f6lf & zwei.mp3"), 1.0));
     ASSERT_TRUE(testsupport::WriteBytes(Media(L"empty.mp3"), std::string(200, '\0')));
+    testsupport::CMessageBoxAnswerer user;
     Drop(music.m_hWnd, {Media(L"red.png"), Media(L"one.mp3"), Media(L"zw\u00f6lf & zwei.mp3"), Media(L"empty.mp3"),
                         Media(L"missing.mp3")},
          POINT{5, 5});
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"zw\u00f6lf & zwei.mp3"), Media(L"one.mp3")}));
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"missing.mp3: it does not exist\n"
+                                                       L"empty.mp3: there is no sound in this file\n"
+                                                       L"red.png: it is not music the program can use"}));
     const auto& blocks = music.Model().Blocks();
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_TRUE(Near(PixelAt(music.m_hWnd, Centre(blocks[1].rect).x, Centre(blocks[1].rect).y), RGB(0, 160, 160)));
