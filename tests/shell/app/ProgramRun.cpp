@@ -239,7 +239,8 @@ HWND CProgramRun::WaitForMainWindow(DWORD timeoutMs) const
         for (HWND window : find.found) {
             RECT rect{};
             GetWindowRect(window, &rect);
-            if (rect.right - rect.left <= 400)
+            // The title dialog, on top of the main window once both show, is not the main window.
+            if (rect.right - rect.left <= 400 || FindWindowExW(window, nullptr, L"ListBox", nullptr))
                 continue;
             // The main window comes first; the title dialog of every start follows over it.
             for (DWORD waited = 0; waited < 10000 && !m_ended.load(); waited += 100) {

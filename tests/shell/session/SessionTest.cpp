@@ -420,12 +420,14 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
     HWND dialog = WaitForWindowBesides(run, {main}, 720, 15000);
     ASSERT_NE(nullptr, dialog) << "no export dialog";
     Sleep(1000);
+    SaveShot(dialog, L"session-export-restarted");
     const CConvertProfile* opened = ShownProfile(dialog);
     EXPECT_EQ(lastProfile, opened ? opened->GetValue(L"name") : L"") << "the profile after a restart";
     const std::vector<HWND> edits = VisibleEdits(dialog);
     ASSERT_EQ(2u, edits.size());
     wchar_t folderShown[MAX_PATH] = {};
-    GetWindowTextW(edits[1], folderShown, MAX_PATH);
+    // The edit's own text: GetWindowText does not ask a window of another process for it.
+    SendMessageW(edits[1], WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(folderShown));
     EXPECT_EQ(f + L"Ausgabe", std::wstring(folderShown)) << "the folder after a restart";
     PressKey(VK_ESCAPE);
     Sleep(800);

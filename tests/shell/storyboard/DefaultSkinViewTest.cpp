@@ -14,7 +14,6 @@
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
-#include "shell/views/storyboard/StoryboardViewFactory.h"
 #include "shell/views/storyboard/StoryboardViews.h"
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "skin/SkinDialog.h"
@@ -146,26 +145,6 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     testwin::PumpPending();
     SkinSB_UninitializeApp();
 }
-
-// The module's factory for the storyboard views alone; the main window's other views are left out.
-class CStoryboardFactory final : public IMorviAppModuleUICtrl {
-public:
-    SStoryboardLinks links;
-
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return 0; }
-    ULONG Release() override { return 0; }
-    HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, const wchar_t* params,
-                       IMorviAppModuleView** view) override
-    {
-        const HRESULT hr = CreateStoryboardView(name, parent, *rect, params, links, view);
-        return hr == S_FALSE ? E_NOTIMPL : hr;
-    }
-    HRESULT DestroyView(IMorviAppModuleView* view) override { return view ? view->Destroy() : E_INVALIDARG; }
-    HRESULT Reserved(INT_PTR, INT_PTR) override { return S_OK; }
-    HRESULT AddListener(IMorviAppModuleView*) override { return S_OK; }
-    HRESULT RemoveListener(IMorviAppModuleView*) override { return S_OK; }
-};
 
 // A handler holds the storyboard while it asks about unsaved changes, which asks for the
 // storyboard again: the one it holds stays the same and usable.
