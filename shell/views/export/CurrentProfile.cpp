@@ -24,4 +24,16 @@ int CurrentProfileId(int fallback)
     return id > 0 && store->FindProfile(static_cast<uint32_t>(id)) ? id : fallback;
 }
 
+bool IsDeviceProfile(int profileId)
+{
+    CConvertProfileStore* store = GetConvertProfileStore();
+    if (!store || profileId <= 0)
+        return false;
+    for (const SProfileGroup& group : store->GetGroups(L"Device"))
+        for (const SProfileItem& item : group.items)
+            if (item.profileId == static_cast<uint32_t>(profileId))
+                return true;
+    return false;
+}
+
 } // namespace nsExport

@@ -13,4 +13,8 @@ bool MakeCurrentProfile(int profileId, IAppSettings* settings);
 // The store's current profile, or `fallback` when it has none it knows.
 int CurrentProfileId(int fallback);
 
+// True when one of the store's device groups lists the profile (the export dialog's "Devices"
+// list), false for a format profile.
+bool IsDeviceProfile(int profileId);
+
 } // namespace nsExport

@@ -52,7 +52,11 @@ BOOL CExportFileWnd::OnInitDialog()
                 m_faceBookPage->SetDispatcher(m_dispatcher);
         }
     }
-    OnProfileSelected(nsExport::CurrentProfileId(kStartProfileId));
+    // The tab and label of the list the current profile is in: a device kept from the last run
+    // opens under "Devices".
+    const int profileId = nsExport::CurrentProfileId(kStartProfileId);
+    m_listKind = nsExport::IsDeviceProfile(profileId) ? 1 : 0;
+    OnProfileSelected(profileId);
 
     // The design size, centred over the window that opened the dialog.
     const RECT& design = GetDesignRect();
