@@ -48,7 +48,8 @@ std::wstring RefusalMessage(const std::vector<SRefusedFile>& refused, ILanguageM
 {
     std::wstring text = Translate(language, kNotAddedHeadline, nullptr);
     for (const SRefusedFile& file : refused)
-        text += L"\n" + nsWin::FileNameOf(file.path) + L": " + Translate(language, file.reason, nullptr);
+        // A mark before each file: a reason that wraps still reads as part of its file.
+        text += L"\n\u2022 " + nsWin::FileNameOf(file.path) + L": " + Translate(language, file.reason, nullptr);
     return text;
 }
 

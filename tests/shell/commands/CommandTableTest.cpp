@@ -170,7 +170,7 @@ std::vector<SCase> Cases()
          [](SHandlerBench& b) { b.windows.chosenFiles = {picture, song, video, unknown}; }, nullptr, S_OK,
          {L"ChooseFiles(Select Files)", L"AddSlide(" + picture + L")", L"AddMusic(" + song + L")",
           L"AddSlide(" + video + L")",
-          L"ShowMessage(These files were not added:\nnotes.txt: it is not a picture, video or music file the program "
+          L"ShowMessage(These files were not added:\n\u2022 notes.txt: it is not a picture, video or music file the program "
           L"can use)"},
          {},
          [](SHandlerBench& b) {

@@ -142,9 +142,9 @@ TEST_F(FileDialogCommandTest, FilesThatCannotBeUsedAreNamedInOneMessageWithTheir
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
     user.join();
     ASSERT_EQ(1u, windows.Count(L"ShowMessage(These files were not added:\n"
-                                L"photo.heic: it is not a picture, video or music file the program can use\n"
-                                L"broken.jpg: it is not a picture the program can read\n"
-                                L"empty.mp3: it is empty)"))
+                                L"\u2022 photo.heic: it is not a picture, video or music file the program can use\n"
+                                L"\u2022 broken.jpg: it is not a picture the program can read\n"
+                                L"\u2022 empty.mp3: it is empty)"))
         << testing::PrintToString(windows.calls);
     EXPECT_EQ(1u, windows.Count(L"AddSlide(" + picture + L")"));
     EXPECT_EQ(0u, windows.Count(L"AddMusic(" + folder.File(L"empty.mp3") + L")"));

@@ -201,9 +201,9 @@ TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndNameWhatIsNotAPictureOrVi
          Centre(target));
     // What is left out is named, once, with the reason, in the order the names were read.
     EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
-                                                       L"broken.jpg: it is not a picture the program can read\n"
-                                                       L"notes.txt: it is not a picture or video the program can use\n"
-                                                       L"song.mp3: it is not a picture or video the program can use"}));
+                                                       L"\u2022 broken.jpg: it is not a picture the program can read\n"
+                                                       L"\u2022 notes.txt: it is not a picture or video the program can use\n"
+                                                       L"\u2022 song.mp3: it is not a picture or video the program can use"}));
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"gr\u00fcn & gelb.png"),
                                                             Media(L"blue.png"), Media(L"clip.mp4")}));
     const auto& slots = strip.Model().Slots();
@@ -316,7 +316,7 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"blue.png"), Media(L"red.png")}));
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"t\u00f6ne & mehr.mp3")}));
     EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
-                                                       L"red.png: it is not music the program can use"}));
+                                                       L"\u2022 red.png: it is not music the program can use"}));
 }
 
 TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
@@ -338,9 +338,9 @@ TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
          POINT{5, 5});
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"zw\u00f6lf & zwei.mp3"), Media(L"one.mp3")}));
     EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
-                                                       L"missing.mp3: it does not exist\n"
-                                                       L"empty.mp3: there is no sound in this file\n"
-                                                       L"red.png: it is not music the program can use"}));
+                                                       L"\u2022 missing.mp3: it does not exist\n"
+                                                       L"\u2022 empty.mp3: there is no sound in this file\n"
+                                                       L"\u2022 red.png: it is not music the program can use"}));
     const auto& blocks = music.Model().Blocks();
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_TRUE(Near(PixelAt(music.m_hWnd, Centre(blocks[1].rect).x, Centre(blocks[1].rect).y), RGB(0, 160, 160)));
