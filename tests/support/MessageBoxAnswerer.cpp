@@ -30,11 +30,29 @@ std::vector<std::wstring> CMessageBoxAnswerer::Texts() const
     return m_texts;
 }
 
+std::vector<bool> CMessageBoxAnswerer::Icons() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_icons;
+}
+
 namespace {
 
 struct SFound {
     HWND box = nullptr;
 };
+
+BOOL CALLBACK FindIcon(HWND child, LPARAM found)
+{
+    wchar_t className[32] = {};
+    ::GetClassNameW(child, className, 32);
+    if (lstrcmpiW(className, L"Static") == 0 && (::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+        ::IsWindowVisible(child)) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
 
 BOOL CALLBACK FindBox(HWND window, LPARAM found)
 {
@@ -71,6 +89,9 @@ void CMessageBoxAnswerer::Run()
         {
             std::lock_guard<std::mutex> guard(m_lock);
             m_texts.push_back(text);
+            bool icon = false;
+            ::EnumChildWindows(found.box, FindIcon, reinterpret_cast<LPARAM>(&icon));
+            m_icons.push_back(icon);
             shot = m_shotName;
         }
         if (!shot.empty() && ::GetEnvironmentVariableW(L"VOSTREL_SHOTS", nullptr, 0)) {

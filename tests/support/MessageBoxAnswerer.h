@@ -19,6 +19,8 @@ public:
     explicit CMessageBoxAnswerer(std::vector<int> answers = {});
     ~CMessageBoxAnswerer();
     std::vector<std::wstring> Texts() const;
+    // For each box answered, whether it showed an icon (information, warning, ...).
+    std::vector<bool> Icons() const;
     // The boxes are saved as pictures (name-1.png, name-2.png, ...) before they are answered, when
     // VOSTREL_SHOTS names a folder.
     void SaveShotsAs(const std::wstring& name);
@@ -29,6 +31,7 @@ private:
     mutable std::mutex m_lock;
     std::wstring m_shotName;
     std::vector<std::wstring> m_texts;
+    std::vector<bool> m_icons;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -131,7 +131,8 @@ void CTotalProcessPosWnd::ShowFailure(const std::wstring& text)
         shown += (start ? L"\n" : L"") + (translated.empty() ? line : translated);
         start = end + 1;
     }
-    ShowMessageBox(shown.c_str(), MB_OK);
+    // A stop the user asked for is news, not an error.
+    ShowMessageBox(shown.c_str(), MB_OK | (text == kCancelledText ? MB_ICONINFORMATION : 0));
 }
 
 LRESULT CTotalProcessPosWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
