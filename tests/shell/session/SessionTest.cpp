@@ -169,7 +169,7 @@ const CConvertProfile* PickProfileInTheDialogsPopup(const programtest::CProgramR
 // and a new output folder typed, "Create"; the progress window runs and closes, and the video is
 // what the profile says. Cancelled midway, the window closes, no encoder is left and no video is made.
 void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const std::wstring& folder,
-                                const std::wstring& name, EProduction how)
+                                const std::wstring& name, EProduction how, std::wstring* picked = nullptr)
 {
     ClickCaption(main, L"Create Video");
     HWND dialog = WaitForWindowBesides(run, {main}, 720, 15000);
@@ -189,6 +189,8 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
         programtest::ClickAt(POINT{CentreOf(dialog).x + 330, CentreOf(dialog).y - 226}); // its close button
         return;
     }
+    if (picked)
+        *picked = profile->GetValue(L"name");
     const SProbedProfile expected = ProbedProfileOf(*profile);
     // The device page's two edits, name above folder.
     const std::vector<HWND> edits = VisibleEdits(dialog);
@@ -353,7 +355,11 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
 
         // A production cancelled midway leaves the program ready for the next, which runs to its end.
         ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Abgebrochen", EProduction::CancelledMidway);
-        ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Urlaub Video", EProduction::ToTheEnd);
+        std::wstring pickedInTheDialog;
+        ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Urlaub Video", EProduction::ToTheEnd,
+                                   &pickedInTheDialog);
+        GetWindowTextW(profile, chosen, 256);
+        EXPECT_EQ(pickedInTheDialog, std::wstring(chosen)) << "the dialog's pick shows on the profile button";
         ShareOverAnOldVideo(run, main, f + L"Ausgabe");
 
         // Another pick on the profile button: the next start's export dialog opens on it.
