@@ -148,9 +148,12 @@ int CImageThumbnailCtrl::AddFile(const std::wstring& path)
 
 void CImageThumbnailCtrl::AddFiles(const std::vector<std::wstring>& paths)
 {
+    const std::vector<std::wstring> kept = m_screen ? m_screen(paths, m_hWnd) : paths;
+    if (kept.empty())
+        return;
     SendMessage(WM_SETREDRAW, FALSE);
     const int importItem = GetImportItem();
-    for (const auto& path : paths)
+    for (const auto& path : kept)
         AddFile(path);
     if (importItem >= 0)
         SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(importItem));
@@ -235,6 +238,10 @@ void CImageThumbnailCtrl::OnDropFiles(HDROP drop)
     const std::vector<std::wstring> names = ReadDroppedFiles(drop).names;
     for (auto last = names.rbegin(); last != names.rend(); ++last) {
         const std::wstring& name = *last;
+        if (m_screen) {
+            kept.push_back(name); // judged by its content, not its name
+            continue;
+        }
         const size_t slash = name.find_last_of(L'\\');
         const size_t dot = name.find_last_of(L'.');
         std::wstring extension = (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) ? L"" : name.substr(dot);

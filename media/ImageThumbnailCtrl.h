@@ -8,6 +8,7 @@
 
 #include "classlib/CommonControls.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     static constexpr int kThumbHeight = 54;
     static const wchar_t kSupportedFilter[];
 
+    // What the strip may take of the paths, in their order; the owner of any message it shows.
+    using FileScreen = std::function<std::vector<std::wstring>(const std::vector<std::wstring>& paths, HWND owner)>;
+
     CImageThumbnailCtrl(IAppSettings* settings, std::wstring viewName = L"ImageThumblist");
     ~CImageThumbnailCtrl() override;
 
@@ -26,7 +30,11 @@ public:
     virtual BOOL Create(const RECT& rect, const wchar_t* params, CWnd* parent);
     int AddThumbnail(const std::wstring& path);
     int AddFile(const std::wstring& path);
+    // The paths the screen keeps (all without one), before the import item.
     void AddFiles(const std::vector<std::wstring>& paths);
+    // With a screen, every chosen or dropped file is judged by it; without one a drop keeps the
+    // names the filter's extensions allow.
+    void SetFileScreen(FileScreen screen) { m_screen = std::move(screen); }
     void GetAllPaths(std::vector<std::wstring>& out) const;
     int GetImportItem() const;
 
@@ -51,4 +59,5 @@ private:
     CImageList m_images;
     IAppSettings* m_settings;
     std::wstring m_viewName;
+    FileScreen m_screen;
 };

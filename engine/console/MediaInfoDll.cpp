@@ -74,8 +74,18 @@ int CMediaInfoDll::GetVideoDuration() const
 
 int CMediaInfoDll::GetAudioStreamCount() const
 {
+    return StreamCount(L"AudioCount");
+}
+
+int CMediaInfoDll::GetVideoStreamCount() const
+{
+    return StreamCount(L"VideoCount");
+}
+
+int CMediaInfoDll::StreamCount(const wchar_t* parameter) const
+{
     if (!m_handle)
         return -1;
-    const wchar_t* text = m_get(m_handle, kStreamGeneral, 0, L"AudioCount", kInfoText, kSearchByName);
+    const wchar_t* text = m_get(m_handle, kStreamGeneral, 0, parameter, kInfoText, kSearchByName);
     return text ? static_cast<int>(std::wcstol(text, nullptr, 10)) : 0;
 }

@@ -23,8 +23,12 @@ public:
     int GetVideoDuration() const;
     // How many audio streams the file has; -1 without a handle.
     int GetAudioStreamCount() const;
+    // How many video streams the file has; -1 without a handle.
+    int GetVideoStreamCount() const;
 
 private:
+    int StreamCount(const wchar_t* parameter) const;
+
     using NewFunction = void*(WINAPI*)();
     using OpenFunction = size_t(WINAPI*)(void* handle, const wchar_t* file);
     using GetFunction = const wchar_t*(WINAPI*)(void* handle, int streamKind, size_t streamNumber,

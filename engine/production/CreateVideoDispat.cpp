@@ -88,6 +88,7 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
         m_runLog.clear();
     }
     m_abort.store(0);
+    m_videoMade.store(false);
     m_codec = codec;
     nsWin::DeleteFolderContents(m_tempFolder);
     CreateDirectoryW(m_tempFolder.c_str(), nullptr);

@@ -34,6 +34,10 @@ enum ProgressKind : int {
 // The error text of a final encode that could not write the output file.
 std::wstring OutputErrorText(const std::wstring& outputPath);
 
+// The file a run with these settings writes: the built-in encode (every upload, and AAC with
+// H.264) makes an MP4 file beside the chosen name.
+std::wstring ProducedOutputPath(const SCodecInfo& codec);
+
 // The silent track of every picture, transition and title clip; empty until a dispatcher exists.
 const std::wstring& SilenceTrackPath();
 
@@ -54,6 +58,8 @@ public:
     bool StartBuildThread();
     // True while the build thread has not ended.
     bool IsRunning() const;
+    // The last run wrote its video completely, whatever its upload did afterwards.
+    bool IsVideoMade() const { return m_videoMade.load(); }
     // Waits for the frame-grab and build threads; true when both have ended within the time.
     bool WaitForEnd(DWORD timeoutMs = INFINITE) const;
 
@@ -105,6 +111,8 @@ public:
     void CancelUpload();
     bool WaitForUpload(DWORD timeoutMs = INFINITE) const;
     static void OnUploadProgress(void* context, double total, double done);
+    // "Upload File Failed!" and, on the next line, why the last upload did not happen.
+    std::wstring UploadFailureText() const;
 
     void SetFrameCapture(IFrameCapture* capture) { m_frameCapture = capture; }
     void SetCommandLineBuilder(ICommandLineBuilder* builder) { m_commandLineBuilder = builder; }
@@ -147,6 +155,7 @@ protected:
     int m_musicPresent = 0;
     HRESULT m_musicResult = S_OK; // of PrepareMusic on the music thread
     std::atomic<int> m_abort{0};
+    std::atomic<bool> m_videoMade{false};
     mutable nsWin::CCriticalSection m_lock;
     float m_runningTotal = 0.0f;
     float m_stepWeight = 0.0f;

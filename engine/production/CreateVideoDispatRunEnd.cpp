@@ -20,6 +20,11 @@ std::wstring WithMp4Extension(const std::wstring& path)
     return path.substr(0, dot) + L".mp4";
 }
 
+bool WritesBuiltInMp4(const SCodecInfo& codec)
+{
+    return codec.uploadFlag != 0 || (std::wstring(codec.audioCodec) == L"aac" && std::wstring(codec.videoCodec) == L"h264");
+}
+
 const wchar_t kOutputErrorFormat[] =
     L"Error Output file: %ls! \nPlease check the output folder and then start to create your video again.";
 const wchar_t kOutputError[] =
@@ -37,8 +42,7 @@ void OpenFolderInExplorer(const std::wstring& outputPath)
 HRESULT CCreateVideoDispat::FinalEncode(SProgressRange& range, const std::wstring& currentVideo,
                                         std::wstring& outputPath)
 {
-    const bool builtIn = m_codec.uploadFlag != 0 ||
-                         (std::wstring(m_codec.audioCodec) == L"aac" && std::wstring(m_codec.videoCodec) == L"h264");
+    const bool builtIn = WritesBuiltInMp4(m_codec);
     std::wstring command;
     if (builtIn) {
         outputPath = WithMp4Extension(outputPath);
@@ -57,6 +61,11 @@ HRESULT CCreateVideoDispat::FinalEncode(SProgressRange& range, const std::wstrin
         command = buffer;
     }
     return RunFFmpeg(range, command, ProgressAbsolute, outputPath);
+}
+
+std::wstring ProducedOutputPath(const SCodecInfo& codec)
+{
+    return WritesBuiltInMp4(codec) ? WithMp4Extension(codec.outputPath) : std::wstring(codec.outputPath);
 }
 
 std::wstring OutputErrorText(const std::wstring& outputPath)
@@ -91,11 +100,14 @@ void CCreateVideoDispat::ReportEnd(HRESULT runResult, const std::wstring& output
         if (m_sink)
             m_sink->OnFinish(text.c_str(), static_cast<int>(runResult));
     } else if (m_codec.uploadFlag) {
+        // The video stands before the upload starts: neither its failure nor a cancel takes it away.
+        m_videoMade.store(true);
         UploadAfterProduction(outputPath);
         ReportProgress(100, ProgressUpload);
         if (m_openFolderOnFinish)
             OpenFolderInExplorer(outputPath);
     } else {
+        m_videoMade.store(true);
         ReportProgress(100, ProgressUpload);
         if (m_openFolderOnFinish)
             OpenFolderInExplorer(outputPath);

@@ -14,6 +14,7 @@ constexpr int kTitleBufferSize = 512;
 constexpr int kDescriptionBufferSize = 4096;
 constexpr int kResultBufferSize = 260;
 const wchar_t kUploadFailed[] = L"Upload File Failed!";
+const wchar_t kNoUploadLibrary[] = L"The upload part of the program is not installed.";
 
 } // namespace
 
@@ -58,6 +59,7 @@ DWORD WINAPI CCreateVideoDispat::UploadThread(void* argument)
         description = self->m_uploadDescription;
     }
     const std::wstring result = self->UploadToFacebook(title, file, description);
+    const std::wstring failure = result.empty() ? self->UploadFailureText() : std::wstring();
     bool report = false;
     {
         nsWin::CCriticalSectionLock lock(self->m_lock.Get());
@@ -68,11 +70,23 @@ DWORD WINAPI CCreateVideoDispat::UploadThread(void* argument)
     }
     if (report && self->m_sink) {
         if (result.empty())
-            self->m_sink->OnFinish(kUploadFailed, 1);
+            self->m_sink->OnFinish(failure.c_str(), 1);
         else
             self->m_sink->OnFinish(L"", 0);
     }
     return 0;
+}
+
+std::wstring CCreateVideoDispat::UploadFailureText() const
+{
+    // The library's reason on a line of its own; it never holds the access token.
+    std::wstring reason = kNoUploadLibrary;
+    if (m_upload) {
+        std::vector<wchar_t> text(kResultBufferSize * 2, L'\0');
+        m_upload->GetLastFailure(text.data(), static_cast<int>(text.size()));
+        reason = text.data();
+    }
+    return reason.empty() ? std::wstring(kUploadFailed) : std::wstring(kUploadFailed) + L"\n" + reason;
 }
 
 bool CCreateVideoDispat::StartUpload(const std::wstring& title, const std::wstring& description,

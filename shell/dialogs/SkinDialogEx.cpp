@@ -379,6 +379,11 @@ void CSkinDialogEx::TranslateText(std::wstring& text, int)
 
 int CSkinDialogEx::ShowMessageBox(const wchar_t* text, UINT type)
 {
+    return ShowChoiceBox(text, type, {});
+}
+
+int CSkinDialogEx::ShowChoiceBox(const wchar_t* text, UINT type, const std::vector<SChoiceButton>& buttons)
+{
     if (!text || !*text)
         return 0;
     wchar_t caption[260] = {};
@@ -386,5 +391,13 @@ int CSkinDialogEx::ShowMessageBox(const wchar_t* text, UINT type)
         m_block.settings->GetString(L"AppName", caption, 260, 0);
     const std::wstring shownText = m_block.language ? TranslateString(text, nullptr) : std::wstring(text);
     const std::wstring shownCaption = m_block.language && caption[0] ? TranslateString(caption, nullptr) : caption;
-    return ::MessageBoxW(m_hWnd, shownText.c_str(), shownCaption.c_str(), type);
+    if (buttons.empty())
+        return ::MessageBoxW(m_hWnd, shownText.c_str(), shownCaption.c_str(), type);
+    std::vector<SChoiceButton> shownButtons = buttons;
+    for (SChoiceButton& button : shownButtons) {
+        const std::wstring translated = m_block.language ? TranslateString(button.text, nullptr) : std::wstring();
+        if (!translated.empty())
+            button.text = translated;
+    }
+    return ::ShowChoiceBox(m_hWnd, shownText, shownCaption, type, shownButtons);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interfaces/UIOperation.h"
+#include "shell/dialogs/ChoiceBox.h"
 #include "shell/dialogs/ViewBlock.h"
 #include "skin/SkinDialog.h"
 
@@ -52,6 +53,8 @@ public:
     // In place within capacity characters; nothing without a language interface.
     wchar_t* Translate(wchar_t* buffer, int capacity, const wchar_t* section);
     int ShowMessageBox(const wchar_t* text, UINT type);
+    // As ShowMessageBox, with the buttons' texts translated and shown instead of the system's.
+    int ShowChoiceBox(const wchar_t* text, UINT type, const std::vector<SChoiceButton>& buttons);
 
     // The skin file this dialog reads when the skin engine has none yet.
     std::wstring GetSkinFilePath();

@@ -67,6 +67,8 @@ struct ICommandWindows {
     virtual RECT MainDesignRect() = 0;
     virtual void ReloadMainSkin() = 0;
     virtual int ShowMessage(const wchar_t* text, UINT type) = 0;
+    // Whether to save the changed storyboard first: IDYES save, IDNO discard, IDCANCEL go back.
+    virtual int AskToSaveChanges() = 0;
     // The media-browser pane's window, where the import menu opens; null without one.
     virtual HWND BrowsePane() = 0;
     virtual bool HasArrivedDrive() = 0;

@@ -6,6 +6,7 @@
 #include "engine/titles/TemplateStore.h"
 #include "media/MediaFileList.h"
 #include "shell/views/VideoFileFilters.h"
+#include "shell/views/storyboard/ImportRefusal.h"
 
 namespace {
 
@@ -289,15 +290,18 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
 
 void CUIMainCommands::SplitByKind(const std::vector<std::wstring>& paths)
 {
+    std::vector<nsStoryboard::SRefusedFile> refused;
     for (const std::wstring& path : paths) {
         const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
-        if (kind < 0)
-            continue;
-        if (kind == 2)
+        const std::wstring problem = nsStoryboard::ImportProblem(path, kind, nsStoryboard::EImportTarget::Media);
+        if (!problem.empty())
+            refused.push_back({path, problem});
+        else if (kind == 2)
             m_context.windows->AddMusic(path);
         else
             m_context.windows->AddSlide(path);
     }
+    ReportRefused(refused);
 }
 
 HRESULT CUIMainCommands::OnBtnAddImage(const wchar_t*, int, SCommandParam*)
@@ -316,8 +320,15 @@ HRESULT CUIMainCommands::OnBtnAddMusic(const wchar_t*, int, SCommandParam*)
     choice.filter = L"MP3 Files|*.mp3||";
     choice.title = TranslateIn(L"Select Files", nullptr, 260);
     choice.flags = kImportDialogFlags;
-    for (const std::wstring& path : ChooseMediaFiles(choice, nsMedia::EMediaFolder::Music))
-        m_context.windows->AddMusic(path);
+    std::vector<nsStoryboard::SRefusedFile> refused;
+    for (const std::wstring& path : ChooseMediaFiles(choice, nsMedia::EMediaFolder::Music)) {
+        const std::wstring problem = nsStoryboard::ImportProblem(path, 2, nsStoryboard::EImportTarget::Music);
+        if (problem.empty())
+            m_context.windows->AddMusic(path);
+        else
+            refused.push_back({path, problem});
+    }
+    ReportRefused(refused);
     return S_OK;
 }
 
@@ -327,6 +338,14 @@ std::vector<std::wstring> CUIMainCommands::ChooseMediaFiles(SFileChoice& choice,
     std::vector<std::wstring> paths = m_context.windows->ChooseFiles(choice);
     nsMedia::RememberDialogFolder(m_context.settings, kind, paths);
     return paths;
+}
+
+// One message for every file left out, each with its reason, in the user's language.
+void CUIMainCommands::ReportRefused(const std::vector<nsStoryboard::SRefusedFile>& refused)
+{
+    if (!refused.empty())
+        m_context.windows->ShowMessage(nsStoryboard::RefusalMessage(refused, m_context.language).c_str(),
+                                       MB_OK | MB_ICONWARNING);
 }
 
 std::wstring CUIMainCommands::TranslateIn(const wchar_t* text, const wchar_t* section, int capacity)

@@ -17,6 +17,9 @@ using nsStoryboard::CTiltleWnd;
 
 namespace {
 
+constexpr wchar_t kSaveChangesQuestion[] =
+    L"The storyboard has changed since it was last saved. Do you want to save it first?";
+
 std::wstring ViewName(IMorviAppModuleView* view)
 {
     wchar_t name[128] = {};
@@ -222,7 +225,9 @@ nsProject::IProjectStoryboard* CModuleCommandWindows::Storyboard()
     CSkinMusicListCtrl* music = Music();
     if (!title || !slides || !music)
         return nullptr;
-    m_storyboard = std::make_unique<nsStoryboard::CStoryboardViews>(*title, *slides, *music);
+    // The same object while the windows stay: a handler may ask again while it holds the first.
+    if (!m_storyboard || !m_storyboard->Over(*title, *slides, *music))
+        m_storyboard = std::make_unique<nsStoryboard::CStoryboardViews>(*title, *slides, *music);
     return m_storyboard.get();
 }
 
@@ -288,6 +293,14 @@ void CModuleCommandWindows::ReloadMainSkin()
 int CModuleCommandWindows::ShowMessage(const wchar_t* text, UINT type)
 {
     return m_main.m_hWnd ? m_main.ShowMessageBox(text, type) : 0;
+}
+
+int CModuleCommandWindows::AskToSaveChanges()
+{
+    if (!m_main.m_hWnd)
+        return IDNO;
+    return m_main.ShowChoiceBox(kSaveChangesQuestion, MB_YESNOCANCEL | MB_ICONQUESTION,
+                                {{IDYES, L"Save"}, {IDNO, L"Discard"}, {IDCANCEL, L"Go back"}});
 }
 
 HWND CModuleCommandWindows::BrowsePane()

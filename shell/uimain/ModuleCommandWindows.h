@@ -64,6 +64,7 @@ public:
     RECT MainDesignRect() override;
     void ReloadMainSkin() override;
     int ShowMessage(const wchar_t* text, UINT type) override;
+    int AskToSaveChanges() override;
     HWND BrowsePane() override;
     bool HasArrivedDrive() override;
     IMediaFileList* ImportFromDevice() override;

@@ -1,10 +1,15 @@
 // The production handlers of the user-interface module: "BtnStart" opens the export dialog and
-// produces with what it built, "BtnSaveVideo" produces with the caller's settings, and
-// "cbResolution" keeps the chosen frame size.
+// produces with what it built, "BtnSaveVideo" produces with the caller's settings,
+// "cbResolution" keeps the chosen frame size and "ProfileCombo" the chosen profile.
 #include "shell/uimain/UIMainModule.h"
 
+#include "common/Path.h"
+#include "engine/production/CreateVideoDispat.h"
 #include "shell/views/MainAppDlg.h"
+#include "shell/views/export/CurrentProfile.h"
 #include "shell/views/export/ExportFileWnd.h"
+#include "shell/views/export/ExportFolder.h"
+#include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/progress/ProductionRun.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
@@ -65,7 +70,14 @@ HRESULT CMorviAppModuleUIMain::StartProduction(const SCodecInfo& codec)
         m_productionProgress->SetViewBlock(ViewBlock());
         m_productionProgress->SetSkinName(L"TotalProgressDlg");
     }
-    nsProduction::RunProduction(*m_dispatcher, *m_productionProgress, slides, codec, music);
+    if (nsProduction::RunProduction(*m_dispatcher, *m_productionProgress, slides, codec, music) == IDOK ||
+        m_dispatcher->IsVideoMade()) {
+        // The next export starts in the folder this video went to.
+        std::wstring folder = nsWin::FolderOf(ProducedOutputPath(codec));
+        if (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
+            folder.pop_back();
+        nsExport::RememberOutputFolder(m_settings, folder);
+    }
     return S_OK;
 }
 
@@ -79,7 +91,9 @@ HRESULT CMorviAppModuleUIMain::OnBtnStart(const wchar_t*, int, SCommandParam*)
         return S_FALSE; // already open
     m_exportDialog->SetViewBlock(ViewBlock());
     m_exportDialog->SetSkinName(L"ExportFileWnd");
-    if (m_exportDialog->DoModal() != IDOK)
+    const INT_PTR answer = m_exportDialog->DoModal();
+    ShowCurrentProfile(); // a profile picked in the dialog counts even when it was closed
+    if (answer != IDOK)
         return S_OK;
     // A copy: the dialog is reused by the next opening.
     const SCodecInfo codec = m_exportDialog->GetResult();
@@ -95,13 +109,30 @@ HRESULT CMorviAppModuleUIMain::OnBtnSaveVideo(const wchar_t*, int, SCommandParam
         return E_INVALIDARG;
     SCodecInfo codec;
     codec = *given;
-    if (FileExists(codec.outputPath) && m_mainDialog && m_mainDialog->m_hWnd) {
-        const std::wstring text =
-            L"The file \"" + std::wstring(codec.outputPath) + L"\" already exists. Do you want to replace it?";
+    const std::wstring produced = ProducedOutputPath(codec);
+    if (FileExists(produced) && m_mainDialog && m_mainDialog->m_hWnd) {
+        const std::wstring text = L"The file \"" + produced + L"\" already exists. Do you want to replace it?";
         if (m_mainDialog->ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return S_OK;
     }
     return StartProduction(codec);
+}
+
+HRESULT CMorviAppModuleUIMain::OnProfileCombo(const wchar_t*, int, SCommandParam* param)
+{
+    if (param)
+        nsExport::MakeCurrentProfile(static_cast<int>(param->words[3]), m_settings);
+    return S_OK;
+}
+
+void CMorviAppModuleUIMain::ShowCurrentProfile()
+{
+    if (!m_mainDialog || !m_mainDialog->m_hWnd)
+        return;
+    const int id = nsExport::CurrentProfileId(0);
+    for (IMorviAppModuleView* view : m_mainDialog->GetAppViews())
+        if (auto* button = dynamic_cast<CProfileCombo*>(view); button && id > 0)
+            button->SelectProfileById(id);
 }
 
 HRESULT CMorviAppModuleUIMain::OnCbResolution(const wchar_t* name, int, SCommandParam*)

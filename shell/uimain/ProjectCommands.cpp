@@ -2,6 +2,7 @@
 #include "shell/uimain/ProjectCommands.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/UIOperation.h"
@@ -11,7 +12,8 @@ namespace nsProject {
 std::wstring WithProjectExtension(const std::wstring& path)
 {
     const size_t length = std::char_traits<wchar_t>::length(kProjectExtension);
-    if (path.size() >= length && path.compare(path.size() - length, length, kProjectExtension) == 0)
+    // File names on Windows do not tell cases apart: "show.kvz" already is a project name.
+    if (path.size() >= length && ::_wcsicmp(path.c_str() + path.size() - length, kProjectExtension) == 0)
         return path;
     return path + kProjectExtension;
 }
@@ -43,6 +45,16 @@ SProjectOutcome OpenProject(const std::wstring& path, IProjectStoryboard& storyb
     if (read.status == EProjectRead::Complete)
         return {true, {}};
     return {true, L"The project was opened, but parts of it could not be read:\n" + DescribeProblems(read.problems)};
+}
+
+std::wstring StoryboardText(IProjectStoryboard& storyboard)
+{
+    std::vector<SC_Slide_Item> items;
+    storyboard.FillProjectItems(items);
+    const std::vector<std::wstring> music = storyboard.GetMusicFiles();
+    if (items.empty() && music.empty())
+        return std::wstring();
+    return WriteProjectText(items, music);
 }
 
 void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui)

@@ -19,7 +19,7 @@ struct SProjectOutcome {
     std::wstring message;  // for a message box; empty when there is nothing to tell
 };
 
-// The chosen name with ".KVZ" appended unless it ends exactly so.
+// The chosen name with ".KVZ" appended unless it ends so, in any case.
 std::wstring WithProjectExtension(const std::wstring& path);
 
 // Writes the storyboard; a failure leaves an existing file as it was and says why.
@@ -30,6 +30,10 @@ SProjectOutcome SaveProject(const std::wstring& path, IProjectStoryboard& storyb
 // lists what was left out. The start, delete and clear commands follow the new storyboard.
 SProjectOutcome OpenProject(const std::wstring& path, IProjectStoryboard& storyboard,
                             ICommandExecutive* executive, IUIOperation* ui);
+
+// The storyboard as its project file would hold it; empty when there is nothing on it to lose
+// (no title, slide or music). Two equal texts mean nothing changed in between.
+std::wstring StoryboardText(IProjectStoryboard& storyboard);
 
 // Enables "BtnStart", "BtnDelete" and "BtnClear" when the storyboard holds an item, disables
 // them otherwise, and refreshes them.

@@ -13,10 +13,16 @@ constexpr DWORD kOpenFlags = 0x81806;
 
 HRESULT CUIMainCommands::OnBtnSaveProject(const wchar_t*, int, SCommandParam*)
 {
+    SaveProjectAs();
+    return S_OK;
+}
+
+bool CUIMainCommands::SaveProjectAs()
+{
     ICommandWindows* windows = m_context.windows;
     nsProject::IProjectStoryboard* storyboard = windows->Storyboard();
     if (!storyboard)
-        return S_OK;
+        return false;
     SFileChoice choice;
     choice.open = false;
     choice.filter = kProjectFilter;
@@ -26,19 +32,42 @@ HRESULT CUIMainCommands::OnBtnSaveProject(const wchar_t*, int, SCommandParam*)
     choice.owner = windows->MainWindow();
     const std::vector<std::wstring> paths = windows->ChooseFiles(choice);
     if (paths.empty())
-        return S_OK;
+        return false;
     const nsProject::SProjectOutcome outcome =
         nsProject::SaveProject(nsProject::WithProjectExtension(paths.front()), *storyboard);
     if (!outcome.message.empty())
         windows->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONINFORMATION : MB_ICONERROR));
-    return S_OK;
+    if (outcome.done)
+        NoteStoryboardSaved();
+    return outcome.done;
+}
+
+void CUIMainCommands::NoteStoryboardSaved()
+{
+    if (nsProject::IProjectStoryboard* storyboard = m_context.windows->Storyboard())
+        m_savedStoryboard = nsProject::StoryboardText(*storyboard);
+}
+
+bool CUIMainCommands::MayDiscardStoryboard()
+{
+    nsProject::IProjectStoryboard* storyboard = m_context.windows->Storyboard();
+    if (!storyboard || nsProject::StoryboardText(*storyboard) == m_savedStoryboard)
+        return true;
+    switch (m_context.windows->AskToSaveChanges()) {
+    case IDYES:
+        return SaveProjectAs();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
 {
     ICommandWindows* windows = m_context.windows;
     nsProject::IProjectStoryboard* storyboard = windows->Storyboard();
-    if (!storyboard)
+    if (!storyboard || !MayDiscardStoryboard())
         return S_OK;
     SFileChoice choice;
     choice.filter = kProjectFilter;
@@ -50,6 +79,8 @@ HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
         return S_OK;
     const nsProject::SProjectOutcome outcome =
         nsProject::OpenProject(paths.front(), *storyboard, m_context.executive, m_context.ui);
+    if (outcome.done)
+        NoteStoryboardSaved();
     if (!outcome.message.empty())
         windows->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONWARNING : MB_ICONERROR));
     return S_OK;
@@ -58,12 +89,19 @@ HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
 HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
 {
     ICommandWindows* windows = m_context.windows;
+    if (!MayDiscardStoryboard())
+        return S_FALSE;
     windows->ClearTitleCard();
     windows->ResetSlides();
     windows->RemoveAllMusic();
-    if (windows->RunTitleNavigation() == 2)
+    const bool titled = windows->RunTitleNavigation() != 2;
+    const bool pictures = titled && windows->RunMediaNavigation() == 1;
+    // The new show as its start left it (empty, titled, with the media page's pictures) counts
+    // as saved: only what the user does from here on is asked about.
+    NoteStoryboardSaved();
+    if (!titled)
         return S_FALSE;
-    if (windows->RunMediaNavigation() == 1)
+    if (pictures)
         m_context.executive->Execute(L"BtnStart", kCommandClick, nullptr);
     return S_OK;
 }

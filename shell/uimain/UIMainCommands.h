@@ -17,6 +17,7 @@
 #include "interfaces/UIOperation.h"
 #include "media/DialogFolders.h"
 #include "shell/uimain/CommandWindows.h"
+#include "shell/views/storyboard/ImportRefusal.h"
 
 class CMediaFileList;
 class IMediaFileList;
@@ -82,6 +83,12 @@ public:
     HRESULT OnBtnMediaNavDlgFinish(const wchar_t* name, int kind, SCommandParam* param);
     HRESULT OnBtnMediaNavDlgClose(const wchar_t* name, int kind, SCommandParam* param);
 
+    // True when the storyboard may be replaced or dropped: it has not changed since it was last
+    // saved or opened, or the user lets it go, or saves it when asked. False: the user goes back.
+    bool MayDiscardStoryboard();
+    // The storyboard as it stands counts as saved from now on.
+    void NoteStoryboardSaved();
+
     // The language menu's items: 0x8500 + LCID, the current one checked.
     void BuildLanguageMenu(HMENU menu);
     // 0 for a command that is no language, 1 otherwise.
@@ -96,17 +103,23 @@ public:
 private:
     HRESULT FilterButton(const wchar_t* row, int kindFilter, bool withFolder);
     void ShowImported();
+    // Pictures and videos to the slides, music to its strip; what cannot be used is named.
     void SplitByKind(const std::vector<std::wstring>& paths);
     // The file dialog started in the remembered or the user's folder of that kind; the folder
     // of the choice is remembered.
     std::vector<std::wstring> ChooseMediaFiles(SFileChoice& choice, nsMedia::EMediaFolder kind);
+    void ReportRefused(const std::vector<nsStoryboard::SRefusedFile>& refused);
     std::wstring TranslateIn(const wchar_t* text, const wchar_t* section, int capacity);
     std::wstring StringSetting(const wchar_t* name);
+    // The save dialog and the save; true when the project was written.
+    bool SaveProjectAs();
 
     SCommandContext m_context;
     INavigationCtrl* m_navigation = nullptr;
     std::unique_ptr<CMediaFileList> m_imported;
     RECT m_normalRect{};
+    // The storyboard as last saved or opened (empty: an empty storyboard).
+    std::wstring m_savedStoryboard;
 };
 
 // "Supported Files" and one entry per format, as the open dialogs show them.

@@ -53,9 +53,13 @@ void CMorviAppModuleUIMain::MakeCommands()
 
 void CMorviAppModuleUIMain::RunStartupNavigation()
 {
-    if (!m_settings || m_settings->GetInt(L"NextSkp", 0, 1) == 1)
-        return;
-    if (m_commandWindows->RunMediaNavigation() == 1)
+    const bool mediaPage = m_settings && m_settings->GetInt(L"NextSkp", 0, 1) != 1;
+    const bool pictures = mediaPage && m_commandWindows->RunMediaNavigation() == 1;
+    // What the start-up put on the storyboard (the title, the media page's pictures) is where a
+    // new show begins: nothing to ask about until the user changes it.
+    if (m_commands)
+        m_commands->NoteStoryboardSaved();
+    if (pictures)
         Execute(L"BtnStart", kCommandClick, nullptr);
 }
 

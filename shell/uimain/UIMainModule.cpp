@@ -296,6 +296,8 @@ HRESULT CMorviAppModuleUIMain::RemoveListener(IMorviAppModuleView* view)
 
 HRESULT CMorviAppModuleUIMain::OnPowerOff(const wchar_t*, int, SCommandParam*)
 {
+    if (m_commands && !m_commands->MayDiscardStoryboard())
+        return S_FALSE;
     if (m_mainDialog && m_mainDialog->m_hWnd)
         m_mainDialog->ShowWindow(SW_HIDE);
     ::PostQuitMessage(0);

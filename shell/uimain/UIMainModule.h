@@ -69,6 +69,8 @@ public:
     HRESULT OnBtnStart(const wchar_t* name, int kind, SCommandParam* param) override;
     HRESULT OnBtnSaveVideo(const wchar_t* name, int kind, SCommandParam* param) override;
     HRESULT OnCbResolution(const wchar_t* name, int kind, SCommandParam* param) override;
+    // A pick in the main window's profile button: the current profile from now on.
+    HRESULT OnProfileCombo(const wchar_t* name, int kind, SCommandParam* param) override;
     // The online template page (TemplateCommands.cpp).
     HRESULT OnBtnDownProfile(const wchar_t* name, int kind, SCommandParam* param) override;
     // The export dialog once "BtnStart" has made it, else null.
@@ -124,6 +126,8 @@ private:
     CSkinDialogEx* CreateChildDialog(const std::wstring& name);
     void CollectStoryboard(std::vector<SC_Slide_Item>& slides, std::vector<std::wstring>& music);
     HRESULT StartProduction(const SCodecInfo& codec);
+    // The main window's profile button shows the current profile.
+    void ShowCurrentProfile();
     HRESULT CreateProfileCombo(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
                                IMorviAppModuleView** view);
 

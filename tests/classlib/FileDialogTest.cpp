@@ -84,26 +84,7 @@ TEST_F(FileDialogTest, ASelectionLargerThanTheFirstBufferMakesItGrow)
     dialog.SetInitialFolder(folder.Path());
     dialog.SetTitle(L"Pick many");
     const size_t first = dialog.BufferCharacters();
-    std::thread user([&] {
-        const HWND box = testwin::WaitForFileDialog(L"Pick many", kDialogWaitMs);
-        if (!box)
-            return;
-        HWND list = nullptr;
-        for (int i = 0; i < 100 && !list; ++i) {
-            EnumChildWindows(box, testwin::FindFileList, reinterpret_cast<LPARAM>(&list));
-            Sleep(20);
-        }
-        if (!list)
-            return;
-        Sleep(300);
-        SetFocus(list);
-        LVITEMW item{};
-        item.stateMask = LVIS_SELECTED;
-        item.state = LVIS_SELECTED;
-        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-        Sleep(300);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
+    std::thread user([&] { testwin::SelectAllAndAccept(L"Pick many", kDialogWaitMs); });
     const INT_PTR result = dialog.DoModal();
     user.join();
     ASSERT_EQ(IDOK, result) << "dialog error " << dialog.GetError();

@@ -1,8 +1,10 @@
 // What the tests that drive the system's file dialogs share: the wait for a dialog of this
-// process and the search for its file list.
+// process, the search for its file list and a selection of everything it lists.
 #pragma once
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cwchar>
 
@@ -30,6 +32,29 @@ inline BOOL CALLBACK FindFileList(HWND window, LPARAM found)
         return FALSE;
     }
     return TRUE;
+}
+
+// Selects every file the dialog lists, as Ctrl+A in its list does, and presses OK.
+inline void SelectAllAndAccept(const wchar_t* title, DWORD timeoutMs = 10000)
+{
+    const HWND box = WaitForFileDialog(title, timeoutMs);
+    if (!box)
+        return;
+    HWND list = nullptr;
+    for (int i = 0; i < 100 && !list; ++i) {
+        EnumChildWindows(box, FindFileList, reinterpret_cast<LPARAM>(&list));
+        Sleep(20);
+    }
+    if (!list)
+        return;
+    Sleep(300);
+    SetFocus(list);
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED;
+    item.state = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    Sleep(300);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
 } // namespace testwin

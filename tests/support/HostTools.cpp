@@ -103,6 +103,13 @@ std::map<std::string, std::string> ReadProbeValues(const std::string& output)
     return values;
 }
 
+bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
+{
+    const ProgramRun run =
+        RunProgram(L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error " + arguments + L" " + QuoteArgument(output));
+    return run.started && run.exitCode == 0 && GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 double ProbeDurationSeconds(const std::wstring& path)
 {
     const ProgramRun run =

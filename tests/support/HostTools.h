@@ -28,6 +28,8 @@ std::wstring QuoteArgument(const std::wstring& argument);
 // Runs a program of the program folder (a relative path such as L"testtools\\ffprobe.exe")
 // with the given argument text, feeds it `input`, and waits for it to end.
 ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input = {});
+// Makes a media file with ffmpeg through its bridge (lavfi sources and so on); true when it is there.
+bool MakeMedia(const std::wstring& arguments, const std::wstring& output);
 // ffprobe on the host through its bridge.
 ProgramRun RunFfprobe(const std::wstring& arguments);
 // The "key=value" lines of ffprobe's default writer; the first value of a key is kept.

@@ -6,6 +6,7 @@
 #include "media/ImageThumbnailCtrl.h"
 #include "shell/views/browse/BrowseFileWnd.h"
 #include "shell/views/browse/WorkDialog.h"
+#include "shell/views/storyboard/ImportRefusal.h"
 
 namespace nsBrowse {
 
@@ -69,6 +70,10 @@ HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, con
         return Made(list, list->Create(rect, host, params), view);
     }
     auto* strip = new CImageThumbnailCtrl(block.settings, name);
+    strip->SetFileScreen([language = block.language, settings = block.settings](
+                             const std::vector<std::wstring>& paths, HWND owner) {
+        return nsStoryboard::KeepUsable(paths, nsStoryboard::EImportTarget::Media, owner, language, settings);
+    });
     return Made(strip, strip->Create(rect, params, host), view);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/profiles/ConvertProfileStore.h"
 #include "media/FolderPicker.h"
 #include "shell/dialogs/DialogPlacement.h"
+#include "shell/views/export/CurrentProfile.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFolder.h"
 #include "shell/views/profiles/ProfilePopup.h"
@@ -50,7 +51,11 @@ BOOL CExportFileWnd::OnInitDialog()
                 m_faceBookPage->SetDispatcher(m_dispatcher);
         }
     }
-    OnProfileSelected(kStartProfileId);
+    // The tab and label of the list the current profile is in: a device kept from the last run
+    // opens under "Devices".
+    const int profileId = nsExport::CurrentProfileId(kStartProfileId);
+    m_listKind = nsExport::IsDeviceProfile(profileId) ? 1 : 0;
+    OnProfileSelected(profileId);
 
     // The design size, centred over the window that opened the dialog.
     nsDialogs::CentreOverOwner(m_hWnd);
@@ -204,6 +209,7 @@ void CExportFileWnd::ChooseFolder()
         Executive()->SetText(L"editFolder", folder.c_str(), FALSE);
         UpdateUI(L"editFolder");
     }
+    nsExport::RememberOutputFolder(GetViewBlock().settings, folder);
 }
 
 BOOL CExportFileWnd::ProcessCommand(const std::wstring& name)
@@ -252,8 +258,11 @@ BOOL CExportFileWnd::ProcessCommand(const std::wstring& name)
 
 LRESULT CExportFileWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kProfilePopupPick)
+    if (message == kProfilePopupPick) {
+        // A pick here is the user's profile from now on, on the main window's button too.
+        nsExport::MakeCurrentProfile(static_cast<int>(lParam), GetViewBlock().settings);
         return OnProfileSelected(static_cast<int>(lParam));
+    }
     if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && m_tipsHeld) {
         m_tipsHeld = false;
         if (CToolTipCtrl* tips = GetToolTip(); tips && tips->m_hWnd)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/production/CreateVideoDispat.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFolder.h"
 #include "shell/views/upload/FaceBookUploadWnd.h"
@@ -74,14 +75,6 @@ bool CExportFileWnd::BuildResult()
         ShowMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
         return false;
     }
-    m_replaceAgreed = false;
-    if (FileExists(codec.outputPath)) {
-        const std::wstring text =
-            MessageWithPath(L"The file \"%s\" already exists. Do you want to replace it?", codec.outputPath);
-        if (ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return false;
-        m_replaceAgreed = true;
-    }
     // The upload goes with its texts or not at all.
     if (m_tabState == 2 && m_faceBookPage && GetControlValue(L"BtnCreateUpload") == 2) {
         std::wstring title, description;
@@ -89,6 +82,16 @@ bool CExportFileWnd::BuildResult()
         codec.uploadTitle = title;
         codec.uploadDescription = description;
         codec.uploadFlag = 1;
+    }
+    // Asked about the file the run will write, which is not always the profile's extension.
+    m_replaceAgreed = false;
+    const std::wstring produced = ProducedOutputPath(codec);
+    if (FileExists(produced)) {
+        const std::wstring text =
+            MessageWithPath(L"The file \"%s\" already exists. Do you want to replace it?", produced);
+        if (ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        m_replaceAgreed = true;
     }
     m_result = codec;
     return true;

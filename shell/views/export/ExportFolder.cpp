@@ -49,4 +49,10 @@ bool EnsureOutputFolder(const std::wstring& folder)
     return IsFolder(path);
 }
 
+void RememberOutputFolder(IAppSettings* settings, const std::wstring& folder)
+{
+    if (settings && !folder.empty())
+        settings->SetString(L"lastOutpuFolder", folder.c_str(), 0);
+}
+
 } // namespace nsExport

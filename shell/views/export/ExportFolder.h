@@ -1,5 +1,5 @@
-// The export's output folder: where a new export starts, and making sure it exists before the
-// video is written there.
+// The export's output folder: where a new export starts, remembering the last one, and making sure
+// it exists before the video is written there.
 #pragma once
 
 #include <string>
@@ -16,5 +16,8 @@ std::wstring StartingOutputFolder(IAppSettings* settings);
 // afterwards (a file of that name, no drive, no right to write), so that the dialog can say so
 // before a production run fails on it.
 bool EnsureOutputFolder(const std::wstring& folder);
+
+// Keeps the folder in "lastOutpuFolder", where the next export starts.
+void RememberOutputFolder(IAppSettings* settings, const std::wstring& folder);
 
 } // namespace nsExport

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "engine/production/CreateVideoDispat.h"
+#include "engine/production/InputCheck.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 
 namespace nsProduction {
@@ -21,6 +22,14 @@ bool HoldsData(const std::wstring& path)
     WIN32_FILE_ATTRIBUTE_DATA data{};
     return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
            !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.nFileSizeLow || data.nFileSizeHigh);
+}
+
+// The progress window shows the reason and closes: the run does not start.
+INT_PTR EndAtOnce(CTotalProcessPosWnd& progress, const std::wstring& text)
+{
+    progress.SetWork([] { return false; }, text);
+    progress.DoModal();
+    return IDCANCEL;
 }
 
 } // namespace
@@ -58,14 +67,15 @@ INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progr
                       const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                       const std::vector<std::wstring>& music)
 {
-    COutputFileGuard old(codec.outputPath);
-    if (!old.IsReady()) {
-        const std::wstring text = L"The file \"" + std::wstring(codec.outputPath) +
-                                  L"\" cannot be replaced: it is in use or may not be changed.";
-        progress.SetWork([] { return false; }, text);
-        progress.DoModal();
-        return IDCANCEL;
-    }
+    // A file the run cannot use stops it here, before the first frame and before the old video
+    // is moved aside.
+    const std::wstring unusable = FindUnusableInput(slides, music);
+    if (!unusable.empty())
+        return EndAtOnce(progress, unusable);
+    const std::wstring produced = ProducedOutputPath(codec);
+    COutputFileGuard old(produced);
+    if (!old.IsReady())
+        return EndAtOnce(progress, L"The file \"" + produced + L"\" cannot be replaced: it is in use or may not be changed.");
     // Prepared from the window's initialisation: the flags of the last run are clear by then and
     // no end can come before the window is there.
     progress.SetWork(
@@ -79,7 +89,8 @@ INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progr
     const INT_PTR result = progress.DoModal();
     // The end is reported before the run has emptied its folder; the next run must not meet it.
     dispatcher.WaitForEnd(kRunEndWaitMs);
-    if (result == IDOK && HoldsData(codec.outputPath))
+    // A video that was made stays, even when its upload failed or was cancelled afterwards.
+    if ((result == IDOK || dispatcher.IsVideoMade()) && HoldsData(produced))
         old.Keep();
     return result;
 }

@@ -1,6 +1,6 @@
 // One production run in the progress window: the dispatcher is prepared and its build thread
 // started from the window's initialisation, and a video that already stands under the output
-// name stays as it was unless the new one is finished.
+// name stays as it was unless the new one is finished (an upload after it does not count).
 #pragma once
 
 #include <windows.h>

@@ -99,8 +99,12 @@ void CTotalProcessPosWnd::OnFinishMessage()
     const bool failed = m_run.TakeEnd(text);
     m_run.Detach();
     if (failed) {
-        // Shown here on the user-interface thread, owned by this window, before it closes.
-        m_lastFailure = text.empty() ? L"Failed!" : text;
+        // Shown here on the user-interface thread, owned by this window, before it closes. A run
+        // the user stopped says so, whatever the worker reported on its way out.
+        if (m_run.IsCancelled())
+            m_lastFailure = kCancelledText;
+        else
+            m_lastFailure = text.empty() ? L"Failed!" : text;
         ShowFailure(m_lastFailure);
     }
     EndDialog(failed ? 2 : 1);
@@ -108,7 +112,19 @@ void CTotalProcessPosWnd::OnFinishMessage()
 
 void CTotalProcessPosWnd::ShowFailure(const std::wstring& text)
 {
-    ShowMessageBox(text.c_str(), MB_OK);
+    // Line by line: a reason under its headline is translated as the headline is.
+    std::wstring shown;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        const std::wstring line = text.substr(start, end - start);
+        const std::wstring translated = line.empty() ? line : TranslateString(line, nullptr);
+        shown += (start ? L"\n" : L"") + (translated.empty() ? line : translated);
+        start = end + 1;
+    }
+    // A stop the user asked for is news, not an error.
+    ShowMessageBox(shown.c_str(), MB_OK | (text == kCancelledText ? MB_ICONINFORMATION : 0));
 }
 
 LRESULT CTotalProcessPosWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -14,6 +14,8 @@
 class CTotalProcessPosWnd : public CSkinDialogInfoEx, public IEventSink {
 public:
     static constexpr UINT kTemplate = 106;
+    // The end message of a run the user cancelled.
+    static constexpr wchar_t kCancelledText[] = L"Cancelled.";
 
     CTotalProcessPosWnd();
     ~CTotalProcessPosWnd() override;
@@ -30,7 +32,7 @@ public:
     // 1 finished, 2 failed or cancelled.
     INT_PTR DoModal() override;
     bool IsDone() const { return m_run.IsDone(); }
-    // The text of the last failed end, as the message showed it.
+    // The text of the last failed or cancelled end, as the message showed it.
     const std::wstring& GetLastFailure() const { return m_lastFailure; }
     // The percentage the bar shows now (0 until the first shown report).
     int GetShownPercent() const { return m_shown; }

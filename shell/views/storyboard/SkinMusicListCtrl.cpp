@@ -4,10 +4,10 @@
 #include <commdlg.h>
 #include <shlwapi.h>
 
-#include "engine/console/MediaInfoDll.h"
-#include "common/Helpers.h"
+#include "classlib/FileDialog.h"
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/SkinScrollBar.h"
+#include "shell/views/storyboard/ImportRefusal.h"
 #include "skin/SkinValues.h"
 
 namespace nsStoryboard {
@@ -16,7 +16,6 @@ namespace {
 
 constexpr Gdiplus::ARGB kSelectionColour = 0xFF18C0FF;
 constexpr Gdiplus::ARGB kPromptColour = 0xFFF0F0FF;
-constexpr int kAudioKind = 2;
 
 } // namespace
 
@@ -164,20 +163,12 @@ void CSkinMusicListCtrl::OnPaint()
     });
 }
 
-bool CSkinMusicListCtrl::HasPlayableLength(const std::wstring& path)
-{
-    CMediaInfoDll info((GetModuleFolder() + L"MediaInfo.dll").c_str());
-    return info.Load() && info.Open(path.c_str()) && info.GetDuration() > 0;
-}
-
 void CSkinMusicListCtrl::OnDropFiles(HDROP drop)
 {
     const std::vector<std::wstring> names = DroppedNamesLastFirst(drop);
     DragFinish(drop);
-    for (const std::wstring& name : names) {
-        if (PathFileExistsW(name.c_str()) && MediaKindOf(name) == kAudioKind && HasPlayableLength(name))
-            AddFile(name);
-    }
+    for (const std::wstring& name : KeepUsable(names, EImportTarget::Music, m_hWnd, m_language, m_settings))
+        AddFile(name);
 }
 
 void CSkinMusicListCtrl::OnHScroll(UINT code, UINT position, HWND)
@@ -217,28 +208,15 @@ void CSkinMusicListCtrl::OnLButtonUp(UINT, POINT point)
 
 std::vector<std::wstring> CSkinMusicListCtrl::ChooseAudioFiles()
 {
-    std::vector<wchar_t> buffer(10240, L'\0');
-    OPENFILENAMEW dialog{sizeof(dialog)};
-    dialog.hwndOwner = m_hWnd;
-    dialog.lpstrFilter = L"MP3 Files\0*.mp3\0";
-    dialog.lpstrFile = buffer.data();
-    dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-    dialog.lpstrTitle = L"Select Files";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
-                   OFN_FILEMUSTEXIST | OFN_EXPLORER;
-    std::vector<std::wstring> paths;
-    if (!GetOpenFileNameW(&dialog))
-        return paths;
-    // One name: the full path; several: the folder, then the names.
-    const std::wstring first = buffer.data();
-    const wchar_t* next = buffer.data() + first.size() + 1;
-    if (!*next) {
-        paths.push_back(first);
-        return paths;
-    }
-    for (; *next; next += wcslen(next) + 1)
-        paths.push_back(first + L"\\" + next);
-    return paths;
+    // The dialog's name buffer grows with the selection: a long one is never cut.
+    CFileDialog dialog(true, L"", L"",
+                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
+                           OFN_FILEMUSTEXIST | OFN_EXPLORER,
+                       L"MP3 Files|*.mp3|", m_hWnd);
+    dialog.SetTitle(L"Select Files");
+    if (dialog.DoModal() != IDOK)
+        return {};
+    return dialog.GetPathNames();
 }
 
 void CSkinMusicListCtrl::OnRButtonDown(UINT flags, POINT point)
@@ -252,7 +230,8 @@ void CSkinMusicListCtrl::OnRButtonDown(UINT flags, POINT point)
         TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, m_hWnd, nullptr));
     DestroyMenu(menu);
     if (chosen == kAddAudioCommand) {
-        for (const std::wstring& path : ChooseAudioFiles())
+        for (const std::wstring& path :
+             KeepUsable(ChooseAudioFiles(), EImportTarget::Music, m_hWnd, m_language, m_settings))
             AddFile(path);
     } else if (chosen == kClearCommand) {
         RemoveAll();

@@ -60,8 +60,6 @@ protected:
     void OnMouseMove(UINT flags, POINT point) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
-    // A dropped audio file is taken when it exists and MediaInfo finds a length in it.
-    virtual bool HasPlayableLength(const std::wstring& path);
     // The open dialog of "Add Audio"; tests answer it themselves.
     virtual std::vector<std::wstring> ChooseAudioFiles();
 

@@ -15,6 +15,7 @@
 #include "interfaces/MediaEditor.h"
 #include "interfaces/MediaVault.h"
 #include "media/DIB.h"
+#include "shell/views/storyboard/ImportRefusal.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
 
@@ -340,18 +341,12 @@ void CSkinSlideListCtrl::OnDropFiles(HDROP drop)
     POINT point{};
     const std::vector<std::wstring> names = DroppedNamesLastFirst(drop, &point);
     DragFinish(drop);
-    std::vector<std::wstring> kept;
+    std::vector<std::wstring> files;
     std::vector<std::wstring> templates;
-    for (const std::wstring& name : names) {
-        if (name.find(kDragMarker) != std::wstring::npos) {
-            templates.push_back(name);
-            continue;
-        }
-        // Only pictures and videos: anything else would leave an empty slot among the slides.
-        const int kind = MediaKindOf(name);
-        if (kind == kPictureKind || kind == kVideoKind)
-            kept.push_back(name);
-    }
+    for (const std::wstring& name : names)
+        (name.find(kDragMarker) != std::wstring::npos ? templates : files).push_back(name);
+    // Only pictures and videos that can be used: anything else would leave an empty slot.
+    const std::vector<std::wstring> kept = KeepUsable(files, EImportTarget::Slides, m_hWnd, m_language, m_settings);
     const std::optional<size_t> target = m_model.SlideAt(point);
     if (templates.size() == 1 && kept.empty()) {
         if (target)

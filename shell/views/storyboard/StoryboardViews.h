@@ -35,6 +35,11 @@ public:
     }
     void AddMusicFiles(const std::vector<std::wstring>& paths) override { m_music.AddFiles(paths); }
 
+    bool Over(const CTiltleWnd& title, const CSkinSlideListCtrl& slides, const CSkinMusicListCtrl& music) const
+    {
+        return &m_title == &title && &m_slides == &slides && &m_music == &music;
+    }
+
 private:
     CTiltleWnd& m_title;
     CSkinSlideListCtrl& m_slides;

@@ -62,9 +62,7 @@ int RecordingSink::FinishCode() const
 
 bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
 {
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error " + arguments + L" " + testsupport::QuoteArgument(output));
-    return run.started && run.exitCode == 0 && GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return testsupport::MakeMedia(arguments, output);
 }
 
 std::map<std::string, std::string> ProbeStream(const std::wstring& path, const char* selector)

@@ -286,4 +286,37 @@ TEST_F(PictureStrip, TheFileDialogStartsInTheUsersPicturesOrTheLastFolder)
     real.DestroyWindow();
 }
 
+// With a screen, every dropped or chosen name is judged by it, whatever its extension, and only
+// what it keeps is added: the shell's screen names the rest to the user.
+TEST_F(PictureStrip, AScreenJudgesEveryDroppedAndChosenFile)
+{
+    ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"a.jpg"), L"image/jpeg", 400, 100));
+    ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"b.png"), L"image/png", 50, 200));
+    std::vector<std::vector<std::wstring>> judged;
+    std::vector<HWND> owners;
+    strip->SetFileScreen([&](const std::vector<std::wstring>& paths, HWND owner) {
+        judged.push_back(paths);
+        owners.push_back(owner);
+        std::vector<std::wstring> kept;
+        for (const std::wstring& path : paths)
+            if (path == pictures.File(L"a.jpg") || path == pictures.File(L"b.png"))
+                kept.push_back(path);
+        return kept;
+    });
+    Drop({pictures.File(L"a.jpg"), pictures.File(L"README"), pictures.File(L"photo.heic")});
+    ASSERT_EQ(judged.size(), 1u);
+    EXPECT_EQ(judged[0], (std::vector<std::wstring>{pictures.File(L"photo.heic"), pictures.File(L"README"),
+                                                    pictures.File(L"a.jpg")}));
+    EXPECT_EQ(owners[0], strip->m_hWnd);
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"a.jpg", L""}));
+    Drop({pictures.File(L"README")}); // nothing kept: nothing changes
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"a.jpg", L""}));
+
+    strip->chosen = {pictures.File(L"clip.webm"), pictures.File(L"b.png")};
+    strip->AddFiles(strip->chosen);
+    ASSERT_EQ(judged.size(), 3u);
+    EXPECT_EQ(judged[2], strip->chosen);
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"a.jpg", L"b.png", L""}));
+}
+
 } // namespace

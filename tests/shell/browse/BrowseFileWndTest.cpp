@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include "classlib/OleDragDrop.h"
 #include "common/Com.h"
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "interfaces/SkinScrollBar.h"
+#include "media/ImageThumbnailCtrl.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/browse/BrowseFileWnd.h"
 #include "shell/views/browse/WorkDialog.h"
@@ -15,6 +17,7 @@
 #include "skin/SkinState.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/browse/BrowseTestSupport.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace {
 
@@ -192,6 +195,49 @@ TEST_F(BrowsePageTest, Screenshot_ThePaneHoldingPictures)
     ::RedrawWindow(main.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
     testwin::PumpPending();
     EXPECT_TRUE(SaveWindowShot(main.m_hWnd, ShotPath(L"browse-pane-pictures.png")));
+}
+
+// The media page's picture list as the module makes it: files dropped on it that the program
+// cannot use are named in one message with their reasons; the rest is added.
+TEST(MediaPagePictures, AreNamedWhenTheyCannotBeUsedAndTheRestIsAdded)
+{
+    nsWin::CGdiplusSession gdiplus;
+    testsupport::ScratchFolder data{L"media-page-data"};
+    testsupport::ScratchFolder media{L"media-page-files"};
+    ASSERT_TRUE(WritePicture(media.File(L"Strand.png"), 120, 80, RGB(0, 120, 200)));
+    ASSERT_TRUE(testsupport::WriteBytes(media.File(L"photo.heic"), std::string("\0\0\0\x18" "ftypheic", 12)));
+    ASSERT_TRUE(testsupport::WriteBytes(media.File(L"broken.jpg"), "no picture in here"));
+    CCountingExecutive executive;
+    shelltest::CMemorySettings settings;
+    FillSettings(settings, data.Path());
+    CBrowseFactory factory;
+    factory.block = {&executive, &factory, &settings, nullptr};
+    CHostWindow host;
+    ASSERT_TRUE(host.Open(600, 300));
+    const RECT rect{0, 0, 600, 300};
+    IMorviAppModuleView* view = nullptr;
+    ASSERT_EQ(S_OK, factory.CreateView(L"ImageThumblist", host.m_hWnd, &rect, L"30,30,30,250,250,250", &view));
+    auto* strip = dynamic_cast<CImageThumbnailCtrl*>(view);
+    ASSERT_TRUE(strip);
+    {
+        testsupport::CMessageBoxAnswerer user;
+        user.SaveShotsAs(L"media-page-refusal");
+        ::SendMessageW(strip->m_hWnd, WM_DROPFILES,
+                       reinterpret_cast<WPARAM>(MakeFileListBlock(
+                           {media.File(L"broken.jpg"), media.File(L"Strand.png"), media.File(L"photo.heic")})),
+                       0);
+        testwin::PumpPending();
+        EXPECT_EQ(user.Texts(),
+                  (std::vector<std::wstring>{L"These files were not added:\n"
+                                             L"\u2022 photo.heic: it is not a picture, video or music file the program can use\n"
+                                             L"\u2022 broken.jpg: it is not a picture the program can read"}));
+    }
+    std::vector<std::wstring> paths;
+    strip->GetAllPaths(paths);
+    EXPECT_EQ(paths, (std::vector<std::wstring>{media.File(L"Strand.png")}));
+    factory.DestroyView(view);
+    host.DestroyWindow();
+    testwin::PumpPending();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "tests/shell/commands/CommandTestDoubles.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -37,10 +38,21 @@ testsupport::ScratchFolder& Media()
     return folder;
 }
 
+// Real media for the kinds the program takes (an import leaves out what it cannot use), a text
+// file otherwise.
 std::wstring MediaFile(const wchar_t* name)
 {
     const std::wstring path = Media().File(name);
-    if (!testsupport::FileExists(path))
+    if (testsupport::FileExists(path))
+        return path;
+    const std::wstring extension = path.substr(path.find_last_of(L'.') + 1);
+    if (extension == L"jpg")
+        testsupport::MakeMedia(L"-f lavfi -i color=c=blue:s=64x48 -frames:v 1", path);
+    else if (extension == L"mp3")
+        testsupport::MakeMedia(L"-f lavfi -i sine=duration=1 -c:a libmp3lame", path);
+    else if (extension == L"mp4")
+        testsupport::MakeMedia(L"-f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v libx264", path);
+    else
         testsupport::WriteBytes(path, "x");
     return path;
 }
@@ -159,7 +171,9 @@ std::vector<SCase> Cases()
         {"add media: a picture, an MP3 and a video", L"BtnAddImage",
          [](SHandlerBench& b) { b.windows.chosenFiles = {picture, song, video, unknown}; }, nullptr, S_OK,
          {L"ChooseFiles(Select Files)", L"AddSlide(" + picture + L")", L"AddMusic(" + song + L")",
-          L"AddSlide(" + video + L")"},
+          L"AddSlide(" + video + L")",
+          L"ShowMessage(These files were not added:\n\u2022 notes.txt: it is not a picture, video or music file the program "
+          L"can use)"},
          {},
          [](SHandlerBench& b) {
              ASSERT_EQ(1u, b.windows.choices.size());

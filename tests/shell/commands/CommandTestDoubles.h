@@ -3,6 +3,7 @@
 // media-browser pane and a language module that count what they are asked.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -105,6 +106,9 @@ public:
     bool mediaNavigationOpen = false;
     int titleNavigationAnswer = 1;
     int mediaNavigationAnswer = 2;
+    int saveChangesAnswer = IDNO;
+    // What the title and media pages do to the storyboard while they are open; nothing when empty.
+    std::function<void()> onTitleNavigation, onMediaNavigation;
     HWND main = nullptr;
     nsProject::IProjectStoryboard* storyboard = nullptr;
 
@@ -171,17 +175,26 @@ public:
         Note(L"ShowMessage", text);
         return IDOK;
     }
+    int AskToSaveChanges() override
+    {
+        Note(L"AskToSaveChanges");
+        return saveChangesAnswer;
+    }
     HWND BrowsePane() override { return nullptr; }
     bool HasArrivedDrive() override { return arrivedDrive; }
     IMediaFileList* ImportFromDevice() override { return nullptr; }
     int RunTitleNavigation() override
     {
         Note(L"RunTitleNavigation");
+        if (onTitleNavigation)
+            onTitleNavigation();
         return titleNavigationAnswer;
     }
     int RunMediaNavigation() override
     {
         Note(L"RunMediaNavigation");
+        if (onMediaNavigation)
+            onMediaNavigation();
         return mediaNavigationAnswer;
     }
     bool IsMediaNavigationOpen() override { return mediaNavigationOpen; }

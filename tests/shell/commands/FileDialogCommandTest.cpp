@@ -10,10 +10,13 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include "common/GdiplusSession.h"
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/views/storyboard/StoryboardModels.h"
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/shell/commands/CommandTestDoubles.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -23,6 +26,12 @@ using commandtest::SHandlerBench;
 // Counting windows whose file dialogs are the system's.
 class CDialogWindows final : public commandtest::CCountingWindows {
 public:
+    bool realMessages = false; // messages also shown in a system message box
+    int ShowMessage(const wchar_t* text, UINT type) override
+    {
+        CCountingWindows::ShowMessage(text, type);
+        return realMessages ? ::MessageBoxW(nullptr, text, L"Vostrel", type) : IDOK;
+    }
     std::vector<std::wstring> ChooseFiles(const SFileChoice& choice) override
     {
         choices.push_back(choice);
@@ -42,29 +51,6 @@ void TypeAndAccept(const wchar_t* title, const std::wstring& typed)
     Sleep(200);
     SetDlgItemTextW(box, cmb13, typed.c_str());
     SetDlgItemTextW(box, edt1, typed.c_str());
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-}
-
-// Selects every file the dialog lists, as Ctrl+A in its list does, and presses OK.
-void SelectAllAndAccept(const wchar_t* title)
-{
-    const HWND box = testwin::WaitForFileDialog(title, kDialogWaitMs);
-    if (!box)
-        return;
-    HWND list = nullptr;
-    for (int i = 0; i < 100 && !list; ++i) {
-        EnumChildWindows(box, testwin::FindFileList, reinterpret_cast<LPARAM>(&list));
-        Sleep(20);
-    }
-    if (!list)
-        return;
-    Sleep(300);
-    SetFocus(list);
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED;
-    item.state = LVIS_SELECTED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    Sleep(300);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
@@ -113,7 +99,7 @@ TEST_F(FileDialogCommandTest, ImportingALongMultiSelectionBringsInEveryFile)
     UsedLast(bench);
     bench.Register();
     windows.menuAnswer = CUIMainCommands::kImportFilesCommand;
-    std::thread user([] { SelectAllAndAccept(L"Select Files"); });
+    std::thread user([] { testwin::SelectAllAndAccept(L"Select Files"); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
     user.join();
     ASSERT_NE(nullptr, bench.commands->ImportedFiles());
@@ -125,9 +111,12 @@ TEST_F(FileDialogCommandTest, ImportingALongMultiSelectionBringsInEveryFile)
 
 TEST_F(FileDialogCommandTest, AddingSeveralFilesAtOnceSendsPicturesAndVideosToTheSlidesAndMusicToItsStrip)
 {
-    const std::wstring picture = Make(L"beach.jpg");
-    const std::wstring song = Make(L"song.mp3");
-    const std::wstring video = Make(L"waves.mp4");
+    const std::wstring picture = folder.File(L"beach.jpg");
+    const std::wstring song = folder.File(L"song.mp3");
+    const std::wstring video = folder.File(L"waves.mp4");
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i color=c=blue:s=64x48 -frames:v 1", picture));
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i sine=duration=1 -c:a libmp3lame", song));
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v libx264", video));
     SHandlerBench bench(&windows);
     UsedLast(bench);
     std::thread user([] { TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"song.mp3\" \"waves.mp4\""); });
@@ -136,6 +125,39 @@ TEST_F(FileDialogCommandTest, AddingSeveralFilesAtOnceSendsPicturesAndVideosToTh
     EXPECT_EQ((std::vector<std::wstring>{L"ChooseFiles(Select Files)", L"AddSlide(" + picture + L")",
                                          L"AddMusic(" + song + L")", L"AddSlide(" + video + L")"}),
               windows.calls);
+}
+
+// Files the program cannot use are not added and not dropped silently: one message names each
+// with its reason, and what can be used still comes in.
+TEST_F(FileDialogCommandTest, FilesThatCannotBeUsedAreNamedInOneMessageWithTheirReasons)
+{
+    const std::wstring picture = folder.File(L"beach.jpg");
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i color=c=blue:s=64x48 -frames:v 1", picture));
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"photo.heic"), std::string("\0\0\0\x18" "ftypheic", 12)));
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"broken.jpg"), "no picture at all"));
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"empty.mp3"), ""));
+    SHandlerBench bench(&windows);
+    windows.realMessages = true;
+    nsWin::CGdiplusSession pictures; // for the picture of the message
+    std::thread user([] {
+        TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"photo.heic\" \"broken.jpg\" \"empty.mp3\"");
+        if (HWND box = testwin::WaitForFileDialog(L"Vostrel", kDialogWaitMs)) {
+            Sleep(300);
+            RECT frame{};
+            GetWindowRect(box, &frame);
+            testsupport::SaveScreenPng(frame, testsupport::ShotPath(L"import-refused.png"));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
+    user.join();
+    ASSERT_EQ(1u, windows.Count(L"ShowMessage(These files were not added:\n"
+                                L"\u2022 photo.heic: it is not a picture, video or music file the program can use\n"
+                                L"\u2022 broken.jpg: it is not a picture the program can read\n"
+                                L"\u2022 empty.mp3: it is empty)"))
+        << testing::PrintToString(windows.calls);
+    EXPECT_EQ(1u, windows.Count(L"AddSlide(" + picture + L")"));
+    EXPECT_EQ(0u, windows.Count(L"AddMusic(" + folder.File(L"empty.mp3") + L")"));
 }
 
 struct SProjectName {
@@ -183,7 +205,109 @@ TEST_P(ProjectDialogTest, SavedUnderTheProjectRuleAndOpenedBackThroughTheOpenDia
 
 INSTANTIATE_TEST_SUITE_P(Names, ProjectDialogTest,
                          testing::Values(SProjectName{L"Show", L"Show.KVZ"}, SProjectName{L"Trip.KVZ", L"Trip.KVZ"},
-                                         SProjectName{L"Party.kvz", L"Party.kvz.KVZ"}));
+                                         SProjectName{L"Party.kvz", L"Party.kvz"}));
+
+// "BtnNewProject" and "BtnOpenProject" over a storyboard changed since it was saved ask first;
+// "go back" and a save that does not happen keep it, "discard" and a save that does go on.
+struct SSaveQuestion {
+    const char* name;
+    bool changed;       // changed after its save
+    int answer;         // to the question
+    const wchar_t* saveAs; // typed into the save dialog; null: the dialog is cancelled
+    bool goesOn;
+};
+
+class SaveQuestionTest : public FileDialogCommandTest, public testing::WithParamInterface<SSaveQuestion> {};
+
+TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
+{
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
+    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
+    windows.storyboard = &storyboard;
+    SHandlerBench bench(&windows);
+    std::thread saver([&] { TypeAndAccept(L"Save Project", L"first"); });
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
+    saver.join();
+    ASSERT_TRUE(testsupport::FileExists(folder.File(L"first.KVZ")));
+    if (GetParam().changed)
+        storyboard.AddMusicFiles({Make(L"song.mp3")});
+    windows.saveChangesAnswer = GetParam().answer;
+
+    for (const wchar_t* command : {L"BtnNewProject", L"BtnOpenProject"}) {
+        windows.calls.clear();
+        std::thread user([&] {
+            if (GetParam().changed && GetParam().answer == IDYES) {
+                if (GetParam().saveAs) {
+                    TypeAndAccept(L"Save Project", GetParam().saveAs);
+                } else if (HWND box = testwin::WaitForFileDialog(L"Save Project", kDialogWaitMs)) {
+                    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+                }
+            }
+            if (GetParam().goesOn && lstrcmpW(command, L"BtnOpenProject") == 0)
+                if (HWND box = testwin::WaitForFileDialog(L"Open Project file", kDialogWaitMs))
+                    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        });
+        bench.executive.Execute(command, 0, nullptr);
+        user.join();
+        EXPECT_EQ(GetParam().changed ? 1u : 0u, windows.Count(L"AskToSaveChanges")) << testing::PrintToString(command);
+        const bool wentOn = windows.Count(L"ResetSlides") + windows.Count(L"ChooseFiles(Open Project file)") > 0;
+        EXPECT_EQ(GetParam().goesOn, wentOn) << testing::PrintToString(command);
+        EXPECT_EQ(GetParam().changed ? 1u : 0u, storyboard.GetMusicFiles().size()) << "the storyboard is kept";
+        if (GetParam().saveAs) {
+            EXPECT_TRUE(testsupport::FileExists(folder.File(std::wstring(GetParam().saveAs) + L".KVZ")));
+        }
+        if (GetParam().saveAs || GetParam().answer == IDNO)
+            break; // saved or let go: the next command has nothing to ask about
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
+                         testing::Values(SSaveQuestion{"Unchanged", false, IDCANCEL, nullptr, true},
+                                         SSaveQuestion{"GoBack", true, IDCANCEL, nullptr, false},
+                                         SSaveQuestion{"Discard", true, IDNO, nullptr, true},
+                                         SSaveQuestion{"SaveCancelled", true, IDYES, nullptr, false},
+                                         SSaveQuestion{"Saved", true, IDYES, L"second", true}),
+                         [](const testing::TestParamInfo<SSaveQuestion>& info) { return info.param.name; });
+
+// The new show as "BtnNewProject" leaves it, with what its title and media pages put on the
+// storyboard, counts as saved: the next Open asks nothing; a change after it is asked about.
+TEST_F(FileDialogCommandTest, ANewShowAsItsPagesLeftItIsNotAskedAbout)
+{
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
+    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    storyboard.LoadItem(0, Make(L"beach.jpg"), 4); // changed, never saved
+    windows.storyboard = &storyboard;
+    windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
+    windows.onMediaNavigation = [&] { storyboard.LoadItem(0, Make(L"dune.jpg"), 0); };
+    SHandlerBench bench(&windows);
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the show before it, never saved";
+    EXPECT_EQ(1u, windows.Count(L"RunMediaNavigation"));
+    windows.onTitleNavigation = windows.onMediaNavigation = nullptr;
+
+    windows.calls.clear();
+    std::thread user([] {
+        if (HWND box = testwin::WaitForFileDialog(L"Open Project file", kDialogWaitMs))
+            PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    bench.executive.Execute(L"BtnOpenProject", 0, nullptr);
+    user.join();
+    EXPECT_EQ(0u, windows.Count(L"AskToSaveChanges")) << "nothing changed since the new show began";
+
+    storyboard.AddMusicFiles({Make(L"song.mp3")});
+    windows.calls.clear();
+    windows.saveChangesAnswer = IDCANCEL;
+    EXPECT_EQ(S_FALSE, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the music added afterwards";
+    EXPECT_EQ(0u, windows.Count(L"ResetSlides"));
+}
 
 TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
 {

@@ -2,6 +2,7 @@
 // name reach the controls of that name, the dialog's own commands, the hosted views.
 #include <gtest/gtest.h>
 
+#include "common/GdiplusSession.h"
 #include "shell/dialogs/DialogPlacement.h"
 #include "shell/dialogs/SkinDialogInfo.h"
 #include "skin/SkinButton.h"
@@ -9,6 +10,9 @@
 #include "skin/SkinState.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/ShellTestSkin.h"
+#include "tests/support/ScreenShots.h"
+
+#include <thread>
 
 namespace {
 
@@ -140,6 +144,61 @@ TEST_F(SkinDialogExTest, TheInitSizeGivesTheDesignRectangleAndTheWindowSize)
     EXPECT_EQ(shelltest::kMainWidth, window.right - window.left);
     EXPECT_EQ(shelltest::kMainHeight, window.bottom - window.top);
     EXPECT_EQ(shelltest::kMainWidth, dialog.GetDesignRect().right);
+}
+
+// The box's buttons say what they do; the one pressed is answered.
+TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne)
+{
+    nsWin::CGdiplusSession pictures; // for the screenshot
+    std::vector<std::wstring> shown;
+    std::thread user([&] {
+        HWND box = nullptr;
+        for (int i = 0; i < 200 && !box; ++i) {
+            box = FindWindowW(L"#32770", L"Choice");
+            if (!box || !IsWindowVisible(box)) {
+                box = nullptr;
+                Sleep(25);
+            }
+        }
+        if (!box)
+            return;
+        Sleep(200);
+        for (int id : {IDYES, IDNO, IDCANCEL}) {
+            wchar_t text[64] = {};
+            GetDlgItemTextW(box, id, text, 64);
+            shown.push_back(text);
+        }
+        RECT frame{};
+        GetWindowRect(box, &frame);
+        testsupport::SaveScreenPng(frame, testsupport::ShotPath(L"choice-box.png"));
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    const int answer = ShowChoiceBox(dialog.m_hWnd, L"Save the changes first?", L"Choice",
+                                     MB_YESNOCANCEL | MB_ICONQUESTION,
+                                     {{IDYES, L"Save"}, {IDNO, L"Discard"}, {IDCANCEL, L"Go back"}});
+    user.join();
+    EXPECT_EQ(IDCANCEL, answer);
+    EXPECT_EQ((std::vector<std::wstring>{L"Save", L"Discard", L"Go back"}), shown);
+
+    // The next plain box has the system's texts again.
+    shown.clear();
+    std::thread again([&] {
+        for (int i = 0; i < 200; ++i) {
+            HWND box = FindWindowW(L"#32770", L"Plain");
+            if (box && IsWindowVisible(box)) {
+                wchar_t text[64] = {};
+                GetDlgItemTextW(box, IDYES, text, 64);
+                shown.push_back(text);
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+                return;
+            }
+            Sleep(25);
+        }
+    });
+    EXPECT_EQ(IDNO, ::MessageBoxW(dialog.m_hWnd, L"Plain?", L"Plain", MB_YESNO));
+    again.join();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_NE(L"Save", shown[0]);
 }
 
 TEST(SkinDialogExViewTest, GetNameCopiesWithinTheBuffer)

@@ -85,11 +85,13 @@ TEST(ProjectSave, AFolderInTheWayIsReported)
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::wstring>{L"show.KVZ"});
 }
 
-TEST(ProjectSave, TheExtensionIsAppendedUnlessItIsExactlyThere)
+TEST(ProjectSave, TheExtensionIsAppendedUnlessItIsThereInAnyCase)
 {
     EXPECT_EQ(WithProjectExtension(L"C:\\a\\Project1"), L"C:\\a\\Project1.KVZ");
     EXPECT_EQ(WithProjectExtension(L"C:\\a\\show.KVZ"), L"C:\\a\\show.KVZ");
-    EXPECT_EQ(WithProjectExtension(L"C:\\a\\show.kvz"), L"C:\\a\\show.kvz.KVZ");
+    EXPECT_EQ(WithProjectExtension(L"C:\\a\\show.kvz"), L"C:\\a\\show.kvz");
+    EXPECT_EQ(WithProjectExtension(L"C:\\a\\show.Kvz"), L"C:\\a\\show.Kvz");
+    EXPECT_EQ(WithProjectExtension(L"C:\\a\\kvz"), L"C:\\a\\kvz.KVZ");
 }
 
 struct CommandCase {

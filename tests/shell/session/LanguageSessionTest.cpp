@@ -11,6 +11,7 @@
 
 #include "tests/shell/app/ProgramFolder.h"
 #include "tests/shell/app/ProgramRun.h"
+#include "tests/shell/session/SessionProfiles.h"
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
@@ -169,6 +170,7 @@ struct SExportOpening {
     std::map<std::wstring, SWindowText> share;
     std::map<std::wstring, SWindowText> shareOwnFile;
     std::map<std::wstring, SWindowText> devices;
+    std::wstring profile; // the one the dialog opened on, when the shipped store names it
 };
 
 // The quality combo's list opened with a click and its last item clicked.
@@ -231,6 +233,8 @@ void ReadExportDialog(const programtest::CProgramRun& run, HWND main, const std:
     Sleep(1200);
     // Modal: the main window, and so its More menu, takes no input while the dialog is open.
     EXPECT_FALSE(IsWindowEnabled(main));
+    if (const CConvertProfile* shown = ShownProfile(dialog))
+        opening.profile = shown->GetValue(L"name");
     opening.device = ByPlace(dialog);
     SaveShot(dialog, (std::wstring(shot) + L"-device").c_str());
     ChooseLastQuality(run, main, dialog, shot);
@@ -265,6 +269,24 @@ void ReadExportDialog(const programtest::CProgramRun& run, HWND main, const std:
     SaveShot(dialog, (std::wstring(shot) + L"-devices").c_str());
     PickFirstProfile(run, main, dialog, formats, L"");
     CloseExportDialog(dialog);
+}
+
+// The export dialog opened in English, the first format profile picked, the dialog closed: the
+// profile each reading below ends on, so that every opening starts on it. Its name.
+std::wstring PickTheProfileEachReadingEndsOn(const programtest::CProgramRun& run, HWND main)
+{
+    ClickCaption(main, L"Create Video");
+    HWND dialog = WaitForWindowBesides(run, {main}, kExportWidth, 15000);
+    if (!dialog) {
+        ADD_FAILURE() << "no export dialog";
+        return std::wstring();
+    }
+    Sleep(1200);
+    PickFirstProfile(run, main, dialog, L"Formats", L"");
+    const CConvertProfile* picked = ShownProfile(dialog);
+    EXPECT_NE(nullptr, picked) << "the dialog shows no shipped profile after the pick";
+    CloseExportDialog(dialog);
+    return picked ? picked->GetValue(L"name") : std::wstring();
 }
 
 std::wstring Replaced(std::wstring text, const std::wstring& what, const std::wstring& with)
@@ -388,7 +410,7 @@ void CheckGermanProduction(const programtest::CProgramRun& run, HWND main, const
     ASSERT_NE(nullptr, box) << "no message at the end of the cancelled run";
     Sleep(500);
     SaveShot(box, L"progress-german-cancelled");
-    EXPECT_NE(nullptr, FindByText(box, words.at(L"Failed!")));
+    EXPECT_NE(nullptr, FindByText(box, words.at(L"Cancelled.")));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     for (int i = 0; i < 80 && IsWindowVisible(progress); ++i)
         Sleep(250);
@@ -430,7 +452,11 @@ void CheckGermanUpload(const programtest::CProgramRun& run, HWND main, const std
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), words.at(L"Select Files").c_str(), file));
     Sleep(600);
     ClickCaption(dialog, words.at(L"Upload"));
-    HWND box = WaitForWindowShowing(run, {main, dialog}, progressWords.at(L"Upload File Failed!"), 30000);
+    // The failure says why, in German too.
+    HWND box = WaitForWindowShowing(run, {main, dialog},
+                                    progressWords.at(L"Upload File Failed!") + L"\n" +
+                                        progressWords.at(L"The upload part of the program is not installed."),
+                                    30000);
     HWND progress = WaitForWindowShowing(run, {main, dialog, box}, progressWords.at(L"Upload Video"), 2000);
     EXPECT_NE(nullptr, progress) << "no upload progress window titled "
                                  << testing::PrintToString(progressWords.at(L"Upload Video"));
@@ -479,12 +505,18 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", media.File(L"Strand.jpg")));
     Sleep(1500);
 
+    // A profile picked in the dialog is the one it opens on next time, in any language.
+    const std::wstring kept = PickTheProfileEachReadingEndsOn(run, main);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(kept.empty());
+
     SExportOpening english;
     ReadExportDialog(run, main, L"Create Video", L"Advanced", L"Share", L"Devices", L"Formats",
                      L"Create the video and upload it", L"Select Files", L"export-english", english);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(english.device.size(), 10u);
     ASSERT_GT(english.share.size(), 8u);
+    EXPECT_EQ(kept, english.profile) << "the dialog opens on the profile picked in it";
 
     ChooseLanguage(main, L"More", 0);
     SExportOpening german;
@@ -510,6 +542,7 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     ReadExportDialog(run, main, L"Create Video", L"Advanced", L"Share", L"Devices", L"Formats",
                      L"Create the video and upload it", L"Select Files", L"export-english-again", again);
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(kept, again.profile) << "the profile picked stays through both language switches";
     ExpectSame(english.device, again.device, "device page");
     ExpectSame(english.quality, again.quality, "device page, last quality");
     ExpectSame(english.advanced, again.advanced, "advanced page");

@@ -368,9 +368,7 @@ bool StageProgramFiles(const std::wstring& relativeFolder, const std::wstring& s
 
 bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
 {
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error " + arguments + L" " + testsupport::QuoteArgument(output));
-    return run.started && run.exitCode == 0 && testsupport::FileExists(output);
+    return testsupport::MakeMedia(arguments, output);
 }
 
 testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title, const std::wstring& typed,

@@ -169,7 +169,7 @@ const CConvertProfile* PickProfileInTheDialogsPopup(const programtest::CProgramR
 // and a new output folder typed, "Create"; the progress window runs and closes, and the video is
 // what the profile says. Cancelled midway, the window closes, no encoder is left and no video is made.
 void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const std::wstring& folder,
-                                const std::wstring& name, EProduction how)
+                                const std::wstring& name, EProduction how, std::wstring* picked = nullptr)
 {
     ClickCaption(main, L"Create Video");
     HWND dialog = WaitForWindowBesides(run, {main}, 720, 15000);
@@ -189,6 +189,8 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
         programtest::ClickAt(POINT{CentreOf(dialog).x + 330, CentreOf(dialog).y - 226}); // its close button
         return;
     }
+    if (picked)
+        *picked = profile->GetValue(L"name");
     const SProbedProfile expected = ProbedProfileOf(*profile);
     // The device page's two edits, name above folder.
     const std::vector<HWND> edits = VisibleEdits(dialog);
@@ -251,12 +253,60 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
     EXPECT_EQ(expected.audioCodec, sound.count("codec_name") ? sound.at("codec_name") : "");
 }
 
+// "Create and upload" over a video that stands under the name, agreed to replace: no upload
+// address is set, so the upload fails, and the video just made stays.
+void ShareOverAnOldVideo(programtest::CProgramRun& run, HWND main, const std::wstring& folder)
+{
+    const std::wstring video = folder + L"\\Geteilt.mp4";
+    ASSERT_TRUE(testsupport::WriteBytes(video, "the old video"));
+    ClickCaption(main, L"Create Video");
+    HWND dialog = WaitForWindowBesides(run, {main}, 720, 15000);
+    ASSERT_NE(nullptr, dialog) << "no export dialog";
+    Sleep(1000);
+    const std::vector<HWND> edits = VisibleEdits(dialog);
+    ASSERT_EQ(2u, edits.size()) << "the device page's name and folder";
+    SetWindowTextW(edits[0], L"Geteilt");
+    SetWindowTextW(edits[1], folder.c_str());
+    Sleep(300);
+    ClickCaption(dialog, L"Share");
+    Sleep(800);
+    ClickCaption(dialog, L"Create");
+    HWND question = WaitForWindowBesides(run, {main, dialog}, 0, 10000);
+    ASSERT_NE(nullptr, question) << "no question about the video that stands there";
+    EXPECT_NE(nullptr, FindByText(question, L"The file \"" + video + L"\" already exists. Do you want to replace it?"));
+    PostMessageW(question, WM_COMMAND, IDYES, 0);
+    // The video is made, the upload fails and says so; the user answers.
+    bool answered = false;
+    for (int i = 0; i < 1200 && !answered; ++i) {
+        Sleep(250);
+        for (HWND window : run.TopLevelWindows()) {
+            if (window == main || window == dialog || !IsWindowVisible(window) || !FindByText(window, L"OK"))
+                continue;
+            Sleep(300);
+            SaveShot(window, L"session-upload-failed");
+            EXPECT_NE(nullptr, FindByText(window, L"Upload File Failed!\nNo upload address is configured (setting "
+                                                  L"\"UploadEndpoint\")."))
+                << "the failure says why";
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+            answered = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(answered) << "no message at the end of the upload";
+    Sleep(1500);
+    CloseWindowsTitled(nsWin::FileNameOf(folder));
+    EXPECT_NE("the old video", testsupport::ReadBytes(video)) << "the new video replaces the old one";
+    const auto picture = ProbeEntries(video, L"-select_streams v:0 -show_entries stream=codec_name");
+    EXPECT_TRUE(picture.count("codec_name")) << "the video made before the upload failed is kept";
+}
+
 TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
 {
     const std::wstring f = WithBackslash(media.Path());
     const std::wstring project = f + L"Urlaub";
     STransitionPick transition;
     STitlePick title;
+    std::wstring lastProfile;
     {
         programtest::CProgramRun run;
         HWND main = StartAndPassTheMediaPage(run, staged);
@@ -305,7 +355,39 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
 
         // A production cancelled midway leaves the program ready for the next, which runs to its end.
         ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Abgebrochen", EProduction::CancelledMidway);
-        ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Urlaub Video", EProduction::ToTheEnd);
+        std::wstring pickedInTheDialog;
+        ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Urlaub Video", EProduction::ToTheEnd,
+                                   &pickedInTheDialog);
+        GetWindowTextW(profile, chosen, 256);
+        EXPECT_EQ(pickedInTheDialog, std::wstring(chosen)) << "the dialog's pick shows on the profile button";
+        ShareOverAnOldVideo(run, main, f + L"Ausgabe");
+
+        // Another pick on the profile button: the next start's export dialog opens on it.
+        SetForegroundWindow(main);
+        programtest::ClickAt(CentreOf(profile));
+        Sleep(800);
+        PressKey(VK_DOWN);
+        PressKey(VK_RIGHT);
+        PressKey(VK_RETURN);
+        Sleep(800);
+        GetWindowTextW(profile, chosen, 256);
+        lastProfile = chosen;
+
+        // Closing with changes not saved asks first; "go back" keeps the program and its storyboard.
+        RECT shown{};
+        GetWindowRect(main, &shown);
+        SetForegroundWindow(main);
+        programtest::ClickAt(POINT{shown.left + 1048 + 22, shown.top + 6 + 16}); // the skin's close button
+        HWND question = WaitForWindowBesides(run, {main}, 0, 10000);
+        ASSERT_NE(nullptr, question) << "no question before the changed storyboard is closed";
+        Sleep(400);
+        SaveShot(question, L"session-save-question");
+        EXPECT_NE(nullptr, FindByText(question, L"Go back"));
+        EXPECT_NE(nullptr, FindByText(question, L"Discard"));
+        PostMessageW(question, WM_COMMAND, IDCANCEL, 0);
+        Sleep(1000);
+        EXPECT_TRUE(IsWindowVisible(main)) << "the program went on after \"go back\"";
+        EXPECT_TRUE(IsCaptionEnabled(main, L"Create Video")) << "the storyboard is still there";
 
         ClickCaption(main, L"Save");
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", project));
@@ -338,6 +420,26 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
     EXPECT_TRUE(StillShows(main, transition.shown)) << "the first slide shows its transition again";
     EXPECT_TRUE(StillShows(main, title.shown)) << "the card shows its title again";
     SaveShot(main, L"session-reopened");
+
+    // The export dialog opens on the profile picked last, in the folder the last video went to.
+    ClickCaption(main, L"Create Video");
+    HWND dialog = WaitForWindowBesides(run, {main}, 720, 15000);
+    ASSERT_NE(nullptr, dialog) << "no export dialog";
+    Sleep(1000);
+    SaveShot(dialog, L"session-export-restarted");
+    const CConvertProfile* opened = ShownProfile(dialog);
+    EXPECT_EQ(lastProfile, opened ? opened->GetValue(L"name") : L"") << "the profile after a restart";
+    const std::vector<HWND> edits = VisibleEdits(dialog);
+    ASSERT_EQ(2u, edits.size());
+    wchar_t folderShown[MAX_PATH] = {};
+    // The edit's own text: GetWindowText does not ask a window of another process for it.
+    SendMessageW(edits[1], WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(folderShown));
+    EXPECT_EQ(f + L"Ausgabe", std::wstring(folderShown)) << "the folder after a restart";
+    PressKey(VK_ESCAPE);
+    Sleep(800);
+    if (IsWindowVisible(dialog))
+        programtest::ClickAt(POINT{CentreOf(dialog).x + 330, CentreOf(dialog).y - 226}); // its close button
+    Sleep(800);
     // Saved again, the storyboard writes the same file.
     ClickCaption(main, L"Save");
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", f + L"Wieder"));

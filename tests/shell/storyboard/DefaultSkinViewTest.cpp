@@ -9,15 +9,19 @@
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "interfaces/SkinScrollBar.h"
+#include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/uimain/ProjectCommands.h"
+#include "shell/views/MainAppDlg.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
 #include "shell/views/storyboard/StoryboardViews.h"
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "skin/SkinDialog.h"
 #include "skin/SkinIniFile.h"
+#include "skin/SkinState.h"
 #include "skin/SkinValues.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
 
 using namespace nsStoryboard;
@@ -141,6 +145,43 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     main.DestroyWindow();
     testwin::PumpPending();
     SkinSB_UninitializeApp();
+}
+
+// A handler holds the storyboard while it asks about unsaved changes, which asks for the
+// storyboard again: the one it holds stays the same and usable.
+TEST(DefaultSkin, TheStoryboardAHandlerHoldsOutlivesAskingForItAgain)
+{
+    nsWin::CGdiplusSession gdiplus;
+    nsWin::COleInit ole;
+    const std::wstring skinFolder = testsupport::ProgramFolder() + L"Skins\\Default\\";
+    const std::wstring skinFile = skinFolder + L"skin.ini";
+    ASSERT_TRUE(testsupport::FileExists(skinFile)) << "the default skin is built";
+    testsupport::ScratchFolder media(L"storyboard held");
+    ASSERT_TRUE(MakeTone(media.File(L"song.mp3"), 1.0));
+    nsSkin::SetSkinFile(skinFile);
+    shelltest::CMemorySettings settings;
+    settings.values[L"CurrentSkinPath"] = skinFolder;
+    settings.values[L"AppDataPath"] = media.Path();
+    CRecordingExecutive executive;
+    CStoryboardFactory factory;
+    factory.links.block = {&executive, &factory, &settings, nullptr};
+    CMainAppDlg main;
+    main.SetViewBlock(factory.links.block);
+    ASSERT_TRUE(main.Create(CMainAppDlg::kTemplate));
+    testwin::PumpPending();
+    {
+        CModuleCommandWindows windows(main);
+        nsProject::IProjectStoryboard* held = windows.Storyboard();
+        ASSERT_NE(nullptr, held) << "the skin's title card, slide strip and music strip";
+        nsProject::IProjectStoryboard* again = windows.Storyboard();
+        EXPECT_EQ(held, again);
+        held->AddMusicFiles({media.File(L"song.mp3")});
+        EXPECT_EQ(again->GetMusicFiles(), (std::vector<std::wstring>{media.File(L"song.mp3")}));
+        held->ClearStoryboard();
+        EXPECT_TRUE(again->GetMusicFiles().empty());
+    }
+    main.DestroyWindow();
+    testwin::PumpPending();
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "classlib/Wnd.h"
 #include "interfaces/AppSettings.h"
 #include "interfaces/CommandExecutive.h"
+#include "interfaces/ModuleView.h"
+#include "shell/views/storyboard/StoryboardViewFactory.h"
 #include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
 
@@ -120,5 +122,26 @@ inline POINT Centre(const RECT& box) { return POINT{(box.left + box.right) / 2, 
 
 // A press on a cell previews the template and drags it; the script carries it to the target.
 void DragCell(nsStoryboard::CSkinThumbListCtl& grid, size_t cell, HWND target, POINT targetClient);
+
+// The module's factory for the storyboard and template views alone; the names it does not make
+// fail as unbuilt ones do.
+class CStoryboardFactory final : public IMorviAppModuleUICtrl {
+public:
+    nsStoryboard::SStoryboardLinks links;
+
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 0; }
+    ULONG Release() override { return 0; }
+    HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, const wchar_t* params,
+                       IMorviAppModuleView** view) override
+    {
+        const HRESULT hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, links, view);
+        return hr == S_FALSE ? E_NOTIMPL : hr;
+    }
+    HRESULT DestroyView(IMorviAppModuleView* view) override { return view ? view->Destroy() : E_INVALIDARG; }
+    HRESULT Reserved(INT_PTR, INT_PTR) override { return S_OK; }
+    HRESULT AddListener(IMorviAppModuleView*) override { return S_OK; }
+    HRESULT RemoveListener(IMorviAppModuleView*) override { return S_OK; }
+};
 
 } // namespace storyboard_test

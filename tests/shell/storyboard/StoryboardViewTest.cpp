@@ -3,7 +3,9 @@
 // the windows show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "classlib/OleDragDrop.h"
 #include "common/Com.h"
@@ -15,9 +17,12 @@
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
 #include "shell/views/storyboard/SkinThumbListCtl.h"
 #include "shell/views/storyboard/TiltleWnd.h"
+#include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/PictureSamples.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
+#include "tests/support/TestFiles.h"
 
 using namespace nsStoryboard;
 using namespace storyboard_test;
@@ -184,14 +189,23 @@ TEST_F(StoryboardViews, SlideStripShowsPhonePhotosUpright)
     }
 }
 
-TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndSkipWhatIsNotAPictureOrVideo)
+TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndNameWhatIsNotAPictureOrVideo)
 {
     CSkinSlideListCtrl& strip = MakeSlides();
     strip.AddFiles({Media(L"red.png"), Media(L"clip.mp4")});
+    ASSERT_TRUE(testsupport::WriteBytes(Media(L"broken.jpg"), "no picture in here"));
     const RECT target = strip.Model().Slots()[1].slideBox;
     m_executive.raised.clear();
-    Drop(strip.m_hWnd, {Media(L"blue.png"), Media(L"gr\u00fcn & gelb.png"), Media(L"song.mp3"), Media(L"notes.txt")},
+    testsupport::CMessageBoxAnswerer user;
+    user.SaveShotsAs(L"slide-strip-refusal");
+    Drop(strip.m_hWnd, {Media(L"blue.png"), Media(L"gr\u00fcn & gelb.png"), Media(L"song.mp3"), Media(L"notes.txt"),
+                        Media(L"broken.jpg")},
          Centre(target));
+    // What is left out is named, once, with the reason, in the order the names were read.
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"\u2022 broken.jpg: it is not a picture the program can read\n"
+                                                       L"\u2022 notes.txt: it is not a picture or video the program can use\n"
+                                                       L"\u2022 song.mp3: it is not a picture or video the program can use"}));
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"gr\u00fcn & gelb.png"),
                                                             Media(L"blue.png"), Media(L"clip.mp4")}));
     const auto& slots = strip.Model().Slots();
@@ -283,6 +297,7 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
         {strip.m_hWnd, {Media(L"red.png"), Media(L"blue.png")}},
         {music.m_hWnd, {Media(L"t\u00f6ne & mehr.mp3"), Media(L"red.png")}},
     };
+    testsupport::CMessageBoxAnswerer user;
     for (auto& drag : drags) {
         POINT screen{600, 60};
         ClientToScreen(drag.window, &screen);
@@ -304,6 +319,8 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
     }
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"blue.png"), Media(L"red.png")}));
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"t\u00f6ne & mehr.mp3")}));
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"\u2022 red.png: it is not music the program can use"}));
 }
 
 TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
@@ -319,10 +336,15 @@ TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
     ASSERT_TRUE(MakeTone(Media(L"one.mp3"), 1.0));
     ASSERT_TRUE(MakeTone(Media(L"zw\u00f6lf & zwei.mp3"), 1.0));
     ASSERT_TRUE(testsupport::WriteBytes(Media(L"empty.mp3"), std::string(200, '\0')));
+    testsupport::CMessageBoxAnswerer user;
     Drop(music.m_hWnd, {Media(L"red.png"), Media(L"one.mp3"), Media(L"zw\u00f6lf & zwei.mp3"), Media(L"empty.mp3"),
                         Media(L"missing.mp3")},
          POINT{5, 5});
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"zw\u00f6lf & zwei.mp3"), Media(L"one.mp3")}));
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"\u2022 missing.mp3: it does not exist\n"
+                                                       L"\u2022 empty.mp3: there is no sound in this file\n"
+                                                       L"\u2022 red.png: it is not music the program can use"}));
     const auto& blocks = music.Model().Blocks();
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_TRUE(Near(PixelAt(music.m_hWnd, Centre(blocks[1].rect).x, Centre(blocks[1].rect).y), RGB(0, 160, 160)));
@@ -605,6 +627,38 @@ TEST_F(TemplateGrid, TemplatesAreDraggedOntoTransitionBoxesAndTheTitleCard)
     ASSERT_TRUE(WaitForSlidePictures(strip));
     ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"storyboard-grid.png"));
+}
+
+// "Add Audio" with the system's dialog: a selection longer than any fixed name buffer comes whole.
+class CAudioChooser final : public CSkinMusicListCtrl {
+public:
+    using CSkinMusicListCtrl::ChooseAudioFiles;
+};
+
+TEST(MusicStripDialog, AddAudioTakesALongMultiSelectionWhole)
+{
+    testsupport::ScratchFolder folder{L"add-audio-dialog"};
+    // 100 songs with long names: about 12,500 characters of names.
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < 100; ++i) {
+        std::wstring name = L"song " + std::to_wstring(1000 + i) + L" ";
+        name += std::wstring(120 - name.size(), L's') + L".mp3";
+        const std::wstring path = folder.File(name);
+        ASSERT_TRUE(testsupport::WriteBytes(path, "x"));
+        expected.push_back(name);
+    }
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.Path().c_str())); // the dialog opens here
+    CAudioChooser music;
+    std::thread user([] { testwin::SelectAllAndAccept(L"Select Files"); });
+    std::vector<std::wstring> chosen;
+    for (const std::wstring& path : music.ChooseAudioFiles())
+        chosen.push_back(path.substr(path.find_last_of(L'\\') + 1));
+    user.join();
+    SetCurrentDirectoryW(previous);
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(expected, chosen);
 }
 
 } // namespace

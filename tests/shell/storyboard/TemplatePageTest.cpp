@@ -36,26 +36,6 @@ namespace {
 
 std::wstring DefaultSkinFolder() { return testsupport::ProgramFolder() + L"Skins\\Default"; }
 
-// The module's factory for these views alone; the names it does not make fail as unbuilt ones do.
-class CStoryboardFactory final : public IMorviAppModuleUICtrl {
-public:
-    SStoryboardLinks links;
-
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return 0; }
-    ULONG Release() override { return 0; }
-    HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, const wchar_t* params,
-                       IMorviAppModuleView** view) override
-    {
-        const HRESULT hr = CreateStoryboardView(name, parent, *rect, params, links, view);
-        return hr == S_FALSE ? E_NOTIMPL : hr;
-    }
-    HRESULT DestroyView(IMorviAppModuleView* view) override { return view->Destroy(); }
-    HRESULT Reserved(INT_PTR, INT_PTR) override { return S_OK; }
-    HRESULT AddListener(IMorviAppModuleView*) override { return S_OK; }
-    HRESULT RemoveListener(IMorviAppModuleView*) override { return S_OK; }
-};
-
 // The titles a group shows: its own, and those of groups the store does not list.
 std::vector<int> TitleIdsOfGroup(int groupId)
 {

@@ -357,7 +357,7 @@ TEST_F(TitleNavDialog, ACancelledDownloadLeavesNothing)
     EXPECT_TRUE(dialogWaited) << "the dialog cannot be used while its download runs";
     EXPECT_TRUE(IsWindowEnabled(dialog.m_hWnd));
     EXPECT_FALSE(manager->HasRunningTask());
-    EXPECT_EQ(std::vector<std::wstring>{L"Failed!"}, progress.failures);
+    EXPECT_EQ(std::vector<std::wstring>{L"Cancelled."}, progress.failures);
     EXPECT_EQ(std::vector<std::wstring>{L"Load Title Profile Fail!"}, dialog.problems);
     EXPECT_TRUE(templates.Contents().empty());
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/GdiplusSession.h"
+#include "shell/views/export/CurrentProfile.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFileWnd.h"
 #include "shell/views/profiles/IconManager.h"
@@ -146,6 +147,32 @@ TEST_F(ExportDialog, OpensOnTheStartingProfileWithItsChoices)
     EXPECT_EQ((std::vector<std::wstring>{L"Quick Mode", L"Standard Mode", L"Advanced Mode"}), Items(quality));
     EXPECT_EQ(0, quality->GetCurSel());
     EXPECT_EQ(L"Apply to common video", Text(L"LabModeNoticeText"));
+}
+
+// A device profile kept as the current one (picked last time, or before a restart) opens under
+// "Devices" with the device label, as when it was picked there; a format profile under "Formats".
+TEST_F(ExportDialog, TheCurrentProfileOpensUnderItsOwnList)
+{
+    struct {
+        int profileId;
+        const wchar_t* label;
+        int listKind;
+    } const cases[] = {{401, L"Device:", 1}, {CExportFileWnd::kStartProfileId, L"Profile:", 0}};
+    for (const auto& each : cases) {
+        const CConvertProfile* profile = store->FindProfile(static_cast<uint32_t>(each.profileId));
+        ASSERT_NE(nullptr, profile) << each.profileId;
+        ASSERT_TRUE(nsExport::MakeCurrentProfile(each.profileId, &shell.settings));
+        dialog->DestroyWindow();
+        dialog = std::make_unique<CExportFileWnd>();
+        dialog->SetViewBlock(shell.Block());
+        ASSERT_TRUE(dialog->Create(CSkinDialogEx::kPopupTemplate));
+        testwin::PumpPending();
+        EXPECT_EQ(profile->GetValue(L"name"), Text(L"LabDeviceValue"));
+        EXPECT_EQ(each.label, Text(L"LabDevice")) << each.profileId;
+        EXPECT_EQ(each.listKind, dialog->GetListKind()) << each.profileId;
+        EXPECT_EQ(each.listKind, shell.executive.GetValue(L"BtnDev", 0)) << each.profileId;
+        EXPECT_EQ(1 - each.listKind, shell.executive.GetValue(L"BtnFmt", 0)) << each.profileId;
+    }
 }
 
 TEST_F(ExportDialog, ChoosingAQualityShowsItsNoticeAndGoesIntoTheResult)

@@ -15,6 +15,7 @@
 #include "interfaces/ModuleView.h"
 #include "shell/dialogs/ViewBlock.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace exporttest {
 
@@ -43,22 +44,7 @@ struct SShell {
     SViewBlock Block() { return SViewBlock{&executive, &factory, &settings, nullptr}; }
 };
 
-// Answers the message boxes of this process from a thread of its own: each box's text is kept,
-// then the box is answered with the next answer (IDOK when none is left).
-class CMessageBoxAnswerer {
-public:
-    explicit CMessageBoxAnswerer(std::vector<int> answers = {});
-    ~CMessageBoxAnswerer();
-    std::vector<std::wstring> Texts() const;
-
-private:
-    void Run();
-    std::vector<int> m_answers;
-    mutable std::mutex m_lock;
-    std::vector<std::wstring> m_texts;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
+using testsupport::CMessageBoxAnswerer;
 
 // Runs the step on this thread every 100 ms, inside whatever message loop runs, until it
 // returns true (a modal window is driven this way).

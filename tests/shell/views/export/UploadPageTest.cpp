@@ -16,57 +16,13 @@
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/engine/profile_runs/ShippedProfiles.h"
 #include "tests/shell/views/export/ExportTestSupport.h"
+#include "tests/shell/views/export/FakeUpload.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 using namespace exporttest;
 
 namespace {
-
-// Stands in for the upload library: records what it is given; ends after a moment, or, when
-// told to wait, only when cancelled.
-class CFakeUpload final : public ISocialPost {
-public:
-    CFakeUpload() : m_cancelled(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-    ~CFakeUpload() { ::CloseHandle(m_cancelled); }
-
-    bool waitForCancel = false;
-    std::string title, description, file;
-    std::atomic<int> cancels{0};
-
-    int UploadVideo(const char* t, const char* d, const char* f, char* result, int* resultSize, void* context,
-                    SocialPostProgressCallback progress) override
-    {
-        title = t;
-        description = d;
-        file = f;
-        if (progress)
-            progress(context, 100.0, 50.0);
-        if (waitForCancel) {
-            ::WaitForSingleObject(m_cancelled, 20000);
-            result[0] = 0;
-            return -1;
-        }
-        ::Sleep(200);
-        strncpy(result, "video-1", static_cast<size_t>(*resultSize));
-        return 0;
-    }
-    int Cancel() override
-    {
-        ++cancels;
-        ::SetEvent(m_cancelled);
-        return 1;
-    }
-    int GetLastFailure(wchar_t* text, int capacity) override
-    {
-        if (capacity > 0)
-            text[0] = 0;
-        return 0;
-    }
-
-private:
-    HANDLE m_cancelled;
-};
 
 std::string Trimmed(const std::string& text)
 {
@@ -248,7 +204,7 @@ TEST_F(UploadPage, CancellingTheUploadEndsItAndSaysSo)
     EXPECT_TRUE(progress->IsDone());
     EXPECT_EQ(nullptr, progress->m_hWnd);
     ASSERT_EQ(1u, answerer.Texts().size());
-    EXPECT_EQ(L"Upload File Failed!", answerer.Texts()[0]);
+    EXPECT_EQ(L"Cancelled.", answerer.Texts()[0]);
     EXPECT_GE(upload.cancels.load(), 1);
     EXPECT_TRUE(dispatcher.WaitForUpload(5000));
     EXPECT_TRUE(::IsWindowEnabled(dialog->m_hWnd));

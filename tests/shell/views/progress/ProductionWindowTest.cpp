@@ -14,6 +14,7 @@
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/shell/views/export/ExportTestSupport.h"
+#include "tests/shell/views/export/FakeUpload.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -114,6 +115,7 @@ TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWor
     slides.push_back(Slide(0, folder + L"red.jpg", 1000, 0));
 
     CMessageBoxAnswerer answerer;
+    answerer.SaveShotsAs(L"production-cancelled");
     DWORD shownAt = 0;
     OnUiTimer([&] {
         if (!window.m_hWnd || !::IsWindowVisible(window.m_hWnd))
@@ -127,7 +129,7 @@ TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWor
         return true;
     });
     EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, {}));
-    EXPECT_EQ((std::vector<std::wstring>{L"Failed!"}), answerer.Texts());
+    EXPECT_EQ((std::vector<std::wstring>{L"Cancelled."}), answerer.Texts());
     EXPECT_EQ(0, RunningEncoders());
     EXPECT_EQ("the old video", testsupport::ReadBytes(output));
     EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
@@ -136,5 +138,109 @@ TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWor
     ExpectVideo();
     EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
 }
+
+// A file the run cannot use stops it before the first frame, with a message that names it; the
+// video that stands under the name stays as it was and no encoder starts.
+struct SBadInput {
+    const char* name;
+    const wchar_t* file;
+    bool music; // used as music, else as the second slide
+    int slideType;
+    const char* reason;
+};
+
+class ProductionBadInput : public ProductionWindow, public testing::WithParamInterface<SBadInput> {
+protected:
+    // Each kind of broken file, made here.
+    bool MakeBadFile(const std::wstring& path)
+    {
+        const std::wstring name = GetParam().file;
+        if (name == L"empty.mp3")
+            return testsupport::WriteBytes(path, "");
+        if (name == L"photo.heic")
+            return testsupport::WriteBytes(path, std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24));
+        if (name == L"sound-only.mp4")
+            return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=1 -c:a aac", path);
+        if (name == L"blip.mp3")
+            return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=0.01 -c:a libmp3lame", path);
+        return false;
+    }
+};
+
+TEST_P(ProductionBadInput, StopsBeforeTheFirstFrameAndNamesTheFile)
+{
+    const std::wstring bad = folder + GetParam().file;
+    ASSERT_TRUE(MakeBadFile(bad));
+    ASSERT_TRUE(testsupport::WriteBytes(output, "the old video"));
+    std::vector<SC_Slide_Item> slides = ShortStoryboard();
+    std::vector<std::wstring> music;
+    if (GetParam().music)
+        music.push_back(bad);
+    else
+        slides.push_back(Slide(GetParam().slideType, bad, 1000, 0));
+    const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
+    CMessageBoxAnswerer answerer;
+    if (std::string(GetParam().name) == "HeicPhoto")
+        answerer.SaveShotsAs(L"production-unusable-input");
+    EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, music));
+    ASSERT_EQ(1u, answerer.Texts().size());
+    const std::wstring text = answerer.Texts()[0];
+    EXPECT_NE(std::wstring::npos, text.find(bad)) << testing::PrintToString(text);
+    const std::string reason = GetParam().reason;
+    EXPECT_NE(std::wstring::npos, text.find(std::wstring(reason.begin(), reason.end()))) << testing::PrintToString(text);
+    EXPECT_EQ("the old video", testsupport::ReadBytes(output));
+    EXPECT_TRUE(dispatcher.RunLog().empty()) << "no encoder step ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProductionBadInput,
+    testing::Values(SBadInput{"EmptyMusic", L"empty.mp3", true, 0, "it is empty"},
+                    SBadInput{"ShortMusic", L"blip.mp3", true, 0, "almost no time"},
+                    SBadInput{"HeicPhoto", L"photo.heic", false, 0, "not a picture the program can read"},
+                    SBadInput{"ClipWithoutPicture", L"sound-only.mp4", false, 2, "no picture in this video"}),
+    [](const testing::TestParamInfo<SBadInput>& info) { return info.param.name; });
+
+// With "create and upload" over a video that stands under the name: the new video is made, then
+// its upload fails or is cancelled; the new video stays and the old one is gone.
+struct SUploadEnd {
+    const char* name;
+    bool cancel;
+};
+
+class ProductionUploadEnd : public ProductionWindow, public testing::WithParamInterface<SUploadEnd> {};
+
+TEST_P(ProductionUploadEnd, TheMadeVideoStaysWhateverTheUploadDoes)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(output, "the old video"));
+    CFakeUpload upload;
+    upload.waitForCancel = GetParam().cancel;
+    if (!GetParam().cancel)
+        upload.failure = L"No upload address is set.";
+    dispatcher.SetUploadObject(&upload);
+    SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
+    codec.uploadFlag = 1;
+    CMessageBoxAnswerer answerer;
+    answerer.SaveShotsAs(std::wstring(L"production-upload-") + (GetParam().cancel ? L"cancelled" : L"failed"));
+    if (GetParam().cancel) {
+        OnUiTimer([&] {
+            if (!window.m_hWnd || upload.calls.load() == 0)
+                return false;
+            ClickWindow(window.FindControl(L"BtnProgressCancel")->m_hWnd);
+            return true;
+        });
+    }
+    EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, ShortStoryboard(), codec, {}));
+    EXPECT_EQ(1, upload.calls.load());
+    // A failure says why, a cancel that it was cancelled.
+    EXPECT_EQ((std::vector<std::wstring>{GetParam().cancel ? L"Cancelled." : L"Upload File Failed!\nNo upload address is set."}),
+              answerer.Texts());
+    ExpectVideo();
+    EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
+    dispatcher.SetUploadObject(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProductionUploadEnd,
+                         testing::Values(SUploadEnd{"Failed", false}, SUploadEnd{"Cancelled", true}),
+                         [](const testing::TestParamInfo<SUploadEnd>& info) { return info.param.name; });
 
 } // namespace

@@ -134,7 +134,8 @@ TEST_F(ProgressWindow, CancelReachesTheWorkerAndTheNextRunStartsClear)
         return true;
     });
     EXPECT_EQ(2, window.DoModal());
-    EXPECT_EQ((std::vector<std::wstring>{L"Failed!"}), answerer.Texts());
+    EXPECT_EQ((std::vector<std::wstring>{L"Cancelled."}), answerer.Texts());
+    EXPECT_EQ((std::vector<bool>{true}), answerer.Icons()) << "a cancel is told as news, with its icon";
 
     // The cancel of the last run does not reach the next one.
     std::atomic<bool> cancelledAtStart{true};

@@ -1,0 +1,79 @@
+// The import's refusals: the reason per file and the one message that names them.
+#include "shell/views/storyboard/ImportRefusal.h"
+
+#include "common/Path.h"
+#include "engine/production/InputCheck.h"
+#include "interfaces/AppSettings.h"
+#include "shell/views/storyboard/StoryboardViewHelpers.h"
+
+namespace nsStoryboard {
+namespace {
+
+constexpr wchar_t kNotAddedHeadline[] = L"These files were not added:";
+
+const wchar_t* WrongKindReason(EImportTarget target)
+{
+    switch (target) {
+    case EImportTarget::Slides:
+        return L"it is not a picture or video the program can use";
+    case EImportTarget::Music:
+        return L"it is not music the program can use";
+    default:
+        return L"it is not a picture, video or music file the program can use";
+    }
+}
+
+bool Takes(EImportTarget target, int kind)
+{
+    switch (target) {
+    case EImportTarget::Slides:
+        return kind == 0 || kind == 1;
+    case EImportTarget::Music:
+        return kind == 2;
+    default:
+        return kind >= 0 && kind <= 2;
+    }
+}
+
+} // namespace
+
+std::wstring ImportProblem(const std::wstring& path, int kind, EImportTarget target)
+{
+    if (!Takes(target, kind))
+        return WrongKindReason(target);
+    return kind == 0 ? PictureProblem(path) : MediaFileProblem(path, kind == 2);
+}
+
+std::wstring RefusalMessage(const std::vector<SRefusedFile>& refused, ILanguageManager* language)
+{
+    std::wstring text = Translate(language, kNotAddedHeadline, nullptr);
+    for (const SRefusedFile& file : refused)
+        // A mark before each file: a reason that wraps still reads as part of its file.
+        text += L"\n\u2022 " + nsWin::FileNameOf(file.path) + L": " + Translate(language, file.reason, nullptr);
+    return text;
+}
+
+std::vector<std::wstring> KeepUsable(const std::vector<std::wstring>& paths, EImportTarget target, HWND owner,
+                                     ILanguageManager* language, IAppSettings* settings)
+{
+    std::vector<std::wstring> usable;
+    std::vector<SRefusedFile> refused;
+    for (const std::wstring& path : paths) {
+        std::wstring problem = ImportProblem(path, MediaKindOf(path), target);
+        if (problem.empty())
+            usable.push_back(path);
+        else
+            refused.push_back({path, std::move(problem)});
+    }
+    if (refused.empty())
+        return usable;
+    wchar_t caption[260] = {};
+    if (settings)
+        settings->GetString(L"AppName", caption, 260, 0);
+    const std::wstring shownCaption = caption[0] ? Translate(language, caption, nullptr) : std::wstring();
+    const HWND top = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    ::MessageBoxW(top, RefusalMessage(refused, language).c_str(), shownCaption.c_str(), MB_OK | MB_ICONWARNING);
+    return usable;
+}
+
+} // namespace nsStoryboard
