@@ -332,6 +332,9 @@ TEST_F(TitleNavDialog, ACancelDuringTheInstallLeavesNothing)
     bool sawInstall = false;
     CLater cancel([&] {
         sawInstall = testwin::PumpUntil([&] { return testsupport::FileExists(staging); }, 500);
+        RedrawWindow(progress.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        testwin::PumpPending();
+        titlenavtest::SaveScreenPng(progress.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-install.png"));
         progress.ProcessCommand(L"BtnProgressCancel");
     }, 10);
     dialog.FollowLink(L"xtp://Template|9007|1|" + titlenavtest::FileUrl(package));
