@@ -121,13 +121,13 @@ std::wstring CheckLayout(CPackageStream& stream, std::vector<SPackageItem>& item
         uint16_t length = 0;
         std::wstring name;
         uint32_t size = 0;
+        std::string nameBytes;
         if (!stream.ReadU16(length) || stream.Left() < length * 2u)
             return L"The template package is cut short.";
-        for (uint16_t i = 0; i < length; ++i) {
-            uint16_t unit = 0;
-            stream.ReadU16(unit);
-            name += static_cast<wchar_t>(unit);
-        }
+        nameBytes.resize(length * 2u);
+        stream.Read(nameBytes.data(), nameBytes.size());
+        for (size_t i = 0; i < nameBytes.size(); i += 2)
+            name += static_cast<wchar_t>(static_cast<uint8_t>(nameBytes[i]) | static_cast<uint8_t>(nameBytes[i + 1]) << 8);
         if (!stream.ReadU32(size) || size > kMaxPackageEntryBytes || stream.Left() < size)
             return L"The template package is cut short.";
         SPackageItem item{CheckedName(name), stream.Position(), size};
