@@ -239,7 +239,9 @@ HWND CProgramRun::WaitForMainWindow(DWORD timeoutMs) const
         for (HWND window : find.found) {
             RECT rect{};
             GetWindowRect(window, &rect);
-            if (rect.right - rect.left <= 400)
+            // The title dialog of every start is owned by the main window and lies above it, so it
+            // comes first in the walk once both are shown: only an unowned window is the main one.
+            if (rect.right - rect.left <= 400 || GetWindow(window, GW_OWNER))
                 continue;
             // The main window comes first; the title dialog of every start follows over it.
             for (DWORD waited = 0; waited < 10000 && !m_ended.load(); waited += 100) {
