@@ -19,6 +19,24 @@ int FirstCharacterUnits(const std::wstring& text)
 
 } // namespace
 
+CAnimatedLabel::~CAnimatedLabel()
+{
+    LeaveClock();
+}
+
+void CAnimatedLabel::OnDestroy()
+{
+    LeaveClock();
+    CBitmapBtn::OnDestroy();
+}
+
+void CAnimatedLabel::LeaveClock()
+{
+    if (m_clock)
+        m_clock->Remove(*this);
+    m_timerRunning = FALSE;
+}
+
 void CAnimatedLabel::SetText(const std::wstring& text)
 {
     SetWindowText(text);
@@ -28,17 +46,14 @@ void CAnimatedLabel::SetText(const std::wstring& text)
 
 void CAnimatedLabel::UpdateScrolling()
 {
+    LeaveClock();
     if (!m_scrollingAllowed) {
         // A label that never scrolls shows its whole text in the skin's format.
-        KillTimer(kScrollTimer);
-        m_timerRunning = FALSE;
         m_visibleCharacters = std::max(static_cast<int>(m_text.size()) + 1, 1 << 20);
         m_scrollOffset = 0;
         Invalidate(FALSE);
         return;
     }
-    if (m_timerRunning)
-        KillTimer(kScrollTimer);
     const RECT client = GetClientRect();
     SIZE letter{};
     SIZE whole{};
@@ -51,25 +66,18 @@ void CAnimatedLabel::UpdateScrolling()
         whole = dc.GetTextExtent(m_text);
     }
     m_visibleCharacters = letter.cx > 0 ? 2 * client.right / letter.cx : 0;
-    if (client.right < whole.cx) {
-        SetTimer(kScrollTimer, kScrollMilliseconds);
+    if (client.right < whole.cx && m_clock) {
+        m_clock->Add(*this);
         m_timerRunning = TRUE;
-    } else {
-        m_timerRunning = FALSE;
     }
     m_scrollOffset = 0;
     Invalidate(FALSE);
 }
 
-void CAnimatedLabel::OnTimer(UINT_PTR id)
+int CAnimatedLabel::StepScroll()
 {
-    if (id != kScrollTimer) {
-        CBitmapBtn::OnTimer(id);
-        return;
-    }
-    KillTimer(kScrollTimer);
     if (!m_scrollingAllowed)
-        return;
+        return 1;
     const int length = static_cast<int>(m_text.size());
     const std::wstring rest = m_scrollOffset < length ? m_text.substr(m_scrollOffset) : std::wstring();
     const int units = FirstCharacterUnits(rest);
@@ -77,7 +85,7 @@ void CAnimatedLabel::OnTimer(UINT_PTR id)
     if (m_scrollOffset > length)
         m_scrollOffset = 0;
     Invalidate(FALSE);
-    SetTimer(kScrollTimer, static_cast<UINT>(std::max(units, 1)) * kScrollMilliseconds);
+    return std::max(units, 1);
 }
 
 void CAnimatedLabel::DrawItem(DRAWITEMSTRUCT* item)

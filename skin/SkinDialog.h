@@ -7,6 +7,7 @@
 #include "classlib/Dialog.h"
 #include "skin/SkinDialogControls.h"
 #include "skin/SkinDialogFrame.h"
+#include "skin/LabelScrollClock.h"
 
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ public:
     HCURSOR GetSkinCursor() const { return m_cursor; }
     const CSkinFrame& GetFrame() const { return m_frame; }
     CToolTipCtrl* GetToolTip() { return m_toolTip.get(); }
+    // The one timer that moves every scrolling label of this window.
+    CLabelScrollClock& GetLabelScrollClock() { return m_labelClock; }
 
     const std::vector<std::unique_ptr<SSkinButtonEntry>>& GetButtons() const { return m_buttons; }
     const std::vector<std::unique_ptr<SSkinSliderEntry>>& GetSliders() const { return m_sliders; }
@@ -149,6 +152,7 @@ private:
     CBitmap m_noAdvancedPanel;
     CSkinFrame m_frame;
     std::unique_ptr<CToolTipCtrl> m_toolTip;
+    CLabelScrollClock m_labelClock; // before the labels: it outlives them
 
     std::vector<std::unique_ptr<SSkinButtonEntry>> m_buttons;
     std::vector<std::unique_ptr<SSkinSliderEntry>> m_sliders;

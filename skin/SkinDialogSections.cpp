@@ -141,6 +141,7 @@ void CSkinDialog::LoadLabels(const CSkinIniFile& file)
 {
     std::vector<std::wstring> lines;
     file.ReadSection(ControlSection(m_sectionName, L"/TEXTINFO"), lines);
+    m_labelClock.SetHost(m_hWnd);
     WalkSkinEntriesOverLineCount(lines, [&](int number, std::wstring value) {
         auto entry = std::make_unique<SSkinLabelEntry>();
         entry->index = number - 1;

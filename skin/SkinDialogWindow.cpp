@@ -305,6 +305,7 @@ void CSkinDialog::OnLButtonDown(UINT flags, POINT point)
 void CSkinDialog::OnDestroy()
 {
     DeleteSkinControls();
+    m_labelClock.OnHostDestroyed();
     CDialog::OnDestroy();
 }
 
@@ -321,6 +322,10 @@ LRESULT CSkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NCLBUTTONUP:
         EndFrameResize();
+        break;
+    case WM_TIMER:
+        if (m_labelClock.OnTimer(wParam))
+            return 0;
         break;
     default:
         break;

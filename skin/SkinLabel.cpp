@@ -25,6 +25,7 @@ std::unique_ptr<CSkinLabel> CSkinLabel::CreateFromEntry(SSkinLabelEntry& entry, 
     const COLORREF color = entry.color;
     label->SetTextColors(&color, &color, &color, &color, &color);
     label->SetScrolling(entry.scrolling);
+    label->SetScrollClock(&dialog.GetLabelScrollClock());
     label->SetText(entry.text);
     return label;
 }

@@ -17,6 +17,9 @@ constexpr size_t kMaxFontLength = 100;
 
 // The title is drawn into a 32-bit canvas of its own size, one frame every 40 ms.
 constexpr int kMaxTitleSide = 4096;
+// A title without a size cannot be drawn; it gets the size a template without one gets.
+constexpr int kSalvagedTitleWidth = 640;
+constexpr int kSalvagedTitleHeight = 480;
 constexpr int kMaxTitleTimeMs = 10 * 60 * 1000;
 constexpr int kMaxTitleStyle = 11;
 constexpr int kMaxTransitionKind = 20;

@@ -165,6 +165,14 @@ private:
         }
         title.width = Clamped(L"Width", 0, kMaxTitleSide, what);
         title.height = Clamped(L"Height", 0, kMaxTitleSide, what);
+        if (title.width == 0 || title.height == 0) {
+            // Its texts and pictures are kept; drawn at no size they would never be seen.
+            Problem(L"The title has no size (" + std::to_wstring(title.width) + L"x" + std::to_wstring(title.height) +
+                    L"); " + std::to_wstring(kSalvagedTitleWidth) + L"x" + std::to_wstring(kSalvagedTitleHeight) +
+                    L" is used.");
+            title.width = kSalvagedTitleWidth;
+            title.height = kSalvagedTitleHeight;
+        }
         m_doc.IntoElem();
         int count = 0;
         bool imagesFull = false;

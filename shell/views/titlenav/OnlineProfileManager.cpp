@@ -133,7 +133,12 @@ void COnlineProfileManager::OnState(int state)
         sink->OnFinish(L"", 1);
         break;
     case kDownFinished:
-        sink->OnFinish(L"", 0);
+        // The window stays open over the install, which ends the run.
+        if (!m_installFile.empty())
+            m_install.Start(m_templateFolder + L"\\" + m_installFile, m_templateFolder, WithoutExtension(m_installFile),
+                            *sink);
+        else
+            sink->OnFinish(L"", 0);
         break;
     default:
         break;
@@ -168,15 +173,20 @@ bool COnlineProfileManager::FetchTemplate(int id, int expectedKB, const std::wst
     }
     const std::wstring fileName = PackageFileName(id);
     IEventSink* sink = m_progress;
-    if (RunDownload([&] { return Download(address, fileName, expectedKB, sink); }) != 1) {
-        m_sink = nullptr;
-        ::DeleteFileW((m_templateFolder + L"\\" + fileName).c_str());
+    m_installFile = fileName;
+    const INT_PTR result = RunDownload([&] { return Download(address, fileName, expectedKB, sink); });
+    m_sink = nullptr;
+    m_installFile.clear();
+    std::wstring why;
+    const std::wstring path = m_install.Wait(why);
+    ::DeleteFileW((m_templateFolder + L"\\" + fileName).c_str());
+    if (result != 1)
+        return false; // failed or cancelled: the progress window has said so
+    if (path.empty()) {
+        ::OutputDebugStringW((L"Template not installed: " + why + L"\n").c_str());
+        problem = why;
         return false;
     }
-    m_sink = nullptr;
-    const std::wstring path = InstallTemplate(fileName, &problem);
-    if (path.empty())
-        return false;
     SC_Profile_Templates* store = SC_Profile_Templates::GetInstance();
     if (!store || !store->LoadTitleTemplate(path)) {
         nsTitleNav::RemoveTitleFolder(m_templateFolder, WithoutExtension(fileName));

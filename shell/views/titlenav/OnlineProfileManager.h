@@ -13,6 +13,7 @@
 #include "interfaces/EventSink.h"
 #include "interfaces/ProductInfo.h"
 #include "shell/dialogs/ViewBlock.h"
+#include "shell/views/titlenav/PackageInstallRun.h"
 
 class CDlgOnlineProfile;
 class CTotalProcessPosWnd;
@@ -52,8 +53,8 @@ public:
     // says why). The package file is deleted either way.
     std::wstring InstallTemplate(const std::wstring& fileName, std::wstring* problem = nullptr);
 
-    // A template link's whole way: download with the progress window, install, load into the
-    // template store. False with a sentence for the user, or with an empty one when the progress
+    // A template link's whole way: download and install with the progress window (the install
+    // runs on a thread of its own once the download has finished), load into the template store. False with a sentence for the user, or with an empty one when the progress
     // window has already said it (a failed or cancelled download). The address must be one the
     // page at `pageAddress` may send downloads to (IsAllowedPackageAddress).
     bool FetchTemplate(int id, int expectedKB, const std::wstring& address, const std::wstring& pageAddress,
@@ -88,4 +89,7 @@ private:
     CTotalProcessPosWnd* m_progress = nullptr;
     IProductInfo* m_product = nullptr;
     SViewBlock m_viewBlock;
+    // While FetchTemplate runs: the package its finished download is installed from.
+    std::wstring m_installFile;
+    nsTitleNav::CPackageInstallRun m_install;
 };

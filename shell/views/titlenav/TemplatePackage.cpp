@@ -1,82 +1,27 @@
-// Reading, checking and installing template packages.
+// Reading and checking template packages.
 #include "shell/views/titlenav/TemplatePackage.h"
 
 #include <windows.h>
 
-#include <array>
 #include <cwctype>
 #include <set>
 
-#include "common/FileSystem.h"
 #include "common/MarkupDocument.h"
-#include "common/Handle.h"
 #include "common/TextDecode.h"
 #include "engine/titles/FontFileCheck.h"
+#include "shell/views/titlenav/PackageStream.h"
+#include "shell/views/titlenav/TemplatePackageCheck.h"
 
 namespace nsTitleNav {
 namespace {
 
 constexpr char kMagic[4] = {'V', 'T', 'P', 'K'};
 
-uint32_t Crc32(const std::string& bytes, size_t length)
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i)
-        crc = table[(crc ^ static_cast<uint8_t>(bytes[i])) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
 void PutU32(std::string& out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
-
-class CByteReader {
-public:
-    CByteReader(const std::string& bytes, size_t end) : m_bytes(bytes), m_end(end) {}
-    bool U16(uint16_t& value)
-    {
-        if (m_end - m_at < 2)
-            return false;
-        value = static_cast<uint16_t>(Byte(0) | Byte(1) << 8);
-        m_at += 2;
-        return true;
-    }
-    bool U32(uint32_t& value)
-    {
-        if (m_end - m_at < 4)
-            return false;
-        value = Byte(0) | Byte(1) << 8 | Byte(2) << 16 | static_cast<uint32_t>(Byte(3)) << 24;
-        m_at += 4;
-        return true;
-    }
-    bool Take(size_t count, std::string& out)
-    {
-        if (m_end - m_at < count)
-            return false;
-        out.assign(m_bytes, m_at, count);
-        m_at += count;
-        return true;
-    }
-    bool AtEnd() const { return m_at == m_end; }
-
-private:
-    uint32_t Byte(size_t offset) const { return static_cast<uint8_t>(m_bytes[m_at + offset]); }
-    const std::string& m_bytes;
-    size_t m_end;
-    size_t m_at = 0;
-};
 
 bool EndsWithNoCase(const std::wstring& text, const wchar_t* end)
 {
@@ -155,42 +100,67 @@ std::wstring CheckedName(const std::wstring& name)
     return out;
 }
 
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes)
+bool IsFontName(const std::wstring& name)
 {
-    nsWin::CHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr));
-    if (!file.IsValid())
-        return false;
-    DWORD written = 0;
-    return bytes.empty() ||
-           (::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size());
+    return EndsWithNoCase(name, L".ttf") || EndsWithNoCase(name, L".otf");
 }
 
-bool MakeFolders(const std::wstring& root, const std::wstring& relativeFile)
+// The layout after the magic, the names, fonts and description, walked once; the first problem
+// found, or empty.
+// Every byte of the body is read, so the checksum can be compared whatever was found.
+std::wstring CheckLayout(CPackageStream& stream, std::vector<SPackageItem>& items)
 {
-    size_t at = 0;
-    while ((at = relativeFile.find(L'\\', at)) != std::wstring::npos) {
-        const std::wstring folder = root + L"\\" + relativeFile.substr(0, at);
-        if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
-            return false;
-        ++at;
+    uint32_t version = 0;
+    uint32_t count = 0;
+    if (!stream.ReadU32(version) || version != 1 || !stream.ReadU32(count) || count > kMaxPackageEntries)
+        return L"The template package has a version or size this program does not read.";
+    std::set<std::wstring> seen;
+    bool describesATitle = false;
+    bool hasTemplate = false;
+    for (uint32_t index = 0; index < count; ++index) {
+        uint16_t length = 0;
+        std::wstring name;
+        uint32_t size = 0;
+        std::string nameBytes;
+        if (!stream.ReadU16(length) || stream.Left() < length * 2u)
+            return L"The template package is cut short.";
+        nameBytes.resize(length * 2u);
+        stream.Read(nameBytes.data(), nameBytes.size());
+        for (size_t i = 0; i < nameBytes.size(); i += 2)
+            name += static_cast<wchar_t>(static_cast<uint8_t>(nameBytes[i]) | static_cast<uint8_t>(nameBytes[i + 1]) << 8);
+        if (!stream.ReadU32(size) || size > kMaxPackageEntryBytes || stream.Left() < size)
+            return L"The template package is cut short.";
+        SPackageItem item{CheckedName(name), stream.Position(), size};
+        if (item.name.empty() || !IsTemplateFileKind(item.name))
+            return L"The template package holds a file a template does not use: \"" + name + L"\".";
+        const bool isTemplate = _wcsicmp(item.name.c_str(), L"Template.xml") == 0;
+        if (isTemplate || IsFontName(item.name)) {
+            // Only what is checked by its content is held, one file at a time.
+            std::string bytes(size, '\0');
+            if (!stream.Read(bytes.data(), size))
+                return L"The template package is cut short.";
+            if (isTemplate)
+                describesATitle = DescribesATitle(bytes);
+            else if (!IsSoundFontData(bytes))
+                return L"The template package holds a broken font: \"" + name + L"\".";
+        } else if (!stream.Pass(size)) {
+            return L"The template package is cut short.";
+        }
+        std::wstring folded;
+        for (wchar_t c : item.name)
+            folded += static_cast<wchar_t>(towlower(c));
+        if (!seen.insert(folded).second)
+            return L"The template package holds \"" + name + L"\" twice.";
+        hasTemplate = hasTemplate || isTemplate;
+        items.push_back(std::move(item));
     }
-    return true;
-}
-
-bool IsFolder(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void RemoveFolder(const std::wstring& folder)
-{
-    if (!IsFolder(folder))
-        return;
-    nsWin::DeleteFolderContents(folder);
-    ::RemoveDirectoryW(folder.c_str());
+    if (stream.Left() != 0)
+        return L"The template package has bytes after its last file.";
+    if (!hasTemplate)
+        return L"The template package has no Template.xml.";
+    if (!describesATitle)
+        return L"The template package's Template.xml describes no title.";
+    return {};
 }
 
 } // namespace
@@ -210,136 +180,48 @@ std::string WriteTemplatePackage(const std::vector<SPackageEntry>& entries)
         PutU32(out, static_cast<uint32_t>(entry.bytes.size()));
         out += entry.bytes;
     }
-    PutU32(out, Crc32(out, out.size()));
+    PutU32(out, ~UpdateCrc32(kCrcStart, out.data(), out.size()));
     return out;
+}
+
+bool CheckTemplatePackage(CPackageStream& stream, std::vector<SPackageItem>& items, std::wstring& problem)
+{
+    items.clear();
+    char magic[4] = {};
+    if (stream.Size() >= 16)
+        stream.SetLimit(stream.Size() - 4);
+    if (stream.Size() < 16 || !stream.Read(magic, 4) || std::string(magic, 4) != std::string(kMagic, 4)) {
+        problem = L"The file is not a template package.";
+        return false;
+    }
+    const std::wstring found = CheckLayout(stream, items);
+    // A damaged package says so first, whatever its damage looks like: the rest of the body is
+    // read through the checksum.
+    const bool read = stream.Pass(stream.Left());
+    uint32_t stored = 0;
+    if (read && (!stream.ReadTrailingU32(stored) || stored != stream.Checksum())) {
+        problem = L"The template package is damaged or incomplete (its checksum does not match).";
+        items.clear();
+        return false;
+    }
+    if (!read || !found.empty()) {
+        problem = read ? found : L"The template package cannot be read.";
+        items.clear();
+        return false;
+    }
+    return true;
 }
 
 bool ReadTemplatePackage(const std::string& bytes, std::vector<SPackageEntry>& entries, std::wstring& problem)
 {
     entries.clear();
-    if (bytes.size() < 16 || bytes.compare(0, 4, kMagic, 4) != 0) {
-        problem = L"The file is not a template package.";
+    CPackageStream stream(bytes);
+    std::vector<SPackageItem> items;
+    if (!CheckTemplatePackage(stream, items, problem))
         return false;
-    }
-    const size_t body = bytes.size() - 4;
-    CByteReader tail(bytes, bytes.size());
-    std::string skipped;
-    uint32_t stored = 0;
-    tail.Take(body, skipped);
-    tail.U32(stored);
-    if (stored != Crc32(bytes, body)) {
-        problem = L"The template package is damaged or incomplete (its checksum does not match).";
-        return false;
-    }
-    CByteReader reader(bytes, body);
-    std::string magic;
-    uint32_t version = 0;
-    uint32_t count = 0;
-    reader.Take(4, magic);
-    if (!reader.U32(version) || version != 1 || !reader.U32(count) || count > kMaxPackageEntries) {
-        problem = L"The template package has a version or size this program does not read.";
-        return false;
-    }
-    std::set<std::wstring> seen;
-    bool hasTemplate = false;
-    for (uint32_t index = 0; index < count; ++index) {
-        uint16_t length = 0;
-        std::string nameBytes;
-        uint32_t size = 0;
-        SPackageEntry entry;
-        if (!reader.U16(length) || !reader.Take(length * 2u, nameBytes) || !reader.U32(size) ||
-            size > kMaxPackageEntryBytes || !reader.Take(size, entry.bytes)) {
-            problem = L"The template package is cut short.";
-            return false;
-        }
-        std::wstring name;
-        for (size_t i = 0; i < nameBytes.size(); i += 2)
-            name += static_cast<wchar_t>(static_cast<uint8_t>(nameBytes[i]) | static_cast<uint8_t>(nameBytes[i + 1]) << 8);
-        entry.name = CheckedName(name);
-        if (entry.name.empty() || !IsTemplateFileKind(entry.name)) {
-            problem = L"The template package holds a file a template does not use: \"" + name + L"\".";
-            return false;
-        }
-        if ((EndsWithNoCase(entry.name, L".ttf") || EndsWithNoCase(entry.name, L".otf")) && !IsSoundFontData(entry.bytes)) {
-            problem = L"The template package holds a broken font: \"" + name + L"\".";
-            return false;
-        }
-        std::wstring folded;
-        for (wchar_t c : entry.name)
-            folded += static_cast<wchar_t>(towlower(c == L'/' ? L'\\' : c));
-        if (!seen.insert(folded).second) {
-            problem = L"The template package holds \"" + name + L"\" twice.";
-            return false;
-        }
-        hasTemplate = hasTemplate || _wcsicmp(entry.name.c_str(), L"Template.xml") == 0;
-        entries.push_back(std::move(entry));
-    }
-    if (!reader.AtEnd()) {
-        problem = L"The template package has bytes after its last file.";
-        return false;
-    }
-    if (!hasTemplate) {
-        problem = L"The template package has no Template.xml.";
-        return false;
-    }
-    for (const SPackageEntry& entry : entries)
-        if (_wcsicmp(entry.name.c_str(), L"Template.xml") == 0 && !DescribesATitle(entry.bytes)) {
-            problem = L"The template package's Template.xml describes no title.";
-            return false;
-        }
+    for (SPackageItem& item : items)
+        entries.push_back({std::move(item.name), bytes.substr(static_cast<size_t>(item.offset), item.size)});
     return true;
-}
-
-std::wstring InstallTemplatePackage(const std::wstring& packagePath, const std::wstring& templateFolder,
-                                    const std::wstring& folderName, std::wstring& problem)
-{
-    std::string bytes;
-    if (nsWin::ReadFileBytes(packagePath, 300u * 1024 * 1024, bytes) != nsWin::EFileBytesRead::Ok) {
-        problem = L"The downloaded template cannot be read.";
-        return {};
-    }
-    std::vector<SPackageEntry> entries;
-    if (!ReadTemplatePackage(bytes, entries, problem))
-        return {};
-    const std::wstring titles = templateFolder + L"\\Title";
-    ::CreateDirectoryW(titles.c_str(), nullptr);
-    const std::wstring target = titles + L"\\" + folderName;
-    const std::wstring staging = target + L".installing";
-    const std::wstring previous = target + L".previous";
-    RemoveFolder(staging);
-    RemoveFolder(previous);
-    if (!::CreateDirectoryW(staging.c_str(), nullptr)) {
-        problem = L"The folder " + staging + L" cannot be made.";
-        return {};
-    }
-    for (const auto& entry : entries) {
-        if (!MakeFolders(staging, entry.name) || !WriteWholeFile(staging + L"\\" + entry.name, entry.bytes)) {
-            problem = L"The template's file " + entry.name + L" cannot be written.";
-            RemoveFolder(staging);
-            return {};
-        }
-    }
-    const bool hadOld = IsFolder(target);
-    if (hadOld && !::MoveFileW(target.c_str(), previous.c_str())) {
-        problem = L"The installed template " + target + L" is in use and cannot be replaced.";
-        RemoveFolder(staging);
-        return {};
-    }
-    if (!::MoveFileW(staging.c_str(), target.c_str())) {
-        problem = L"The template cannot be put in place at " + target + L".";
-        if (hadOld)
-            ::MoveFileW(previous.c_str(), target.c_str());
-        RemoveFolder(staging);
-        return {};
-    }
-    RemoveFolder(previous);
-    return target + L"\\Template.xml";
-}
-
-void RemoveTitleFolder(const std::wstring& templateFolder, const std::wstring& folderName)
-{
-    if (!folderName.empty())
-        RemoveFolder(templateFolder + L"\\Title\\" + folderName);
 }
 
 } // namespace nsTitleNav

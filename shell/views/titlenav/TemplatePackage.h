@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace nsTitleNav {
 inline constexpr size_t kMaxPackageEntries = 4096;
 inline constexpr uint32_t kMaxPackageEntryBytes = 64u * 1024 * 1024;
 inline constexpr size_t kMaxPackageNameLength = 200;
+inline constexpr uint64_t kMaxPackageBytes = 300ull * 1024 * 1024;
 
 struct SPackageEntry {
     std::wstring name;
@@ -31,12 +33,29 @@ std::string WriteTemplatePackage(const std::vector<SPackageEntry>& entries);
 // False with a sentence that says why.
 bool ReadTemplatePackage(const std::string& bytes, std::vector<SPackageEntry>& entries, std::wstring& problem);
 
+// What an install cost: package bytes read (both passes), the most package bytes held at once,
+// and the folders asked of the file system.
+struct SInstallWork {
+    uint64_t bytesRead = 0;
+    size_t largestHeld = 0;
+    size_t folderRequests = 0;
+};
+
+// How an install running on a worker reports and is stopped; every part may be left empty.
+struct SInstallControl {
+    std::function<void(int percent)> progress; // 0 to 100, on the installing thread
+    std::function<bool()> cancelled;           // asked after every block read
+    SInstallWork* work = nullptr;
+};
+
 // Installs the package file as the title folder `folderName` under "<templateFolder>\Title":
-// written beside it first and put in place in one rename, replacing an older folder of that
-// name only when the new one is complete. Returns the installed "Template.xml" path, or empty
-// with the reason; nothing is left of a failed install.
+// the package is checked whole (read in blocks, its checksum computed while reading), then its
+// files are written beside the folder and put in place in one rename, replacing an older folder
+// of that name only when the new one is complete. Returns the installed "Template.xml" path, or
+// empty with the reason; nothing is left of a failed or cancelled install.
 std::wstring InstallTemplatePackage(const std::wstring& packagePath, const std::wstring& templateFolder,
-                                    const std::wstring& folderName, std::wstring& problem);
+                                    const std::wstring& folderName, std::wstring& problem,
+                                    const SInstallControl& control = {});
 
 // Removes an installed title folder again (a template the store could not load).
 void RemoveTitleFolder(const std::wstring& templateFolder, const std::wstring& folderName);

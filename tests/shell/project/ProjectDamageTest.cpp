@@ -219,6 +219,39 @@ TEST(ProjectLimits, ControlCharactersInPathsAndElementsEndingBeforeTheyStartAreL
     EXPECT_NE(AllProblems(read).find("before it starts"), std::string::npos) << AllProblems(read);
 }
 
+struct SizelessTitleCase {
+    const char* name;
+    const wchar_t* sides; // the title's size attributes as the file gives them
+    const char* reported;
+};
+
+class SizelessTitle : public testing::TestWithParam<SizelessTitleCase> {};
+
+TEST_P(SizelessTitle, GetsTheSalvagedSizeKeepsItsTextAndSaysSo)
+{
+    const SizelessTitleCase& c = GetParam();
+    const SProjectReadResult read = ReadProjectText(Project(
+        L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"4000\" " + std::wstring(c.sides) + L">"
+        L"<Text Elements Text=\"Hello\" StartTime=\"0\" EndTime=\"4000\"/></Title></Item>" +
+        Item(L"Index=\"1\" Tpye=\"0\" InputFile=\"C:\\a.jpg\" Effect=\"1\"")));
+    EXPECT_EQ(read.status, EProjectRead::Partial) << "a title that cannot be drawn is damage";
+    ASSERT_TRUE(read.content.title);
+    EXPECT_EQ(read.content.title->width, kSalvagedTitleWidth);
+    EXPECT_EQ(read.content.title->height, kSalvagedTitleHeight);
+    ASSERT_EQ(read.content.title->texts.size(), 1u);
+    EXPECT_EQ(read.content.title->texts[0].content, L"Hello");
+    EXPECT_EQ(read.content.slides.size(), 1u);
+    EXPECT_NE(AllProblems(read).find(c.reported), std::string::npos) << AllProblems(read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SizelessTitle,
+    testing::Values(SizelessTitleCase{"ZeroByZero", L"Width=\"0\" Height=\"0\"", "no size (0x0); 640x480 is used"},
+                    SizelessTitleCase{"NoHeight", L"Width=\"1280\" Height=\"0\"", "no size (1280x0)"},
+                    SizelessTitleCase{"NoWidth", L"Width=\"0\" Height=\"720\"", "no size (0x720)"},
+                    SizelessTitleCase{"NeitherGiven", L"Thumb=\"\"", "no size (0x0)"}),
+    [](const testing::TestParamInfo<SizelessTitleCase>& info) { return info.param.name; });
+
 struct ClampCase {
     const char* name;
     const wchar_t* attributes; // of the title, its one text, and a slide
@@ -258,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
                   L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"-4000\" Width=\"-640\" Height=\"-1\">"
                   L"<Text Elements Text=\"t\" StartTime=\"-50\" Effect=\"-3\" FontColor=\"-1\"/></Title></Item>"
                   L"<Item Element Index=\"1\" Tpye=\"2\" InputFile=\"C:\\v.mp4\" Effect=\"-8\"/>",
-                  0, 0, 0, 0, 0, 0, 0x00FFFFFF}),
+                  // Sides below 0 come to 0, and a title without a size gets the salvaged one.
+                  kSalvagedTitleWidth, kSalvagedTitleHeight, 0, 0, 0, 0, 0x00FFFFFF}),
     [](const testing::TestParamInfo<ClampCase>& info) { return info.param.name; });
 
 TEST(ProjectLimits, LongTextsAreCutAndManyItemsStopAtTheLimit)

@@ -375,6 +375,60 @@ TEST_F(TitleNavDialog, ATemplateLinkInstallsAtOnce)
     EXPECT_TRUE(IsWindowVisible(dialog.m_hWnd)); // the user goes on with "BtnNext"
 }
 
+TEST_F(TitleNavDialog, APackageIsInstalledBehindTheDownloadWindowOffTheWindowsThread)
+{
+    ASSERT_TRUE(Open(PageUrl()));
+    const std::wstring package = source.File(L"9006.vtp");
+    ASSERT_TRUE(testsupport::WriteBytes(package, titlenavtest::TitlePackage(9006, L"Many folders", 300)));
+    // Reports while the install writes its folder: the window is open and hears them from the
+    // install's own thread.
+    const std::wstring staging = templates.Path() + L"\\Title\\9006.installing";
+    const DWORD windowThread = GetCurrentThreadId();
+    std::atomic<int> installReports{0};
+    std::atomic<int> fromWindowThread{0};
+    std::atomic<int> windowClosed{0};
+    progress.onProgress = [&](int) {
+        if (GetFileAttributesW(staging.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return;
+        ++installReports;
+        fromWindowThread += GetCurrentThreadId() == windowThread;
+        windowClosed += !IsWindow(progress.m_hWnd);
+    };
+    dialog.FollowLink(L"xtp://Template|9006|1|" + titlenavtest::FileUrl(package));
+    progress.onProgress = nullptr;
+    EXPECT_GT(installReports.load(), 0) << "the download window showed the install";
+    EXPECT_EQ(0, fromWindowThread.load());
+    EXPECT_EQ(0, windowClosed.load());
+    EXPECT_TRUE(progress.failures.empty());
+    EXPECT_TRUE(dialog.problems.empty());
+    EXPECT_NE(nullptr, SC_Profile_Templates::GetInstance()->FindTitle(9006));
+    EXPECT_TRUE(testsupport::FileExists(templates.Path() + L"\\Title\\9006\\part299\\back.png"));
+    EXPECT_FALSE(testsupport::FileExists(staging));
+    EXPECT_FALSE(testsupport::FileExists(templates.Path() + L"\\9006.vtp"));
+}
+
+TEST_F(TitleNavDialog, ACancelDuringTheInstallLeavesNothing)
+{
+    ASSERT_TRUE(Open(PageUrl()));
+    const std::wstring package = source.File(L"9007.vtp");
+    ASSERT_TRUE(testsupport::WriteBytes(package, titlenavtest::TitlePackage(9007, L"Cancelled", 400)));
+    const std::wstring staging = templates.Path() + L"\\Title\\9007.installing";
+    bool sawInstall = false;
+    CLater cancel([&] {
+        sawInstall = testwin::PumpUntil([&] { return testsupport::FileExists(staging); }, 500);
+        RedrawWindow(progress.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        testwin::PumpPending();
+        titlenavtest::SaveScreenPng(progress.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-install.png"));
+        progress.ProcessCommand(L"BtnProgressCancel");
+    }, 10);
+    dialog.FollowLink(L"xtp://Template|9007|1|" + titlenavtest::FileUrl(package));
+    ASSERT_TRUE(sawInstall);
+    EXPECT_EQ(std::vector<std::wstring>{L"Failed!"}, progress.failures);
+    EXPECT_TRUE(dialog.problems.empty()) << "the download window has said it";
+    EXPECT_EQ(nullptr, SC_Profile_Templates::GetInstance()->FindTitle(9007));
+    EXPECT_EQ(std::vector<std::wstring>{L"Title"}, templates.Contents());
+}
+
 TEST_F(TitleNavDialog, APictureMakesACustomTitle)
 {
     ASSERT_TRUE(Open());

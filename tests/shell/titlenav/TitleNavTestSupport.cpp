@@ -31,14 +31,17 @@ std::string TitleFolderXml(int id, const std::wstring& description)
            "style=\"0\"/>\n</Texts>\n</Title>\n</Titles>\n</Templates>\n";
 }
 
-std::string TitlePackage(int id, const std::wstring& description)
+std::string TitlePackage(int id, const std::wstring& description, int extraFolders)
 {
     nsWin::CGdiplusSession gdiplus;
     testsupport::ScratchFolder scratch(L"titlenav picture");
     const std::wstring picture = scratch.File(L"back.png");
     testsupport::WriteSamplePicture(picture, L"image/png", 64, 36);
-    return nsTitleNav::WriteTemplatePackage(
-        {{L"Template.xml", TitleFolderXml(id, description)}, {L"back.png", testsupport::ReadBytes(picture)}});
+    std::vector<nsTitleNav::SPackageEntry> entries = {{L"Template.xml", TitleFolderXml(id, description)},
+                                                      {L"back.png", testsupport::ReadBytes(picture)}};
+    for (int i = 0; i < extraFolders; ++i)
+        entries.push_back({L"part" + std::to_wstring(i) + L"\\back.png", entries[1].bytes});
+    return nsTitleNav::WriteTemplatePackage(entries);
 }
 
 std::wstring FileUrl(const std::wstring& path)

@@ -21,8 +21,9 @@ namespace titlenavtest {
 
 // The "Template.xml" of a title folder "Title\<id>" with one title of that id and its picture.
 std::string TitleFolderXml(int id, const std::wstring& description);
-// A package of that folder: Template.xml and a small PNG "back.png".
-std::string TitlePackage(int id, const std::wstring& description = L"Downloaded");
+// A package of that folder: Template.xml and a small PNG "back.png", and `extraFolders` more
+// folders of one small picture each.
+std::string TitlePackage(int id, const std::wstring& description = L"Downloaded", int extraFolders = 0);
 // A file:// address of a local path.
 std::wstring FileUrl(const std::wstring& path);
 
@@ -44,10 +45,19 @@ private:
     std::wstring m_previous;
 };
 
-// The "Download" window recording its failure messages instead of showing a box.
+// The "Download" window recording its failure messages instead of showing a box; `onProgress`
+// hears every percentage reported to it, on the reporting thread.
 class CQuietProgressWnd final : public CTotalProcessPosWnd {
 public:
     std::vector<std::wstring> failures;
+    std::function<void(int percent)> onProgress;
+
+    void OnProgress(int percent) override
+    {
+        if (onProgress)
+            onProgress(percent);
+        CTotalProcessPosWnd::OnProgress(percent);
+    }
 
 protected:
     void ShowFailure(const std::wstring& text) override { failures.push_back(text); }

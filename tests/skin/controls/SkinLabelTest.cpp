@@ -60,17 +60,20 @@ TEST_F(SkinLabels, ShortTextStandsStillAndWideTextScrollsByTicks)
     CSkinLabel& title = Label(0);
     ASSERT_TRUE(title.m_timerRunning);
     // Only the ticks sent by hand move it: on a busy machine the real timer may have ticked already.
-    ::KillTimer(title.m_hWnd, CSkinLabel::kScrollTimer);
+    // The window's one scroll clock drives it.
+    constexpr UINT_PTR clock = nsSkin::CLabelScrollClock::kTimerId;
+    dialog.KillTimer(clock);
     title.m_scrollOffset = 0;
-    title.SendMessage(WM_TIMER, CSkinLabel::kScrollTimer, 0);
+    dialog.SendMessage(WM_TIMER, clock, 0);
     EXPECT_EQ(title.m_scrollOffset, 1);
     for (int tick = 1; tick < 20; ++tick)
-        title.SendMessage(WM_TIMER, CSkinLabel::kScrollTimer, 0);
+        dialog.SendMessage(WM_TIMER, clock, 0);
     EXPECT_EQ(title.m_scrollOffset, 20); // past the last character: an empty text
-    title.SendMessage(WM_TIMER, CSkinLabel::kScrollTimer, 0);
+    dialog.SendMessage(WM_TIMER, clock, 0);
     EXPECT_EQ(title.m_scrollOffset, 0); // wrapped to the start
     title.SetText(L"A");
     EXPECT_FALSE(title.m_timerRunning);
+    EXPECT_FALSE(dialog.GetLabelScrollClock().IsTicking()); // no label scrolls: no tick at all
 }
 
 TEST_F(SkinLabels, ClicksAreReported)

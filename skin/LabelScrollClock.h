@@ -1,0 +1,52 @@
+// One window timer that moves every scrolling label of a window. A timer per label made a window
+// with many long texts receive a tick every few milliseconds, so its queue never emptied; with
+// one clock the window gets one tick per period and each label waits its own number of ticks.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace nsSkin {
+
+class CAnimatedLabel;
+
+class CLabelScrollClock {
+public:
+    // A timer of the host window; no skinned window uses this id for its own timers.
+    static constexpr UINT_PTR kTimerId = 0x4C53;
+    static constexpr UINT kTickMilliseconds = 150;
+
+    CLabelScrollClock() = default;
+    ~CLabelScrollClock();
+    CLabelScrollClock(const CLabelScrollClock&) = delete;
+    CLabelScrollClock& operator=(const CLabelScrollClock&) = delete;
+
+    // The window whose timer ticks; labels added before it is set start ticking once it is.
+    void SetHost(HWND host);
+    // The label scrolls from the next tick on; added twice it still moves once per tick.
+    void Add(CAnimatedLabel& label);
+    void Remove(const CAnimatedLabel& label);
+    bool Holds(const CAnimatedLabel& label) const;
+    // The host's WM_TIMER: true when the id was this clock's (every label whose wait is over
+    // moves one step).
+    bool OnTimer(UINT_PTR id);
+    // The host window is going: its timer goes with it.
+    void OnHostDestroyed();
+
+    size_t GetLabelCount() const { return m_labels.size(); }
+    bool IsTicking() const { return m_ticking; }
+
+private:
+    struct SScrolling {
+        CAnimatedLabel* label;
+        int ticksLeft;
+    };
+    void UpdateTimer();
+
+    HWND m_host = nullptr;
+    bool m_ticking = false;
+    std::vector<SScrolling> m_labels;
+};
+
+} // namespace nsSkin

@@ -1,0 +1,141 @@
+// A skinned window with a hundred labels too long for their boxes: their marquees share one
+// timer, so the window's queue empties between ticks, and every label still moves.
+#include "skin/SkinLabel.h"
+#include "tests/skin/dialog/SkinDialogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using nsSkin::CSkinLabel;
+using skindialogtest::CTestSkinDialog;
+
+constexpr int kLabels = 100;
+constexpr int kColumns = 10;
+constexpr COLORREF kMain = RGB(40, 40, 60);
+
+// One TEXTINFO line per label: 40x20 boxes in a grid, each text several times wider.
+std::string ManyLongLabels()
+{
+    std::string skin = "[Player]\r\nMain=main.png\r\n[Player/TEXTINFO]\r\n";
+    for (int i = 0; i < kLabels; ++i) {
+        const int left = (i % kColumns) * 40;
+        const int top = (i / kColumns) * 20;
+        skin += std::to_string(i + 1) + "=label" + std::to_string(i) + ",DejaVu Sans,0,0,10,0x24,255,255,255," +
+                std::to_string(left) + "," + std::to_string(top) + ",40,20,Label " + std::to_string(i) + " says far too much for its box,tip,,1\r\n";
+    }
+    return skin;
+}
+
+class ManyScrollingLabels : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 200, [](int, int) { return kMain; }));
+        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"), ManyLongLabels()));
+        ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 400, 200));
+        ASSERT_EQ(dialog.GetLabels().size(), static_cast<size_t>(kLabels));
+    }
+    void TearDown() override { dialog.DestroyWindow(); }
+
+    CSkinLabel& Label(int index) { return *dynamic_cast<CSkinLabel*>(dialog.GetLabels()[index]->window.get()); }
+
+    testsupport::ScratchFolder folder{L"manylabels"};
+    CTestSkinDialog dialog;
+};
+
+TEST_F(ManyScrollingLabels, ShareOneTimerAndLetTheQueueEmpty)
+{
+    for (int i = 0; i < kLabels; ++i)
+        ASSERT_TRUE(Label(i).m_timerRunning) << i;
+    // Long enough for every period to have come due at least once.
+    for (int wait = 0; wait < 3; ++wait) {
+        testwin::PumpPending();
+        ::Sleep(200);
+    }
+    int handled = 0;
+    int ticks = 0;
+    MSG msg;
+    bool drained = false;
+    while (handled < 20000) {
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            drained = true;
+            break;
+        }
+        ++handled;
+        ticks += msg.message == WM_TIMER;
+        ProcessThreadMessage(msg);
+    }
+    EXPECT_TRUE(drained) << handled << " messages handled";
+    // One shared timer posts one tick at a time (a second may come due while the first is drawn).
+    EXPECT_LE(ticks, 3) << "timer messages in one pass over the queue";
+}
+
+// The label's client pixels as the window shows them.
+std::vector<COLORREF> Pixels(CWnd& label)
+{
+    label.Invalidate(FALSE);
+    label.UpdateWindow();
+    const RECT client = label.GetClientRect();
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            pixels.push_back(testwin::WindowPixel(label.m_hWnd, x, y));
+    return pixels;
+}
+
+TEST_F(ManyScrollingLabels, EveryLabelMovesOnTheSharedTicks)
+{
+    const nsSkin::CLabelScrollClock& clock = dialog.GetLabelScrollClock();
+    EXPECT_EQ(clock.GetLabelCount(), static_cast<size_t>(kLabels));
+    EXPECT_TRUE(clock.IsTicking());
+    dialog.KillTimer(nsSkin::CLabelScrollClock::kTimerId); // only the ticks sent here count
+    testwin::PumpPending();
+    int before[kLabels];
+    for (int i = 0; i < kLabels; ++i)
+        before[i] = Label(i).m_scrollOffset;
+    const std::vector<COLORREF> firstBefore = Pixels(Label(0));
+    const std::vector<COLORREF> lastBefore = Pixels(Label(kLabels - 1));
+    for (int tick = 0; tick < 3; ++tick)
+        dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
+    for (int i = 0; i < kLabels; ++i)
+        EXPECT_EQ(Label(i).m_scrollOffset, before[i] + 3) << i;
+    EXPECT_NE(Pixels(Label(0)), firstBefore) << "the first label's text moved on screen";
+    EXPECT_NE(Pixels(Label(kLabels - 1)), lastBefore) << "the last label's text moved on screen";
+
+    // A label given a short text leaves the clock; the others go on.
+    Label(7).SetText(L"ok");
+    EXPECT_EQ(clock.GetLabelCount(), static_cast<size_t>(kLabels - 1));
+    dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
+    EXPECT_EQ(Label(7).m_scrollOffset, 0);
+    EXPECT_EQ(Label(8).m_scrollOffset, before[8] + 4);
+}
+
+TEST(LabelScrollClock, ACharacterOfTwoUnitsWaitsTwoTicks)
+{
+    testsupport::ScratchFolder folder{L"pairlabel"};
+    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 60, 30, [](int, int) { return kMain; }));
+    ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        "[Player]\r\nMain=main.png\r\n[Player/TEXTINFO]\r\n"
+        "1=wide,DejaVu Sans,0,0,10,0x24,255,255,255,0,0,40,20,placeholder,tip,,1\r\n"));
+    CTestSkinDialog dialog;
+    ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 60, 30));
+    auto& label = *dynamic_cast<CSkinLabel*>(dialog.GetLabels()[0]->window.get());
+    dialog.KillTimer(nsSkin::CLabelScrollClock::kTimerId);
+    // A musical symbol (a surrogate pair) first, then plain letters.
+    label.SetText(std::wstring(L"\U0001D11E") + L"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    ASSERT_TRUE(label.m_timerRunning);
+    const int offsets[] = {2, 2, 3, 4};
+    for (int expected : offsets) {
+        dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
+        EXPECT_EQ(label.m_scrollOffset, expected);
+    }
+    dialog.DestroyWindow();
+    EXPECT_EQ(dialog.GetLabelScrollClock().GetLabelCount(), 0u);
+    EXPECT_FALSE(dialog.GetLabelScrollClock().IsTicking());
+}
+
+} // namespace
