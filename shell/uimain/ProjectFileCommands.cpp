@@ -95,13 +95,12 @@ HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
     windows->ResetSlides();
     windows->RemoveAllMusic();
     const bool titled = windows->RunTitleNavigation() != 2;
-    const bool pictures = titled && windows->RunMediaNavigation() == 1;
-    // The new show as its start left it (empty, titled, with the media page's pictures) counts
-    // as saved: only what the user does from here on is asked about.
+    // The new show as the title page left it counts as saved; pictures the media page adds are
+    // the user's own work and are asked about.
     NoteStoryboardSaved();
     if (!titled)
         return S_FALSE;
-    if (pictures)
+    if (windows->RunMediaNavigation() == 1)
         m_context.executive->Execute(L"BtnStart", kCommandClick, nullptr);
     return S_OK;
 }

@@ -53,13 +53,12 @@ void CMorviAppModuleUIMain::MakeCommands()
 
 void CMorviAppModuleUIMain::RunStartupNavigation()
 {
-    const bool mediaPage = m_settings && m_settings->GetInt(L"NextSkp", 0, 1) != 1;
-    const bool pictures = mediaPage && m_commandWindows->RunMediaNavigation() == 1;
-    // What the start-up put on the storyboard (the title, the media page's pictures) is where a
-    // new show begins: nothing to ask about until the user changes it.
+    // The title the start-up put on the card is where a new show begins: nothing to ask about
+    // until the user adds to it, the media page's pictures included.
     if (m_commands)
         m_commands->NoteStoryboardSaved();
-    if (pictures)
+    const bool mediaPage = m_settings && m_settings->GetInt(L"NextSkp", 0, 1) != 1;
+    if (mediaPage && m_commandWindows->RunMediaNavigation() == 1)
         Execute(L"BtnStart", kCommandClick, nullptr);
 }
 

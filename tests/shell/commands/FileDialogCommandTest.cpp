@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
 
 // The new show as "BtnNewProject" leaves it, with what its title and media pages put on the
 // storyboard, counts as saved: the next Open asks nothing; a change after it is asked about.
-TEST_F(FileDialogCommandTest, ANewShowAsItsPagesLeftItIsNotAskedAbout)
+TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheMediaPagesPicturesAre)
 {
     nsStoryboard::CTitleCardModel title;
     nsStoryboard::CSlideStripModel slides;
@@ -285,7 +285,6 @@ TEST_F(FileDialogCommandTest, ANewShowAsItsPagesLeftItIsNotAskedAbout)
     storyboard.LoadItem(0, Make(L"beach.jpg"), 4); // changed, never saved
     windows.storyboard = &storyboard;
     windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
-    windows.onMediaNavigation = [&] { storyboard.LoadItem(0, Make(L"dune.jpg"), 0); };
     SHandlerBench bench(&windows);
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
     EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the show before it, never saved";
@@ -307,6 +306,16 @@ TEST_F(FileDialogCommandTest, ANewShowAsItsPagesLeftItIsNotAskedAbout)
     EXPECT_EQ(S_FALSE, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
     EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the music added afterwards";
     EXPECT_EQ(0u, windows.Count(L"ResetSlides"));
+
+    // Pictures the media page of a new show adds are the user's work, not the start of the show.
+    windows.saveChangesAnswer = IDNO;
+    windows.onMediaNavigation = [&] { storyboard.LoadItem(0, Make(L"dune.jpg"), 0); };
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    windows.onMediaNavigation = nullptr;
+    windows.calls.clear();
+    windows.saveChangesAnswer = IDCANCEL;
+    EXPECT_EQ(S_FALSE, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the media page's picture";
 }
 
 TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
