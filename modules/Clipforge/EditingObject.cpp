@@ -1,10 +1,16 @@
 // The editing class object.
 #include "modules/Clipforge/EditingObject.h"
 
+#include <shlobj.h>
+
 #include <string>
 
+#include "common/Path.h"
+#include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/records/TitleProfile.h"
 #include "interfaces/MorviModule.h"
+#include "modules/Clipforge/PictureEditWriter.h"
+#include "modules/Clipforge/PictureEditorDlg.h"
 #include "modules/Clipforge/TitleEditorDlg.h"
 
 CMediaEditor::~CMediaEditor() = default;
@@ -15,10 +21,33 @@ HRESULT CMediaEditor::EditVideo(wchar_t*, SIZE)
     return E_NOTIMPL;
 }
 
-HRESULT CMediaEditor::EditPicture(wchar_t*)
+HRESULT CMediaEditor::EditPicture(wchar_t* path)
 {
-    m_debug.Write(L"Clipforge: the picture editor is not available in this version.\n");
-    return E_NOTIMPL;
+    if (!path)
+        return E_POINTER;
+    const std::wstring source = path;
+    const SEditorServices services = m_services();
+    const HWND owner = ::GetActiveWindow();
+    const std::unique_ptr<Gdiplus::Bitmap> picture = LoadPictureFile(source);
+    if (!picture) {
+        ShowEditorMessage(services, owner, L"The picture \"%s\" cannot be edited: it is missing or cannot be read.",
+                          source, CPictureEditorDlg::kSection, L"Edit Picture");
+        return E_FAIL;
+    }
+    CPictureEditorDlg dialog(*picture, services, owner);
+    // Nothing changed is nothing to write: the slide keeps its file.
+    if (dialog.DoModal() != IDOK || !dialog.Model().IsChanged())
+        return S_FALSE;
+    const std::unique_ptr<Gdiplus::Bitmap> edited = RenderEditedPicture(*picture, dialog.Model());
+    const std::wstring written =
+        edited ? SaveEditedPicture(*edited, source, {nsWin::FolderOf(source), services.dataFolder}) : std::wstring();
+    if (written.empty()) {
+        ShowEditorMessage(services, owner, L"The edited picture of \"%s\" cannot be saved.", source,
+                          CPictureEditorDlg::kSection, L"Edit Picture");
+        return E_FAIL;
+    }
+    lstrcpynW(path, written.c_str(), MAX_PATH);
+    return S_OK;
 }
 
 const SC_Title_Profile* CMediaEditor::EditTitle(const SC_Title_Profile* title)
@@ -48,6 +77,9 @@ SEditorServices CEditingObject::Services()
     if (QueryBusInterface(ID_SetkeeperModule, IID_IAppSettings, &answer) == S_OK)
         services.settings = static_cast<IAppSettings*>(answer);
     services.programFolder = LibraryFolderOf(reinterpret_cast<const void*>(&LibraryFolderOf));
+    wchar_t appData[MAX_PATH] = {};
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData)))
+        services.dataFolder = nsWin::JoinPath(appData, L"Vostrel\\Edited");
     return services;
 }
 
