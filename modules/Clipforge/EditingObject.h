@@ -1,6 +1,5 @@
-// The editing class object: the title and picture editors; the video editor answers "not
-// available" (E_NOTIMPL) and says so on the debug output, and the view factory makes no views, so
-// the callers keep what they had.
+// The editing class object: the title, picture and video editors; the view factory makes no
+// views, so the callers keep what they had.
 #pragma once
 
 #include <functional>

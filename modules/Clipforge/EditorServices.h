@@ -7,6 +7,7 @@
 #include <string>
 
 #include "interfaces/AppSettings.h"
+#include "interfaces/FrameCapture.h"
 #include "interfaces/LanguageManager.h"
 
 struct SEditorServices {
@@ -14,6 +15,7 @@ struct SEditorServices {
     IAppSettings* settings = nullptr;
     std::wstring programFolder; // with a trailing backslash
     std::wstring dataFolder;    // where edited files go when the user's folder takes none
+    IFrameCapture* frameCapture = nullptr;
 };
 
 // The skin file the program's windows use: the current one, else "Skins\Default\skin.ini" of the

@@ -1,12 +1,10 @@
 // Making and saving the edited picture.
 #include "modules/Clipforge/PictureEditWriter.h"
 
-#include <shlobj.h>
-
 #include "common/CaseFold.h"
 #include "common/GdiplusEncoders.h"
-#include "common/Handle.h"
 #include "common/Path.h"
+#include "modules/Clipforge/NewEditedFile.h"
 
 namespace {
 
@@ -95,20 +93,10 @@ std::wstring SaveEditedPicture(Gdiplus::Bitmap& picture, const std::wstring& sou
                                const std::vector<std::wstring>& folders)
 {
     for (const std::wstring& folder : folders) {
-        if (folder.empty())
-            continue;
-        if (::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
-            ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-        const std::wstring path = NewEditedPictureName(folder, sourcePath);
+        const std::wstring path =
+            ReserveNewFileIn(folder, [&](const std::wstring& in) { return NewEditedPictureName(in, sourcePath); });
         if (path.empty())
             continue;
-        // Taking the name first both proves the folder takes a new file and keeps the name ours.
-        {
-            nsWin::CHandle reserved(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!reserved.IsValid())
-                continue;
-        }
         const bool png = nsWin::EqualsNoCase(nsWin::ExtensionOf(path), L"png");
         if (SaveImageWithEncoder(picture, path, png ? L"image/png" : L"image/jpeg"))
             return path;

@@ -1,5 +1,5 @@
-// The editing module: it loads and registers its editing object; the video editor, which is not
-// available yet, and the views answer "not available" without changing anything.
+// The editing module: it loads and registers its editing object; its views answer "not
+// available" without changing anything.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,13 +35,11 @@ TEST(ClipforgeTest, TheLibraryRegistersItsEditingObjectBeforeItsModuleObject)
     ASSERT_EQ(S_OK, bus->Query(ID_EditingObject, &object));
     void* editor = nullptr;
     ASSERT_EQ(S_OK, static_cast<IMorviAppModule*>(object)->QueryInterface(IID_IMediaEditor, &editor));
-    wchar_t video[MAX_PATH] = L"C:\\a.mp4";
-    EXPECT_EQ(E_NOTIMPL, static_cast<IMediaEditor*>(editor)->EditVideo(video, SIZE{1280, 720}));
-    EXPECT_STREQ(L"C:\\a.mp4", video);
+    EXPECT_EQ(nullptr, static_cast<IMediaEditor*>(editor)->EditTitle(nullptr));
     bus->UninitAll();
 }
 
-TEST(ClipforgeTest, TheVideoEditorAndTheViewsSayNotAvailable)
+TEST(ClipforgeTest, TheViewsSayNotAvailable)
 {
     moduletest::CRecordingOutput output;
     auto* object = new CEditingObject(output);
@@ -49,9 +47,6 @@ TEST(ClipforgeTest, TheVideoEditorAndTheViewsSayNotAvailable)
     ASSERT_EQ(S_OK, object->QueryInterface(IID_IMediaEditor, &answer));
     IMediaEditor& editor = *static_cast<IMediaEditor*>(answer);
 
-    wchar_t video[MAX_PATH] = L"C:\\clip.mp4";
-    EXPECT_EQ(E_NOTIMPL, editor.EditVideo(video, SIZE{1280, 720}));
-    EXPECT_STREQ(L"C:\\clip.mp4", video);
     EXPECT_EQ(nullptr, editor.EditTitle(nullptr));
 
     ASSERT_EQ(S_OK, object->QueryInterface(IID_IMorviAppModuleUICtrl, &answer));
@@ -61,8 +56,7 @@ TEST(ClipforgeTest, TheVideoEditorAndTheViewsSayNotAvailable)
     EXPECT_EQ(E_NOTIMPL, views.CreateView(L"EditingDialog", GetDesktopWindow(), &rect, L"", &view));
     EXPECT_EQ(nullptr, view);
 
-    EXPECT_EQ((std::vector<std::wstring>{L"Clipforge: the video editor is not available in this version.\n",
-                                         L"Clipforge: the view \"EditingDialog\" is not available in this version.\n"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"Clipforge: the view \"EditingDialog\" is not available in this version.\n"}),
               output.lines);
     EXPECT_EQ(E_NOINTERFACE, object->QueryInterface(IID_IMorviClassFactory, &answer));
     object->Release();
