@@ -364,6 +364,34 @@ TEST_F(VideoEditorWindowTest, AMissingOrBrokenClipIsNamedInAMessageAndNothingCha
     EXPECT_EQ((std::vector<std::wstring>{L"broken.mp4", L"party.mp4"}), ClipFolder());
 }
 
+TEST_F(VideoEditorWindowTest, AClipGoneBeforeOkIsNamedInAMessageAndLeavesNoFile)
+{
+    ASSERT_TRUE(facts.readable);
+    wchar_t path[MAX_PATH] = {};
+    lstrcpynW(path, clip.c_str(), MAX_PATH);
+    std::wstring message;
+    const HRESULT result = Edit(path, [&](HWND window) {
+        Click(window, StripX(1500, facts.durationMs), 472);
+        Click(window, kStartHere.x, kStartHere.y);
+        // The clip's drive is gone by the time the user accepts: the encoder fails.
+        EXPECT_TRUE(MoveFileW(clip.c_str(), folder.File(L"moved.mp4").c_str()));
+        Click(window, kOkButton.x, kOkButton.y);
+        // The progress window is a dialog too: the message box is the one that says why.
+        for (int i = 0; i < 300 && message.find(L"cannot") == std::wstring::npos; ++i) {
+            Sleep(100);
+            if (const HWND box = WaitForWindow(L"#32770", 0, 1)) {
+                message = MessageText(box);
+                if (message.find(L"cannot") != std::wstring::npos)
+                    PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+        }
+    });
+    EXPECT_EQ(E_FAIL, result);
+    EXPECT_EQ(clip, std::wstring(path));
+    EXPECT_NE(std::wstring::npos, message.find(L"\"" + clip + L"\" cannot be saved: the encoder failed")) << message;
+    EXPECT_TRUE(ClipFolder().empty()) << "the reserved name is given back";
+}
+
 TEST_F(VideoEditorWindowTest, CancelInTheProgressWindowStopsTheJob)
 {
     std::atomic<bool> sawStop{false};
