@@ -1,0 +1,205 @@
+// The editors in the real program as a user has them: a picture turned by "Edit", a video trimmed
+// after a double click on its slide, both kept as new files that the slots, the project file and
+// the reopened project use; the user's own files stay as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Path.h"
+#include "common/StringConv.h"
+#include "tests/shell/app/ProgramFolder.h"
+#include "tests/shell/app/ProgramRun.h"
+#include "tests/shell/session/SessionSupport.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using namespace sessiontest;
+
+// Points of the main window of the default skin: the first two slide boxes of the strip.
+constexpr POINT kFirstSlide{272, 566};
+constexpr POINT kSecondSlide{496, 566};
+// Points of the editors (900 x 580): turn right, the strip, start here, OK, Cancel.
+constexpr POINT kTurnRight{826, 104};
+constexpr POINT kStripLeft{24, 472};
+constexpr int kStripWidth = 620;
+constexpr POINT kStartHere{772, 180};
+constexpr POINT kEditorOk{816, 539};
+constexpr POINT kEditorCancel{680, 539};
+
+POINT At(HWND window, POINT point)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{rect.left + point.x, rect.top + point.y};
+}
+
+// The editor with that caption, once it shows; a title editor that an edit opens on the way (the
+// card was selected) is closed unchanged.
+HWND WaitForEditor(DWORD process, const wchar_t* caption)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (const HWND title = programtest::FindTitleEditor(process); title && wcscmp(caption, L"Edit Title") != 0) {
+            Sleep(500);
+            programtest::ClickAt(At(title, kEditorCancel));
+        }
+        HWND found = nullptr;
+        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t text[64] = {};
+            GetWindowTextW(window, text, 64);
+            if (owner == process && IsWindowVisible(window) && wcscmp(text, caption) == 0)
+                found = window;
+        }
+        if (found) {
+            Sleep(1200);
+            return found;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+bool WaitUntilGone(HWND window, int tenths)
+{
+    for (int i = 0; i < tenths && IsWindow(window) && IsWindowVisible(window); ++i)
+        Sleep(100);
+    return !(IsWindow(window) && IsWindowVisible(window));
+}
+
+// Red over blue in the slide box: the picture made of a red left half and a blue right half
+// was turned a quarter to the right.
+bool ShowsRedOverBlue(HWND main, POINT slide)
+{
+    const POINT centre = At(main, slide);
+    const COLORREF top = ScreenMeanColour(RECT{centre.x - 8, centre.y - 36, centre.x + 8, centre.y - 20});
+    const COLORREF bottom = ScreenMeanColour(RECT{centre.x - 8, centre.y + 20, centre.x + 8, centre.y + 36});
+    return GetRValue(top) > 150 && GetBValue(top) < 100 && GetBValue(bottom) > 150 && GetRValue(bottom) < 100;
+}
+
+void Click(HWND main, const wchar_t* caption)
+{
+    HWND button = FindByText(main, caption);
+    ASSERT_NE(nullptr, button) << testing::PrintToString(std::wstring(caption));
+    SetForegroundWindow(main);
+    programtest::ClickAt(CentreOf(button));
+}
+
+class EditorSessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"));
+        ASSERT_TRUE(staged.Ready());
+        ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder()));
+        ASSERT_TRUE(StageProgramFiles(L"encoder", staged.Folder()));
+        for (const wchar_t* file : {L"silence.mp3", L"MediaInfo.dll"})
+            ASSERT_TRUE(CopyFileW((testsupport::ProgramFolder() + file).c_str(),
+                                  (WithBackslash(staged.Folder()) + file).c_str(), FALSE));
+        const std::wstring f = WithBackslash(media.Path());
+        ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=red:s=160x180 -f lavfi -i color=c=blue:s=160x180 "
+                              L"-filter_complex hstack -frames:v 1",
+                              f + L"Strand.jpg"));
+        ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc=size=160x120:rate=25:duration=4 -f lavfi -i "
+                              L"sine=frequency=440:duration=4 -c:v libx264 -preset ultrafast -g 25 -keyint_min 25 "
+                              L"-sc_threshold 0 -pix_fmt yuv420p -c:a aac -shortest",
+                              f + L"Boot.mp4"));
+    }
+
+    programtest::CStagedProgram staged{programtest::CStagedProgram::ESkin::Default};
+    testsupport::ScratchFolder media{L"editor session"};
+};
+
+TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndTheProjectKeep)
+{
+    const std::wstring f = WithBackslash(media.Path());
+    const std::string picture = testsupport::ReadBytes(f + L"Strand.jpg");
+    const std::string video = testsupport::ReadBytes(f + L"Boot.mp4");
+    {
+        programtest::CProgramRun run;
+        ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
+        HWND main = run.WaitForMainWindow();
+        ASSERT_NE(nullptr, main);
+        Sleep(1000);
+        Click(main, L"Add Media");
+        ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", f, false));
+        ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", L"\"Strand.jpg\" \"Boot.mp4\""));
+        Sleep(1500);
+        EXPECT_FALSE(ShowsRedOverBlue(main, kFirstSlide)) << "the picture is as the user made it";
+
+        // The picture: selected, "Edit", a quarter to the right, OK.
+        SetForegroundWindow(main);
+        programtest::ClickAt(At(main, kFirstSlide));
+        Sleep(800);
+        Click(main, L"Edit");
+        HWND pictureEditor = WaitForEditor(run.ProcessId(), L"Edit Picture");
+        ASSERT_NE(nullptr, pictureEditor) << "\"Edit\" opens the picture editor";
+        programtest::ClickAt(At(pictureEditor, kTurnRight));
+        Sleep(500);
+        SaveShot(pictureEditor, L"editor-session-picture");
+        programtest::ClickAt(At(pictureEditor, kEditorOk));
+        ASSERT_TRUE(WaitUntilGone(pictureEditor, 100));
+        Sleep(1000);
+        SaveShot(main, L"editor-session-turned");
+        EXPECT_TRUE(ShowsRedOverBlue(main, kFirstSlide)) << "the slot shows the turned picture";
+
+        // The video: selected, a double click on its slide, the start at one second, OK.
+        SetForegroundWindow(main);
+        programtest::ClickAt(At(main, kSecondSlide));
+        Sleep(800);
+        programtest::DoubleClickAt(At(main, kSecondSlide));
+        HWND videoEditor = WaitForEditor(run.ProcessId(), L"Edit Video");
+        ASSERT_NE(nullptr, videoEditor) << "a double click on a video opens the video editor";
+        // The clip is about 4 s long: one second is a quarter along the strip.
+        programtest::ClickAt(At(videoEditor, POINT{kStripLeft.x + kStripWidth / 4 + 1, kStripLeft.y}));
+        Sleep(1200);
+        programtest::ClickAt(At(videoEditor, kStartHere));
+        Sleep(500);
+        SaveShot(videoEditor, L"editor-session-video");
+        programtest::ClickAt(At(videoEditor, kEditorOk));
+        ASSERT_TRUE(WaitUntilGone(videoEditor, 100));
+        Sleep(3000);
+
+        // A video edit cancelled changes nothing.
+        programtest::DoubleClickAt(At(main, kSecondSlide));
+        if (HWND again = WaitForEditor(run.ProcessId(), L"Edit Video")) {
+            programtest::ClickAt(At(again, POINT{kStripLeft.x + kStripWidth / 2, kStripLeft.y}));
+            Sleep(1000);
+            programtest::ClickAt(At(again, kStartHere));
+            programtest::ClickAt(At(again, kEditorCancel));
+            EXPECT_TRUE(WaitUntilGone(again, 100));
+        } else {
+            ADD_FAILURE() << "the video editor did not open again";
+        }
+
+        Click(main, L"Save");
+        ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", f + L"Bearbeitet"));
+        Sleep(1000);
+        run.Kill();
+    }
+    const std::string saved = testsupport::ReadBytes(f + L"Bearbeitet.KVZ");
+    EXPECT_NE(std::string::npos, saved.find("Strand-edited.jpg")) << "the project keeps the turned picture";
+    EXPECT_NE(std::string::npos, saved.find("Boot-trimmed.mp4")) << "the project keeps the trimmed clip";
+    EXPECT_EQ(std::string::npos, saved.find("Boot-trimmed-2")) << "the cancelled edit wrote nothing";
+    EXPECT_EQ(picture, testsupport::ReadBytes(f + L"Strand.jpg")) << "the user's picture is untouched";
+    EXPECT_EQ(video, testsupport::ReadBytes(f + L"Boot.mp4")) << "the user's clip is untouched";
+    EXPECT_NEAR(3.0, testsupport::ProbeDurationSeconds(f + L"Boot-trimmed.mp4"), 0.15);
+
+    // Reopened, the storyboard shows the turned picture again.
+    programtest::CProgramRun run;
+    ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
+    HWND main = run.WaitForMainWindow();
+    ASSERT_NE(nullptr, main);
+    Sleep(1000);
+    Click(main, L"Open");
+    ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Open Project file", f + L"Bearbeitet.KVZ"));
+    Sleep(1500);
+    SaveShot(main, L"editor-session-reopened");
+    EXPECT_TRUE(ShowsRedOverBlue(main, kFirstSlide)) << "the reopened project shows the turned picture";
+    run.Kill();
+}
+
+} // namespace
