@@ -233,6 +233,7 @@ std::vector<HWND> CProgramRun::TopLevelWindows() const
 HWND CProgramRun::WaitForMainWindow(DWORD timeoutMs) const
 {
     const DWORD start = GetTickCount();
+    bool passed = false;
     while (GetTickCount() - start < timeoutMs && !m_ended.load()) {
         SFind find{m_processId.load(), true, {}};
         EnumWindows(Collect, reinterpret_cast<LPARAM>(&find));
@@ -241,15 +242,19 @@ HWND CProgramRun::WaitForMainWindow(DWORD timeoutMs) const
             GetWindowRect(window, &rect);
             if (rect.right - rect.left <= 400)
                 continue;
-            // The main window comes first; the title dialog of every start follows over it.
-            for (DWORD waited = 0; waited < 10000 && !m_ended.load(); waited += 100) {
+            // The main window usually comes first; the title dialog of every start follows over it.
+            for (DWORD waited = 0; !passed && waited < 10000 && !m_ended.load(); waited += 100) {
                 SFind dialogs{m_processId.load(), true, {}};
                 EnumWindows(Collect, reinterpret_cast<LPARAM>(&dialogs));
-                if (std::any_of(dialogs.found.begin(), dialogs.found.end(), PassTitleNavigation))
-                    break;
-                Sleep(100);
+                passed = std::any_of(dialogs.found.begin(), dialogs.found.end(), PassTitleNavigation);
+                if (!passed)
+                    Sleep(100);
             }
-            return window;
+            // When the title dialog was the first to show, it is gone now: the main window is
+            // the one that stays.
+            if (IsWindowVisible(window))
+                return window;
+            break;
         }
         Sleep(100);
     }

@@ -1,15 +1,21 @@
 // The editors in the real program as a user has them: a picture turned by "Edit", a video trimmed
-// after a double click on its slide, both kept as new files that the slots, the project file and
-// the reopened project use; the user's own files stay as they were.
+// after a double click on its slide, both kept as new files that the slots, the production, the
+// project file and the reopened project use; the user's own files stay as they were.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include "common/Format.h"
 #include "common/Path.h"
 #include "common/StringConv.h"
 #include "tests/shell/app/ProgramFolder.h"
 #include "tests/shell/app/ProgramRun.h"
+#include "tests/shell/session/SessionProduction.h"
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
@@ -63,6 +69,25 @@ HWND WaitForEditor(DWORD process, const wchar_t* caption)
     return nullptr;
 }
 
+// The main window once it shows its toolbar (the start-up dialogs are over).
+HWND WaitForToolbar(const programtest::CProgramRun& run)
+{
+    HWND main = run.WaitForMainWindow();
+    for (int i = 0; main && i < 300 && !FindByText(main, L"Add Media"); ++i)
+        Sleep(100);
+    if (main && !FindByText(main, L"Add Media")) {
+        SaveShot(GetDesktopWindow(), L"editor-session-no-toolbar");
+        std::wstring texts;
+        for (const SWindowText& each : VisibleTexts(main))
+            texts += each.className + L":" + each.text + L" | ";
+        wchar_t caption[128] = {};
+        GetWindowTextW(main, caption, 128);
+        ADD_FAILURE() << "no toolbar in " << nsWin::WideToUtf8(caption) << ": " << nsWin::WideToUtf8(texts);
+    }
+    Sleep(1000);
+    return main;
+}
+
 bool WaitUntilGone(HWND window, int tenths)
 {
     for (int i = 0; i < tenths && IsWindow(window) && IsWindowVisible(window); ++i)
@@ -80,12 +105,64 @@ bool ShowsRedOverBlue(HWND main, POINT slide)
     return GetRValue(top) > 150 && GetBValue(top) < 100 && GetBValue(bottom) > 150 && GetRValue(bottom) < 100;
 }
 
-void Click(HWND main, const wchar_t* caption)
+// The frames of a video, four a second, as small PNG files in the folder; false when the
+// encoder could not make them.
+bool ExtractFrames(const std::wstring& video, const std::wstring& folder)
 {
-    HWND button = FindByText(main, caption);
-    ASSERT_NE(nullptr, button) << testing::PrintToString(std::wstring(caption));
-    SetForegroundWindow(main);
-    programtest::ClickAt(CentreOf(button));
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -i " + testsupport::QuoteArgument(video) +
+                                     L" -vf fps=4 " + testsupport::QuoteArgument(folder + L"frame%03d.png"));
+    return run.started && run.exitCode == 0;
+}
+
+enum class EColour { Red, Blue, Green, Magenta };
+
+bool Looks(Gdiplus::Bitmap& frame, double x, double y, EColour wanted)
+{
+    Gdiplus::Color colour;
+    frame.GetPixel(static_cast<INT>(x * frame.GetWidth()), static_cast<INT>(y * frame.GetHeight()), &colour);
+    const int r = colour.GetR();
+    const int g = colour.GetG();
+    const int b = colour.GetB();
+    switch (wanted) {
+    case EColour::Red:
+        return r > 150 && g < 100 && b < 100;
+    case EColour::Blue:
+        return b > 150 && r < 100 && g < 100;
+    case EColour::Green:
+        return g > 100 && r < 80 && b < 80;
+    case EColour::Magenta:
+        return r > 150 && b > 150 && g < 100;
+    }
+    return false;
+}
+
+struct SSeen {
+    bool turned = false;   // red over blue in the middle column
+    bool unturned = false; // red left of blue in the middle row
+    bool clipKept = false; // the clip after its first second: magenta
+    bool clipCut = false;  // its first second: green
+};
+
+void LookThroughFrames(const std::wstring& folder, SSeen& seen)
+{
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    for (int i = 1; i < 400; ++i) {
+        const std::wstring path = folder + nsWin::Format(L"frame%03d.png", i);
+        if (!testsupport::FileExists(path))
+            break;
+        Gdiplus::Bitmap frame(path.c_str());
+        if (frame.GetLastStatus() != Gdiplus::Ok)
+            continue;
+        seen.turned = seen.turned || (Looks(frame, 0.5, 0.3, EColour::Red) && Looks(frame, 0.5, 0.7, EColour::Blue));
+        seen.unturned =
+            seen.unturned || (Looks(frame, 0.3, 0.5, EColour::Red) && Looks(frame, 0.7, 0.5, EColour::Blue));
+        seen.clipKept = seen.clipKept || Looks(frame, 0.5, 0.5, EColour::Magenta);
+        seen.clipCut = seen.clipCut || Looks(frame, 0.5, 0.5, EColour::Green);
+    }
+    Gdiplus::GdiplusShutdown(token);
 }
 
 class EditorSessionTest : public testing::Test {
@@ -96,16 +173,19 @@ protected:
         ASSERT_TRUE(staged.Ready());
         ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder()));
         ASSERT_TRUE(StageProgramFiles(L"encoder", staged.Folder()));
-        for (const wchar_t* file : {L"silence.mp3", L"MediaInfo.dll"})
+        for (const wchar_t* file : {L"silence.mp3", L"MediaInfo.dll", L"socialpost.dll"})
             ASSERT_TRUE(CopyFileW((testsupport::ProgramFolder() + file).c_str(),
                                   (WithBackslash(staged.Folder()) + file).c_str(), FALSE));
         const std::wstring f = WithBackslash(media.Path());
         ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=red:s=160x180 -f lavfi -i color=c=blue:s=160x180 "
                               L"-filter_complex hstack -frames:v 1",
                               f + L"Strand.jpg"));
-        ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc=size=160x120:rate=25:duration=4 -f lavfi -i "
-                              L"sine=frequency=440:duration=4 -c:v libx264 -preset ultrafast -g 25 -keyint_min 25 "
-                              L"-sc_threshold 0 -pix_fmt yuv420p -c:a aac -shortest",
+        // A first second of green, then magenta; a key frame every second, with sound.
+        ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=green:s=160x120:r=25:d=1 -f lavfi -i "
+                              L"color=c=magenta:s=160x120:r=25:d=3 -f lavfi -i sine=frequency=440:duration=4 "
+                              L"-filter_complex [0:v][1:v]concat=n=2:v=1:a=0[v] -map [v] -map 2:a -c:v libx264 "
+                              L"-preset ultrafast -g 25 -keyint_min 25 -sc_threshold 0 -pix_fmt yuv420p -c:a aac "
+                              L"-shortest",
                               f + L"Boot.mp4"));
     }
 
@@ -118,13 +198,13 @@ TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndT
     const std::wstring f = WithBackslash(media.Path());
     const std::string picture = testsupport::ReadBytes(f + L"Strand.jpg");
     const std::string video = testsupport::ReadBytes(f + L"Boot.mp4");
+    std::wstring made;
     {
         programtest::CProgramRun run;
         ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
-        HWND main = run.WaitForMainWindow();
+        HWND main = WaitForToolbar(run);
         ASSERT_NE(nullptr, main);
-        Sleep(1000);
-        Click(main, L"Add Media");
+        ClickButtonCaption(main, L"Add Media");
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", f, false));
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", L"\"Strand.jpg\" \"Boot.mp4\""));
         Sleep(1500);
@@ -134,7 +214,7 @@ TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndT
         SetForegroundWindow(main);
         programtest::ClickAt(At(main, kFirstSlide));
         Sleep(800);
-        Click(main, L"Edit");
+        ClickButtonCaption(main, L"Edit");
         HWND pictureEditor = WaitForEditor(run.ProcessId(), L"Edit Picture");
         ASSERT_NE(nullptr, pictureEditor) << "\"Edit\" opens the picture editor";
         programtest::ClickAt(At(pictureEditor, kTurnRight));
@@ -175,11 +255,24 @@ TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndT
             ADD_FAILURE() << "the video editor did not open again";
         }
 
-        Click(main, L"Save");
+        // The production takes the new files: the turned picture and the trimmed clip are in the
+        // video's frames (checked below).
+        ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Bearbeitet", EProduction::ToTheEnd, &made);
+
+        ClickButtonCaption(main, L"Save");
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", f + L"Bearbeitet"));
         Sleep(1000);
         run.Kill();
     }
+    ASSERT_FALSE(made.empty()) << "no video was made";
+    CreateDirectoryW((f + L"frames").c_str(), nullptr);
+    ASSERT_TRUE(ExtractFrames(made, f + L"frames\\"));
+    SSeen seen;
+    LookThroughFrames(f + L"frames\\", seen);
+    EXPECT_TRUE(seen.turned) << "the video shows the turned picture";
+    EXPECT_FALSE(seen.unturned) << "the video never shows the picture as it was";
+    EXPECT_TRUE(seen.clipKept) << "the video shows the kept part of the clip";
+    EXPECT_FALSE(seen.clipCut) << "the video never shows the part cut away";
     const std::string saved = testsupport::ReadBytes(f + L"Bearbeitet.KVZ");
     EXPECT_NE(std::string::npos, saved.find("Strand-edited.jpg")) << "the project keeps the turned picture";
     EXPECT_NE(std::string::npos, saved.find("Boot-trimmed.mp4")) << "the project keeps the trimmed clip";
@@ -191,10 +284,9 @@ TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndT
     // Reopened, the storyboard shows the turned picture again.
     programtest::CProgramRun run;
     ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
-    HWND main = run.WaitForMainWindow();
+    HWND main = WaitForToolbar(run);
     ASSERT_NE(nullptr, main);
-    Sleep(1000);
-    Click(main, L"Open");
+    ClickButtonCaption(main, L"Open");
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Open Project file", f + L"Bearbeitet.KVZ"));
     Sleep(1500);
     SaveShot(main, L"editor-session-reopened");
