@@ -7,6 +7,7 @@
 #include "common/AreaResample.h"
 #include "common/CaseFold.h"
 #include "engine/canvas/FrameCanvasFit.h"
+#include "modules/Clipforge/EditorWindow.h"
 #include "skin/AnimatedLabel.h"
 #include "skin/BitmapButton.h"
 #include "skin/SkinIniFile.h"
@@ -18,11 +19,6 @@ const CDialogTemplate& EditorTemplate()
 {
     static const CDialogTemplate dialog(L"Edit Picture", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 600, 380);
     return dialog;
-}
-
-bool Is(const std::wstring& name, const wchar_t* expected)
-{
-    return nsWin::EqualsNoCase(name, expected);
 }
 
 SIZE BitmapSize(Gdiplus::Bitmap& bitmap)
@@ -54,17 +50,7 @@ BOOL CPictureEditorDlg::OnInitDialog()
     std::wstring box = CSkinIniFile(skinFile).GetString(kSection, L"PreviewRect", L"24,64,620,424");
     m_previewBox = nsSkin::ReadSkinRect(box);
 
-    // Centred over the window that opened it.
-    RECT own{};
-    ::GetWindowRect(m_hWnd, &own);
-    RECT owner{};
-    const HWND ownerWindow = ::GetWindow(m_hWnd, GW_OWNER);
-    if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    SetWindowPos(nullptr, owner.left + (owner.right - owner.left - width) / 2,
-                 std::max(owner.top + (owner.bottom - owner.top - height) / 2, 0L), 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    CentreOverOwner(m_hWnd);
 
     Turned();
     ShowShape();
@@ -73,37 +59,29 @@ BOOL CPictureEditorDlg::OnInitDialog()
 
 CWnd* CPictureEditorDlg::Control(const std::wstring& name) const
 {
-    auto find = [&](const auto& entries) -> CWnd* {
-        for (const auto& entry : entries)
-            if (nsWin::EqualsNoCase(entry->name, name) && entry->window && entry->window->m_hWnd)
-                return entry->window.get();
-        return nullptr;
-    };
-    if (CWnd* found = find(GetButtons()))
-        return found;
-    return find(GetLabels());
+    return FindEditorControl(*this, name);
 }
 
 void CPictureEditorDlg::OnButtonClicked(const std::wstring& name)
 {
-    if (Is(name, L"BtnPictureEditOK")) {
+    if (IsControlName(name, L"BtnPictureEditOK")) {
         EndDialog(IDOK);
-    } else if (Is(name, L"BtnPictureEditCancel") || Is(name, L"BtnPictureEditClose")) {
+    } else if (IsControlName(name, L"BtnPictureEditCancel") || IsControlName(name, L"BtnPictureEditClose")) {
         EndDialog(IDCANCEL);
-    } else if (Is(name, L"BtnTurnLeft")) {
+    } else if (IsControlName(name, L"BtnTurnLeft")) {
         m_model.TurnLeft();
         Turned();
-    } else if (Is(name, L"BtnTurnRight")) {
+    } else if (IsControlName(name, L"BtnTurnRight")) {
         m_model.TurnRight();
         Turned();
-    } else if (Is(name, L"BtnCropFree")) {
+    } else if (IsControlName(name, L"BtnCropFree")) {
         m_model.SetFrameShape(false);
         ShowShape();
-    } else if (Is(name, L"BtnCropFrame")) {
+    } else if (IsControlName(name, L"BtnCropFrame")) {
         m_model.SetFrameShape(true);
         ShowShape();
         Cropped();
-    } else if (Is(name, L"BtnCropWhole")) {
+    } else if (IsControlName(name, L"BtnCropWhole")) {
         m_model.ResetCrop();
         Cropped();
     }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "classlib/DialogTemplate.h"
-#include "common/CaseFold.h"
+#include "modules/Clipforge/EditorWindow.h"
 #include "skin/AnimatedLabel.h"
 #include "skin/BitmapProgress.h"
 
@@ -53,13 +53,7 @@ CTrimProgressDlg::EEnd CTrimProgressDlg::Run()
 
 CWnd* CTrimProgressDlg::Control(const std::wstring& name) const
 {
-    for (const auto& entry : GetProgressBars())
-        if (nsWin::EqualsNoCase(entry->name, name) && entry->window && entry->window->m_hWnd)
-            return entry->window.get();
-    for (const auto& entry : GetLabels())
-        if (nsWin::EqualsNoCase(entry->name, name) && entry->window && entry->window->m_hWnd)
-            return entry->window.get();
-    return nullptr;
+    return FindEditorControl(*this, name);
 }
 
 BOOL CTrimProgressDlg::OnInitDialog()
@@ -74,15 +68,7 @@ BOOL CTrimProgressDlg::OnInitDialog()
     if (auto* label = dynamic_cast<nsSkin::CAnimatedLabel*>(Control(L"labTotalProgressTitle")))
         label->SetText(title);
 
-    RECT own{};
-    ::GetWindowRect(m_hWnd, &own);
-    RECT owner{};
-    const HWND ownerWindow = ::GetWindow(m_hWnd, GW_OWNER);
-    if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
-    SetWindowPos(nullptr, owner.left + (owner.right - owner.left - (own.right - own.left)) / 2,
-                 std::max(owner.top + (owner.bottom - owner.top - (own.bottom - own.top)) / 2, 0L), 0, 0,
-                 SWP_NOZORDER | SWP_NOSIZE);
+    CentreOverOwner(m_hWnd);
     ShowPercent(0);
 
     const HWND window = m_hWnd;
@@ -108,7 +94,7 @@ void CTrimProgressDlg::ShowPercent(int percent)
 void CTrimProgressDlg::OnButtonClicked(const std::wstring& name)
 {
     // The window stays until the job has seen the flag and returned.
-    if (nsWin::EqualsNoCase(name, L"BtnProgressCancel"))
+    if (IsControlName(name, L"BtnProgressCancel"))
         m_stop = true;
 }
 

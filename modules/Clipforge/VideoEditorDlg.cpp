@@ -8,6 +8,7 @@
 #include "common/CaseFold.h"
 #include "common/FileSystem.h"
 #include "engine/canvas/FrameCanvasFit.h"
+#include "modules/Clipforge/EditorWindow.h"
 #include "skin/AnimatedLabel.h"
 #include "skin/BitmapSlider.h"
 #include "skin/SkinIniFile.h"
@@ -19,11 +20,6 @@ const CDialogTemplate& EditorTemplate()
 {
     static const CDialogTemplate dialog(L"Edit Video", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 600, 380);
     return dialog;
-}
-
-bool Is(const std::wstring& name, const wchar_t* expected)
-{
-    return nsWin::EqualsNoCase(name, expected);
 }
 
 std::wstring SecondsText(int ms)
@@ -110,15 +106,7 @@ BOOL CVideoEditorDlg::OnInitDialog()
     box = file.GetString(kSection, L"StripRect", L"24,452,620,40");
     m_stripBox = nsSkin::ReadSkinRect(box);
 
-    RECT own{};
-    ::GetWindowRect(m_hWnd, &own);
-    RECT owner{};
-    const HWND ownerWindow = ::GetWindow(m_hWnd, GW_OWNER);
-    if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
-    SetWindowPos(nullptr, owner.left + (owner.right - owner.left - (own.right - own.left)) / 2,
-                 std::max(owner.top + (owner.bottom - owner.top - (own.bottom - own.top)) / 2, 0L), 0, 0,
-                 SWP_NOZORDER | SWP_NOSIZE);
+    CentreOverOwner(m_hWnd);
 
     // The strip: one frame from the middle of each of its cells.
     const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
@@ -155,17 +143,7 @@ std::unique_ptr<Gdiplus::Bitmap> CVideoEditorDlg::Capture(int timeMs, const RECT
 
 CWnd* CVideoEditorDlg::Control(const std::wstring& name) const
 {
-    auto find = [&](const auto& entries) -> CWnd* {
-        for (const auto& entry : entries)
-            if (nsWin::EqualsNoCase(entry->name, name) && entry->window && entry->window->m_hWnd)
-                return entry->window.get();
-        return nullptr;
-    };
-    if (CWnd* found = find(GetButtons()))
-        return found;
-    if (CWnd* found = find(GetSliders()))
-        return found;
-    return find(GetLabels());
+    return FindEditorControl(*this, name);
 }
 
 void CVideoEditorDlg::Choose(int timeMs, bool capture)
@@ -198,17 +176,17 @@ void CVideoEditorDlg::ShowTimes()
 
 void CVideoEditorDlg::OnButtonClicked(const std::wstring& name)
 {
-    if (Is(name, L"BtnVideoEditOK")) {
+    if (IsControlName(name, L"BtnVideoEditOK")) {
         EndDialog(IDOK);
-    } else if (Is(name, L"BtnVideoEditCancel") || Is(name, L"BtnVideoEditClose")) {
+    } else if (IsControlName(name, L"BtnVideoEditCancel") || IsControlName(name, L"BtnVideoEditClose")) {
         EndDialog(IDCANCEL);
-    } else if (Is(name, L"BtnTrimStart")) {
+    } else if (IsControlName(name, L"BtnTrimStart")) {
         m_model.StartAtChosen();
         ShowTimes();
-    } else if (Is(name, L"BtnTrimEnd")) {
+    } else if (IsControlName(name, L"BtnTrimEnd")) {
         m_model.EndAtChosen();
         ShowTimes();
-    } else if (Is(name, L"BtnTrimWhole")) {
+    } else if (IsControlName(name, L"BtnTrimWhole")) {
         m_model.SetStart(0);
         m_model.SetEnd(m_model.Duration());
         ShowTimes();
@@ -217,7 +195,7 @@ void CVideoEditorDlg::OnButtonClicked(const std::wstring& name)
 
 void CVideoEditorDlg::OnSliderChanged(const std::wstring& name, int code, int position)
 {
-    if (!Is(name, L"TrimTimeSlider"))
+    if (!IsControlName(name, L"TrimTimeSlider"))
         return;
     const int time = static_cast<int>(static_cast<long long>(std::clamp(position, 0, kSliderSteps)) *
                                       m_model.Duration() / kSliderSteps);

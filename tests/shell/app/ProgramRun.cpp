@@ -237,10 +237,15 @@ HWND CProgramRun::WaitForMainWindow(DWORD timeoutMs) const
     while (GetTickCount() - start < timeoutMs && !m_ended.load()) {
         SFind find{m_processId.load(), true, {}};
         EnumWindows(Collect, reinterpret_cast<LPARAM>(&find));
-        for (HWND window : find.found) {
+        // The main window is the widest: the start-up dialogs over it are narrower.
+        auto width = [](HWND window) {
             RECT rect{};
             GetWindowRect(window, &rect);
-            if (rect.right - rect.left <= 400)
+            return rect.right - rect.left;
+        };
+        std::stable_sort(find.found.begin(), find.found.end(), [&](HWND a, HWND b) { return width(a) > width(b); });
+        for (HWND window : find.found) {
+            if (width(window) <= 400)
                 continue;
             // The main window usually comes first; the title dialog of every start follows over it.
             for (DWORD waited = 0; !passed && waited < 10000 && !m_ended.load(); waited += 100) {

@@ -1,6 +1,7 @@
 // The editors in the real program as a user has them: a picture turned by "Edit", a video trimmed
 // after a double click on its slide, both kept as new files that the slots, the production, the
-// project file and the reopened project use; the user's own files stay as they were.
+// project file and the reopened project use (the user's own files stay as they were); and the
+// title card's words and colour changed in the title editor, in the project and the video.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +28,8 @@ using namespace sessiontest;
 // Points of the main window of the default skin: the first two slide boxes of the strip.
 constexpr POINT kFirstSlide{272, 566};
 constexpr POINT kSecondSlide{496, 566};
+constexpr POINT kTitleCard{94, 589};
+constexpr POINT kOrangeButton{822, 412};
 // Points of the editors (900 x 580): turn right, the strip, start here, OK, Cancel.
 constexpr POINT kTurnRight{826, 104};
 constexpr POINT kStripLeft{24, 472};
@@ -142,6 +145,7 @@ struct SSeen {
     bool unturned = false; // red left of blue in the middle row
     bool clipKept = false; // the clip after its first second: magenta
     bool clipCut = false;  // its first second: green
+    int orangeInTitle = 0; // pixels of the title's new colour in the first five seconds
 };
 
 void LookThroughFrames(const std::wstring& folder, SSeen& seen)
@@ -159,8 +163,16 @@ void LookThroughFrames(const std::wstring& folder, SSeen& seen)
         seen.turned = seen.turned || (Looks(frame, 0.5, 0.3, EColour::Red) && Looks(frame, 0.5, 0.7, EColour::Blue));
         seen.unturned =
             seen.unturned || (Looks(frame, 0.3, 0.5, EColour::Red) && Looks(frame, 0.7, 0.5, EColour::Blue));
-        seen.clipKept = seen.clipKept || Looks(frame, 0.5, 0.5, EColour::Magenta);
-        seen.clipCut = seen.clipCut || Looks(frame, 0.5, 0.5, EColour::Green);
+        // The clip comes after the five seconds of the title, whose colours are its own.
+        seen.clipKept = seen.clipKept || (i > 20 && Looks(frame, 0.5, 0.5, EColour::Magenta));
+        seen.clipCut = seen.clipCut || (i > 20 && Looks(frame, 0.5, 0.5, EColour::Green));
+        for (UINT y = 0; i <= 20 && y < frame.GetHeight(); ++y)
+            for (UINT x = 0; x < frame.GetWidth(); ++x) {
+                Gdiplus::Color colour;
+                frame.GetPixel(static_cast<INT>(x), static_cast<INT>(y), &colour);
+                if (colour.GetR() > 200 && colour.GetG() > 100 && colour.GetG() < 180 && colour.GetB() < 70)
+                    ++seen.orangeInTitle;
+            }
     }
     Gdiplus::GdiplusShutdown(token);
 }
@@ -255,6 +267,27 @@ TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndT
             ADD_FAILURE() << "the video editor did not open again";
         }
 
+        // The title card: a double click, new words and orange in the title editor, OK.
+        programtest::DoubleClickAt(At(main, kTitleCard));
+        HWND titleEditor = WaitForEditor(run.ProcessId(), L"Edit Title");
+        ASSERT_NE(nullptr, titleEditor) << "a double click on the card opens the title editor";
+        const std::vector<HWND> edits = VisibleEdits(titleEditor);
+        ASSERT_FALSE(edits.empty()) << "the title editor shows the words of its first text";
+        programtest::ClickAt(CentreOf(edits.front()));
+        SendMessageW(edits.front(), EM_SETSEL, 0, -1);
+        TypeText(L"Willkommen");
+        // Large, so that its colour survives the small frame of the production.
+        ASSERT_GE(edits.size(), 2u) << "the size of the chosen text";
+        programtest::ClickAt(CentreOf(edits[1]));
+        SendMessageW(edits[1], EM_SETSEL, 0, -1);
+        TypeText(L"150");
+        programtest::ClickAt(At(titleEditor, kOrangeButton));
+        Sleep(800);
+        SaveShot(titleEditor, L"editor-session-title");
+        programtest::ClickAt(At(titleEditor, kEditorOk));
+        ASSERT_TRUE(WaitUntilGone(titleEditor, 100));
+        Sleep(500);
+
         // The production takes the new files: the turned picture and the trimmed clip are in the
         // video's frames (checked below).
         ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Bearbeitet", EProduction::ToTheEnd, &made);
@@ -273,10 +306,15 @@ TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndT
     EXPECT_FALSE(seen.unturned) << "the video never shows the picture as it was";
     EXPECT_TRUE(seen.clipKept) << "the video shows the kept part of the clip";
     EXPECT_FALSE(seen.clipCut) << "the video never shows the part cut away";
+    EXPECT_GT(seen.orangeInTitle, 40) << "the title frames show the words in their new colour";
     const std::string saved = testsupport::ReadBytes(f + L"Bearbeitet.KVZ");
     EXPECT_NE(std::string::npos, saved.find("Strand-edited.jpg")) << "the project keeps the turned picture";
     EXPECT_NE(std::string::npos, saved.find("Boot-trimmed.mp4")) << "the project keeps the trimmed clip";
     EXPECT_EQ(std::string::npos, saved.find("Boot-trimmed-2")) << "the cancelled edit wrote nothing";
+    const std::wstring words = L"Willkommen";
+    const std::string wide(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(wchar_t));
+    EXPECT_TRUE(saved.find("Willkommen") != std::string::npos || saved.find(wide) != std::string::npos)
+        << "the project keeps the title's new words";
     EXPECT_EQ(picture, testsupport::ReadBytes(f + L"Strand.jpg")) << "the user's picture is untouched";
     EXPECT_EQ(video, testsupport::ReadBytes(f + L"Boot.mp4")) << "the user's clip is untouched";
     EXPECT_NEAR(3.0, testsupport::ProbeDurationSeconds(f + L"Boot-trimmed.mp4"), 0.15);
