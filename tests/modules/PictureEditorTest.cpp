@@ -16,6 +16,7 @@
 #include "modules/Clipforge/PictureEditModel.h"
 #include "modules/Clipforge/PictureEditWriter.h"
 #include "tests/classlib/InputTestSupport.h"
+#include "tests/modules/EditorWindowTestSupport.h"
 #include "tests/framework/ModuleEventLog.h"
 #include "tests/modules/SettingsTestSupport.h"
 #include "tests/support/PictureSamples.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using namespace editortest;
 using testsupport::ESceneColour;
 
 TEST(PictureEditModelTest, TurnsCarryTheCropAndTheFrameShapeKeepsTheFramesAspect)
@@ -158,15 +160,6 @@ TEST_F(PictureEditorFiles, TheTurnedAndCutPictureIsWrittenBesideTheUsersOrInTheD
     EXPECT_EQ(ESceneColour::Red, ColourAt(*written, 8, 4));
 }
 
-// Input as a user gives it.
-void Click(HWND window, int x, int y)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    testwin::SendMouseAt(POINT{rect.left + x, rect.top + y}, {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
-    Sleep(300);
-}
-
 void Drag(HWND window, POINT from, POINT to)
 {
     RECT rect{};
@@ -183,65 +176,7 @@ void Drag(HWND window, POINT from, POINT to)
     Sleep(300);
 }
 
-struct SFindWindow {
-    DWORD process;
-    const wchar_t* className;
-    int width;
-    HWND found;
-};
-
-BOOL CALLBACK FindShown(HWND window, LPARAM param)
-{
-    auto& find = *reinterpret_cast<SFindWindow*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    if (process == find.process && IsWindowVisible(window) &&
-        (find.className ? lstrcmpW(className, find.className) == 0 : rect.right - rect.left == find.width)) {
-        find.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND WaitForWindow(const wchar_t* className, int width)
-{
-    for (int i = 0; i < 100; ++i) {
-        SFindWindow find{GetCurrentProcessId(), className, width, nullptr};
-        EnumWindows(FindShown, reinterpret_cast<LPARAM>(&find));
-        if (find.found) {
-            Sleep(800);
-            return find.found;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
 HWND WaitForEditor() { return WaitForWindow(nullptr, 900); }
-
-// The texts of a message box's children, one after another.
-std::wstring MessageText(HWND box)
-{
-    std::wstring texts;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t text[512] = {};
-        GetWindowTextW(child, text, 512);
-        texts += text;
-        texts += L"|";
-    }
-    return texts;
-}
-
-void SaveShot(HWND window, const wchar_t* name)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    testsupport::SaveScreenPng(rect, testsupport::ShotPath(name));
-}
 
 constexpr POINT kTurnRight{826, 104};
 constexpr POINT kCropFree{772, 184};
