@@ -2,6 +2,7 @@
 #include "modules/Clipforge/VideoEditorDlg.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 #include "classlib/DialogTemplate.h"
@@ -41,13 +42,13 @@ std::unique_ptr<Gdiplus::Bitmap> LoadCopy(const std::wstring& path)
     return copy;
 }
 
-std::wstring NewFrameFolder()
+// One folder per editor window: the process and the window object name it.
+std::wstring NewFrameFolder(const void* editor)
 {
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
-    static LONG counter = 0;
     const std::wstring folder = std::wstring(temp) + L"VostrelFrames-" + std::to_wstring(::GetCurrentProcessId()) +
-                                L"-" + std::to_wstring(::InterlockedIncrement(&counter)) + L"\\";
+                                L"-" + std::to_wstring(reinterpret_cast<uintptr_t>(editor)) + L"\\";
     ::CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
@@ -71,7 +72,7 @@ CVideoEditorDlg::CVideoEditorDlg(const std::wstring& clip, const SClipFacts& fac
                                  const SEditorServices& services, HWND owner)
     : nsSkin::CSkinDialog(EditorTemplate().Get(), EditorTemplate().Size(), owner ? CWnd::FromHandle(owner) : nullptr),
       m_clip(clip), m_facts(facts), m_capture(capture), m_services(services), m_model(facts.durationMs),
-      m_frameFolder(NewFrameFolder())
+      m_frameFolder(NewFrameFolder(this))
 {
 }
 
