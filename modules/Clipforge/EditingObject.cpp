@@ -1,24 +1,112 @@
 // The editing class object.
 #include "modules/Clipforge/EditingObject.h"
 
+#include <shlobj.h>
+
 #include <string>
 
+#include "common/FileSystem.h"
+#include "common/Path.h"
+#include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/records/TitleProfile.h"
 #include "interfaces/MorviModule.h"
+#include "modules/Clipforge/NewEditedFile.h"
+#include "modules/Clipforge/PictureEditWriter.h"
+#include "modules/Clipforge/PictureEditorDlg.h"
 #include "modules/Clipforge/TitleEditorDlg.h"
+#include "modules/Clipforge/TrimProgressDlg.h"
+#include "modules/Clipforge/VideoEditorDlg.h"
+#include "modules/Clipforge/VideoTrimJob.h"
+#include "modules/Clipforge/VideoTrimModel.h"
+
+namespace {
+
+// Half a frame at 25 frames a second: a start this close to a key frame is on it.
+constexpr int kKeyFrameToleranceMs = 20;
+
+} // namespace
 
 CMediaEditor::~CMediaEditor() = default;
 
-HRESULT CMediaEditor::EditVideo(wchar_t*, SIZE)
+HRESULT CMediaEditor::EditVideo(wchar_t* path, SIZE)
 {
-    m_debug.Write(L"Clipforge: the video editor is not available in this version.\n");
-    return E_NOTIMPL;
+    if (!path)
+        return E_POINTER;
+    const std::wstring clip = path;
+    const SEditorServices services = m_services();
+    const HWND owner = ::GetActiveWindow();
+    const std::wstring encoder = services.programFolder + L"encoder\\ffmpeg.exe";
+    const SClipFacts facts = ReadClipFacts(encoder, clip);
+    if (!facts.readable) {
+        ShowEditorMessage(services, owner, L"The video \"%s\" cannot be edited: it is missing or cannot be read.", clip,
+                          CVideoEditorDlg::kSection, L"Edit Video");
+        return E_FAIL;
+    }
+    CVideoEditorDlg dialog(clip, facts, services.frameCapture, services, owner);
+    if (dialog.DoModal() != IDOK || !dialog.Model().IsChanged())
+        return S_FALSE;
+    const int start = dialog.Model().Start();
+    const int end = dialog.Model().End();
+    // A start on a key frame can be copied as it is; anywhere else the clip is encoded again.
+    const bool copy = CutFallsOnKeyFrame(start, facts.keyFramesMs, kKeyFrameToleranceMs);
+    std::wstring output;
+    for (const std::wstring& folder : {nsWin::FolderOf(clip), services.dataFolder}) {
+        output = ReserveNewFileIn(folder, [&](const std::wstring& in) { return NewTrimmedClipName(in, clip, copy); });
+        if (!output.empty())
+            break;
+    }
+    if (output.empty()) {
+        ShowEditorMessage(services, owner, L"The trimmed clip of \"%s\" cannot be saved.", clip,
+                          CVideoEditorDlg::kSection, L"Edit Video");
+        return E_FAIL;
+    }
+    const std::wstring arguments = TrimArguments(clip, output, start, end, copy);
+    CTrimProgressDlg progress(
+        [&](const std::function<void(int)>& report, const std::atomic<bool>& stop) {
+            return RunTrim(encoder, arguments, end - start, report, stop);
+        },
+        L"Trimming your clip", services, owner);
+    const CTrimProgressDlg::EEnd ended = progress.Run();
+    if (ended != CTrimProgressDlg::EEnd::Done || !nsWin::IsNonEmptyFile(output)) {
+        ::DeleteFileW(output.c_str());
+        if (ended == CTrimProgressDlg::EEnd::Cancelled)
+            return S_FALSE;
+        ShowEditorMessage(services, owner, L"The trimmed clip of \"%s\" cannot be saved: the encoder failed.", clip,
+                          CVideoEditorDlg::kSection, L"Edit Video");
+        return E_FAIL;
+    }
+    m_debug.Write((L"Clipforge: trimmed \"" + clip + L"\" into \"" + output + (copy ? L"\" (copied).\n" : L"\" (encoded).\n")).c_str());
+    lstrcpynW(path, output.c_str(), MAX_PATH);
+    return S_OK;
 }
 
-HRESULT CMediaEditor::EditPicture(wchar_t*)
+HRESULT CMediaEditor::EditPicture(wchar_t* path)
 {
-    m_debug.Write(L"Clipforge: the picture editor is not available in this version.\n");
-    return E_NOTIMPL;
+    if (!path)
+        return E_POINTER;
+    const std::wstring source = path;
+    const SEditorServices services = m_services();
+    const HWND owner = ::GetActiveWindow();
+    const std::unique_ptr<Gdiplus::Bitmap> picture = LoadPictureFile(source);
+    if (!picture) {
+        ShowEditorMessage(services, owner, L"The picture \"%s\" cannot be edited: it is missing or cannot be read.",
+                          source, CPictureEditorDlg::kSection, L"Edit Picture");
+        return E_FAIL;
+    }
+    CPictureEditorDlg dialog(*picture, services, owner);
+    // Nothing changed is nothing to write: the slide keeps its file.
+    if (dialog.DoModal() != IDOK || !dialog.Model().IsChanged())
+        return S_FALSE;
+    const std::unique_ptr<Gdiplus::Bitmap> edited = RenderEditedPicture(*picture, dialog.Model());
+    const std::wstring written =
+        edited ? SaveEditedPicture(*edited, source, {nsWin::FolderOf(source), services.dataFolder}) : std::wstring();
+    if (written.empty()) {
+        ShowEditorMessage(services, owner, L"The edited picture of \"%s\" cannot be saved.", source,
+                          CPictureEditorDlg::kSection, L"Edit Picture");
+        return E_FAIL;
+    }
+    lstrcpynW(path, written.c_str(), MAX_PATH);
+    return S_OK;
 }
 
 const SC_Title_Profile* CMediaEditor::EditTitle(const SC_Title_Profile* title)
@@ -48,6 +136,12 @@ SEditorServices CEditingObject::Services()
     if (QueryBusInterface(ID_SetkeeperModule, IID_IAppSettings, &answer) == S_OK)
         services.settings = static_cast<IAppSettings*>(answer);
     services.programFolder = LibraryFolderOf(reinterpret_cast<const void*>(&LibraryFolderOf));
+    wchar_t appData[MAX_PATH] = {};
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData)))
+        services.dataFolder = nsWin::JoinPath(appData, L"Vostrel\\Edited");
+    answer = nullptr;
+    if (QueryBusInterface(ID_FramegrabModule, IID_IFrameCapture, &answer) == S_OK)
+        services.frameCapture = static_cast<IFrameCapture*>(answer);
     return services;
 }
 

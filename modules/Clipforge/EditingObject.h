@@ -1,6 +1,5 @@
-// The editing class object: the title editor; the picture and video editors answer "not
-// available" (E_NOTIMPL) and say so on the debug output, and the view factory makes no views, so
-// the callers keep what they had.
+// The editing class object: the title, picture and video editors; the view factory makes no
+// views, so the callers keep what they had.
 #pragma once
 
 #include <functional>

@@ -36,3 +36,14 @@ std::wstring TranslateEditorText(const SEditorServices& services, const std::wst
     services.language->TranslateText(buffer.data(), section, static_cast<int>(buffer.size()));
     return buffer.data();
 }
+
+void ShowEditorMessage(const SEditorServices& services, HWND owner, const wchar_t* format, const std::wstring& path,
+                       const wchar_t* section, const wchar_t* caption)
+{
+    std::wstring text = TranslateEditorText(services, format, section);
+    const size_t mark = text.find(L"%s");
+    if (mark != std::wstring::npos)
+        text.replace(mark, 2, path);
+    const std::wstring title = TranslateEditorText(services, caption, section);
+    ::MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+}

@@ -48,8 +48,13 @@ void CTitleEditModel::AddText(const std::wstring& content)
     text.content = content;
     // A new line looks like the one the user works on, one text height lower.
     const SC_Title_Text* model = SelectedText();
-    const int size = model ? SelectedSize() : kDefaultFontSize;
-    text.font = model ? model->font : FormatTitleFont(kDefaultFace, kDefaultFontSize, 1);
+    // The first line of a title without texts (a picture title of any size) is sized to the
+    // title: the default size is meant for a title 720 pixels high.
+    const int firstSize = m_title.height > 0
+                              ? std::clamp(kDefaultFontSize * m_title.height / kDefaultTitleHeight, 6, 400)
+                              : kDefaultFontSize;
+    const int size = model ? SelectedSize() : firstSize;
+    text.font = model ? model->font : FormatTitleFont(kDefaultFace, firstSize, 1);
     text.color = model ? model->color : RGB(255, 255, 255);
     const int left = model && model->location.left >= 0 ? model->location.left : std::max(m_title.width / 10, 0);
     const int top = model && model->location.top >= 0 ? model->location.top + size * 2

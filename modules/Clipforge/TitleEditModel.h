@@ -11,6 +11,7 @@
 class CTitleEditModel {
 public:
     static constexpr int kDefaultFontSize = 36;
+    static constexpr int kDefaultTitleHeight = 720;
 
     explicit CTitleEditModel(const SC_Title_Profile& title);
 

@@ -15,6 +15,7 @@
 #include "classlib/DC.h"
 #include "classlib/DialogTemplate.h"
 #include "common/CaseFold.h"
+#include "modules/Clipforge/EditorWindow.h"
 #include "modules/Clipforge/TitlePreview.h"
 #include "skin/AnimatedLabel.h"
 #include "skin/BitmapButton.h"
@@ -32,11 +33,6 @@ const CDialogTemplate& EditorTemplate()
 {
     static const CDialogTemplate dialog(L"Edit Title", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 600, 380);
     return dialog;
-}
-
-bool Is(const std::wstring& name, const wchar_t* expected)
-{
-    return nsWin::EqualsNoCase(name, expected);
 }
 
 // Seconds as the user reads them, with up to two decimals.
@@ -98,17 +94,7 @@ BOOL CTitleEditorDlg::OnInitDialog()
     m_swatchBox = nsSkin::ReadSkinRect(swatch);
     m_colours = ReadColours(skinFile);
 
-    // Centred over the window that opened it.
-    RECT own{};
-    ::GetWindowRect(m_hWnd, &own);
-    RECT owner{};
-    const HWND ownerWindow = ::GetWindow(m_hWnd, GW_OWNER);
-    if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    SetWindowPos(nullptr, owner.left + (owner.right - owner.left - width) / 2,
-                 std::max(owner.top + (owner.bottom - owner.top - height) / 2, 0L), 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    CentreOverOwner(m_hWnd);
 
     FillFonts();
     FillList();
@@ -121,21 +107,7 @@ BOOL CTitleEditorDlg::OnInitDialog()
 
 CWnd* CTitleEditorDlg::Control(const std::wstring& name) const
 {
-    auto find = [&](const auto& entries) -> CWnd* {
-        for (const auto& entry : entries)
-            if (nsWin::EqualsNoCase(entry->name, name) && entry->window && entry->window->m_hWnd)
-                return entry->window.get();
-        return nullptr;
-    };
-    if (CWnd* found = find(GetButtons()))
-        return found;
-    if (CWnd* found = find(GetEdits()))
-        return found;
-    if (CWnd* found = find(GetComboBoxes()))
-        return found;
-    if (CWnd* found = find(GetSliders()))
-        return found;
-    return find(GetLabels());
+    return FindEditorControl(*this, name);
 }
 
 CWnd* CTitleEditorDlg::TextList() const
@@ -235,13 +207,13 @@ void CTitleEditorDlg::Changed()
 
 void CTitleEditorDlg::OnButtonClicked(const std::wstring& name)
 {
-    if (Is(name, L"BtnTitleEditOK")) {
+    if (IsControlName(name, L"BtnTitleEditOK")) {
         EndDialog(IDOK);
-    } else if (Is(name, L"BtnTitleEditCancel") || Is(name, L"BtnTitleEditClose")) {
+    } else if (IsControlName(name, L"BtnTitleEditCancel") || IsControlName(name, L"BtnTitleEditClose")) {
         EndDialog(IDCANCEL);
-    } else if (Is(name, L"BtnTitlePlay")) {
+    } else if (IsControlName(name, L"BtnTitlePlay")) {
         SetPlaying(!m_playing);
-    } else if (Is(name, L"BtnTextAdd")) {
+    } else if (IsControlName(name, L"BtnTextAdd")) {
         m_model.AddText(TranslateEditorText(m_services, L"Your text", kSection));
         FillList();
         ShowSelected();
@@ -250,12 +222,12 @@ void CTitleEditorDlg::OnButtonClicked(const std::wstring& name)
             ::SetFocus(edit->m_hWnd);
             edit->SendMessage(EM_SETSEL, 0, -1);
         }
-    } else if (Is(name, L"BtnTextRemove")) {
+    } else if (IsControlName(name, L"BtnTextRemove")) {
         m_model.RemoveSelected();
         FillList();
         ShowSelected();
         Changed();
-    } else if (Is(name, L"BtnColourMore")) {
+    } else if (IsControlName(name, L"BtnColourMore")) {
         PickColour();
     } else if (name.size() > 9 && _wcsnicmp(name.c_str(), L"BtnColour", 9) == 0) {
         const int number = _wtoi(name.c_str() + 9);
@@ -285,7 +257,7 @@ void CTitleEditorDlg::PickColour()
 
 void CTitleEditorDlg::OnSliderChanged(const std::wstring& name, int, int position)
 {
-    if (!Is(name, L"TitleTimeSlider"))
+    if (!IsControlName(name, L"TitleTimeSlider"))
         return;
     SetPlaying(false);
     const int total = std::max(m_model.Title().totalTimeMs, 0);
@@ -296,7 +268,7 @@ void CTitleEditorDlg::OnSliderChanged(const std::wstring& name, int, int positio
 
 void CTitleEditorDlg::OnComboSelChanged(const std::wstring& name, int, const std::wstring& text)
 {
-    if (m_filling || !Is(name, L"cbTextFont") || text.empty())
+    if (m_filling || !IsControlName(name, L"cbTextFont") || text.empty())
         return;
     m_model.SetFace(text);
     Changed();
@@ -307,7 +279,7 @@ void CTitleEditorDlg::OnTextChanged(const std::wstring& name, const std::wstring
     if (m_filling || !m_model.SelectedText())
         return;
     int ms = 0;
-    if (Is(name, L"editTitleText")) {
+    if (IsControlName(name, L"editTitleText")) {
         m_model.SetContent(text);
         // The row follows the text without losing the edit's caret.
         if (CWnd* list = TextList()) {
@@ -318,16 +290,16 @@ void CTitleEditorDlg::OnTextChanged(const std::wstring& name, const std::wstring
             list->SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(shown.c_str()));
             list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(row));
         }
-    } else if (Is(name, L"editTextSize")) {
+    } else if (IsControlName(name, L"editTextSize")) {
         const int points = _wtoi(text.c_str());
         if (points <= 0)
             return;
         m_model.SetSize(std::min(points, 400));
-    } else if (Is(name, L"editTextStart")) {
+    } else if (IsControlName(name, L"editTextStart")) {
         if (!ReadSeconds(text, ms))
             return;
         m_model.SetStart(ms);
-    } else if (Is(name, L"editTextEnd")) {
+    } else if (IsControlName(name, L"editTextEnd")) {
         if (!ReadSeconds(text, ms))
             return;
         m_model.SetEnd(ms);

@@ -1,5 +1,5 @@
-// The editing module: it loads and registers its editing object; the editors that are not
-// available yet, and the views, answer "not available" without changing anything.
+// The editing module: it loads and registers its editing object; its views answer "not
+// available" without changing anything.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,13 +35,11 @@ TEST(ClipforgeTest, TheLibraryRegistersItsEditingObjectBeforeItsModuleObject)
     ASSERT_EQ(S_OK, bus->Query(ID_EditingObject, &object));
     void* editor = nullptr;
     ASSERT_EQ(S_OK, static_cast<IMorviAppModule*>(object)->QueryInterface(IID_IMediaEditor, &editor));
-    wchar_t picture[MAX_PATH] = L"C:\\a.jpg";
-    EXPECT_EQ(E_NOTIMPL, static_cast<IMediaEditor*>(editor)->EditPicture(picture));
-    EXPECT_STREQ(L"C:\\a.jpg", picture);
+    EXPECT_EQ(nullptr, static_cast<IMediaEditor*>(editor)->EditTitle(nullptr));
     bus->UninitAll();
 }
 
-TEST(ClipforgeTest, ThePictureAndVideoEditorsAndTheViewsSayNotAvailable)
+TEST(ClipforgeTest, TheViewsSayNotAvailable)
 {
     moduletest::CRecordingOutput output;
     auto* object = new CEditingObject(output);
@@ -49,12 +47,6 @@ TEST(ClipforgeTest, ThePictureAndVideoEditorsAndTheViewsSayNotAvailable)
     ASSERT_EQ(S_OK, object->QueryInterface(IID_IMediaEditor, &answer));
     IMediaEditor& editor = *static_cast<IMediaEditor*>(answer);
 
-    wchar_t video[MAX_PATH] = L"C:\\clip.mp4";
-    EXPECT_EQ(E_NOTIMPL, editor.EditVideo(video, SIZE{1280, 720}));
-    EXPECT_STREQ(L"C:\\clip.mp4", video);
-    wchar_t picture[MAX_PATH] = L"C:\\a.jpg";
-    EXPECT_EQ(E_NOTIMPL, editor.EditPicture(picture));
-    EXPECT_STREQ(L"C:\\a.jpg", picture);
     EXPECT_EQ(nullptr, editor.EditTitle(nullptr));
 
     ASSERT_EQ(S_OK, object->QueryInterface(IID_IMorviAppModuleUICtrl, &answer));
@@ -64,9 +56,7 @@ TEST(ClipforgeTest, ThePictureAndVideoEditorsAndTheViewsSayNotAvailable)
     EXPECT_EQ(E_NOTIMPL, views.CreateView(L"EditingDialog", GetDesktopWindow(), &rect, L"", &view));
     EXPECT_EQ(nullptr, view);
 
-    EXPECT_EQ((std::vector<std::wstring>{L"Clipforge: the video editor is not available in this version.\n",
-                                         L"Clipforge: the picture editor is not available in this version.\n",
-                                         L"Clipforge: the view \"EditingDialog\" is not available in this version.\n"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"Clipforge: the view \"EditingDialog\" is not available in this version.\n"}),
               output.lines);
     EXPECT_EQ(E_NOINTERFACE, object->QueryInterface(IID_IMorviClassFactory, &answer));
     object->Release();

@@ -94,6 +94,24 @@ TEST(TitleEditModelTest, FontFaceAndSizeKeepTheStyleAndTextsAreAddedAndRemovedIn
     EXPECT_EQ(nullptr, model.SelectedText());
 }
 
+TEST(TitleEditModelTest, TheFirstTextOfAPictureTitleIsSizedToThePicture)
+{
+    struct SCase {
+        int width, height, points;
+    };
+    const SCase cases[] = {{320, 180, 9}, {1280, 720, 36}, {4000, 3000, 150}, {40, 20, 6}, {0, 0, 36}};
+    for (const SCase& c : cases) {
+        SC_Title_Profile title;
+        title.width = c.width;
+        title.height = c.height;
+        title.totalTimeMs = 4000;
+        CTitleEditModel model(title);
+        model.AddText(L"Garden");
+        EXPECT_EQ(c.points, model.SelectedSize()) << c.width << " x " << c.height;
+        EXPECT_LE(model.Title().texts[0].location.top, std::max(c.height - 2 * c.points, 0)) << c.width;
+    }
+}
+
 // Input as a user gives it.
 void Key(WORD key, bool up)
 {

@@ -235,6 +235,19 @@ const std::map<std::wstring, GlyphPainter>& Glyphs()
              p.Circle(12, 13, 3.5f, false);
          }},
         {L"dot", [](CPen24& p) { p.Circle(12, 12, 3, true); }},
+        {L"turnright", [](CPen24& p) {
+             p.Arc(12, 11, 7, 180, 270);
+             p.Lines({{15, 15}, {12, 18}, {15, 21}});
+         }},
+        {L"turnleft", [](CPen24& p) {
+             p.Arc(12, 11, 7, 0, -270);
+             p.Lines({{9, 15}, {12, 18}, {9, 21}});
+         }},
+        {L"crop", [](CPen24& p) {
+             p.Lines({{7, 3}, {7, 17}, {21, 17}});
+             p.Lines({{3, 7}, {17, 7}, {17, 21}});
+         }},
+        {L"frame", [](CPen24& p) { p.Rect(3, 6.5f, 18, 11, 1.5f, false); }},
     };
     return glyphs;
 }

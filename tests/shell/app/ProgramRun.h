@@ -23,7 +23,9 @@ public:
     bool Start(const std::wstring& program, const std::wstring& folder);
     DWORD ProcessId() const { return m_processId.load(); }
 
-    // The program's visible top-level dialog, or null when none appeared within the time.
+    // The program's main window (its widest visible top-level window, once the title dialog of
+    // the start, whether it shows before or after the main window, is passed), or null when none
+    // appeared within the time.
     HWND WaitForMainWindow(DWORD timeoutMs = 30000) const;
     // Every top-level window of the process (visible or not).
     std::vector<HWND> TopLevelWindows() const;

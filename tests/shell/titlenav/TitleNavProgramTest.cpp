@@ -1,5 +1,6 @@
 // The real program in the default skin: the title dialog of every start comes over the main
-// window, closing it ends the program, and the title page's "Get More Titles" installs a download.
+// window, closing it ends the program, "Use My Own Picture" puts the picture with the words typed
+// in the title editor on the card, and the title page's "Get More Titles" installs a download.
 #include <gtest/gtest.h>
 
 #include "common/StringConv.h"
@@ -8,6 +9,7 @@
 #include "tests/shell/app/ProgramRun.h"
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/shell/titlenav/TitleNavTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -145,5 +147,67 @@ TEST(TitleNavProgram, GetMoreTitlesInstallsADownloadedTitleAndThePageListsItsGro
     Sleep(800);
     EXPECT_EQ(groupsBefore + 1, SendMessageW(groups, LB_GETCOUNT, 0, 0)) << "the new group is listed";
     sessiontest::SaveShot(main, L"program-title-page-after-download");
+    run.Kill();
+}
+
+TEST(TitleNavProgram, UseMyOwnPictureWithATypedTextPutsBothOnTheCardAndOpensTheMainWindow)
+{
+    programtest::CStagedProgram staged(programtest::CStagedProgram::ESkin::Default);
+    ASSERT_TRUE(staged.Ready());
+    testsupport::ScratchFolder media(L"own picture");
+    const std::wstring picture = media.File(L"Garten.jpg");
+    ASSERT_TRUE(sessiontest::MakeMedia(L"-f lavfi -i color=c=0x2060C0:s=320x180 -frames:v 1", picture));
+    programtest::CProgramRun run;
+    ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
+    const HWND dialog = WaitForTitleDialog(run);
+    ASSERT_TRUE(dialog) << "the title dialog at start-up";
+    Sleep(1000);
+
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    programtest::ClickAt(POINT{rect.left + 134, rect.top + 519}); // "Use My Own Picture"
+    ASSERT_TRUE(sessiontest::AnswerFileDialog(run.ProcessId(), L"Select Background Image", picture));
+    const HWND editor = programtest::WaitForTitleEditor(run.ProcessId(), 20000);
+    ASSERT_TRUE(editor) << "the title editor opens on the picture";
+    Sleep(1000);
+    RECT frame{};
+    GetWindowRect(editor, &frame);
+    programtest::ClickAt(POINT{frame.left + 661, frame.top + 230}); // "Add Text"
+    Sleep(500);
+    sessiontest::TypeText(L"Hallo Garten");
+    Sleep(800);
+    sessiontest::SaveShot(editor, L"own-picture-title-editor");
+    programtest::AcceptTitleEditor(editor);
+
+    for (int i = 0; i < 100 && IsWindowVisible(dialog); ++i)
+        Sleep(100);
+    EXPECT_FALSE(IsWindowVisible(dialog)) << "OK in the editor ends the title dialog";
+    HWND main = nullptr;
+    for (int i = 0; i < 100 && !(main && IsWindowEnabled(main)); ++i) {
+        main = VisibleMainWindow(run);
+        Sleep(100);
+    }
+    ASSERT_TRUE(main && IsWindowEnabled(main)) << "the main window opens";
+    Sleep(1500);
+    sessiontest::SaveShot(main, L"own-picture-main");
+    // The title card of the default skin shows the picture; its title holds the typed words, as
+    // the saved project shows.
+    RECT card{};
+    GetWindowRect(main, &card);
+    const COLORREF shown =
+        sessiontest::ScreenMeanColour(RECT{card.left + 30, card.top + 556, card.left + 158, card.top + 622});
+    EXPECT_LT(sessiontest::ColourDistance(shown, RGB(0x20, 0x60, 0xC0)), 60) << "the card shows the picture";
+    const HWND save = sessiontest::FindByText(main, L"Save");
+    ASSERT_TRUE(save);
+    SetForegroundWindow(main);
+    programtest::ClickAt(sessiontest::CentreOf(save));
+    ASSERT_TRUE(sessiontest::AnswerFileDialog(run.ProcessId(), L"Save Project", media.File(L"Eigenes")));
+    Sleep(1000);
+    const std::string saved = testsupport::ReadBytes(media.File(L"Eigenes.KVZ"));
+    const std::wstring words = L"Hallo Garten";
+    const std::string wide(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(wchar_t));
+    EXPECT_TRUE(saved.find("Hallo Garten") != std::string::npos || saved.find(wide) != std::string::npos)
+        << "the card's title holds the typed words";
+    EXPECT_NE(std::string::npos, saved.find("Garten.jpg")) << "and the picture";
     run.Kill();
 }

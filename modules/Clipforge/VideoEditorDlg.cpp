@@ -1,0 +1,253 @@
+// The video editor window.
+#include "modules/Clipforge/VideoEditorDlg.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
+
+#include "classlib/DialogTemplate.h"
+#include "common/CaseFold.h"
+#include "common/FileSystem.h"
+#include "engine/canvas/FrameCanvasFit.h"
+#include "modules/Clipforge/EditorWindow.h"
+#include "skin/AnimatedLabel.h"
+#include "skin/BitmapSlider.h"
+#include "skin/SkinIniFile.h"
+#include "skin/SkinValues.h"
+
+namespace {
+
+const CDialogTemplate& EditorTemplate()
+{
+    static const CDialogTemplate dialog(L"Edit Video", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 600, 380);
+    return dialog;
+}
+
+std::wstring SecondsText(int ms)
+{
+    wchar_t text[32] = {};
+    swprintf(text, 32, L"%.2f s", ms / 1000.0);
+    return text;
+}
+
+// A decoded copy that holds no lock on its file.
+std::unique_ptr<Gdiplus::Bitmap> LoadCopy(const std::wstring& path)
+{
+    Gdiplus::Bitmap file(path.c_str());
+    if (file.GetLastStatus() != Gdiplus::Ok || file.GetWidth() == 0)
+        return nullptr;
+    auto copy = std::make_unique<Gdiplus::Bitmap>(file.GetWidth(), file.GetHeight(), PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(copy.get());
+    graphics.DrawImage(&file, 0, 0, file.GetWidth(), file.GetHeight());
+    return copy;
+}
+
+// One folder per editor window: the process and the window object name it.
+std::wstring NewFrameFolder(const void* editor)
+{
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"VostrelFrames-" + std::to_wstring(::GetCurrentProcessId()) +
+                                L"-" + std::to_wstring(reinterpret_cast<uintptr_t>(editor)) + L"\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+void DrawFitted(Gdiplus::Graphics& graphics, Gdiplus::Bitmap* picture, const RECT& box)
+{
+    Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
+    graphics.FillRectangle(&black, static_cast<INT>(box.left), static_cast<INT>(box.top),
+                           static_cast<INT>(box.right - box.left), static_cast<INT>(box.bottom - box.top));
+    if (!picture)
+        return;
+    const RECT placed = FitPictureToFrame(box, RECT{0, 0, static_cast<LONG>(picture->GetWidth()),
+                                                    static_cast<LONG>(picture->GetHeight())});
+    graphics.DrawImage(picture, Gdiplus::Rect(placed.left, placed.top, placed.right - placed.left,
+                                              placed.bottom - placed.top));
+}
+
+} // namespace
+
+CVideoEditorDlg::CVideoEditorDlg(const std::wstring& clip, const SClipFacts& facts, IFrameCapture* capture,
+                                 const SEditorServices& services, HWND owner)
+    : nsSkin::CSkinDialog(EditorTemplate().Get(), EditorTemplate().Size(), owner ? CWnd::FromHandle(owner) : nullptr),
+      m_clip(clip), m_facts(facts), m_capture(capture), m_services(services), m_model(facts.durationMs),
+      m_frameFolder(NewFrameFolder(this))
+{
+}
+
+CVideoEditorDlg::~CVideoEditorDlg()
+{
+    nsWin::DeleteFolderContents(m_frameFolder);
+    ::RemoveDirectoryW(m_frameFolder.c_str());
+}
+
+void CVideoEditorDlg::TranslateText(std::wstring& text, int)
+{
+    text = TranslateEditorText(m_services, text, kSection);
+}
+
+int CVideoEditorDlg::CapturedFrames() const
+{
+    return static_cast<int>(std::count_if(m_strip.begin(), m_strip.end(), [](const auto& frame) { return !!frame; })) +
+           (m_preview ? 1 : 0);
+}
+
+BOOL CVideoEditorDlg::OnInitDialog()
+{
+    const std::wstring skinFile = EditorSkinFile(m_services);
+    SetSkin(skinFile, kSection);
+    LoadSkin();
+    nsSkin::CSkinDialog::OnInitDialog();
+    if (m_services.language)
+        m_services.language->TranslateWindow(m_hWnd, kSection);
+    const CSkinIniFile file(skinFile);
+    std::wstring box = file.GetString(kSection, L"PreviewRect", L"24,64,620,349");
+    m_previewBox = nsSkin::ReadSkinRect(box);
+    box = file.GetString(kSection, L"StripRect", L"24,452,620,40");
+    m_stripBox = nsSkin::ReadSkinRect(box);
+
+    CentreOverOwner(m_hWnd);
+
+    // The strip: one frame from the middle of each of its cells.
+    const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    const int cellWidth = (m_stripBox.right - m_stripBox.left) / kStripFrames;
+    for (int i = 0; i < kStripFrames; ++i) {
+        const int time = static_cast<int>((2LL * i + 1) * m_model.Duration() / (2 * kStripFrames));
+        const RECT cell{m_stripBox.left + i * cellWidth, m_stripBox.top, m_stripBox.left + (i + 1) * cellWidth,
+                        m_stripBox.bottom};
+        m_strip.push_back(Capture(time, cell, (L"strip" + std::to_wstring(i) + L".jpg").c_str()));
+    }
+    Choose(0, true);
+    ::SetCursor(previous);
+    return TRUE;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> CVideoEditorDlg::Capture(int timeMs, const RECT& box, const wchar_t* name)
+{
+    if (!m_capture)
+        return nullptr;
+    SThumbnailInfo info{};
+    if (m_facts.frame.cx > 0 && m_facts.frame.cy > 0) {
+        const RECT fitted = FitPictureToFrame(box, RECT{0, 0, m_facts.frame.cx, m_facts.frame.cy});
+        // Even sizes: the encoder's scaler refuses odd ones for most pixel formats.
+        info.words[0] = std::max(2L, (fitted.right - fitted.left) & ~1L);
+        info.words[1] = std::max(2L, (fitted.bottom - fitted.top) & ~1L);
+    }
+    const std::wstring path = m_frameFolder + name;
+    // The last frame lies just before the end: a capture at the very end finds none.
+    const int time = std::min(timeMs, std::max(m_model.Duration() - 60, 0));
+    if (m_capture->CaptureFrame(m_clip.c_str(), path.c_str(), static_cast<float>(time), &info) < 0)
+        return nullptr;
+    return LoadCopy(path);
+}
+
+CWnd* CVideoEditorDlg::Control(const std::wstring& name) const
+{
+    return FindEditorControl(*this, name);
+}
+
+void CVideoEditorDlg::Choose(int timeMs, bool capture)
+{
+    m_model.Choose(timeMs);
+    if (capture)
+        m_preview = Capture(m_model.Chosen(), m_previewBox, L"chosen.jpg");
+    if (auto* slider = dynamic_cast<nsSkin::CBitmapSlider*>(Control(L"TrimTimeSlider")))
+        slider->SetPos(static_cast<int>(static_cast<long long>(m_model.Chosen()) * kSliderSteps / m_model.Duration()));
+    ShowTimes();
+}
+
+void CVideoEditorDlg::ShowTimes()
+{
+    auto show = [&](const wchar_t* name, int ms) {
+        if (auto* label = dynamic_cast<nsSkin::CAnimatedLabel*>(Control(name)))
+            label->SetText(SecondsText(ms));
+    };
+    show(L"labChosenTime", m_model.Chosen());
+    show(L"labTrimStart", m_model.Start());
+    show(L"labTrimEnd", m_model.End());
+    show(L"labTrimLength", m_model.End() - m_model.Start());
+    if (m_hWnd) {
+        ::InvalidateRect(m_hWnd, &m_previewBox, FALSE);
+        RECT strip = m_stripBox;
+        ::InflateRect(&strip, 2, 2);
+        ::InvalidateRect(m_hWnd, &strip, FALSE);
+    }
+}
+
+void CVideoEditorDlg::OnButtonClicked(const std::wstring& name)
+{
+    if (IsControlName(name, L"BtnVideoEditOK")) {
+        EndDialog(IDOK);
+    } else if (IsControlName(name, L"BtnVideoEditCancel") || IsControlName(name, L"BtnVideoEditClose")) {
+        EndDialog(IDCANCEL);
+    } else if (IsControlName(name, L"BtnTrimStart")) {
+        m_model.StartAtChosen();
+        ShowTimes();
+    } else if (IsControlName(name, L"BtnTrimEnd")) {
+        m_model.EndAtChosen();
+        ShowTimes();
+    } else if (IsControlName(name, L"BtnTrimWhole")) {
+        m_model.SetStart(0);
+        m_model.SetEnd(m_model.Duration());
+        ShowTimes();
+    }
+}
+
+void CVideoEditorDlg::OnSliderChanged(const std::wstring& name, int code, int position)
+{
+    if (!IsControlName(name, L"TrimTimeSlider"))
+        return;
+    const int time = static_cast<int>(static_cast<long long>(std::clamp(position, 0, kSliderSteps)) *
+                                      m_model.Duration() / kSliderSteps);
+    // While the thumb is dragged only the time follows; the frame is fetched where it stops.
+    m_model.Choose(time);
+    if (code != TB_THUMBTRACK)
+        m_preview = Capture(m_model.Chosen(), m_previewBox, L"chosen.jpg");
+    ShowTimes();
+}
+
+void CVideoEditorDlg::OnLButtonDown(UINT flags, POINT point)
+{
+    if (!::PtInRect(&m_stripBox, point)) {
+        nsSkin::CSkinDialog::OnLButtonDown(flags, point);
+        return;
+    }
+    const int width = std::max(m_stripBox.right - m_stripBox.left, 1L);
+    Choose(static_cast<int>(static_cast<long long>(point.x - m_stripBox.left) * m_model.Duration() / width), true);
+}
+
+void CVideoEditorDlg::OnPaint()
+{
+    nsSkin::CSkinDialog::OnPaint();
+    const HDC dc = ::GetDC(m_hWnd);
+    if (!dc)
+        return;
+    {
+        Gdiplus::Graphics screen(dc);
+        DrawFitted(screen, m_preview.get(), m_previewBox);
+
+        const int width = m_stripBox.right - m_stripBox.left;
+        const int height = m_stripBox.bottom - m_stripBox.top;
+        if (width > 0 && height > 0) {
+            Gdiplus::Bitmap canvas(width, height, PixelFormat32bppARGB);
+            Gdiplus::Graphics graphics(&canvas);
+            const int cellWidth = width / kStripFrames;
+            for (int i = 0; i < kStripFrames && i < static_cast<int>(m_strip.size()); ++i)
+                DrawFitted(graphics, m_strip[static_cast<size_t>(i)].get(),
+                           RECT{i * cellWidth + 1, 0, (i + 1) * cellWidth - 1, height});
+            auto x = [&](int ms) { return static_cast<INT>(static_cast<long long>(ms) * width / m_model.Duration()); };
+            // What is cut away is dimmed; the ends of the kept part are accent bars.
+            Gdiplus::SolidBrush shade(Gdiplus::Color(190, 0, 0, 0));
+            graphics.FillRectangle(&shade, 0, 0, x(m_model.Start()), height);
+            graphics.FillRectangle(&shade, x(m_model.End()), 0, width - x(m_model.End()), height);
+            Gdiplus::SolidBrush accent(Gdiplus::Color(255, 24, 192, 255));
+            graphics.FillRectangle(&accent, std::min(x(m_model.Start()), width - 3), 0, 3, height);
+            graphics.FillRectangle(&accent, std::max(x(m_model.End()) - 3, 0), 0, 3, height);
+            Gdiplus::Pen chosen(Gdiplus::Color(255, 255, 255, 255), 1);
+            graphics.DrawLine(&chosen, x(m_model.Chosen()), 0, x(m_model.Chosen()), height);
+            screen.DrawImage(&canvas, m_stripBox.left, m_stripBox.top, width, height);
+        }
+    }
+    ::ReleaseDC(m_hWnd, dc);
+}
