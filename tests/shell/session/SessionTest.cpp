@@ -270,7 +270,7 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
     SaveShot(main, L"session-reopened");
 
     // The export dialog opens on the profile picked last, in the folder the last video went to.
-    ClickCaption(main, L"Create Video");
+    ClickButtonCaption(main, L"Create Video");
     HWND dialog = WaitForWindowBesides(run, {main}, 720, 15000);
     ASSERT_NE(nullptr, dialog) << "no export dialog";
     Sleep(1000);
