@@ -1,6 +1,7 @@
 #include "media/ImageThumbnailCtrl.h"
 
 #include "classlib/DroppedFiles.h"
+#include "classlib/FileDialog.h"
 #include "common/GdiplusSession.h"
 #include "common/Helpers.h"
 #include "common/PictureHeader.h"
@@ -189,28 +190,17 @@ void CImageThumbnailCtrl::GetAllPaths(std::vector<std::wstring>& out) const
 
 bool CImageThumbnailCtrl::ChooseFiles(std::vector<std::wstring>& paths)
 {
-    std::wstring filter = kSupportedFilter;
-    std::replace(filter.begin(), filter.end(), L'|', L'\0');
-    std::vector<wchar_t> names(10240, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = m_hWnd;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = names.data();
-    dialog.nMaxFile = static_cast<DWORD>(names.size());
-    dialog.lpstrTitle = L"Select Files";
-    const std::wstring startFolder = nsMedia::DialogStartFolder(m_settings, nsMedia::EMediaFolder::Pictures);
-    dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    if (!GetOpenFileNameW(&dialog))
+    // The growing name buffer: a long multi-selection comes back whole.
+    CFileDialog dialog(true, L"", L"",
+                       OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY |
+                           OFN_OVERWRITEPROMPT,
+                       kSupportedFilter, m_hWnd);
+    dialog.SetTitle(L"Select Files");
+    dialog.SetInitialFolder(nsMedia::DialogStartFolder(m_settings, nsMedia::EMediaFolder::Pictures));
+    if (dialog.DoModal() != IDOK)
         return false;
-    // One name is the whole path; several come as the folder followed by the names.
-    const std::wstring first = names.data();
-    const wchar_t* next = names.data() + first.size() + 1;
-    if (!*next)
-        paths.push_back(first);
-    for (; *next; next += wcslen(next) + 1)
-        paths.push_back(first + (first.back() == L'\\' ? L"" : L"\\") + next);
+    const std::vector<std::wstring> chosen = dialog.GetPathNames();
+    paths.insert(paths.end(), chosen.begin(), chosen.end());
     nsMedia::RememberDialogFolder(m_settings, nsMedia::EMediaFolder::Pictures, paths);
     return true;
 }

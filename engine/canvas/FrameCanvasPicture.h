@@ -10,11 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "common/PictureFile.h"
 #include "engine/canvas/FrameCanvas.h"
-
-// A picture file decoded by GDI+ and turned upright by its EXIF orientation; null when it is
-// missing, unreadable, has no pixels, or its header claims more than kMaxPicturePixels.
-std::unique_ptr<Gdiplus::Bitmap> LoadPictureFile(const std::wstring& path);
 
 // Replaces the pixels of `target` (canvas coordinates; the part outside the canvas is dropped) with
 // the whole picture composed over black: area-averaged where it is drawn smaller, scaled by GDI+

@@ -7,7 +7,7 @@
 
 #include "common/FileSystem.h"
 #include "common/Path.h"
-#include "engine/canvas/FrameCanvasPicture.h"
+#include "common/PictureFile.h"
 #include "engine/records/TitleProfile.h"
 #include "interfaces/MorviModule.h"
 #include "modules/Clipforge/NewEditedFile.h"

@@ -137,6 +137,7 @@ TEST_F(FileDialogCommandTest, FilesThatCannotBeUsedAreNamedInOneMessageWithTheir
     ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"broken.jpg"), "no picture at all"));
     ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"empty.mp3"), ""));
     SHandlerBench bench(&windows);
+    UsedLast(bench);
     windows.realMessages = true;
     nsWin::CGdiplusSession pictures; // for the picture of the message
     std::thread user([] {

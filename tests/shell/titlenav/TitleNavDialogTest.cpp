@@ -423,7 +423,7 @@ TEST_F(TitleNavDialog, ACancelDuringTheInstallLeavesNothing)
     }, 10);
     dialog.FollowLink(L"xtp://Template|9007|1|" + titlenavtest::FileUrl(package));
     ASSERT_TRUE(sawInstall);
-    EXPECT_EQ(std::vector<std::wstring>{L"Failed!"}, progress.failures);
+    EXPECT_EQ(std::vector<std::wstring>{L"Cancelled."}, progress.failures);
     EXPECT_TRUE(dialog.problems.empty()) << "the download window has said it";
     EXPECT_EQ(nullptr, SC_Profile_Templates::GetInstance()->FindTitle(9007));
     EXPECT_EQ(std::vector<std::wstring>{L"Title"}, templates.Contents());
