@@ -138,7 +138,7 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     ClickAt(slides->m_hWnd, POINT{slides->Model().Slots()[1].slideBox.left + 20, 40});
     testwin::PumpPending();
     ::RedrawWindow(main.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    EXPECT_TRUE(SaveWindowShot(main.m_hWnd, testsupport::ProgramFolder() + L"storyboard-default-skin.png"));
+    EXPECT_TRUE(SaveWindowShot(main.m_hWnd, testsupport::ShotPath(L"storyboard-default-skin.png")));
     music->Destroy();
     slides->Destroy();
     title->Destroy();

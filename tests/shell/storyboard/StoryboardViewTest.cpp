@@ -518,7 +518,7 @@ TEST_F(StoryboardViews, AFilledStoryboardAsTheUserSeesIt)
     ClickAt(strip.m_hWnd, Centre(strip.Model().Slots()[1].slideBox));
     ASSERT_TRUE(WaitForSlidePictures(strip));
     ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"storyboard-views.png"));
+    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ShotPath(L"storyboard-views.png")));
 }
 
 
@@ -626,7 +626,7 @@ TEST_F(TemplateGrid, TemplatesAreDraggedOntoTransitionBoxesAndTheTitleCard)
     EXPECT_EQ(card.Card().Title()->id, titleId);
     ASSERT_TRUE(WaitForSlidePictures(strip));
     ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"storyboard-grid.png"));
+    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ShotPath(L"storyboard-grid.png")));
 }
 
 // "Add Audio" with the system's dialog: a selection longer than any fixed name buffer comes whole.

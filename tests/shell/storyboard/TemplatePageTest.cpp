@@ -252,9 +252,9 @@ TEST_F(TemplatePages, TheBrowserPageHoldsTheTitlePageAndTheTransitionPageHidden)
     EXPECT_EQ(transitions->Cells()[0]->type, 1);
 
     Show(m_titlePage);
-    EXPECT_TRUE(SaveWindowShot(m_browse->m_hWnd, testsupport::ProgramFolder() + L"template-page-titles.png"));
+    EXPECT_TRUE(SaveWindowShot(m_browse->m_hWnd, testsupport::ShotPath(L"template-page-titles.png")));
     Show(m_effectPage);
-    EXPECT_TRUE(SaveWindowShot(m_browse->m_hWnd, testsupport::ProgramFolder() + L"template-page-transitions.png"));
+    EXPECT_TRUE(SaveWindowShot(m_browse->m_hWnd, testsupport::ShotPath(L"template-page-transitions.png")));
 }
 
 TEST_F(TemplatePages, AChosenGroupSwitchesTheGridByMouseAndKeyboard)
@@ -266,7 +266,7 @@ TEST_F(TemplatePages, AChosenGroupSwitchesTheGridByMouseAndKeyboard)
     ClickAt(groups.m_hWnd, Centre(RowRect(groups, 1)));
     ASSERT_TRUE(testwin::PumpUntil([&] { return groups.GetCurSel() == 1; }));
     EXPECT_EQ(CellIds(grid), TitleIdsOfGroup(shown[1].id));
-    EXPECT_TRUE(SaveWindowShot(m_browse->m_hWnd, testsupport::ProgramFolder() + L"template-page-second-group.png"));
+    EXPECT_TRUE(SaveWindowShot(m_browse->m_hWnd, testsupport::ShotPath(L"template-page-second-group.png")));
     ASSERT_EQ(::GetFocus(), groups.m_hWnd);
     PressKey(VK_UP);
     ASSERT_TRUE(testwin::PumpUntil([&] { return groups.GetCurSel() == 0; }));
@@ -327,7 +327,7 @@ TEST_F(TemplatePages, TemplatesAreDraggedFromThePagesOntoATransitionBoxAndTheTit
     EXPECT_EQ(m_executive.raised.front().param.words[4], transitionId);
     EXPECT_EQ(strip->Model().Slots()[0].info.transitionId, transitionId);
 
-    EXPECT_TRUE(SaveWindowShot(card->m_hWnd, testsupport::ProgramFolder() + L"title-card-empty.png"));
+    EXPECT_TRUE(SaveWindowShot(card->m_hWnd, testsupport::ShotPath(L"title-card-empty.png")));
     Show(m_titlePage);
     CSkinThumbListCtl& titles = *m_titlePage->Grid();
     ASSERT_FALSE(titles.Cells().empty());
@@ -336,7 +336,7 @@ TEST_F(TemplatePages, TemplatesAreDraggedFromThePagesOntoATransitionBoxAndTheTit
     ASSERT_TRUE(card->Card().HasTitle());
     EXPECT_EQ(card->Card().Title()->id, titleId);
     ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"template-drags.png"));
+    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ShotPath(L"template-drags.png")));
 }
 
 TEST_F(TemplatePages, TheFactoryGivesTheStripAndTheCardTheEditorAndTheThumbnails)
@@ -421,7 +421,7 @@ TEST_F(TemplateGroupList, RowsInTheirColoursAndTheClickedGroupReported)
     EXPECT_EQ(PixelAt(list.m_hWnd, other.right - 4, other.top + 3), RGB(255, 255, 255));
     EXPECT_GT(PixelsOf(selectedText, RGB(255, 255, 255)), 10) << "white text on navy";
     EXPECT_GT(PixelsOf(otherText, RGB(0, 0, 0)), 10) << "black text on white";
-    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ProgramFolder() + L"template-group-list.png"));
+    EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ShotPath(L"template-group-list.png")));
 
     ClickAt(list.m_hWnd, Centre(other));
     ASSERT_TRUE(testwin::PumpUntil([&] { return !m_host.reports.empty(); }));
