@@ -274,9 +274,11 @@ TEST_F(SlideStripLoading, DeletingInsertingAndClearingWhilePicturesAreMadeLeaves
     m_strip->AddFiles(Paths({3}));
     ASSERT_TRUE(WaitForSlidePictures(*m_strip));
     ExpectOwnPictures(Paths({3}));
-    for (const SSlideListItem& slot : m_strip->Model().Slots())
-        if (!slot.HoldsSlide())
+    for (const SSlideListItem& slot : m_strip->Model().Slots()) {
+        if (!slot.HoldsSlide()) {
             EXPECT_FALSE(slot.slidePicture) << "an empty slot shows no picture";
+        }
+    }
 }
 
 TEST_F(SlideStripLoading, APictureThatCannotBeReadStaysASlideWithoutAPicture)
