@@ -1,9 +1,8 @@
 // What the editors' windows share.
 #include "modules/Clipforge/EditorWindow.h"
 
-#include <algorithm>
-
 #include "common/CaseFold.h"
+#include "interfaces/LanguageManager.h"
 
 CWnd* FindEditorControl(const nsSkin::CSkinDialog& dialog, const std::wstring& name)
 {
@@ -26,22 +25,18 @@ CWnd* FindEditorControl(const nsSkin::CSkinDialog& dialog, const std::wstring& n
     return find(dialog.GetLabels());
 }
 
-void CentreOverOwner(HWND window)
-{
-    RECT own{};
-    ::GetWindowRect(window, &own);
-    RECT owner{};
-    const HWND ownerWindow = ::GetWindow(window, GW_OWNER);
-    if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    ::SetWindowPos(window, nullptr, owner.left + (owner.right - owner.left - width) / 2,
-                   std::max(owner.top + (owner.bottom - owner.top - height) / 2, 0L), 0, 0,
-                   SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 bool IsControlName(const std::wstring& name, const wchar_t* expected)
 {
     return nsWin::EqualsNoCase(name, expected);
+}
+
+std::wstring StartEditorSkin(nsSkin::CSkinDialog& dialog, const SEditorServices& services, const wchar_t* section)
+{
+    const std::wstring skinFile = EditorSkinFile(services);
+    dialog.SetSkin(skinFile, section);
+    dialog.LoadSkin();
+    dialog.nsSkin::CSkinDialog::OnInitDialog();
+    if (services.language)
+        services.language->TranslateWindow(dialog.m_hWnd, section);
+    return skinFile;
 }

@@ -5,6 +5,7 @@
 
 #include "classlib/DialogTemplate.h"
 #include "common/AreaResample.h"
+#include "common/DialogPlacement.h"
 #include "common/CaseFold.h"
 #include "engine/canvas/FrameCanvasFit.h"
 #include "modules/Clipforge/EditorWindow.h"
@@ -41,16 +42,11 @@ void CPictureEditorDlg::TranslateText(std::wstring& text, int)
 
 BOOL CPictureEditorDlg::OnInitDialog()
 {
-    const std::wstring skinFile = EditorSkinFile(m_services);
-    SetSkin(skinFile, kSection);
-    LoadSkin();
-    nsSkin::CSkinDialog::OnInitDialog();
-    if (m_services.language)
-        m_services.language->TranslateWindow(m_hWnd, kSection);
+    const std::wstring skinFile = StartEditorSkin(*this, m_services, kSection);
     std::wstring box = CSkinIniFile(skinFile).GetString(kSection, L"PreviewRect", L"24,64,620,424");
     m_previewBox = nsSkin::ReadSkinRect(box);
 
-    CentreOverOwner(m_hWnd);
+    nsDialogs::CentreOverOwner(m_hWnd);
 
     Turned();
     ShowShape();

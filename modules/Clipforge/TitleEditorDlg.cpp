@@ -15,6 +15,7 @@
 #include "classlib/DC.h"
 #include "classlib/DialogTemplate.h"
 #include "common/CaseFold.h"
+#include "common/DialogPlacement.h"
 #include "modules/Clipforge/EditorWindow.h"
 #include "modules/Clipforge/TitlePreview.h"
 #include "skin/AnimatedLabel.h"
@@ -80,12 +81,7 @@ void CTitleEditorDlg::TranslateText(std::wstring& text, int)
 
 BOOL CTitleEditorDlg::OnInitDialog()
 {
-    const std::wstring skinFile = EditorSkinFile(m_services);
-    SetSkin(skinFile, kSection);
-    LoadSkin();
-    nsSkin::CSkinDialog::OnInitDialog();
-    if (m_services.language)
-        m_services.language->TranslateWindow(m_hWnd, kSection);
+    const std::wstring skinFile = StartEditorSkin(*this, m_services, kSection);
     const CSkinIniFile file(skinFile);
     std::wstring box = file.GetString(kSection, L"PreviewRect", L"24,64,544,306");
     const RECT preview = nsSkin::ReadSkinRect(box);
@@ -94,7 +90,7 @@ BOOL CTitleEditorDlg::OnInitDialog()
     m_swatchBox = nsSkin::ReadSkinRect(swatch);
     m_colours = ReadColours(skinFile);
 
-    CentreOverOwner(m_hWnd);
+    nsDialogs::CentreOverOwner(m_hWnd);
 
     FillFonts();
     FillList();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "classlib/DialogTemplate.h"
+#include "common/DialogPlacement.h"
 #include "modules/Clipforge/EditorWindow.h"
 #include "skin/AnimatedLabel.h"
 #include "skin/BitmapProgress.h"
@@ -58,17 +59,13 @@ CWnd* CTrimProgressDlg::Control(const std::wstring& name) const
 
 BOOL CTrimProgressDlg::OnInitDialog()
 {
-    SetSkin(EditorSkinFile(m_services), kSection);
-    LoadSkin();
-    nsSkin::CSkinDialog::OnInitDialog();
-    if (m_services.language)
-        m_services.language->TranslateWindow(m_hWnd, kSection);
+    StartEditorSkin(*this, m_services, kSection);
     const std::wstring title = TranslateEditorText(m_services, m_title, kSection);
     ::SetWindowTextW(m_hWnd, title.c_str());
     if (auto* label = dynamic_cast<nsSkin::CAnimatedLabel*>(Control(L"labTotalProgressTitle")))
         label->SetText(title);
 
-    CentreOverOwner(m_hWnd);
+    nsDialogs::CentreOverOwner(m_hWnd);
     ShowPercent(0);
 
     const HWND window = m_hWnd;

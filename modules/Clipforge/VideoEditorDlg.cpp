@@ -7,6 +7,7 @@
 
 #include "classlib/DialogTemplate.h"
 #include "common/CaseFold.h"
+#include "common/DialogPlacement.h"
 #include "common/FileSystem.h"
 #include "engine/canvas/FrameCanvasFit.h"
 #include "modules/Clipforge/EditorWindow.h"
@@ -95,19 +96,14 @@ int CVideoEditorDlg::CapturedFrames() const
 
 BOOL CVideoEditorDlg::OnInitDialog()
 {
-    const std::wstring skinFile = EditorSkinFile(m_services);
-    SetSkin(skinFile, kSection);
-    LoadSkin();
-    nsSkin::CSkinDialog::OnInitDialog();
-    if (m_services.language)
-        m_services.language->TranslateWindow(m_hWnd, kSection);
+    const std::wstring skinFile = StartEditorSkin(*this, m_services, kSection);
     const CSkinIniFile file(skinFile);
     std::wstring box = file.GetString(kSection, L"PreviewRect", L"24,64,620,349");
     m_previewBox = nsSkin::ReadSkinRect(box);
     box = file.GetString(kSection, L"StripRect", L"24,452,620,40");
     m_stripBox = nsSkin::ReadSkinRect(box);
 
-    CentreOverOwner(m_hWnd);
+    nsDialogs::CentreOverOwner(m_hWnd);
 
     // The strip: one frame from the middle of each of its cells.
     const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));

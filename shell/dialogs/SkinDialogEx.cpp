@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/CaseFold.h"
-#include "shell/dialogs/DialogPlacement.h"
+#include "common/DialogPlacement.h"
 #include "interfaces/SkinScrollBar.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"

@@ -4,7 +4,7 @@
 #include "common/CaseFold.h"
 #include "engine/profiles/ConvertProfileStore.h"
 #include "media/FolderPicker.h"
-#include "shell/dialogs/DialogPlacement.h"
+#include "common/DialogPlacement.h"
 #include "shell/views/export/CurrentProfile.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFolder.h"

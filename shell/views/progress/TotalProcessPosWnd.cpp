@@ -5,7 +5,7 @@
 
 #include "classlib/UITask.h"
 #include "common/CaseFold.h"
-#include "shell/dialogs/DialogPlacement.h"
+#include "common/DialogPlacement.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/GdiplusSession.h"
-#include "shell/dialogs/DialogPlacement.h"
+#include "common/DialogPlacement.h"
 #include "shell/dialogs/SkinDialogInfo.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"

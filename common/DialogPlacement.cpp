@@ -1,5 +1,5 @@
 // Centring a dialog over its owner.
-#include "shell/dialogs/DialogPlacement.h"
+#include "common/DialogPlacement.h"
 
 #include <algorithm>
 
