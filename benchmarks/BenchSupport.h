@@ -1,5 +1,5 @@
-// What the benchmark programs share: pumping the thread's messages, a seconds clock, and the files
-// of a folder in name order.
+// What the benchmark programs share: pumping the thread's messages, a seconds clock, the files
+// of a folder in name order, and the output settings of their productions.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classlib/App.h"
+#include "interfaces/CodecInfo.h"
 
 namespace nsBench {
 
@@ -45,6 +46,25 @@ inline std::vector<std::wstring> FilesIn(std::wstring folder, const wchar_t* pat
     }
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+// H.264 and AAC in MP4 at 30 frames/s, the settings of a common-quality production.
+inline SCodecInfo Mp4Codec(const std::wstring& output, int width, int height)
+{
+    SCodecInfo codec;
+    lstrcpynW(codec.videoCodec, L"h264", 16);
+    lstrcpynW(codec.audioCodec, L"aac", 16);
+    lstrcpynW(codec.extension, L"mp4", 8);
+    lstrcpynW(codec.outputPath, output.c_str(), 260);
+    codec.width = width;
+    codec.height = height;
+    codec.frameRate = 30.0f;
+    codec.videoBitrate = 2500;
+    codec.audioBitrate = 128.0f;
+    codec.sampleRate = 44100;
+    codec.channels = 2;
+    codec.quality = QualityCommon;
+    return codec;
 }
 
 } // namespace nsBench

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/BenchSupport.h"
 #include "common/GdiplusSession.h"
 #include "common/Handle.h"
 #include "common/StringConv.h"
@@ -176,19 +177,7 @@ int wmain(int argc, wchar_t** argv)
         music = {media + L"music.mp3", media + L"music2.wav", media + L"music3.mp3"};
     }
 
-    SCodecInfo codec;
-    lstrcpynW(codec.videoCodec, L"h264", 16);
-    lstrcpynW(codec.audioCodec, L"aac", 16);
-    lstrcpynW(codec.extension, L"mp4", 8);
-    lstrcpynW(codec.outputPath, output.c_str(), 260);
-    codec.width = kWidth;
-    codec.height = kHeight;
-    codec.frameRate = 30.0f;
-    codec.videoBitrate = 2500;
-    codec.audioBitrate = 128.0f;
-    codec.sampleRate = 44100;
-    codec.channels = 2;
-    codec.quality = QualityCommon;
+    const SCodecInfo codec = nsBench::Mp4Codec(output, kWidth, kHeight);
 
     CFrameCapture capture(GetModuleFolder() + L"encoder\\ffmpeg");
     CCommandLineBuilder builder;
