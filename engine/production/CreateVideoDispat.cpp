@@ -35,8 +35,9 @@ CCreateVideoDispat::CCreateVideoDispat()
 
 CCreateVideoDispat::~CCreateVideoDispat()
 {
-    // A run still in progress uses this object: let it finish first.
+    // A run or an upload still in progress uses this object: let it finish first.
     WaitForEnd();
+    WaitForUpload();
 }
 
 bool CCreateVideoDispat::IsCancelled()
@@ -78,6 +79,7 @@ void CCreateVideoDispat::ReportProgress(double value, int kind)
 void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                                const std::vector<std::wstring>& music, IEventSink* sink)
 {
+    WaitForEnd();
     {
         nsWin::CCriticalSectionLock lock(m_lock.Get());
         m_slides.clear();
@@ -125,6 +127,15 @@ bool CCreateVideoDispat::WaitForEnd(DWORD timeoutMs) const
     if (count == 0)
         return true;
     return WaitForMultipleObjects(count, threads, TRUE, timeoutMs) != WAIT_TIMEOUT;
+}
+
+void CCreateVideoDispat::ReleaseSink(const IEventSink* sink)
+{
+    if (!sink || m_sink != sink)
+        return;
+    WaitForEnd();
+    WaitForUpload();
+    m_sink = nullptr;
 }
 
 float CCreateVideoDispat::RunningTotal() const

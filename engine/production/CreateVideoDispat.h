@@ -51,7 +51,8 @@ public:
     bool IsCancelled() override;
     virtual void ReportProgress(double value, int kind);
 
-    // Prepares a run (on the user-interface thread) and starts its frame-grab thread.
+    // Prepares a run (on the user-interface thread) and starts its frame-grab thread; the threads
+    // of an earlier run end first, as they read what a new run sets up.
     void Start(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                const std::vector<std::wstring>& music, IEventSink* sink);
     // Starts the build thread; false when a run is already in progress or the thread cannot start.
@@ -62,6 +63,9 @@ public:
     bool IsVideoMade() const { return m_videoMade.load(); }
     // Waits for the frame-grab and build threads; true when both have ended within the time.
     bool WaitForEnd(DWORD timeoutMs = INFINITE) const;
+    // Whoever owns a sink calls this before the sink goes: it waits for every thread of the run
+    // and of the upload that may still ask the sink, then forgets the sink.
+    void ReleaseSink(const IEventSink* sink);
 
     static DWORD WINAPI GrabVideoFramesThread(void* dispatcher);
     static DWORD WINAPI BuildThread(void* dispatcher);

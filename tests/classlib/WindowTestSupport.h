@@ -9,12 +9,19 @@
 
 namespace testwin {
 
-// Handles every message already queued (through the class library's PreTranslate walk).
-inline void PumpPending()
+// Handles the messages queued (through the class library's PreTranslate walk) for at most
+// `limitMs`: a window whose timers refill the queue faster than a slow machine empties it must
+// not hold the test. False when messages were still coming at the limit.
+inline bool PumpPending(DWORD limitMs = 2000)
 {
+    const ULONGLONG end = GetTickCount64() + limitMs;
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ProcessThreadMessage(msg);
+        if (GetTickCount64() >= end)
+            return false;
+    }
+    return true;
 }
 
 // Pumps until the condition holds, at most `rounds` waits of 10 ms; true when it held.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -37,8 +39,8 @@ class ProgressArithmetic : public testing::TestWithParam<ProgressCase> {};
 
 TEST_P(ProgressArithmetic, ShowsTruncatedValues)
 {
+    RecordingSink sink; // outlives the dispatcher, whose threads may ask it
     CCreateVideoDispat dispatcher;
-    RecordingSink sink;
     dispatcher.Start({}, SCodecInfo(), {}, &sink);
     dispatcher.WaitForEnd();
     for (const auto& [value, kind] : GetParam().reports)
@@ -67,14 +69,15 @@ DWORD WINAPI ReportManySteps(void* dispatcher)
 
 TEST(Dispatcher, ConcurrentStepReportsLoseNothing)
 {
+    RecordingSink sink; // outlives the dispatcher, whose threads may ask it
     CCreateVideoDispat dispatcher;
-    RecordingSink sink;
     dispatcher.Start({}, SCodecInfo(), {}, &sink);
     std::vector<HANDLE> threads;
     for (int t = 0; t < 4; ++t) {
         threads.push_back(CreateThread(nullptr, 0, ReportManySteps, &dispatcher, 0, nullptr));
     }
-    WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
+    ASSERT_EQ(WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, 60000), WAIT_OBJECT_0)
+        << "the reporting threads did not end within 60 s";
     for (HANDLE h : threads)
         CloseHandle(h);
     EXPECT_NEAR(dispatcher.RunningTotal(), 100.0f, 0.01f);
@@ -83,6 +86,7 @@ TEST(Dispatcher, ConcurrentStepReportsLoseNothing)
 
 TEST(Dispatcher, SetUpPathsAndCopies)
 {
+    RecordingSink sink; // outlives the dispatcher, whose threads may ask it
     CCreateVideoDispat dispatcher;
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
@@ -96,7 +100,6 @@ TEST(Dispatcher, SetUpPathsAndCopies)
     SCodecInfo codec;
     codec.width = 320;
     codec.uploadTitle = L"title";
-    RecordingSink sink;
     dispatcher.Start({slide}, codec, {L"C:\\music\\a.mp3"}, &sink);
     EXPECT_TRUE(dispatcher.WaitForEnd(10000));
     ASSERT_EQ(dispatcher.Slides().size(), 1u);
@@ -114,8 +117,8 @@ TEST(Dispatcher, SetUpPathsAndCopies)
 
 TEST(Dispatcher, SecondStartEmptiesTheTemporaryFolder)
 {
+    RecordingSink sink; // outlives the dispatcher, whose threads may ask it
     CCreateVideoDispat dispatcher;
-    RecordingSink sink;
     dispatcher.Start({}, SCodecInfo(), {}, &sink);
     const std::wstring folder = dispatcher.TempFolder();
     ASSERT_TRUE(testsupport::WriteBytes(folder + L"\\img001.jpg", "x"));
@@ -133,13 +136,59 @@ TEST(Dispatcher, SecondStartEmptiesTheTemporaryFolder)
 
 TEST(Dispatcher, CancelQuestionGoesToTheSink)
 {
+    RecordingSink sink;
     CCreateVideoDispat dispatcher;
     EXPECT_FALSE(dispatcher.IsCancelled()); // no sink yet
-    RecordingSink sink;
     dispatcher.Start({}, SCodecInfo(), {}, &sink);
     EXPECT_FALSE(dispatcher.IsCancelled());
     sink.cancelled = true;
     EXPECT_TRUE(dispatcher.IsCancelled());
+}
+
+// A sink whose cancel question is held at a gate, as a slow machine holds a thread.
+class GatedSink : public RecordingSink {
+public:
+    GatedSink() : asked(CreateEventW(nullptr, TRUE, FALSE, nullptr)), gate(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~GatedSink() { CloseHandle(asked); CloseHandle(gate); }
+    bool IsCancelled() override
+    {
+        SetEvent(asked);
+        WaitForSingleObject(gate, 30000);
+        ++questions;
+        return false;
+    }
+    HANDLE asked;
+    HANDLE gate;
+    std::atomic<int> questions{0};
+};
+
+DWORD WINAPI OpenGateLater(void* sink)
+{
+    Sleep(300);
+    SetEvent(static_cast<GatedSink*>(sink)->gate);
+    return 0;
+}
+
+TEST(Dispatcher, ReleasingTheSinkWaitsForTheThreadsThatAskIt)
+{
+    auto sink = std::make_unique<GatedSink>();
+    CCreateVideoDispat dispatcher;
+    SC_Slide_Item clip;
+    clip.type = SlideTypeVideo;
+    clip.transitionKind = 1;
+    clip.sourcePath = L"C:\\videos\\missing.avi";
+    dispatcher.Start({clip}, SCodecInfo(), {}, sink.get());
+    // The grab thread is inside the sink's cancel question when the sink's owner lets go.
+    ASSERT_EQ(WaitForSingleObject(sink->asked, 30000), WAIT_OBJECT_0) << "the grab thread never asked the sink";
+    HANDLE opener = CreateThread(nullptr, 0, OpenGateLater, sink.get(), 0, nullptr);
+    dispatcher.ReleaseSink(sink.get());
+    EXPECT_TRUE(dispatcher.WaitForEnd(0)) << "the sink was let go while the run could still ask it";
+    const int questions = sink->questions.load();
+    EXPECT_GE(questions, 1);
+    ASSERT_EQ(WaitForSingleObject(opener, 30000), WAIT_OBJECT_0);
+    CloseHandle(opener);
+    sink.reset();
+    EXPECT_FALSE(dispatcher.IsCancelled()); // no sink any more, nothing dangling asked
 }
 
 TEST(Dispatcher, NoUploadObjectWithoutTheLibrary)
@@ -154,8 +203,8 @@ TEST(Dispatcher, NoUploadObjectWithoutTheLibrary)
 
 TEST(Dispatcher, BuildThreadStartsOnceAtATime)
 {
+    RecordingSink sink; // outlives the dispatcher, whose threads may ask it
     CCreateVideoDispat dispatcher;
-    RecordingSink sink;
     dispatcher.Start({}, SCodecInfo(), {}, &sink);
     EXPECT_TRUE(dispatcher.StartBuildThread());
     EXPECT_TRUE(dispatcher.WaitForEnd(10000));
@@ -185,8 +234,8 @@ TEST_P(JobErrorText, NamesWhatFailedAndNeverAnEmptyPath)
     SC_Slide_Item slide;
     slide.type = c.slideType;
     slide.sourcePath = c.source;
+    RecordingSink sink; // outlives the dispatcher, whose threads may ask it
     CCreateVideoDispat dispatcher;
-    RecordingSink sink;
     dispatcher.Start({slide}, SCodecInfo(), {}, &sink);
     ASSERT_TRUE(dispatcher.WaitForEnd(10000));
     dispatcher.SetJobError(c.jobKind, 0);

@@ -92,6 +92,7 @@ BOOL CFaceBookUploadWnd::OnInitDialog()
     }
     if (CWnd* title = FindEdit(L"editTiltelF"))
         title->SendMessage(EM_LIMITTEXT, kTitleLimit);
+    ReleaseProgress();
     m_progress = std::make_unique<CTotalProcessPosWnd>();
     m_progress->SetViewBlock(GetViewBlock());
     m_progress->SetTitle(L"Upload Video");
@@ -102,7 +103,15 @@ void CFaceBookUploadWnd::OnDestroy()
 {
     if (m_watcher.IsValid())
         ::WaitForSingleObject(m_watcher.Get(), INFINITE);
+    ReleaseProgress();
     CSkinDialogChild::OnDestroy();
+}
+
+void CFaceBookUploadWnd::ReleaseProgress()
+{
+    // The upload reports to the progress window: the dispatcher lets go of it before it goes.
+    if (m_dispatcher && m_progress)
+        m_dispatcher->ReleaseSink(m_progress.get());
 }
 
 void CFaceBookUploadWnd::SetCommandText(const wchar_t* name, const std::wstring& text)

@@ -67,6 +67,7 @@ private:
     void Enable(const wchar_t* name, bool enabled);
 
     void ShowCreateAndUpload();
+    void ReleaseProgress();
 
     CDescriptionEdit m_description;
     RECT m_descriptionRect{};

@@ -373,7 +373,7 @@ TEST(ThumbnailWorker, PicturesAfterAPendingVideoAreMadeWhileItsGrabRuns)
     HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     CCountingListener listener;
     listener.grab = [&](const wchar_t*, const wchar_t* target) {
-        WaitForSingleObject(release, 10000);
+        WaitForSingleObject(release, 60000);
         // The frame as the capture service would write it.
         return mediatest::WritePicture(target, L"image/jpeg", 320, 240) ? S_OK : E_FAIL;
     };
@@ -383,14 +383,18 @@ TEST(ThumbnailWorker, PicturesAfterAPendingVideoAreMadeWhileItsGrabRuns)
     viewer.SetListener(&listener);
     viewer.SetThumbnailCache(&cache);
     viewer.SetList(MakeList(paths, log, true));
+    // The grab is held at its gate until the pictures are made: they cannot wait for it. The
+    // pictures may come before the grab has begun on a busy machine, so both are waited for.
     ASSERT_TRUE(testwin::PumpUntil([&] {
+        if (listener.grabs.load() != 1)
+            return false;
         for (int i = 1; i <= 8; ++i)
             if (!viewer.IsEntryMade(i))
                 return false;
         return true;
-    }));
+    }, 3000)) << "the grab did not begin or the eight pictures were not made while it was held (grabs: "
+        << listener.grabs.load() << ")";
     EXPECT_FALSE(viewer.IsEntryMade(0));
-    EXPECT_EQ(listener.grabs.load(), 1);
     SetEvent(release);
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));
     EXPECT_TRUE(viewer.EntryHasBitmap(0)); // the snapshot, found in the cache
