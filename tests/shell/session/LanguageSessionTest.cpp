@@ -195,6 +195,32 @@ void ChooseLastQuality(const programtest::CProgramRun& run, HWND main, HWND dial
     Sleep(800);
 }
 
+bool WaitUntilHidden(HWND window, DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (IsWindow(window) && IsWindowVisible(window)) {
+        if (GetTickCount64() >= end)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+// True once two readings of the dialog's texts, 400 ms apart, are the same.
+bool WaitUntilSettled(HWND dialog, DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    std::string last = Listed(ByPlace(dialog));
+    while (GetTickCount64() < end) {
+        Sleep(400);
+        std::string now = Listed(ByPlace(dialog));
+        if (now == last)
+            return true;
+        last = std::move(now);
+    }
+    return false;
+}
+
 // The first profile of the first group, picked by keys from the popup of a list tab.
 void PickFirstProfile(const programtest::CProgramRun& run, HWND main, HWND dialog, const std::wstring& tab,
                       const std::wstring& shot)
@@ -212,12 +238,14 @@ void PickFirstProfile(const programtest::CProgramRun& run, HWND main, HWND dialo
         SaveShot(popup, shot.c_str());
     }
     PressKey(VK_RETURN); // the hovered profile
-    if (IsWindow(popup) && IsWindowVisible(popup)) {
+    // A slow machine handles the key late: keys pressed while the first is still on its way would
+    // go to the dialog once the popup has closed.
+    if (!WaitUntilHidden(popup, 5000)) {
         PressKey(VK_RIGHT); // into the group's profiles, on the first
         PressKey(VK_RETURN);
     }
-    Sleep(800);
-    ASSERT_FALSE(IsWindow(popup) && IsWindowVisible(popup)) << "the profile popup stayed";
+    ASSERT_TRUE(WaitUntilHidden(popup, 15000)) << "the profile popup stayed open 15 s after the pick";
+    ASSERT_TRUE(WaitUntilSettled(dialog, 15000)) << "the dialog's texts kept changing for 15 s after the pick";
 }
 
 // Opens the export dialog by the caption of the main window's button, reads its pages (found by
