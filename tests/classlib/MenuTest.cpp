@@ -6,6 +6,7 @@
 #include "classlib/Menu.h"
 #include "classlib/Wnd.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ TEST(MenuTest, AContextMenuReturnsTheCommandTheUserPicks)
     std::thread user([] {
         // The user's keys, given to the menu window while it shows.
         HWND shown = nullptr;
-        for (int i = 0; i < 200 && !shown; ++i) {
-            shown = FindWindowW(L"#32768", nullptr);
-            Sleep(10);
-        }
+        testsupport::WaitUntil([&] { return (shown = FindWindowW(L"#32768", nullptr)) != nullptr; });
         if (!shown)
             return;
         Sleep(100);

@@ -40,7 +40,7 @@ public:
     }
 };
 
-constexpr DWORD kDialogWaitMs = 10000;
+constexpr DWORD kDialogWaitMs = testsupport::kPatientWaitMs; // a dialog of a busy machine is slow to show
 
 // Types the names into the dialog and presses its OK button.
 void TypeAndAccept(const wchar_t* title, const std::wstring& typed)

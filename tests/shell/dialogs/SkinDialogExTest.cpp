@@ -11,6 +11,7 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/ShellTestSkin.h"
 #include "tests/support/ScreenShots.h"
+#include "tests/support/Waits.h"
 
 #include <thread>
 
@@ -153,13 +154,12 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
     std::vector<std::wstring> shown;
     std::thread user([&] {
         HWND box = nullptr;
-        for (int i = 0; i < 200 && !box; ++i) {
+        testsupport::WaitUntil([&] {
             box = FindWindowW(L"#32770", L"Choice");
-            if (!box || !IsWindowVisible(box)) {
+            if (box && !IsWindowVisible(box))
                 box = nullptr;
-                Sleep(25);
-            }
-        }
+            return box != nullptr;
+        }, testsupport::kPatientWaitMs, 25);
         if (!box)
             return;
         Sleep(200);

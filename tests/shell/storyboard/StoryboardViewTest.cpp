@@ -315,7 +315,7 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
         if (!script.Released())
             script.Send(MOUSEEVENTF_LEFTUP);
         EXPECT_EQ(effect, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
-        testwin::PumpUntil([] { return false; }, 20);
+        testwin::PumpFor(200);
     }
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"blue.png"), Media(L"red.png")}));
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"t\u00f6ne & mehr.mp3")}));
