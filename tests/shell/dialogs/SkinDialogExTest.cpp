@@ -12,6 +12,7 @@
 #include "tests/shell/ShellTestSkin.h"
 #include "tests/support/ScreenShots.h"
 #include "tests/support/Waits.h"
+#include "tests/support/ScriptedModal.h"
 
 #include <thread>
 
@@ -152,7 +153,7 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
 {
     nsWin::CGdiplusSession pictures; // for the screenshot
     std::vector<std::wstring> shown;
-    std::thread user([&] {
+    testsupport::CScriptedUser user([&] {
         HWND box = nullptr;
         testsupport::WaitUntil([&] {
             box = FindWindowW(L"#32770", L"Choice");
@@ -176,7 +177,7 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
     const int answer = ShowChoiceBox(dialog.m_hWnd, L"Save the changes first?", L"Choice",
                                      MB_YESNOCANCEL | MB_ICONQUESTION,
                                      {{IDYES, L"Save"}, {IDNO, L"Discard"}, {IDCANCEL, L"Go back"}});
-    user.join();
+    EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     EXPECT_EQ(IDCANCEL, answer);
     EXPECT_EQ((std::vector<std::wstring>{L"Save", L"Discard", L"Go back"}), shown);
 
