@@ -13,6 +13,7 @@
 
 #include "classlib/FileDialog.h"
 #include "tests/classlib/FileDialogTestSupport.h"
+#include "tests/support/ScriptedModal.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SSelection{L"C:\\\0x.jpg\0y.jpg\0", 16, {L"C:\\x.jpg", L"C:\\y.jpg"}},
                     SSelection{L"\0", 1, {}}));
 
-constexpr DWORD kDialogWaitMs = 6000;
+constexpr DWORD kDialogWaitMs = testsupport::kPatientWaitMs; // a dialog of a busy machine is slow to show
 
 class FileDialogTest : public testing::Test {
 protected:
@@ -61,7 +62,8 @@ TEST_F(FileDialogTest, TypedNamesOfAMultiSelectionComeBackAsPaths)
     CFileDialog dialog(true, L"", L"", OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, L"Text|*.txt|All|*.*|");
     dialog.SetInitialFolder(folder.Path());
     dialog.SetTitle(L"Pick files");
-    std::thread user([&] {
+    bool leftOpen = false;
+    const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); }, [&] {
         const HWND box = testwin::WaitForFileDialog(L"Pick files", kDialogWaitMs);
         if (!box)
             return;
@@ -69,9 +71,8 @@ TEST_F(FileDialogTest, TypedNamesOfAMultiSelectionComeBackAsPaths)
         SetDlgItemTextW(box, cmb13, typed.c_str());
         SetDlgItemTextW(box, edt1, typed.c_str());
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
-    const INT_PTR result = dialog.DoModal();
-    user.join();
+    }, leftOpen);
+    ASSERT_FALSE(leftOpen) << "the file dialog was not answered";
     ASSERT_EQ(IDOK, result) << dialog.GetError();
     std::vector<std::wstring> expected = {folder.File(names[0]), folder.File(names[1])};
     EXPECT_EQ(expected, dialog.GetPathNames());
@@ -84,9 +85,10 @@ TEST_F(FileDialogTest, ASelectionLargerThanTheFirstBufferMakesItGrow)
     dialog.SetInitialFolder(folder.Path());
     dialog.SetTitle(L"Pick many");
     const size_t first = dialog.BufferCharacters();
-    std::thread user([&] { testwin::SelectAllAndAccept(L"Pick many", kDialogWaitMs); });
-    const INT_PTR result = dialog.DoModal();
-    user.join();
+    bool leftOpen = false;
+    const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>(
+        [&] { return dialog.DoModal(); }, [] { testwin::SelectAllAndAccept(L"Pick many", kDialogWaitMs); }, leftOpen);
+    ASSERT_FALSE(leftOpen) << "the file dialog was not answered";
     ASSERT_EQ(IDOK, result) << "dialog error " << dialog.GetError();
     EXPECT_GT(dialog.BufferCharacters(), first);
     std::vector<std::wstring> paths = dialog.GetPathNames();
@@ -102,12 +104,12 @@ TEST_F(FileDialogTest, CancellingGivesNoPaths)
     CFileDialog dialog(false, L"vpj", L"story", OFN_OVERWRITEPROMPT, L"Projects|*.vpj|");
     dialog.SetInitialFolder(folder.Path());
     dialog.SetTitle(L"Save as");
-    std::thread user([&] {
+    bool leftOpen = false;
+    EXPECT_EQ(IDCANCEL, testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); }, [] {
         if (const HWND box = testwin::WaitForFileDialog(L"Save as", kDialogWaitMs))
             PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-    });
-    EXPECT_EQ(IDCANCEL, dialog.DoModal());
-    user.join();
+    }, leftOpen));
+    EXPECT_FALSE(leftOpen) << "the file dialog was not answered";
     EXPECT_EQ(0u, dialog.GetError());
     EXPECT_TRUE(dialog.GetPathNames().empty());
 }

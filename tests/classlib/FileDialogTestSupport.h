@@ -8,18 +8,19 @@
 
 #include <cwchar>
 
+#include "tests/support/Waits.h"
+
 namespace testwin {
 
 // The dialog of this process with that title, once it shows; null after the time.
-inline HWND WaitForFileDialog(const wchar_t* title, DWORD timeoutMs)
+inline HWND WaitForFileDialog(const wchar_t* title, DWORD timeoutMs = testsupport::kPatientWaitMs)
 {
-    for (DWORD waited = 0; waited < timeoutMs; waited += 20) {
-        if (HWND dialog = FindWindowW(L"#32770", title))
-            if (IsWindowVisible(dialog))
-                return dialog;
-        Sleep(20);
-    }
-    return nullptr;
+    HWND dialog = nullptr;
+    testsupport::WaitUntil([&] {
+        dialog = FindWindowW(L"#32770", title);
+        return dialog && IsWindowVisible(dialog);
+    }, timeoutMs, 20);
+    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
 // EnumChildWindows callback: the dialog's file list into the HWND that `found` points to.
@@ -35,16 +36,16 @@ inline BOOL CALLBACK FindFileList(HWND window, LPARAM found)
 }
 
 // Selects every file the dialog lists, as Ctrl+A in its list does, and presses OK.
-inline void SelectAllAndAccept(const wchar_t* title, DWORD timeoutMs = 10000)
+inline void SelectAllAndAccept(const wchar_t* title, DWORD timeoutMs = testsupport::kPatientWaitMs)
 {
     const HWND box = WaitForFileDialog(title, timeoutMs);
     if (!box)
         return;
     HWND list = nullptr;
-    for (int i = 0; i < 100 && !list; ++i) {
+    testsupport::WaitUntil([&] {
         EnumChildWindows(box, FindFileList, reinterpret_cast<LPARAM>(&list));
-        Sleep(20);
-    }
+        return list != nullptr;
+    }, timeoutMs, 20);
     if (!list)
         return;
     Sleep(300);

@@ -66,7 +66,7 @@ inline void SendClick(HWND window, POINT client)
 inline void ClickAt(HWND window, POINT client)
 {
     SendClick(window, client);
-    PumpUntil([] { return false; }, 10);
+    PumpFor(100);
 }
 
 // Moves the mouse to the target's screen point from inside the drag loop, then lets the button

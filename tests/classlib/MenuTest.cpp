@@ -6,6 +6,8 @@
 #include "classlib/Menu.h"
 #include "classlib/Wnd.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/Waits.h"
+#include "tests/support/ScriptedModal.h"
 
 namespace {
 
@@ -33,13 +35,10 @@ TEST(MenuTest, AContextMenuReturnsTheCommandTheUserPicks)
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(201, GetModuleHandleW(nullptr)));
     menu.EnableMenuItem(3001, false); // greyed items are skipped by the keyboard
-    std::thread user([] {
+    testsupport::CScriptedUser user([] {
         // The user's keys, given to the menu window while it shows.
         HWND shown = nullptr;
-        for (int i = 0; i < 200 && !shown; ++i) {
-            shown = FindWindowW(L"#32768", nullptr);
-            Sleep(10);
-        }
+        testsupport::WaitUntil([&] { return (shown = FindWindowW(L"#32768", nullptr)) != nullptr; });
         if (!shown)
             return;
         Sleep(100);
@@ -48,7 +47,7 @@ TEST(MenuTest, AContextMenuReturnsTheCommandTheUserPicks)
         PostMessageW(shown, WM_KEYDOWN, VK_RETURN, 0);
     });
     const UINT chosen = menu.TrackPopupMenu(owner.m_hWnd, POINT{150, 150}, 0);
-    user.join();
+    EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     EXPECT_EQ(3002u, chosen);
     owner.DestroyWindow();
 }

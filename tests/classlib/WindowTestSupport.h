@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
+
+#include "tests/support/Waits.h"
 
 namespace testwin {
 
@@ -24,17 +27,34 @@ inline bool PumpPending(DWORD limitMs = 2000)
     return true;
 }
 
-// Pumps until the condition holds, at most `rounds` waits of 10 ms; true when it held.
-inline bool PumpUntil(const std::function<bool()>& condition, int rounds = 300)
+// Pumps until the condition holds or `ms` have passed, for waits where the condition may rightly
+// stay false (a cursor held at the screen's edge, a tip that need not show); true when it held.
+inline bool PumpAtMost(DWORD ms, const std::function<bool()>& condition)
 {
-    for (int i = 0; i < rounds; ++i) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
         PumpPending();
         if (condition())
             return true;
+        if (GetTickCount64() >= end)
+            return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
-    PumpPending();
-    return condition();
+}
+
+// Pumps until the condition holds; true when it did. `rounds` (of 10 ms) is what a quiet machine
+// needs; the wait allows at least testsupport::kPatientWaitMs, since a busy or emulated machine
+// is many times slower, and returns as soon as the condition holds. Use PumpFor to let time pass.
+inline bool PumpUntil(const std::function<bool()>& condition, int rounds = 300)
+{
+    const DWORD quietMs = static_cast<DWORD>(std::max(rounds, 0)) * 10;
+    return PumpAtMost(std::max(quietMs, testsupport::kPatientWaitMs), condition);
+}
+
+// Handles messages for `ms` (timers, paints, input that has to arrive), then returns.
+inline void PumpFor(DWORD ms)
+{
+    PumpAtMost(ms, [] { return false; });
 }
 
 // The colour of a client pixel as the window shows it, children included.

@@ -10,6 +10,7 @@
 
 #include "common/Helpers.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_P(ProgressArithmetic, ShowsTruncatedValues)
     RecordingSink sink; // outlives the dispatcher, whose threads may ask it
     CCreateVideoDispat dispatcher;
     dispatcher.Start({}, SCodecInfo(), {}, &sink);
-    dispatcher.WaitForEnd();
+    ASSERT_TRUE(dispatcher.WaitForEnd(testsupport::kPatientWaitMs)) << "the frame grab of an empty run did not end";
     for (const auto& [value, kind] : GetParam().reports)
         dispatcher.ReportProgress(value, kind);
     EXPECT_EQ(sink.shown, GetParam().shown);

@@ -8,6 +8,7 @@
 
 #include "classlib/UITask.h"
 #include "shell/framework/CommandExecutiveBase.h"
+#include "tests/classlib/WindowTestSupport.h"
 
 namespace {
 
@@ -220,20 +221,6 @@ INSTANTIATE_TEST_SUITE_P(Lists, SplitCommaListTest,
 
 namespace {
 
-// Runs the queued tasks of the user-interface thread for a while.
-void PumpFor(DWORD milliseconds)
-{
-    const DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < milliseconds) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-}
-
 TEST(CommandExecutiveThreadTest, AWorkerThreadsChangesReachTheTableOnlyOnTheUserInterfaceThread)
 {
     CUITaskQueue& queue = GetUITaskQueue();
@@ -256,7 +243,9 @@ TEST(CommandExecutiveThreadTest, AWorkerThreadsChangesReachTheTableOnlyOnTheUser
     std::wstring text;
     EXPECT_EQ(L"", module.GetText(text, L"labTotalPos")) << "written on the worker thread";
     EXPECT_EQ(0, module.GetValue(L"TotalProgress", 0));
-    PumpFor(300);
+    ASSERT_TRUE(testwin::PumpUntil(
+        [&] { return module.ChangedNames() == L"labTotalPos,TotalProgress,BtnProgressCancel,"; }))
+        << "the worker's changes did not reach the user-interface thread";
     EXPECT_EQ(L"42 %", module.GetText(text, L"labTotalPos"));
     EXPECT_EQ(42, module.GetValue(L"TotalProgress", 0));
     EXPECT_EQ(0, module.IsEnabled(L"BtnProgressCancel"));

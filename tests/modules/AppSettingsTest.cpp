@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/modules/SettingsTestSupport.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -137,10 +138,10 @@ TEST(AppSettingsTest, TheDesktopOpensATextGuideInNotepadWhenNothingElseDoes)
     CDesktopUserActions desktop;
     ASSERT_TRUE(desktop.Open(folder.File(L"Guide-opened.txt")));
     std::pair<std::wstring, HWND> search{L"Guide-opened", nullptr};
-    for (int round = 0; round < 100 && !search.second; ++round) {
-        Sleep(50);
+    testsupport::WaitUntil([&] {
         EnumWindows(FindWindowNamed, reinterpret_cast<LPARAM>(&search));
-    }
+        return search.second != nullptr;
+    }, testsupport::kPatientWaitMs, 50);
     ASSERT_NE(nullptr, search.second) << "a window shows the guide";
     PostMessageW(search.second, WM_CLOSE, 0, 0);
     EXPECT_FALSE(desktop.Open(folder.File(L"missing.kvz")));

@@ -22,6 +22,7 @@
 #include "tests/support/PictureSamples.h"
 #include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ScriptedModal.h"
 
 namespace {
 
@@ -216,16 +217,16 @@ protected:
         moduletest::CRecordingOutput output;
         CMediaEditor editor(output, [this] { return services; });
         std::atomic<bool> found{false};
-        std::thread user([&] {
+        bool leftOpen = false;
+        const HRESULT result = testsupport::RunScriptedModal<HRESULT>([&] { return editor.EditPicture(path); }, [&] {
             const HWND window = className ? WaitForWindow(className, 0) : WaitForEditor();
             if (!window)
                 return;
             found = true;
             script(window);
-        });
-        const HRESULT result = editor.EditPicture(path);
-        user.join();
+        }, leftOpen);
         EXPECT_TRUE(found.load()) << "the window appeared";
+        EXPECT_FALSE(leftOpen) << "the editor was still open after its script had ended";
         return result;
     }
 

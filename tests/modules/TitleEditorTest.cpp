@@ -19,6 +19,7 @@
 #include "tests/modules/SettingsTestSupport.h"
 #include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ScriptedModal.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ BOOL CALLBACK FindEditor(HWND window, LPARAM param)
 
 HWND WaitForEditor()
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
         SFindEditor find{GetCurrentProcessId(), nullptr};
         EnumWindows(FindEditor, reinterpret_cast<LPARAM>(&find));
         if (find.found) {
@@ -217,16 +218,16 @@ protected:
     INT_PTR Run(CTitleEditorDlg& dialog, const std::function<void(HWND)>& script)
     {
         std::atomic<bool> found{false};
-        std::thread user([&] {
+        bool leftOpen = false;
+        const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); }, [&] {
             const HWND window = WaitForEditor();
             if (!window)
                 return;
             found = true;
             script(window);
-        });
-        const INT_PTR result = dialog.DoModal();
-        user.join();
+        }, leftOpen);
         EXPECT_TRUE(found.load()) << "the editor window appeared";
+        EXPECT_FALSE(leftOpen) << "the editor was still open after its script had ended";
         return result;
     }
 

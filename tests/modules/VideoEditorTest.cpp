@@ -23,6 +23,8 @@
 #include "tests/support/HostTools.h"
 #include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ScriptedModal.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -153,16 +155,17 @@ protected:
     {
         CMediaEditor editor(output, [this] { return services; });
         std::atomic<bool> found{false};
-        std::thread user([&] {
+        bool leftOpen = false;
+        const auto edit = [&] { return editor.EditVideo(path, SIZE{1280, 720}); };
+        const HRESULT result = testsupport::RunScriptedModal<HRESULT>(edit, [&] {
             const HWND window = className ? WaitForWindow(className, 0) : WaitForWindow(nullptr, 900);
             if (!window)
                 return;
             found = true;
             script(window);
-        });
-        const HRESULT result = editor.EditVideo(path, SIZE{1280, 720});
-        user.join();
+        }, leftOpen);
         EXPECT_TRUE(found.load()) << "the window appeared";
+        EXPECT_FALSE(leftOpen) << "the editor was still open after its script had ended";
         return result;
     }
 
@@ -335,8 +338,7 @@ TEST_F(VideoEditorWindowTest, CancelInTheProgressWindowStopsTheJob)
     CTrimProgressDlg progress(
         [&](const std::function<void(int)>& report, const std::atomic<bool>& stop) {
             report(40);
-            for (int i = 0; i < 300 && !stop; ++i)
-                Sleep(50);
+            testsupport::WaitUntil([&] { return stop.load(); }, testsupport::kPatientWaitMs, 50);
             sawStop = stop.load();
             return true;
         },

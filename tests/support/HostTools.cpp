@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 namespace testsupport {
 
@@ -74,11 +75,18 @@ ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& argu
         WriteFile(inputWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
     inputWrite.Close();
 
+    // A program that hangs is ended at the limit, which also closes its output for the reads.
+    std::thread watchdog([&] {
+        if (WaitForSingleObject(process, kProgramLimitMs) == WAIT_TIMEOUT) {
+            run.timedOut = true;
+            TerminateProcess(process, WAIT_TIMEOUT);
+        }
+    });
     char buffer[4096];
     DWORD got = 0;
     while (ReadFile(outputRead, buffer, sizeof(buffer), &got, nullptr) && got > 0)
         run.output.append(buffer, got);
-    WaitForSingleObject(process, INFINITE);
+    watchdog.join();
     GetExitCodeProcess(process, &run.exitCode);
     return run;
 }

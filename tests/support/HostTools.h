@@ -17,7 +17,11 @@ struct ProgramRun {
     DWORD error = 0;       // the system's error of a failed start
     DWORD exitCode = 0;
     std::string output;    // standard output and standard error, as the bytes came
+    bool timedOut = false; // it ran past kProgramLimitMs and was ended
 };
+
+// How long RunProgram lets a program run (the longest media a test makes takes seconds).
+inline constexpr DWORD kProgramLimitMs = 300000;
 
 // Success when the program folder holds the file (a bridge stand-in, a test tool); the failure
 // names it, so a test that needs a missing bridge fails and says why instead of passing.
@@ -26,7 +30,8 @@ testing::AssertionResult ProgramFilePresent(const std::wstring& relativePath);
 // Quotes one argument for a Windows command line (blanks, quotes and trailing backslashes kept).
 std::wstring QuoteArgument(const std::wstring& argument);
 // Runs a program of the program folder (a relative path such as L"testtools\\ffprobe.exe")
-// with the given argument text, feeds it `input`, and waits for it to end.
+// with the given argument text, feeds it `input`, and waits for it to end (at most
+// kProgramLimitMs: then it is ended and the run says so).
 ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input = {});
 // Makes a media file with ffmpeg through its bridge (lavfi sources and so on); true when it is there.
 bool MakeMedia(const std::wstring& arguments, const std::wstring& output);

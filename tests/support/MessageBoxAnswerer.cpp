@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "tests/support/ScreenShots.h"
+#include "tests/support/Waits.h"
 
 namespace testsupport {
 
@@ -102,8 +103,8 @@ void CMessageBoxAnswerer::Run()
         }
         ::PostMessageW(found.box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         // Until it is gone, so that one box is answered once.
-        for (int i = 0; i < 100 && ::IsWindow(found.box) && ::IsWindowVisible(found.box); ++i)
-            ::Sleep(20);
+        testsupport::WaitUntil([&] { return !(::IsWindow(found.box) && ::IsWindowVisible(found.box)); },
+                               testsupport::kPatientWaitMs, 20);
     }
 }
 

@@ -133,8 +133,13 @@ LRESULT CTotalProcessPosWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         OnFinishMessage();
         return 0;
     }
-    if (message == WM_DESTROY)
+    if (message == WM_DESTROY) {
+        // Gone before its run ended (the program is ending, the owner went): the workers are told
+        // to stop, so that whoever waits for them does not wait for the whole run.
+        if (!m_run.IsDone())
+            CancelRun();
         m_run.Detach();
+    }
     return CSkinDialogInfoEx::WindowProc(message, wParam, lParam);
 }
 
@@ -142,8 +147,13 @@ BOOL CTotalProcessPosWnd::ProcessCommand(const std::wstring& name)
 {
     if (!nsWin::EqualsNoCase(name, L"BtnProgressCancel"))
         return CSkinDialogInfoEx::ProcessCommand(name);
+    CancelRun();
+    return TRUE;
+}
+
+void CTotalProcessPosWnd::CancelRun()
+{
     m_run.Cancel();
     if (nsWin::EqualsNoCase(m_title, L"Download") && m_downloadCancel)
         m_downloadCancel();
-    return TRUE;
 }

@@ -54,6 +54,7 @@ protected:
 private:
     void ShowPercent(int percent);
     void OnFinishMessage();
+    void CancelRun();
 
     CProgressRun m_run;
     std::wstring m_title;

@@ -2,6 +2,7 @@
 #include "engine/console/ConsoleProcess.h"
 
 #include "tests/engine/console/ConsoleTestHelpers.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,8 @@ TEST_F(ConsoleProcessTest, ExitCodeOfTheChildIsKept)
 {
     CConsoleProcess process;
     ASSERT_TRUE(process.Create(Child(L"exit 42").c_str(), 0));
-    ASSERT_EQ(WaitForSingleObject(process.GetProcessHandle(), INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(process.GetProcessHandle(), testsupport::kPatientWaitMs), WAIT_OBJECT_0)
+        << "the child did not end";
     DWORD code = 0;
     ASSERT_TRUE(GetExitCodeProcess(process.GetProcessHandle(), &code));
     EXPECT_EQ(code, 42u);
@@ -100,7 +102,8 @@ TEST_F(ConsoleProcessTest, TerminateKillsOnlyARunningChild)
 
     CConsoleProcess ended;
     ASSERT_TRUE(ended.Create(Child(L"exit 0").c_str(), 0));
-    ASSERT_EQ(WaitForSingleObject(ended.GetProcessHandle(), INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(ended.GetProcessHandle(), testsupport::kPatientWaitMs), WAIT_OBJECT_0)
+        << "the child did not end";
     EXPECT_FALSE(ended.Terminate());
 }
 

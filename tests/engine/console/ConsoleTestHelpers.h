@@ -10,6 +10,7 @@
 #include "engine/console/ConsoleProcess.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace consoletest {
 
@@ -30,8 +31,7 @@ inline std::string ReadOneLine(CConsoleProcess& process, int bufferSize = 8192, 
 // Waits until the child's output holds a byte or its process has ended with nothing left.
 inline bool WaitForOutput(CConsoleProcess& process)
 {
-    for (int i = 0; i < 600 && process.IsOutputEmpty(); ++i)
-        Sleep(50);
+    testsupport::WaitUntil([&] { return !process.IsOutputEmpty(); }, testsupport::kPatientWaitMs, 50);
     return !process.IsOutputEmpty();
 }
 

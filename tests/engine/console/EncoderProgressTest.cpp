@@ -6,6 +6,7 @@
 #include "tests/support/HostTools.h"
 
 #include "common/StringConv.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,11 @@ TEST_F(EncoderProgressTest, TerminateLeavesNoHostEncoder)
     EXPECT_EQ(testsupport::HostProcessIds("ffmpeg", token).size(), 1u) << "the running host encoder was not found";
 
     ASSERT_TRUE(encoder.Terminate());
-    std::vector<unsigned long> left = testsupport::HostProcessIds("ffmpeg", token);
-    for (int i = 0; i < 100 && !left.empty(); ++i) {
-        Sleep(100);
+    std::vector<unsigned long> left;
+    testsupport::WaitUntil([&] {
         left = testsupport::HostProcessIds("ffmpeg", token);
-    }
+        return left.empty();
+    }, testsupport::kPatientWaitMs, 100);
     EXPECT_TRUE(left.empty()) << "host encoder still running, pid " << left.front();
     encoder.Close();
 }

@@ -10,6 +10,7 @@
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 using namespace production_test;
 
@@ -193,14 +194,11 @@ TEST_F(ProductionRun, CancelInTheMiddleLeavesNothingRunning)
     GetTempPathW(MAX_PATH, temp);
     const std::string token = nsWin::WideToUtf8(nsWin::FileNameOf(std::wstring(temp).substr(0, wcslen(temp) - 1)));
     // A killed bridge takes its host program with it; the kernel may need a moment to finish that.
-    bool leftRunning = true;
-    for (int attempt = 0; attempt < 50 && leftRunning; ++attempt) {
-        leftRunning = !testsupport::HostProcessIds("ffmpeg", token).empty() ||
-                      !testsupport::HostProcessIds("sox", token).empty();
-        if (leftRunning)
-            Sleep(200);
-    }
-    EXPECT_FALSE(leftRunning);
+    const bool noneLeft = testsupport::WaitUntil([&] {
+        return testsupport::HostProcessIds("ffmpeg", token).empty() &&
+               testsupport::HostProcessIds("sox", token).empty();
+    }, testsupport::kPatientWaitMs, 200);
+    EXPECT_TRUE(noneLeft) << "a host encoder of the cancelled run is still running";
     EXPECT_TRUE(FolderIsEmpty(TempRunFolder())) << "the cancelled run left its files behind";
 }
 

@@ -10,6 +10,7 @@
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 using namespace production_test;
 
@@ -29,10 +30,11 @@ public:
         file_ = filePath;
         ++calls;
         if (m_mode == Mode::RunUntilCancelled) {
-            for (int i = 0; i < 2000 && !cancelled; ++i) {
-                progress(context, 100.0, 1.0 + (i % 90));
-                Sleep(5);
-            }
+            int step = 0;
+            testsupport::WaitUntil([&] {
+                progress(context, 100.0, 1.0 + (step++ % 90));
+                return cancelled.load();
+            }, testsupport::kPatientWaitMs, 5);
         }
         const char* answer = m_mode == Mode::Succeed ? "OK" : "";
         lstrcpynA(result, answer, *resultSize);

@@ -15,6 +15,7 @@
 #include "engine/canvas/JpegOutput.h"
 #include "tests/engine/transitions/TransitionTestSupport.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ public:
     {
         if (m_arrived && frames.empty()) {
             m_arrived->fetch_add(1);
-            for (int waited = 0; m_arrived->load() < kLanes && waited < 5000; ++waited)
-                Sleep(1);
+            testsupport::WaitUntil([&] { return m_arrived->load() >= kLanes; }, testsupport::kPatientWaitMs, 1);
         }
         CCaptureSink::OnFrame(fileIndex, frame);
     }

@@ -224,10 +224,10 @@ TEST_F(FolderHistory, KeyboardAndMouseSelectTheRowTheyMeanAndRaiseShowThumbnail)
     ASSERT_TRUE(testwin::PumpUntil([&] { return executive.executed.size() == 2; }));
     EXPECT_EQ(list->GetCurSel(), 2);
     EXPECT_EQ(executive.executed.back().second, Folder(L"\x5199\x771f"));
-    testwin::PumpUntil([] { return false; }, 10);
+    testwin::PumpFor(100);
     // The current row again: nothing is raised.
     ClickAt(overRow2);
-    testwin::PumpUntil([] { return false; }, 20);
+    testwin::PumpFor(200);
     EXPECT_EQ(executive.executed.size(), 2u);
 
     // The selected row shows the selection colours, the others the background.

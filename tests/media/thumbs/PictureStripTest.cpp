@@ -166,7 +166,7 @@ TEST_F(PictureStrip, ClickingTheImportItemOpensTheDialogAndAPictureDoesNot)
         POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
         ClientToScreen(strip->m_hWnd, &centre);
         ClickAt(centre);
-        testwin::PumpUntil([] { return false; }, 15);
+        testwin::PumpFor(150);
     };
     clickItem(0);
     EXPECT_EQ(strip->dialogs, 1);

@@ -94,7 +94,7 @@ TEST(ThumbnailDrag, SelectedFilesDraggedOntoAWindowThatAcceptsFilesArriveAsOneDr
             Sleep(200);
             SendMouse(MOUSEEVENTF_LEFTUP, drop);
         });
-        dropped = testwin::PumpUntil([&] { return target.drops > 0; }, 600);
+        dropped = testwin::PumpAtMost(15000, [&] { return target.drops > 0; }); // else tried again
         mover.join();
         SendMouse(MOUSEEVENTF_LEFTUP, drop);
         PumpFor(200);

@@ -204,7 +204,7 @@ TEST_F(ThumbnailEntries, SelectedPicturesAreFramedInTheSelectionColour)
     viewer.SetSelectionColor(RGB(0, 158, 255));
     Show({L"C:\\p\\one.jpg", L"C:\\p\\two.jpg", L"C:\\p\\clip.mp4"});
     viewer.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-    testwin::PumpUntil([] { return false; }, 20);
+    testwin::PumpFor(200);
     viewer.Invalidate();
     viewer.UpdateWindow();
     RECT picture{};

@@ -246,9 +246,8 @@ TEST(ThumbnailWorker, AWaitingRecordReadLeavesTheWindowFree)
         CViewerHost host(viewer);
         viewer.SetThumbnailCache(&cache);
         viewer.SetList(MakeList(PicturePaths(folder.Path(), 8, false), log, true));
-        for (int waited = 0; WaitForSingleObject(cache.entered, 0) != WAIT_OBJECT_0 && waited < 10000; waited += 10)
-            PumpFor(10);
-        ASSERT_EQ(WaitForSingleObject(cache.entered, 0), WAIT_OBJECT_0);
+        ASSERT_TRUE(testwin::PumpUntil([&] { return WaitForSingleObject(cache.entered, 0) == WAIT_OBJECT_0; }))
+            << "the worker never read the cache";
         // Both take the entries' lock: with the read holding it they would wait for the gate.
         viewer.Invalidate();
         viewer.UpdateWindow();

@@ -147,16 +147,6 @@ bool WaitUntilVisibleMade(CMediaFileThumbnailViewer& viewer, int timeoutMs)
         timeoutMs / 10);
 }
 
-void PumpFor(int ms)
-{
-    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-    while (static_cast<int>(end - GetTickCount()) > 0) {
-        testwin::PumpPending();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    testwin::PumpPending();
-}
-
 int CountThreads()
 {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);

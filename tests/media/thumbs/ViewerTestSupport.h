@@ -9,6 +9,7 @@
 #include "media/ThumbnailViewer.h"
 
 #include "classlib/Wnd.h"
+#include "tests/classlib/WindowTestSupport.h"
 #include "interfaces/MediaVault.h"
 #include "interfaces/NavigationCtrl.h"
 
@@ -178,7 +179,7 @@ bool WaitUntilVisibleMade(CMediaFileThumbnailViewer& viewer, int timeoutMs = 200
 // The entries whose item rectangle meets the client area.
 std::pair<int, int> VisibleRange(CMediaFileThumbnailViewer& viewer);
 // Pumps for a while.
-void PumpFor(int ms);
+using testwin::PumpFor;
 // Threads of this process.
 int CountThreads();
 // Saves the window's pixels as PNG when VOSTREL_SHOTS names a folder (for looking at them).

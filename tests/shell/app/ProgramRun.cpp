@@ -1,5 +1,6 @@
 // The real program under the test's debugger.
 #include "tests/shell/app/ProgramRun.h"
+#include "tests/support/Waits.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -219,8 +220,7 @@ void AcceptTitleEditor(HWND editor)
         keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(2, keys, sizeof(INPUT));
     }
-    for (int wait = 0; wait < 50 && IsWindowVisible(editor); ++wait)
-        Sleep(100);
+    testsupport::WaitUntil([&] { return !IsWindowVisible(editor); }, testsupport::kPatientWaitMs, 100);
 }
 
 std::vector<HWND> CProgramRun::TopLevelWindows() const

@@ -186,11 +186,7 @@ TEST_F(BrowsePageTest, Screenshot_ThePaneHoldingPictures)
     ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(paths), 3, nullptr));
     auto& viewer = *pane->GetViewer();
     viewer.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    for (int i = 0; i < 600 && !viewer.AreItemsMade(0, 5); ++i) {
-        testwin::PumpPending();
-        ::Sleep(10);
-    }
-    EXPECT_TRUE(viewer.AreItemsMade(0, 5));
+    EXPECT_TRUE(testwin::PumpUntil([&] { return viewer.AreItemsMade(0, 5); })) << "the pictures of the first six";
     pane->UpdateUI(L"FolderName");
     ::RedrawWindow(main.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
     testwin::PumpPending();

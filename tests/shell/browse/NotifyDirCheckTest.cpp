@@ -13,6 +13,7 @@
 
 #include "shell/views/browse/NotifyDirCheck.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -138,8 +139,7 @@ TEST_F(WatcherTest, StoppingWhileFilesKeepChangingEndsTheThread)
             ::DeleteFileW(folder.File(L"burst " + std::to_wstring((i + 25) % 50) + L".jpg").c_str());
         }
     });
-    for (int i = 0; i < 100 && CBatchLog::Get().Count() < 3; ++i)
-        ::Sleep(20);
+    testsupport::WaitUntil([] { return CBatchLog::Get().Count() >= 3; });
     EXPECT_GE(CBatchLog::Get().Count(), 3u) << "changes were arriving";
     watcher.Stop();
     EXPECT_FALSE(watcher.HasThread());

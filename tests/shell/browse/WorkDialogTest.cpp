@@ -21,6 +21,7 @@
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/browse/BrowseTestSupport.h"
 #include "tests/skin/dialog/SkinDialogTestSupport.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -465,7 +466,7 @@ TEST_F(PaneTest, ManyPicturesScrollWithTheSkinsBar)
     ASSERT_TRUE(testwin::PumpUntil([&] { return (Viewer().GetStyle() & WS_VSCROLL) != 0; }, 100))
         << "24 pictures do not fit: the viewer has a bar";
     // Every thumbnail made: the viewer is idle, as after an import.
-    testwin::PumpUntil([] { return false; }, 50);
+    testwin::PumpFor(500);
     SCROLLBARINFO bar{sizeof(bar)};
     RECT window{};
     GetWindowRect(Viewer().m_hWnd, &window);
@@ -649,13 +650,7 @@ TEST_F(PaneTest, TheWatchedFolderChangesReachTheViewer)
                 return true;
         return false;
     };
-    auto pumpUntil = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 500 && !done(); ++i) {
-            testwin::PumpPending();
-            ::Sleep(10);
-        }
-        return done();
-    };
+    const auto pumpUntil = [](const std::function<bool()>& done) { return testwin::PumpUntil(done); };
 
     const std::wstring added = media.File(L"\u65b0\u3057\u3044 \u00e4.png");
     ASSERT_TRUE(WritePicture(added, 300, 200, RGB(200, 200, 40)));
@@ -677,7 +672,7 @@ TEST_F(PaneTest, TheWatchedFolderChangesReachTheViewer)
     EXPECT_EQ(pane->GetWatcher().GetDirectory(), L"");
     EXPECT_EQ(pane->GetItemCount(), 0);
     ASSERT_TRUE(WritePicture(media.File(L"late.png"), 100, 100, RGB(0, 0, 0)));
-    pumpUntil([] { return false; });
+    testwin::PumpFor(5000); // long enough for a followed folder's change to have come
     EXPECT_EQ(pane->GetItemCount(), 0);
 }
 
@@ -689,17 +684,13 @@ TEST_F(PaneTest, AFolderThatCouldNotBeOpenedDoesNotStopTheNextFromBeingFollowed)
     const std::vector<std::wstring> files = MixedFiles();
     const std::wstring missing = folder + L"\\gone";
     pane->ShowFiles(pane->CreateListFromPaths(files), 3, missing.c_str());
-    for (int i = 0; i < 100 && !pane->GetWatcher().HasThreadEnded(); ++i)
-        ::Sleep(10);
-    ASSERT_TRUE(pane->GetWatcher().HasThreadEnded());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return pane->GetWatcher().HasThreadEnded(); }))
+        << "the watcher of the missing folder did not end";
     ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromFolder(folder.c_str(), 2), 3, folder.c_str()));
     ::Sleep(200);
     const std::wstring added = media.File(L"arrived.png");
     ASSERT_TRUE(WritePicture(added, 200, 100, RGB(10, 200, 10)));
-    for (int i = 0; i < 500 && pane->GetItemCount() < 6; ++i) {
-        testwin::PumpPending();
-        ::Sleep(10);
-    }
+    EXPECT_TRUE(testwin::PumpUntil([&] { return pane->GetItemCount() >= 6; })) << "the added picture did not appear";
     EXPECT_EQ(pane->GetItemCount(), 6);
 }
 

@@ -18,6 +18,7 @@
 #include "tests/support/HostTools.h"
 #include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ScriptedModal.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ public:
     }
 };
 
-constexpr DWORD kDialogWaitMs = 10000;
+constexpr DWORD kDialogWaitMs = testsupport::kPatientWaitMs; // a dialog of a busy machine is slow to show
 
 // Types the names into the dialog and presses its OK button.
 void TypeAndAccept(const wchar_t* title, const std::wstring& typed)
@@ -99,9 +100,9 @@ TEST_F(FileDialogCommandTest, ImportingALongMultiSelectionBringsInEveryFile)
     UsedLast(bench);
     bench.Register();
     windows.menuAnswer = CUIMainCommands::kImportFilesCommand;
-    std::thread user([] { testwin::SelectAllAndAccept(L"Select Files"); });
+    testsupport::CScriptedUser user([] { testwin::SelectAllAndAccept(L"Select Files"); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
-    user.join();
+    EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     ASSERT_NE(nullptr, bench.commands->ImportedFiles());
     std::vector<std::wstring> shown = bench.navigation.ShownNames();
     std::sort(shown.begin(), shown.end());
@@ -119,9 +120,10 @@ TEST_F(FileDialogCommandTest, AddingSeveralFilesAtOnceSendsPicturesAndVideosToTh
     ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i testsrc=size=64x48:rate=10:duration=1 -c:v libx264", video));
     SHandlerBench bench(&windows);
     UsedLast(bench);
-    std::thread user([] { TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"song.mp3\" \"waves.mp4\""); });
+    testsupport::CScriptedUser user(
+        [] { TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"song.mp3\" \"waves.mp4\""); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
-    user.join();
+    EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     EXPECT_EQ((std::vector<std::wstring>{L"ChooseFiles(Select Files)", L"AddSlide(" + picture + L")",
                                          L"AddMusic(" + song + L")", L"AddSlide(" + video + L")"}),
               windows.calls);
@@ -140,7 +142,7 @@ TEST_F(FileDialogCommandTest, FilesThatCannotBeUsedAreNamedInOneMessageWithTheir
     UsedLast(bench);
     windows.realMessages = true;
     nsWin::CGdiplusSession pictures; // for the picture of the message
-    std::thread user([] {
+    testsupport::CScriptedUser user([] {
         TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"photo.heic\" \"broken.jpg\" \"empty.mp3\"");
         if (HWND box = testwin::WaitForFileDialog(L"Vostrel", kDialogWaitMs)) {
             Sleep(300);
@@ -151,7 +153,7 @@ TEST_F(FileDialogCommandTest, FilesThatCannotBeUsedAreNamedInOneMessageWithTheir
         }
     });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
-    user.join();
+    EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     ASSERT_EQ(1u, windows.Count(L"ShowMessage(These files were not added:\n"
                                 L"\u2022 photo.heic: it is not a picture, video or music file the program can use\n"
                                 L"\u2022 broken.jpg: it is not a picture the program can read\n"
@@ -240,7 +242,7 @@ TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
 
     for (const wchar_t* command : {L"BtnNewProject", L"BtnOpenProject"}) {
         windows.calls.clear();
-        std::thread user([&] {
+        testsupport::CScriptedUser user([&] {
             if (GetParam().changed && GetParam().answer == IDYES) {
                 if (GetParam().saveAs) {
                     TypeAndAccept(L"Save Project", GetParam().saveAs);
@@ -253,7 +255,7 @@ TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
                     PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
         });
         bench.executive.Execute(command, 0, nullptr);
-        user.join();
+        EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
         EXPECT_EQ(GetParam().changed ? 1u : 0u, windows.Count(L"AskToSaveChanges")) << testing::PrintToString(command);
         const bool wentOn = windows.Count(L"ResetSlides") + windows.Count(L"ChooseFiles(Open Project file)") > 0;
         EXPECT_EQ(GetParam().goesOn, wentOn) << testing::PrintToString(command);
@@ -293,12 +295,12 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
     windows.onTitleNavigation = windows.onMediaNavigation = nullptr;
 
     windows.calls.clear();
-    std::thread user([] {
+    testsupport::CScriptedUser user([] {
         if (HWND box = testwin::WaitForFileDialog(L"Open Project file", kDialogWaitMs))
             PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
     });
     bench.executive.Execute(L"BtnOpenProject", 0, nullptr);
-    user.join();
+    EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     EXPECT_EQ(0u, windows.Count(L"AskToSaveChanges")) << "nothing changed since the new show began";
 
     storyboard.AddMusicFiles({Make(L"song.mp3")});
@@ -330,13 +332,13 @@ TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
     SHandlerBench bench(&windows);
     UsedLast(bench);
     for (const wchar_t* command : {L"BtnSaveProject", L"BtnOpenProject"}) {
-        std::thread user([&] {
+        testsupport::CScriptedUser user([&] {
             const wchar_t* title = lstrcmpW(command, L"BtnSaveProject") == 0 ? L"Save Project" : L"Open Project file";
             if (HWND box = testwin::WaitForFileDialog(title, kDialogWaitMs))
                 PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_EQ(S_OK, bench.executive.Execute(command, 0, nullptr));
-        user.join();
+        EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     }
     EXPECT_EQ(1u, storyboard.GetMusicFiles().size());
     WIN32_FIND_DATAW found{};

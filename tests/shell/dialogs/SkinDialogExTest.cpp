@@ -11,6 +11,8 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/ShellTestSkin.h"
 #include "tests/support/ScreenShots.h"
+#include "tests/support/Waits.h"
+#include "tests/support/ScriptedModal.h"
 
 #include <thread>
 
@@ -151,15 +153,14 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
 {
     nsWin::CGdiplusSession pictures; // for the screenshot
     std::vector<std::wstring> shown;
-    std::thread user([&] {
+    testsupport::CScriptedUser user([&] {
         HWND box = nullptr;
-        for (int i = 0; i < 200 && !box; ++i) {
+        testsupport::WaitUntil([&] {
             box = FindWindowW(L"#32770", L"Choice");
-            if (!box || !IsWindowVisible(box)) {
+            if (box && !IsWindowVisible(box))
                 box = nullptr;
-                Sleep(25);
-            }
-        }
+            return box != nullptr;
+        }, testsupport::kPatientWaitMs, 25);
         if (!box)
             return;
         Sleep(200);
@@ -176,7 +177,7 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
     const int answer = ShowChoiceBox(dialog.m_hWnd, L"Save the changes first?", L"Choice",
                                      MB_YESNOCANCEL | MB_ICONQUESTION,
                                      {{IDYES, L"Save"}, {IDNO, L"Discard"}, {IDCANCEL, L"Go back"}});
-    user.join();
+    EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     EXPECT_EQ(IDCANCEL, answer);
     EXPECT_EQ((std::vector<std::wstring>{L"Save", L"Discard", L"Go back"}), shown);
 

@@ -122,7 +122,7 @@ TEST_F(PlayerTest, StopEndsThePlayerAtOnce)
     EXPECT_FALSE(m_player->IsPlaying());
     EXPECT_FALSE(IsWindowVisible(m_player->GetVideoWindow()));
     EXPECT_TRUE(NoHostPlayerLeft("clip long.mp4"));
-    testwin::PumpUntil([&] { return m_sink.stops > 0; }, 50);
+    testwin::PumpAtMost(2000, [&] { return m_sink.stops > 0; }); // a second stop would come with it
     EXPECT_LE(m_sink.stops, 1);
     EXPECT_TRUE(m_errors.empty()) << "a stop is no failure";
     // Played again, the new run reports afresh.
@@ -178,7 +178,7 @@ TEST_F(PlayerTest, AfterTheEndOfTheStreamItPausesAndAsksNothingMore)
                          L" sh");
     ASSERT_TRUE(m_player->Play(s_files->File(L"not a clip.mp4"), m_host.m_hWnd, RECT{0, 0, 320, 240}));
     ASSERT_TRUE(testwin::PumpUntil([&] { return !m_sink.sizes.empty(); }, kRounds15s));
-    testwin::PumpUntil([] { return false; }, 60); // long enough for many polls
+    testwin::PumpFor(600); // long enough for many polls
     m_player->Stop();
     ASSERT_EQ(m_sink.lengths.size(), 1u);
     EXPECT_DOUBLE_EQ(m_sink.lengths[0], 1.0) << "0.5 s with no media duration";
@@ -205,7 +205,7 @@ TEST_F(PlayerTest, DestroyedWhilePlayingItReportsNothingMoreAndLeavesNoPlayer)
     ASSERT_TRUE(m_player->Play(s_long, m_host.m_hWnd, RECT{0, 0, 320, 240}));
     ASSERT_TRUE(testwin::PumpUntil([&] { return !m_sink.positions.empty(); }, kRounds15s));
     m_player.reset();
-    testwin::PumpUntil([] { return false; }, 30);
+    testwin::PumpFor(300);
     EXPECT_EQ(m_sink.stops, 0);
     EXPECT_TRUE(NoHostPlayerLeft("clip long.mp4"));
 }

@@ -274,7 +274,7 @@ TEST_F(PreviewPaneTest, AVideoShowsItsPictureThenPlaysInThePlayer)
     EXPECT_FALSE(IsWindowVisible(m_pane->ImageWindow().m_hWnd));
     ASSERT_TRUE(testwin::PumpUntil([&] { return Label() == L"00:00:01/00:00:03"; }, kRounds15s)) << Label();
     EXPECT_GT(SliderPosition(), 0);
-    testwin::PumpUntil([] { return false; }, 20);
+    testwin::PumpFor(200);
     EXPECT_TRUE(SaveScreenShot(m_main.m_hWnd, ShotPath(L"preview-video.png")));
     ASSERT_TRUE(testwin::PumpUntil([&] { return ControlEnabled(L"BntPlay"); }, kRounds15s)) << "the clip ends";
     EXPECT_EQ(Label(), L"00:00:00/00:00:00");
@@ -353,7 +353,7 @@ TEST_F(PreviewPaneTest, ClosingWhileAVideoPlaysLeavesNoPlayer)
     ASSERT_TRUE(testwin::PumpUntil([&] { return SliderPosition() > 0; }, kRounds15s));
     m_pane->Destroy();
     m_pane = nullptr;
-    testwin::PumpUntil([] { return false; }, 30);
+    testwin::PumpFor(300);
     EXPECT_TRUE(testwin::PumpUntil([] { return testsupport::HostProcessIds("mplayer", "holiday clip").empty(); }, 300));
 }
 

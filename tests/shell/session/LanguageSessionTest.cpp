@@ -15,6 +15,7 @@
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -155,8 +156,8 @@ void CloseExportDialog(HWND dialog)
     SetForegroundWindow(dialog);
     HoverAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
     programtest::ClickAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
-    for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
-        Sleep(50);
+    testsupport::WaitUntil([&] { return !(IsWindow(dialog) && IsWindowVisible(dialog)); },
+                           testsupport::kPatientWaitMs, 50);
     ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the export dialog did not close";
     Sleep(500);
 }
@@ -286,8 +287,7 @@ void ReadExportDialog(const programtest::CProgramRun& run, HWND main, const std:
     EXPECT_NE(nullptr, files) << "no file dialog titled " << testing::PrintToString(fileDialogTitle);
     if (files) {
         PostMessageW(files, WM_COMMAND, IDCANCEL, 0);
-        for (int i = 0; i < 40 && IsWindowVisible(files); ++i)
-            Sleep(100);
+        testsupport::WaitUntil([&] { return !IsWindowVisible(files); }, testsupport::kPatientWaitMs, 100);
     }
     ClickCaption(dialog, createAndUpload);
     // A device profile names its list otherwise; a format profile after it lists formats again for
@@ -401,8 +401,7 @@ void CheckGermanProduction(const programtest::CProgramRun& run, HWND main, const
     SaveShot(refusal, L"export-german-refused-name");
     EXPECT_NE(nullptr, FindByText(refusal, refusedName)) << testing::PrintToString(refusedName);
     PostMessageW(refusal, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 40 && IsWindowVisible(refusal); ++i)
-        Sleep(100);
+    testsupport::WaitUntil([&] { return !IsWindowVisible(refusal); }, testsupport::kPatientWaitMs, 100);
     ASSERT_TRUE(IsWindowVisible(dialog)) << "the export dialog closed on a refused name";
     SetWindowTextW(edits[0], words.at(L"My Video").c_str());
     Sleep(300);
@@ -440,8 +439,7 @@ void CheckGermanProduction(const programtest::CProgramRun& run, HWND main, const
     SaveShot(box, L"progress-german-cancelled");
     EXPECT_NE(nullptr, FindByText(box, words.at(L"Cancelled.")));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 80 && IsWindowVisible(progress); ++i)
-        Sleep(250);
+    testsupport::WaitUntil([&] { return !IsWindowVisible(progress); }, testsupport::kPatientWaitMs, 250);
     ASSERT_FALSE(IsWindowVisible(progress)) << "the progress window stayed after the cancel";
     Sleep(500);
 }
@@ -492,8 +490,7 @@ void CheckGermanUpload(const programtest::CProgramRun& run, HWND main, const std
     SaveShot(progress, L"upload-german");
     SaveShot(box, L"upload-german-failed");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 80 && progress && IsWindowVisible(progress); ++i)
-        Sleep(100);
+    testsupport::WaitUntil([&] { return !(progress && IsWindowVisible(progress)); }, testsupport::kPatientWaitMs, 100);
     EXPECT_FALSE(progress && IsWindowVisible(progress)) << "the upload's progress window stayed";
     CloseExportDialog(dialog);
 }

@@ -8,6 +8,7 @@
 #include "tests/shell/session/SessionProfiles.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace sessiontest {
 
@@ -75,8 +76,8 @@ const CConvertProfile* PickProfileInTheDialogsPopup(const programtest::CProgramR
     Sleep(300);
     SaveShot(popup, L"session-export-popup");
     PressKey(VK_RETURN);
-    for (int i = 0; i < 40 && IsWindow(popup) && IsWindowVisible(popup); ++i)
-        Sleep(50);
+    testsupport::WaitUntil([&] { return !(IsWindow(popup) && IsWindowVisible(popup)); },
+                           testsupport::kPatientWaitMs, 50);
     EXPECT_FALSE(IsWindow(popup) && IsWindowVisible(popup)) << "Enter did not close the popup";
     EXPECT_TRUE(IsWindowVisible(dialog)) << "Enter in the popup ended the export dialog";
     Sleep(500);
@@ -158,8 +159,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
         EXPECT_FALSE(testsupport::FileExists(folder + L"\\" + name + L"." + expected.extension));
         return;
     }
-    for (int i = 0; i < 1200 && IsWindowVisible(progress); ++i)
-        Sleep(500);
+    testsupport::WaitUntil([&] { return !IsWindowVisible(progress); }, 600000, 500);
     ASSERT_FALSE(IsWindowVisible(progress)) << "the progress window stayed";
     Sleep(1000);
     CloseWindowsTitled(nsWin::FileNameOf(folder));

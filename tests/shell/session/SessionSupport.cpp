@@ -15,6 +15,7 @@
 #include "tests/classlib/InputTestSupport.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace sessiontest {
 
@@ -385,8 +386,7 @@ testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title,
         Sleep(800); // a folder typed in: the dialog shows it and stays
         return testing::AssertionSuccess();
     }
-    for (int i = 0; i < 100 && IsWindow(box) && IsWindowVisible(box); ++i)
-        Sleep(50);
+    testsupport::WaitUntil([&] { return !(IsWindow(box) && IsWindowVisible(box)); }, testsupport::kPatientWaitMs, 50);
     if (IsWindow(box) && IsWindowVisible(box))
         return testing::AssertionFailure() << "the dialog \"" << testing::PrintToString(std::wstring(title))
                                            << "\" did not take " << testing::PrintToString(typed);

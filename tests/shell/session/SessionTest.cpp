@@ -18,6 +18,7 @@
 #include "tests/shell/session/SessionTemplates.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -67,8 +68,7 @@ HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::
         GetWindowRect(page, &rect);
         SetForegroundWindow(page);
         programtest::ClickAt(POINT{rect.left + kMediaPageClose.x, rect.top + kMediaPageClose.y});
-        for (int i = 0; i < 100 && IsWindowVisible(page); ++i)
-            Sleep(50);
+        testsupport::WaitUntil([&] { return !IsWindowVisible(page); }, testsupport::kPatientWaitMs, 50);
         EXPECT_FALSE(IsWindowVisible(page)) << "the media page did not close";
     }
     Sleep(1000);

@@ -19,6 +19,7 @@
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 using namespace nsStoryboard;
 using namespace storyboard_test;
@@ -35,7 +36,8 @@ public:
         std::unique_lock<std::mutex> hold(m_lock);
         ++m_waiting;
         m_changed.notify_all();
-        m_changed.wait(hold, [this] { return m_open; });
+        // Bounded: a test that never opens the gate fails on its checks instead of hanging here.
+        m_changed.wait_for(hold, std::chrono::milliseconds(testsupport::kPatientWaitMs), [this] { return m_open; });
         --m_waiting;
         decoded.insert(path);
         return std::make_unique<Gdiplus::Bitmap>(4, 4, PixelFormat32bppARGB);
@@ -49,7 +51,8 @@ public:
     bool WaitForWaiting(int count)
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        return m_changed.wait_for(hold, std::chrono::seconds(10), [&] { return m_waiting >= count; });
+        return m_changed.wait_for(hold, std::chrono::milliseconds(testsupport::kPatientWaitMs),
+                                 [&] { return m_waiting >= count; });
     }
     std::set<std::wstring> Decoded()
     {
@@ -153,8 +156,10 @@ TEST(SlidePictureLoader, ReadyPicturesAreAnnouncedToTheWindowAndShutdownWaitsFor
         slow->Request(path, 10);
     ASSERT_TRUE(second.WaitForWaiting(2));
     const int announced = window.announced;
+    // The gate opens once the loader's end has dropped the queued request (two decodes are left).
+    const CSlidePictureLoader* ending = slow.get();
     std::thread opener([&] {
-        Sleep(50);
+        testsupport::WaitUntil([&] { return ending->Pending() < 3; });
         second.Open();
     });
     slow.reset();

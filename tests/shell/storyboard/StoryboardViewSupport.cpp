@@ -77,7 +77,7 @@ void PressKey(WORD key)
     inputs[0].ki.wVk = inputs[1].ki.wVk = key;
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof(INPUT));
-    testwin::PumpUntil([] { return false; }, 10);
+    testwin::PumpFor(100);
 }
 
 COLORREF PixelAt(HWND window, int x, int y)
@@ -95,10 +95,10 @@ void DragCell(nsStoryboard::CSkinThumbListCtl& grid, size_t cell, HWND target, P
     POINT press = Centre(grid.Cells()[cell]->rect);
     ClientToScreen(grid.m_hWnd, &press);
     SendMouseAt(press, {0, MOUSEEVENTF_LEFTDOWN});
-    testwin::PumpUntil([] { return false; }, 20);
+    testwin::PumpFor(200);
     if (!script.Released())
         script.Send(MOUSEEVENTF_LEFTUP); // the drag ended early: let the button go all the same
-    testwin::PumpUntil([] { return false; }, 10);
+    testwin::PumpFor(100);
     grid.SetDropSource(nullptr);
 }
 

@@ -23,6 +23,7 @@
 #include "tests/support/PictureSamples.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ScriptedModal.h"
 
 using namespace nsStoryboard;
 using namespace storyboard_test;
@@ -315,7 +316,7 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
         if (!script.Released())
             script.Send(MOUSEEVENTF_LEFTUP);
         EXPECT_EQ(effect, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
-        testwin::PumpUntil([] { return false; }, 20);
+        testwin::PumpFor(200);
     }
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"blue.png"), Media(L"red.png")}));
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"t\u00f6ne & mehr.mp3")}));
@@ -651,11 +652,11 @@ TEST(MusicStripDialog, AddAudioTakesALongMultiSelectionWhole)
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(folder.Path().c_str())); // the dialog opens here
     CAudioChooser music;
-    std::thread user([] { testwin::SelectAllAndAccept(L"Select Files"); });
+    testsupport::CScriptedUser user([] { testwin::SelectAllAndAccept(L"Select Files"); });
     std::vector<std::wstring> chosen;
     for (const std::wstring& path : music.ChooseAudioFiles())
         chosen.push_back(path.substr(path.find_last_of(L'\\') + 1));
-    user.join();
+    EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     SetCurrentDirectoryW(previous);
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(expected, chosen);

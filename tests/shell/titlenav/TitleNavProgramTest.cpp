@@ -10,6 +10,7 @@
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/shell/titlenav/TitleNavTestSupport.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -136,14 +137,12 @@ TEST(TitleNavProgram, GetMoreTitlesInstallsADownloadedTitleAndThePageListsItsGro
     GetWindowRect(links, &row);
     programtest::DoubleClickAt(POINT{row.left + 40, row.top + 8});
     const std::wstring installed = staged.Folder() + L"\\template\\Title\\9301\\Template.xml";
-    for (int i = 0; i < 150 && !testsupport::FileExists(installed); ++i)
-        Sleep(100);
+    testsupport::WaitUntil([&] { return testsupport::FileExists(installed); }, testsupport::kPatientWaitMs, 100);
     EXPECT_TRUE(testsupport::FileExists(installed)) << "the title was installed";
     Sleep(1000);
     sessiontest::SaveShot(online, L"program-online-templates");
     PostMessageW(online, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 50 && IsWindowVisible(online); ++i)
-        Sleep(100);
+    testsupport::WaitUntil([&] { return !IsWindowVisible(online); }, testsupport::kPatientWaitMs, 100);
     Sleep(800);
     EXPECT_EQ(groupsBefore + 1, SendMessageW(groups, LB_GETCOUNT, 0, 0)) << "the new group is listed";
     sessiontest::SaveShot(main, L"program-title-page-after-download");
@@ -179,8 +178,7 @@ TEST(TitleNavProgram, UseMyOwnPictureWithATypedTextPutsBothOnTheCardAndOpensTheM
     sessiontest::SaveShot(editor, L"own-picture-title-editor");
     programtest::AcceptTitleEditor(editor);
 
-    for (int i = 0; i < 100 && IsWindowVisible(dialog); ++i)
-        Sleep(100);
+    testsupport::WaitUntil([&] { return !IsWindowVisible(dialog); }, testsupport::kPatientWaitMs, 100);
     EXPECT_FALSE(IsWindowVisible(dialog)) << "OK in the editor ends the title dialog";
     HWND main = nullptr;
     for (int i = 0; i < 100 && !(main && IsWindowEnabled(main)); ++i) {

@@ -219,7 +219,7 @@ TEST_F(ExportDialog, AProfilePickedInThePopupFillsTheResult)
         return popup && popup != dialog->m_hWnd && !::IsChild(dialog->m_hWnd, popup) && ::IsWindowVisible(popup);
     }));
     ::UpdateWindow(popup);
-    testwin::PumpUntil([] { return false; }, 20); // painted before the picture is taken
+    testwin::PumpFor(200); // painted before the picture is taken
     HWND root = ::GetAncestor(popup, GA_ROOT);
     RECT shown = dialog->GetWindowRect();
     RECT popupRect{};
@@ -236,7 +236,7 @@ TEST_F(ExportDialog, AProfilePickedInThePopupFillsTheResult)
     EXPECT_EQ(1, dialog->GetListKind());
     EXPECT_EQ(0, dialog->GetTabState());
     EXPECT_EQ(1, shell.executive.GetValue(L"BtnDev", 0));
-    testwin::PumpUntil([] { return false; }, 20);
+    testwin::PumpFor(200);
     SaveShot(dialog->m_hWnd, L"export-picked.png");
     // The picked list's tab shows as chosen, the other as not, although the focus moved on.
     auto* deviceTab = dynamic_cast<nsSkin::CBitmapBtn*>(dialog->FindControl(L"BtnDev"));
@@ -275,15 +275,15 @@ TEST_F(ExportDialog, TheTabsTipDoesNotStayOverThePopupItOpened)
     }));
     // The cursor rests on the tab while the user looks at the popup.
     bool tipShown = false;
-    testwin::PumpUntil([&] { return (tipShown = tipShown || ::IsWindowVisible(tip)), false; }, 150);
+    testwin::PumpAtMost(1500, [&] { return (tipShown = tipShown || ::IsWindowVisible(tip)), false; });
     EXPECT_FALSE(tipShown) << "the tip came back over the popup";
     popuptest::PressKey(VK_ESCAPE);
     ASSERT_TRUE(testwin::PumpUntil([&] { return !::IsWindow(popup); }));
-    testwin::PumpUntil([] { return false; }, 20);
+    testwin::PumpFor(200);
     EXPECT_FALSE(::IsWindowVisible(tip));
     // Back on the dialog, the tips show again.
     popuptest::MoveCursorTo(POINT{centre.x, rect.bottom + 40});
-    testwin::PumpUntil([] { return false; }, 30);
+    testwin::PumpFor(300);
     popuptest::MoveCursorTo(centre);
     EXPECT_TRUE(testwin::PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }, 200)) << "the tips are back";
 }

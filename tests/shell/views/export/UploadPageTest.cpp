@@ -19,6 +19,7 @@
 #include "tests/shell/views/export/FakeUpload.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 using namespace exporttest;
 
@@ -206,8 +207,36 @@ TEST_F(UploadPage, CancellingTheUploadEndsItAndSaysSo)
     ASSERT_EQ(1u, answerer.Texts().size());
     EXPECT_EQ(L"Cancelled.", answerer.Texts()[0]);
     EXPECT_GE(upload.cancels.load(), 1);
-    EXPECT_TRUE(dispatcher.WaitForUpload(5000));
+    EXPECT_TRUE(dispatcher.WaitForUpload(testsupport::kPatientWaitMs));
     EXPECT_TRUE(::IsWindowEnabled(dialog->m_hWnd));
+}
+
+// The program ends while the upload runs (its quit message ends the progress window's loop): the
+// upload is stopped rather than left to run behind the gone window, and nothing shows a message.
+TEST_F(UploadPage, AQuitDuringTheUploadStopsIt)
+{
+    upload.waitForCancel = true;
+    ChooseExistingFile(folder + L"\\holiday.mp4");
+    CMessageBoxAnswerer answerer;
+    CTotalProcessPosWnd* progress = page->GetProgressWindow();
+    bool quit = false;
+    OnUiTimer([&] {
+        if (!progress->m_hWnd || !::IsWindowVisible(progress->m_hWnd) || upload.calls.load() == 0)
+            return false;
+        ::PostQuitMessage(0);
+        quit = true;
+        return true;
+    });
+    const ULONGLONG start = ::GetTickCount64();
+    EXPECT_TRUE(page->ProcessCommand(L"BtnUpload"));
+    const ULONGLONG took = ::GetTickCount64() - start;
+    MSG message{};
+    EXPECT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit goes on to the outer loop";
+    ASSERT_TRUE(quit) << "the upload ended before it was seen running";
+    EXPECT_EQ(nullptr, progress->m_hWnd);
+    EXPECT_GE(upload.cancels.load(), 1) << "the upload was not stopped; it ran " << took << " ms";
+    EXPECT_FALSE(dispatcher.IsUploading());
+    EXPECT_TRUE(answerer.Texts().empty()) << "no message over a window that is gone";
 }
 
 } // namespace

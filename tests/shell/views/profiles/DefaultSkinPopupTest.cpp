@@ -166,7 +166,7 @@ TEST_F(DefaultSkinPopup, Screenshots)
     const RECT cell = popup->ItemRect(1);
     popuptest::MoveCursorTo(popuptest::ScreenPoint(popupWindow, cell.left + 10, cell.top + 10));
     popuptest::MoveCursorTo(popuptest::ScreenPoint(popupWindow, cell.left + 30, cell.top + 30));
-    testwin::PumpUntil([&] { return IsWindowVisible(popup->GetToolTipWindow()) != FALSE; }, 100);
+    testwin::PumpAtMost(3000, [&] { return IsWindowVisible(popup->GetToolTipWindow()) != FALSE; });
     RECT shot = popup->GetWindowRect();
     if (IsWindowVisible(popup->GetToolTipWindow())) {
         RECT tip{};

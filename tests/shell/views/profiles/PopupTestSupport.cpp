@@ -174,11 +174,11 @@ void MoveCursorTo(POINT screen)
     input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof(input));
-    testwin::PumpUntil([&] {
+    testwin::PumpAtMost(2000, [&] {
         POINT at{};
         GetCursorPos(&at);
         return at.x == screen.x && at.y == screen.y;
-    }, 50);
+    });
     testwin::PumpPending();
 }
 

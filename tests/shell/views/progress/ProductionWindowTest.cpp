@@ -59,6 +59,19 @@ protected:
     {
         return {Slide(0, folder + L"red.jpg", 1000, 1), Slide(0, folder + L"blue.jpg", 1000, 0)};
     }
+    // A storyboard with a 30 s clip, which keeps the encoders at work for a while, and a video
+    // that stands under the output name.
+    bool LongRunOverAnOldVideo(std::vector<SC_Slide_Item>& slides)
+    {
+        if (!MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=30 -c:v libx264 -preset ultrafast",
+                       folder + L"long.mp4") ||
+            !testsupport::WriteBytes(output, "the old video"))
+            return false;
+        slides = ShortStoryboard();
+        slides.push_back(Slide(2, folder + L"long.mp4", 30000, 1));
+        slides.push_back(Slide(0, folder + L"red.jpg", 1000, 0));
+        return true;
+    }
     void ExpectVideo()
     {
         const auto video = ProbeStream(output, "v:0");
@@ -72,8 +85,8 @@ protected:
     SShell shell;
     CFrameCapture capture{GetModuleFolder() + L"encoder\\ffmpeg"};
     CCommandLineBuilder builder;
+    CTotalProcessPosWnd window; // outlives the dispatcher, whose threads may ask it
     CCreateVideoDispat dispatcher;
-    CTotalProcessPosWnd window;
 };
 
 TEST_F(ProductionWindow, TheWindowClosesItselfWhenTheVideoIsMade)
@@ -106,13 +119,9 @@ TEST_F(ProductionWindow, TheWindowClosesItselfWhenTheVideoIsMade)
 
 TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWorks)
 {
-    ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=30 -c:v libx264 -preset ultrafast",
-                          folder + L"long.mp4"));
-    ASSERT_TRUE(testsupport::WriteBytes(output, "the old video"));
+    std::vector<SC_Slide_Item> slides;
+    ASSERT_TRUE(LongRunOverAnOldVideo(slides));
     const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
-    std::vector<SC_Slide_Item> slides = ShortStoryboard();
-    slides.push_back(Slide(2, folder + L"long.mp4", 30000, 1));
-    slides.push_back(Slide(0, folder + L"red.jpg", 1000, 0));
 
     CMessageBoxAnswerer answerer;
     answerer.SaveShotsAs(L"production-cancelled");
@@ -137,6 +146,35 @@ TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWor
     EXPECT_EQ(1, nsProduction::RunProduction(dispatcher, window, ShortStoryboard(), codec, {}));
     ExpectVideo();
     EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));
+}
+
+// The program ends while the video is made (its quit message ends the progress window's loop):
+// the run stops instead of going on behind the gone window, the old video stays, and nothing of
+// the run is left to ask the window.
+TEST_F(ProductionWindow, AQuitInTheMiddleStopsTheRunAndKeepsTheOldVideo)
+{
+    std::vector<SC_Slide_Item> slides;
+    ASSERT_TRUE(LongRunOverAnOldVideo(slides));
+    const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
+    CMessageBoxAnswerer answerer;
+    bool quit = false;
+    OnUiTimer([&] {
+        if (!window.m_hWnd || !::IsWindowVisible(window.m_hWnd) || RunningEncoders() <= 0)
+            return false;
+        ::PostQuitMessage(0);
+        quit = true;
+        return true;
+    });
+    EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, {}));
+    MSG message{};
+    EXPECT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit goes on to the outer loop";
+    ASSERT_TRUE(quit) << "the run ended before the encoders were seen";
+    EXPECT_EQ(nullptr, window.m_hWnd);
+    EXPECT_TRUE(dispatcher.WaitForEnd(0)) << "the run's threads have ended when the run returns";
+    EXPECT_FALSE(dispatcher.IsVideoMade());
+    EXPECT_TRUE(testsupport::ReadBytes(output) == "the old video") << "the run went on and replaced the old video";
+    EXPECT_EQ(0, RunningEncoders());
+    EXPECT_TRUE(answerer.Texts().empty()) << "no message over a window that is gone";
 }
 
 // A file the run cannot use stops it before the first frame, with a message that names it; the

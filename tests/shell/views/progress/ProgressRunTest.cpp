@@ -42,7 +42,7 @@ protected:
         window.DestroyWindow();
         queue.Stop();
     }
-    void Pump() { testwin::PumpUntil([] { return false; }, 3); }
+    void Pump() { testwin::PumpFor(30); }
 
     CUITaskQueue queue;
     CProgressFilter filter;

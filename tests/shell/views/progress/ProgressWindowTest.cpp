@@ -10,6 +10,7 @@
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/views/export/ExportTestSupport.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
+#include "tests/support/Waits.h"
 
 using namespace exporttest;
 
@@ -70,8 +71,8 @@ TEST_F(ProgressWindow, ShowsThePercentOfTheWorkerAndItsTitle)
     std::atomic<bool> seen{false};
     Work([&] {
         window.OnProgress(42);
-        while (!seen)
-            ::Sleep(10);
+        // Ends the run either way: a window that never shows the percent fails below.
+        testsupport::WaitUntil([&] { return seen.load(); });
         window.OnFinish(L"", 0);
     });
     OnUiTimer([&] {
@@ -122,9 +123,8 @@ TEST_F(ProgressWindow, CancelReachesTheWorkerAndTheNextRunStartsClear)
 {
     CMessageBoxAnswerer answerer;
     Work([&] {
-        while (!window.IsCancelled())
-            ::Sleep(10);
-        window.OnFinish(L"", static_cast<int>(E_ABORT));
+        const bool cancelled = testsupport::WaitUntil([&] { return window.IsCancelled(); });
+        window.OnFinish(cancelled ? L"" : L"the cancel never came", static_cast<int>(E_ABORT));
     });
     OnUiTimer([&] {
         CWnd* cancel = window.m_hWnd ? window.FindControl(L"BtnProgressCancel") : nullptr;
@@ -149,13 +149,13 @@ TEST_F(ProgressWindow, CancelReachesTheWorkerAndTheNextRunStartsClear)
 
 TEST_F(ProgressWindow, TheDownloadInstanceCancelsTheRunningDownload)
 {
+    CMessageBoxAnswerer answerer; // a run that ends failed says so in a box
     int downloadCancels = 0;
     window.SetTitle(L"Download");
     window.SetDownloadCancel([&] { ++downloadCancels; });
     Work([&] {
-        while (!window.IsCancelled())
-            ::Sleep(10);
-        window.OnFinish(L"", 0);
+        const bool cancelled = testsupport::WaitUntil([&] { return window.IsCancelled(); });
+        window.OnFinish(cancelled ? L"" : L"the cancel never came", cancelled ? 0 : 1);
     });
     OnUiTimer([&] {
         if (!window.m_hWnd)
