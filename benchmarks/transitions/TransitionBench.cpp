@@ -91,6 +91,19 @@ double SaveOnlyMs(const CFrameCanvas& canvas, const std::wstring& folder, int fr
     return NowMs() - start;
 }
 
+// The same through GDI+'s "image/jpeg" encoder, as the frames were saved before: the other side of
+// the encoder's figure, measured in the same run.
+double GdiplusSaveOnlyMs(const CFrameCanvas& canvas, const std::wstring& folder, int frames)
+{
+    CLSID jpeg{};
+    if (!GetJpegEncoderClsid(&jpeg))
+        return 0.0;
+    const double start = NowMs();
+    for (int i = 0; i < frames; ++i)
+        SaveCanvasWithEncoder(canvas, TransitionFrameFileName(folder, i), jpeg);
+    return NowMs() - start;
+}
+
 struct SCanvasPair {
     CFrameCanvas from;
     CFrameCanvas to;
@@ -216,6 +229,14 @@ int wmain(int argc, wchar_t** argv)
         std::wprintf(L"%-24ls %6d | %7ls %7.2f %6ls %7.1f | %7ls %7ls %7.1f %6.2f\n", L"   JPEG save alone", kFrames,
                      L"", Median(one), L"", 1000.0 / Median(one), L"", L"", 1000.0 / Median(one) * Median(speedUp),
                      Median(speedUp));
+        std::vector<double> gdiplusOne;
+        for (int round = 0; round < rounds; ++round) {
+            const std::wstring single = MakeFolder(work, L"gdiplus");
+            gdiplusOne.push_back(GdiplusSaveOnlyMs(canvases[0].from, single, kFrames) / kFrames);
+            RemoveFolder(single);
+        }
+        std::wprintf(L"%-24ls %6d | %7ls %7.2f %6ls %7.1f |\n", L"   (GDI+ save, before)", kFrames, L"",
+                     Median(gdiplusOne), L"", 1000.0 / Median(gdiplusOne));
     }
     for (int kind = firstKind; kind <= lastKind; ++kind) {
         const STransitionKindEntry* entry = FindTransitionKind(kind);

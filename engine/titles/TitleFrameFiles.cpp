@@ -12,30 +12,25 @@
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/FrameLanes.h"
 #include "engine/canvas/JpegOutput.h"
-#include "engine/titles/TitleRender.h"
+#include "engine/titles/TitleFrameRenderer.h"
 #include "engine/titles/TitleTextLayout.h"
 
 namespace {
 
-// Draws the title at time t into a black canvas of the output size and saves it; false on failure.
-bool WriteTitleFrame(const SC_Title_Profile& title, int timeMs, int width, int height, const std::wstring& path)
+// Draws the title at time t and saves it fitted into a black canvas of the output size; false on
+// failure. The lane's renderer and canvas serve all its frames.
+bool WriteTitleFrame(CTitleFrameRenderer& renderer, const SC_Title_Profile& title, CFrameCanvas& frame, int timeMs,
+                     const std::wstring& path)
 {
-    if (title.width <= 0 || title.height <= 0 || width <= 0 || height <= 0)
+    if (!frame.IsValid())
         return false;
-    Gdiplus::Bitmap titleCanvas(title.width, title.height, PixelFormat32bppARGB);
-    CFrameCanvas frame(width, height);
-    if (titleCanvas.GetLastStatus() != Gdiplus::Ok || !frame.IsValid())
+    Gdiplus::Bitmap* titleCanvas = renderer.DrawFrame(title, timeMs);
+    if (!titleCanvas)
         return false;
-    {
-        Gdiplus::Graphics graphics(&titleCanvas);
-        graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
-        DrawTitleElements(graphics, title, timeMs);
-    }
     // Averaged when the title is larger than the output, like every picture of the run.
-    DrawPictureIntoRect(titleCanvas, frame,
-                        FitPictureToFrame(RECT{0, 0, width, height}, RECT{0, 0, title.width, title.height}));
-    CLSID jpeg;
-    return GetJpegEncoderClsid(&jpeg) && SaveCanvasWithEncoder(frame, path, jpeg);
+    DrawPictureIntoRect(*titleCanvas, frame,
+                        FitPictureToFrame(RECT{0, 0, frame.Width(), frame.Height()}, RECT{0, 0, title.width, title.height}));
+    return SaveCanvasAsJpeg(frame, path);
 }
 
 } // namespace
@@ -44,13 +39,17 @@ std::wstring WriteTitleFrameFiles(const SC_Title_Profile& title, int width, int 
                                   int lanes, const std::function<bool()>& stop)
 {
     auto frameFile = [&folder](int number) { return folder + nsWin::Format(L"\\img%04d.jpg", number); };
+    if (title.width <= 0 || title.height <= 0 || width <= 0 || height <= 0)
+        return std::wstring();
     CFrameNumbers numbers(TitleFrameCount(title.totalTimeMs));
     std::atomic<int> lastWritten{0};
     RunFrameLanes(lanes, [&](int) {
+        CTitleFrameRenderer renderer;
+        CFrameCanvas canvas(width, height);
         int frame = 0;
         while (!(stop && stop()) && numbers.Take(frame)) {
             const int number = frame + 1;
-            if (!WriteTitleFrame(title, TitleFrameTime(number), width, height, frameFile(number)))
+            if (!WriteTitleFrame(renderer, title, canvas, TitleFrameTime(number), frameFile(number)))
                 continue;
             int seen = lastWritten.load();
             while (seen < number && !lastWritten.compare_exchange_weak(seen, number)) {
