@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/BenchSupport.h"
 #include "common/GdiplusSession.h"
 #include "common/Helpers.h"
 #include "engine/canvas/FrameCanvasFit.h"
@@ -29,23 +30,8 @@
 
 namespace {
 
-double NowMs()
-{
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
+using nsBench::Median;
+using nsBench::NowMs;
 
 void EmptyFolder(const std::wstring& folder)
 {

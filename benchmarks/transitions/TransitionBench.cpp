@@ -21,21 +21,17 @@
 #include <vector>
 
 #include "benchmarks/transitions/BenchPictures.h"
+#include "benchmarks/BenchSupport.h"
 #include "common/GdiplusSession.h"
+#include "common/PictureFile.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/JpegOutput.h"
 #include "engine/transitions/TransitionDispatch.h"
 
 namespace {
 
-double NowMs()
-{
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
+using nsBench::Median;
+using nsBench::NowMs;
 
 // Saves through the production's JPEG sink and adds up the time it takes.
 class CTimedJpegSink : public ITransitionFrameSink {
@@ -116,15 +112,6 @@ std::wstring MakeFolder(const std::wstring& base, const std::wstring& name)
     return path;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 void RemoveFolder(const std::wstring& folder)
 {
     WIN32_FIND_DATAW entry;
@@ -187,10 +174,19 @@ int wmain(int argc, wchar_t** argv)
         BuildPictureCanvas(toPhoto, width, height, pair.to);
     }
     const double canvasMs = (NowMs() - canvasStart) / (2 * kThreads);
+    // The canvas as it was made before: the whole photo decoded by GDI+, then averaged and fitted.
+    const double wholeStart = NowMs();
+    for (int i = 0; i < kThreads; ++i) {
+        CFrameCanvas whole(width, height);
+        if (const auto picture = LoadPictureFile(i % 2 ? toPhoto : fromPhoto))
+            DrawPictureFitted(*picture, whole);
+    }
+    const double wholeMs = (NowMs() - wholeStart) / kThreads;
 
     const unsigned cores = std::thread::hardware_concurrency();
     std::wprintf(L"Transition frames at %dx%d, pictures 4000x3000 JPEG, %u logical cores\n", width, height, cores);
-    std::wprintf(L"Canvas from a picture (load, area-average, fit): %.1f ms, once per picture\n", canvasMs);
+    std::wprintf(L"Canvas from a picture (load, area-average, fit): %.1f ms, once per picture "
+                 L"(decoded whole by GDI+: %.1f ms)\n", canvasMs, wholeMs);
     std::wprintf(L"Medians of %d rounds; x3 = frames per second of three at once / of one alone\n\n", rounds);
     std::wprintf(L"%-24ls %6ls | %7ls %7ls %6ls %7ls | %7ls %7ls %7ls %6ls\n", L"kind", L"frames", L"draw", L"save",
                  L"d/s", L"fps", L"draw3", L"save3", L"fps3", L"x3");

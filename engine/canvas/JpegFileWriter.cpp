@@ -3,28 +3,12 @@
 
 #include <windows.h>
 
-#include <csetjmp>
-#include <cstdio>
 
-#include <jpeglib.h>
+#include "engine/canvas/JpegErrorJump.h"
 
 #include "common/Handle.h"
 
 namespace {
-
-// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to the
-// compressor's caller. Nothing with a destructor lives between setjmp and the jump.
-struct SJpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf back;
-};
-
-void JumpOnError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<SJpegErrors*>(info->err)->back, 1);
-}
-
-void StayQuiet(j_common_ptr, int) {}
 
 // The destination grows the caller's vector, so its memory is reused from frame to frame.
 struct SVectorDestination {
@@ -61,7 +45,7 @@ void EndVector(j_compress_ptr info)
 }
 
 // The compression itself: plain data only, so a longjmp from libjpeg skips no destructor.
-bool Compress(jpeg_compress_struct& info, SJpegErrors& errors, SVectorDestination& dest, const uint8_t* first,
+bool Compress(jpeg_compress_struct& info, SJpegErrorJump& errors, SVectorDestination& dest, const uint8_t* first,
               int width, int height, int strideBytes, int quality)
 {
     if (setjmp(errors.back)) {
@@ -98,10 +82,8 @@ bool EncodeJpeg(const uint32_t* pixels, int width, int height, int strideBytes, 
         strideBytes < width * 4)
         return false;
     jpeg_compress_struct info{};
-    SJpegErrors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = JumpOnError;
-    errors.manager.emit_message = StayQuiet;
+    SJpegErrorJump errors{};
+    errors.Attach(reinterpret_cast<jpeg_common_struct*>(&info));
     SVectorDestination dest{};
     dest.manager.init_destination = StartVector;
     dest.manager.empty_output_buffer = GrowVector;

@@ -17,15 +17,21 @@ std::wstring TransitionFrameFileName(const std::wstring& folder, int index)
     return folder + name;
 }
 
+bool EncodeCanvasAsJpeg(const CFrameCanvas& canvas, std::vector<uint8_t>& jpeg)
+{
+    if (!canvas.IsValid()) {
+        jpeg.clear();
+        return false;
+    }
+    GdiFlush(); // what GDI drew is in the pixels
+    return EncodeJpeg(reinterpret_cast<const uint32_t*>(canvas.Bits()), canvas.Width(), canvas.Height(),
+                      canvas.Width() * 4, kFrameJpegQuality, jpeg);
+}
+
 bool SaveCanvasAsJpeg(const CFrameCanvas& canvas, const std::wstring& path)
 {
-    if (!canvas.IsValid())
-        return false;
-    GdiFlush(); // what GDI drew is in the pixels
     std::vector<uint8_t> jpeg;
-    return EncodeJpeg(reinterpret_cast<const uint32_t*>(canvas.Bits()), canvas.Width(), canvas.Height(),
-                      canvas.Width() * 4, kFrameJpegQuality, jpeg) &&
-           WriteFileBytes(path, jpeg);
+    return EncodeCanvasAsJpeg(canvas, jpeg) && WriteFileBytes(path, jpeg);
 }
 
 bool SaveCanvasWithEncoder(const CFrameCanvas& canvas, const std::wstring& path, const CLSID& encoder)

@@ -8,7 +8,9 @@
 #include <gdiplus.h>
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/GdiplusEncoders.h"
 #include "engine/canvas/FrameCanvas.h"
@@ -23,6 +25,8 @@ std::wstring TransitionFrameFileName(const std::wstring& folder, int index);
 // Saves the canvas as the frame file JPEG (libjpeg-turbo, kFrameJpegQuality), alpha ignored. False
 // when the file could not be written.
 bool SaveCanvasAsJpeg(const CFrameCanvas& canvas, const std::wstring& path);
+// The same file's bytes, for a caller that writes them (again) itself; false when encoding failed.
+bool EncodeCanvasAsJpeg(const CFrameCanvas& canvas, std::vector<uint8_t>& jpeg);
 
 // Saves the canvas as an opaque picture with the given GDI+ encoder and no encoder parameters (the
 // encoder's default quality). False when the save failed.

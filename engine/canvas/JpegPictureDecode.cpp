@@ -1,28 +1,13 @@
 // The reduced-size JPEG decode of the picture canvases, over libjpeg's decompressor.
 #include "engine/canvas/JpegPictureDecode.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
+#include "engine/canvas/JpegErrorJump.h"
 
 #include "common/Handle.h"
 
 namespace {
-
-// As in the encoder: libjpeg's fatal errors jump back here; nothing with a destructor lives between.
-struct SJpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf back;
-};
-
-void JumpOnError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<SJpegErrors*>(info->err)->back, 1);
-}
-
-void StayQuiet(j_common_ptr, int) {}
 
 bool ReadFileBytes(const std::wstring& path, std::vector<unsigned char>& bytes)
 {
@@ -44,7 +29,7 @@ struct SDecodeTarget {
 
 // The decompression: plain data only, so a longjmp from libjpeg skips no destructor. The bitmap is
 // made by `makeBitmap` once the output size is known.
-bool Decompress(jpeg_decompress_struct& info, SJpegErrors& errors, const std::vector<unsigned char>& bytes,
+bool Decompress(jpeg_decompress_struct& info, SJpegErrorJump& errors, const std::vector<unsigned char>& bytes,
                 const std::function<int(SIZE)>& choose,
                 const std::function<Gdiplus::Bitmap*(int width, int height)>& makeBitmap, SDecodeTarget& target)
 {
@@ -121,10 +106,8 @@ std::unique_ptr<Gdiplus::Bitmap> DecodeJpegScaled(const std::wstring& path, cons
         return bitmap.get();
     };
     jpeg_decompress_struct info{};
-    SJpegErrors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = JumpOnError;
-    errors.manager.emit_message = StayQuiet;
+    SJpegErrorJump errors{};
+    errors.Attach(reinterpret_cast<jpeg_common_struct*>(&info));
     SDecodeTarget target;
     if (!Decompress(info, errors, bytes, choose, makeBitmap, target))
         return nullptr;

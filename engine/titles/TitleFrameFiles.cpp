@@ -11,26 +11,38 @@
 #include "engine/canvas/FrameCanvasFit.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/FrameLanes.h"
+#include "engine/canvas/JpegFileWriter.h"
 #include "engine/canvas/JpegOutput.h"
 #include "engine/titles/TitleFrameRenderer.h"
 #include "engine/titles/TitleTextLayout.h"
 
 namespace {
 
+// What one lane keeps from frame to frame: the renderer, the output canvas and the last file's bytes.
+struct STitleLane {
+    CTitleFrameRenderer renderer;
+    CFrameCanvas frame;
+    std::vector<uint8_t> jpeg;
+};
+
 // Draws the title at time t and saves it fitted into a black canvas of the output size; false on
-// failure. The lane's renderer and canvas serve all its frames.
-bool WriteTitleFrame(CTitleFrameRenderer& renderer, const SC_Title_Profile& title, CFrameCanvas& frame, int timeMs,
-                     const std::wstring& path)
+// failure. A frame the same as the lane's last one is that file again.
+bool WriteTitleFrame(STitleLane& lane, const SC_Title_Profile& title, int timeMs, const std::wstring& path)
 {
-    if (!frame.IsValid())
+    if (!lane.frame.IsValid())
         return false;
-    Gdiplus::Bitmap* titleCanvas = renderer.DrawFrame(title, timeMs);
+    Gdiplus::Bitmap* titleCanvas = lane.renderer.DrawFrame(title, timeMs);
     if (!titleCanvas)
         return false;
-    // Averaged when the title is larger than the output, like every picture of the run.
-    DrawPictureIntoRect(*titleCanvas, frame,
-                        FitPictureToFrame(RECT{0, 0, frame.Width(), frame.Height()}, RECT{0, 0, title.width, title.height}));
-    return SaveCanvasAsJpeg(frame, path);
+    if (!(lane.renderer.LastFrameRepeats() && !lane.jpeg.empty())) {
+        // Averaged when the title is larger than the output, like every picture of the run.
+        DrawPictureIntoRect(*titleCanvas, lane.frame,
+                            FitPictureToFrame(RECT{0, 0, lane.frame.Width(), lane.frame.Height()},
+                                              RECT{0, 0, title.width, title.height}));
+        if (!EncodeCanvasAsJpeg(lane.frame, lane.jpeg))
+            return false;
+    }
+    return WriteFileBytes(path, lane.jpeg);
 }
 
 } // namespace
@@ -44,12 +56,12 @@ std::wstring WriteTitleFrameFiles(const SC_Title_Profile& title, int width, int 
     CFrameNumbers numbers(TitleFrameCount(title.totalTimeMs));
     std::atomic<int> lastWritten{0};
     RunFrameLanes(lanes, [&](int) {
-        CTitleFrameRenderer renderer;
-        CFrameCanvas canvas(width, height);
+        STitleLane lane;
+        lane.frame.Create(width, height);
         int frame = 0;
         while (!(stop && stop()) && numbers.Take(frame)) {
             const int number = frame + 1;
-            if (!WriteTitleFrame(renderer, title, canvas, TitleFrameTime(number), frameFile(number)))
+            if (!WriteTitleFrame(lane, title, TitleFrameTime(number), frameFile(number)))
                 continue;
             int seen = lastWritten.load();
             while (seen < number && !lastWritten.compare_exchange_weak(seen, number)) {
