@@ -21,10 +21,11 @@ media="$work/media"
 mkdir -p "$media"
 make_storyboard_media "$media"
 
-if [ -n "${CPUS:-}" ]; then pin=(taskset -c "$CPUS"); cores="CPUs $CPUS of"
+where="${cores} cores"
+if [ -n "${CPUS:-}" ]; then pin=(taskset -c "$CPUS"); where="CPUs $CPUS"
 elif [ "$cores" = all ]; then pin=(); else pin=(taskset -c "0-$((cores - 1))"); fi
 value() { tr -d '\r' <"$1" | sed -n "s/^$2=//p"; }
-echo "machine: $(nproc) cores, run on ${cores} cores; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "machine: $(nproc) cores, run on ${where}; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # one_run LABEL OPTION VALUE MARK-KEY
 one_run() {
   local label="$1" option="$2" arg="$3" key="$4" n="$5"
