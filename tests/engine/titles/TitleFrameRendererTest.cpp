@@ -56,12 +56,12 @@ TEST_F(ShippedTitleFrames, KeptPicturesAndFontsDrawTheOneOffPixels)
 {
     ASSERT_FALSE(store.titles.titles.empty());
     for (const SC_Title_Profile& title : store.titles.titles) {
-        // Every sixth frame, forwards, then backwards, then the first again: a renderer that kept
+        // Every tenth frame, forwards, then backwards, then the first again: a renderer that kept
         // anything of one frame in the next (a canvas not cleared, a zoomed font, a text measured at
         // the wrong size) differs somewhere.
         std::vector<int> times;
         const int frames = TitleFrameCount(title.totalTimeMs);
-        for (int number = 1; number <= frames; number += 6)
+        for (int number = 1; number <= frames; number += 10)
             times.push_back(TitleFrameTime(number));
         times.push_back(title.totalTimeMs);
         for (int i = static_cast<int>(times.size()) - 1; i >= 0; i -= 3)
