@@ -1,5 +1,5 @@
-// What the benchmark programs share: pumping the thread's messages, a seconds clock, the files
-// of a folder in name order, and the output settings of their productions.
+// What the benchmark programs share: pumping the thread's messages, a seconds clock, a median, the
+// files of a folder in name order, and the output settings of their productions.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +28,19 @@ inline double Now()
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Milliseconds on the performance counter.
+inline double NowMs() { return Now() * 1000.0; }
+
+// The middle of the values (the mean of the two middle ones for an even count); 0 for none.
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 // The paths of the folder's files that match the pattern ("*.jpg"), sorted.

@@ -4,6 +4,7 @@
 # on 4 cores.
 #   benchmarks/stop-latency.sh
 #   CORES=4 (default: the run on CPUs 0-3; CORES=all: every CPU)
+#   CPUS=4-7 (the run on these CPUs instead, for a machine whose first CPUs are kept free)
 #   CANCEL_AFTER="3 8 15" (seconds after the start at which the user cancels, one run each)
 #   BROKEN="1 5 9" (which picture is broken, one run each: early, while videos and transitions
 #   are encoded, late)
@@ -20,9 +21,11 @@ media="$work/media"
 mkdir -p "$media"
 make_storyboard_media "$media"
 
-if [ "$cores" = all ]; then pin=(); else pin=(taskset -c "0-$((cores - 1))"); fi
+where="${cores} cores"
+if [ -n "${CPUS:-}" ]; then pin=(taskset -c "$CPUS"); where="CPUs $CPUS"
+elif [ "$cores" = all ]; then pin=(); else pin=(taskset -c "0-$((cores - 1))"); fi
 value() { tr -d '\r' <"$1" | sed -n "s/^$2=//p"; }
-echo "machine: $(nproc) cores, run on ${cores} cores; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "machine: $(nproc) cores, run on ${where}; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # one_run LABEL OPTION VALUE MARK-KEY
 one_run() {
   local label="$1" option="$2" arg="$3" key="$4" n="$5"

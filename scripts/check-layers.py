@@ -24,7 +24,8 @@ SIDEWAYS_ALLOWED = {"common", "interfaces"}
 # What the feature modules may take from the engine: its tools, never a file's private header.
 # The editing module edits the title record and previews it with the production's own renderer.
 MODULES_MAY_INCLUDE_FROM_ENGINE = ("engine/console/", "engine/records/TitleProfile.h",
-                                   "engine/titles/TitleRender.h", "engine/titles/TitleFont.h",
+                                   "engine/titles/TitleRender.h", "engine/titles/TitleFrameRenderer.h",
+                                   "engine/titles/TitleFont.h",
                                    "engine/canvas/FrameCanvasFit.h")
 # Library targets by the folder that builds them.
 LIBRARY_FOLDER = {

@@ -21,21 +21,17 @@
 #include <vector>
 
 #include "benchmarks/transitions/BenchPictures.h"
+#include "benchmarks/BenchSupport.h"
 #include "common/GdiplusSession.h"
+#include "common/PictureFile.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/JpegOutput.h"
 #include "engine/transitions/TransitionDispatch.h"
 
 namespace {
 
-double NowMs()
-{
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
+using nsBench::Median;
+using nsBench::NowMs;
 
 // Saves through the production's JPEG sink and adds up the time it takes.
 class CTimedJpegSink : public ITransitionFrameSink {
@@ -91,6 +87,19 @@ double SaveOnlyMs(const CFrameCanvas& canvas, const std::wstring& folder, int fr
     return NowMs() - start;
 }
 
+// The same through GDI+'s "image/jpeg" encoder, as the frames were saved before: the other side of
+// the encoder's figure, measured in the same run.
+double GdiplusSaveOnlyMs(const CFrameCanvas& canvas, const std::wstring& folder, int frames)
+{
+    CLSID jpeg{};
+    if (!GetJpegEncoderClsid(&jpeg))
+        return 0.0;
+    const double start = NowMs();
+    for (int i = 0; i < frames; ++i)
+        SaveCanvasWithEncoder(canvas, TransitionFrameFileName(folder, i), jpeg);
+    return NowMs() - start;
+}
+
 struct SCanvasPair {
     CFrameCanvas from;
     CFrameCanvas to;
@@ -101,15 +110,6 @@ std::wstring MakeFolder(const std::wstring& base, const std::wstring& name)
     const std::wstring path = base + name;
     CreateDirectoryW(path.c_str(), nullptr);
     return path;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 void RemoveFolder(const std::wstring& folder)
@@ -174,10 +174,19 @@ int wmain(int argc, wchar_t** argv)
         BuildPictureCanvas(toPhoto, width, height, pair.to);
     }
     const double canvasMs = (NowMs() - canvasStart) / (2 * kThreads);
+    // The canvas as it was made before: the whole photo decoded by GDI+, then averaged and fitted.
+    const double wholeStart = NowMs();
+    for (int i = 0; i < kThreads; ++i) {
+        CFrameCanvas whole(width, height);
+        if (const auto picture = LoadPictureFile(i % 2 ? toPhoto : fromPhoto))
+            DrawPictureFitted(*picture, whole);
+    }
+    const double wholeMs = (NowMs() - wholeStart) / kThreads;
 
     const unsigned cores = std::thread::hardware_concurrency();
     std::wprintf(L"Transition frames at %dx%d, pictures 4000x3000 JPEG, %u logical cores\n", width, height, cores);
-    std::wprintf(L"Canvas from a picture (load, area-average, fit): %.1f ms, once per picture\n", canvasMs);
+    std::wprintf(L"Canvas from a picture (load, area-average, fit): %.1f ms, once per picture "
+                 L"(decoded whole by GDI+: %.1f ms)\n", canvasMs, wholeMs);
     std::wprintf(L"Medians of %d rounds; x3 = frames per second of three at once / of one alone\n\n", rounds);
     std::wprintf(L"%-24ls %6ls | %7ls %7ls %6ls %7ls | %7ls %7ls %7ls %6ls\n", L"kind", L"frames", L"draw", L"save",
                  L"d/s", L"fps", L"draw3", L"save3", L"fps3", L"x3");
@@ -216,6 +225,14 @@ int wmain(int argc, wchar_t** argv)
         std::wprintf(L"%-24ls %6d | %7ls %7.2f %6ls %7.1f | %7ls %7ls %7.1f %6.2f\n", L"   JPEG save alone", kFrames,
                      L"", Median(one), L"", 1000.0 / Median(one), L"", L"", 1000.0 / Median(one) * Median(speedUp),
                      Median(speedUp));
+        std::vector<double> gdiplusOne;
+        for (int round = 0; round < rounds; ++round) {
+            const std::wstring single = MakeFolder(work, L"gdiplus");
+            gdiplusOne.push_back(GdiplusSaveOnlyMs(canvases[0].from, single, kFrames) / kFrames);
+            RemoveFolder(single);
+        }
+        std::wprintf(L"%-24ls %6d | %7ls %7.2f %6ls %7.1f |\n", L"   (GDI+ save, before)", kFrames, L"",
+                     Median(gdiplusOne), L"", 1000.0 / Median(gdiplusOne));
     }
     for (int kind = firstKind; kind <= lastKind; ++kind) {
         const STransitionKindEntry* entry = FindTransitionKind(kind);

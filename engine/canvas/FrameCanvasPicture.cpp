@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/canvas/FrameCanvasFit.h"
+#include "engine/canvas/JpegPictureDecode.h"
 #include "common/AreaResample.h"
+#include "common/JpegOrientation.h"
 #include "common/PictureHeader.h"
+#include "common/PictureFile.h"
 #include "common/UprightPicture.h"
 
 namespace {
@@ -74,10 +77,43 @@ void DrawPictureFitted(Gdiplus::Bitmap& picture, CFrameCanvas& canvas)
         DrawPictureIntoRect(picture, canvas, fitted);
 }
 
+namespace {
+
+// A JPEG photo decoded no larger than its place in the frame needs, upright, and drawn where the
+// whole picture would be: the place is fitted from the stored size, not from the reduced one, so
+// the picture lands on the same pixels either way. False when libjpeg cannot read it.
+bool DrawJpegFitted(const std::wstring& path, CFrameCanvas& canvas)
+{
+    const int tag = ReadJpegOrientationTag(path.c_str());
+    const bool swaps = TagSwapsSides(tag);
+    RECT fitted{};
+    auto choose = [&](SIZE stored) {
+        const RECT upright{0, 0, swaps ? stored.cy : stored.cx, swaps ? stored.cx : stored.cy};
+        fitted = FitPictureToFrame(RECT{0, 0, canvas.Width(), canvas.Height()}, upright);
+        const SIZE place{fitted.right - fitted.left, fitted.bottom - fitted.top};
+        return JpegScaleDenominator(stored, swaps ? SIZE{place.cy, place.cx} : place);
+    };
+    const auto picture = DecodeJpegScaled(path, choose);
+    if (!picture)
+        return false;
+    TurnUprightByTag(*picture, tag);
+    canvas.Fill(kCanvasBlack);
+    if (!IsEmptyFit(fitted))
+        DrawPictureIntoRect(*picture, canvas, fitted);
+    return true;
+}
+
+} // namespace
+
 bool BuildPictureCanvas(const std::wstring& path, int width, int height, CFrameCanvas& canvas)
 {
     if (!canvas.Create(width, height))
         return false;
+    // Refused as LoadPictureFile refuses: before any decoder sees a header that claims too much.
+    if (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES || IsPictureRefused(path.c_str()))
+        return false;
+    if (DrawJpegFitted(path, canvas))
+        return true;
     const auto picture = LoadPictureFile(path);
     if (!picture)
         return false;

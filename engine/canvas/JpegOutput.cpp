@@ -1,6 +1,10 @@
 // JPEG frame files.
 #include "engine/canvas/JpegOutput.h"
 
+#include <vector>
+
+#include "engine/canvas/JpegFileWriter.h"
+
 bool GetJpegEncoderClsid(CLSID* clsid)
 {
     return GetImageEncoderClsid(L"image/jpeg", clsid);
@@ -13,6 +17,23 @@ std::wstring TransitionFrameFileName(const std::wstring& folder, int index)
     return folder + name;
 }
 
+bool EncodeCanvasAsJpeg(const CFrameCanvas& canvas, std::vector<uint8_t>& jpeg)
+{
+    if (!canvas.IsValid()) {
+        jpeg.clear();
+        return false;
+    }
+    GdiFlush(); // what GDI drew is in the pixels
+    return EncodeJpeg(reinterpret_cast<const uint32_t*>(canvas.Bits()), canvas.Width(), canvas.Height(),
+                      canvas.Width() * 4, kFrameJpegQuality, jpeg);
+}
+
+bool SaveCanvasAsJpeg(const CFrameCanvas& canvas, const std::wstring& path)
+{
+    std::vector<uint8_t> jpeg;
+    return EncodeCanvasAsJpeg(canvas, jpeg) && WriteFileBytes(path, jpeg);
+}
+
 bool SaveCanvasWithEncoder(const CFrameCanvas& canvas, const std::wstring& path, const CLSID& encoder)
 {
     // The pixels are read as opaque RGB, in place: saving does not change the canvas.
@@ -20,15 +41,11 @@ bool SaveCanvasWithEncoder(const CFrameCanvas& canvas, const std::wstring& path,
     return bitmap && bitmap->Save(path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
 }
 
-CJpegFolderSink::CJpegFolderSink(std::wstring folder) : m_folder(std::move(folder))
-{
-    // Looked up once per transition rather than once per frame: the list does not change meanwhile.
-    m_hasEncoder = GetJpegEncoderClsid(&m_encoder);
-}
+CJpegFolderSink::CJpegFolderSink(std::wstring folder) : m_folder(std::move(folder)) {}
 
 void CJpegFolderSink::OnFrame(int fileIndex, const CFrameCanvas& frame)
 {
-    if (m_hasEncoder && SaveCanvasWithEncoder(frame, TransitionFrameFileName(m_folder, fileIndex), m_encoder))
+    if (SaveCanvasAsJpeg(frame, TransitionFrameFileName(m_folder, fileIndex)))
         ++m_saved;
     else
         ++m_failed;

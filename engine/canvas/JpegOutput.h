@@ -8,7 +8,9 @@
 #include <gdiplus.h>
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/GdiplusEncoders.h"
 #include "engine/canvas/FrameCanvas.h"
@@ -20,7 +22,13 @@ bool GetJpegEncoderClsid(CLSID* clsid);
 // The folder followed by "\img%03d.jpg" filled with the index.
 std::wstring TransitionFrameFileName(const std::wstring& folder, int index);
 
-// Saves the canvas as an opaque picture with the given encoder and no encoder parameters (the
+// Saves the canvas as the frame file JPEG (libjpeg-turbo, kFrameJpegQuality), alpha ignored. False
+// when the file could not be written.
+bool SaveCanvasAsJpeg(const CFrameCanvas& canvas, const std::wstring& path);
+// The same file's bytes, for a caller that writes them (again) itself; false when encoding failed.
+bool EncodeCanvasAsJpeg(const CFrameCanvas& canvas, std::vector<uint8_t>& jpeg);
+
+// Saves the canvas as an opaque picture with the given GDI+ encoder and no encoder parameters (the
 // encoder's default quality). False when the save failed.
 bool SaveCanvasWithEncoder(const CFrameCanvas& canvas, const std::wstring& path, const CLSID& encoder);
 
@@ -38,8 +46,6 @@ public:
 
 private:
     std::wstring m_folder;
-    CLSID m_encoder{};
-    bool m_hasEncoder = false;
     int m_saved = 0;
     int m_failed = 0;
     std::function<bool()> m_stop;

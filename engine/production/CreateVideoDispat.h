@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Handle.h"
+#include "engine/canvas/PictureCanvasCache.h"
 #include "engine/production/BuildJob.h"
 #include "interfaces/CodecInfo.h"
 #include "engine/production/EncoderProgress.h"
@@ -147,6 +148,8 @@ protected:
     std::wstring m_tempFolder;
     SCodecInfo m_codec;
     std::wstring m_fallbackPicture;
+    // The run's picture canvases: each picture decoded once for its clip and both its transitions.
+    std::unique_ptr<CPictureCanvasCache> m_pictureCanvases;
     IEventSink* m_sink = nullptr;
     std::deque<SBuildJob> m_jobs;
     std::atomic<int> m_jobProducers{0}; // threads that may still queue a clip's first job

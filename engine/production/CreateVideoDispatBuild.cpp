@@ -102,6 +102,7 @@ int CCreateVideoDispat::RunBuild()
         m_videoWeight = 0.0f;
     }
     m_encoderOptions = EncoderOptionsForQuality(m_codec.quality);
+    m_pictureCanvases = std::make_unique<CPictureCanvasCache>(m_codec.width, m_codec.height);
 
     // The clips start at once: only a transition waits for the frames grabbed from its videos
     // (WaitForGrabbedFrames). A frame grab cannot be interrupted; FinishRun waits for it before it
@@ -152,6 +153,7 @@ int CCreateVideoDispat::RunBuild()
             Keep(runResult, 1);
         workers.clear();
     }
+    m_pictureCanvases.reset(); // every clip is made: the canvases' memory goes back
     Keep(runResult, m_musicResult);
     if (IsAborted())
         Keep(runResult, 1);

@@ -43,14 +43,12 @@ SClipSound VideoClipSound(const std::wstring& source)
 
 // The picture drawn on a black frame of the output size, saved as JPEG. False when the picture
 // cannot be read: the user gets an error naming it rather than a black slide.
-bool DrawPictureFrame(const std::wstring& source, int width, int height, const std::wstring& jpegPath)
+bool DrawPictureFrame(CPictureCanvasCache& pictures, const std::wstring& source, const std::wstring& jpegPath)
 {
     CFrameCanvas canvas;
-    if (!BuildPictureCanvas(source, width, height, canvas))
+    if (!pictures.Fill(source, canvas))
         return false;
-    CLSID jpeg;
-    if (GetJpegEncoderClsid(&jpeg))
-        SaveCanvasWithEncoder(canvas, jpegPath, jpeg); // a failed save is found by the encoder run
+    SaveCanvasAsJpeg(canvas, jpegPath); // a failed save is found by the encoder run
     return true;
 }
 
@@ -155,7 +153,7 @@ DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
             return 0;
         if (slide.type == SlideTypePicture) {
             const std::wstring jpeg = self->m_tempFolder + Format(L"\\Image%d.jpg", static_cast<int>(i));
-            if (!DrawPictureFrame(slide.sourcePath, self->m_codec.width, self->m_codec.height, jpeg)) {
+            if (!DrawPictureFrame(*self->m_pictureCanvases, slide.sourcePath, jpeg)) {
                 self->SetJobError(JobPictureClip, static_cast<unsigned>(i));
                 return 0;
             }
@@ -229,8 +227,13 @@ std::wstring CCreateVideoDispat::BuildTransitionCommand(const std::wstring& from
     const std::wstring folder = m_tempFolder + Format(L"\\EffectImage_%d", static_cast<int>(slideIndex));
     CreateDirectoryW(folder.c_str(), nullptr);
     int saved = 0;
+    PictureCanvasSource pictures;
+    if (m_pictureCanvases)
+        pictures = [this](const std::wstring& path, int, int, CFrameCanvas& canvas) {
+            return m_pictureCanvases->Fill(path, canvas);
+        };
     RenderTransitionFrames(SIZE{m_codec.width, m_codec.height}, from, to, folder, kind, [this] { return IsStopping(); },
-                           &saved, FrameLanes());
+                           &saved, FrameLanes(), pictures);
     // The silence is cut where the frames end: a clip whose sound runs longer than its picture
     // would put every later clip's sound behind its picture.
     const int lengthMs = saved > 0 && saved * kTransitionFrameMs < kTransitionClipMs ? saved * kTransitionFrameMs

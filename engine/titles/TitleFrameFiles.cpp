@@ -11,31 +11,38 @@
 #include "engine/canvas/FrameCanvasFit.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/FrameLanes.h"
+#include "engine/canvas/JpegFileWriter.h"
 #include "engine/canvas/JpegOutput.h"
-#include "engine/titles/TitleRender.h"
+#include "engine/titles/TitleFrameRenderer.h"
 #include "engine/titles/TitleTextLayout.h"
 
 namespace {
 
-// Draws the title at time t into a black canvas of the output size and saves it; false on failure.
-bool WriteTitleFrame(const SC_Title_Profile& title, int timeMs, int width, int height, const std::wstring& path)
+// What one lane keeps from frame to frame: the renderer, the output canvas and the last file's bytes.
+struct STitleLane {
+    CTitleFrameRenderer renderer;
+    CFrameCanvas frame;
+    std::vector<uint8_t> jpeg;
+};
+
+// Draws the title at time t and saves it fitted into a black canvas of the output size; false on
+// failure. A frame the same as the lane's last one is that file again.
+bool WriteTitleFrame(STitleLane& lane, const SC_Title_Profile& title, int timeMs, const std::wstring& path)
 {
-    if (title.width <= 0 || title.height <= 0 || width <= 0 || height <= 0)
+    if (!lane.frame.IsValid())
         return false;
-    Gdiplus::Bitmap titleCanvas(title.width, title.height, PixelFormat32bppARGB);
-    CFrameCanvas frame(width, height);
-    if (titleCanvas.GetLastStatus() != Gdiplus::Ok || !frame.IsValid())
+    Gdiplus::Bitmap* titleCanvas = lane.renderer.DrawFrame(title, timeMs);
+    if (!titleCanvas)
         return false;
-    {
-        Gdiplus::Graphics graphics(&titleCanvas);
-        graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
-        DrawTitleElements(graphics, title, timeMs);
+    if (!(lane.renderer.LastFrameRepeats() && !lane.jpeg.empty())) {
+        // Averaged when the title is larger than the output, like every picture of the run.
+        DrawPictureIntoRect(*titleCanvas, lane.frame,
+                            FitPictureToFrame(RECT{0, 0, lane.frame.Width(), lane.frame.Height()},
+                                              RECT{0, 0, title.width, title.height}));
+        if (!EncodeCanvasAsJpeg(lane.frame, lane.jpeg))
+            return false;
     }
-    // Averaged when the title is larger than the output, like every picture of the run.
-    DrawPictureIntoRect(titleCanvas, frame,
-                        FitPictureToFrame(RECT{0, 0, width, height}, RECT{0, 0, title.width, title.height}));
-    CLSID jpeg;
-    return GetJpegEncoderClsid(&jpeg) && SaveCanvasWithEncoder(frame, path, jpeg);
+    return WriteFileBytes(path, lane.jpeg);
 }
 
 } // namespace
@@ -44,13 +51,17 @@ std::wstring WriteTitleFrameFiles(const SC_Title_Profile& title, int width, int 
                                   int lanes, const std::function<bool()>& stop)
 {
     auto frameFile = [&folder](int number) { return folder + nsWin::Format(L"\\img%04d.jpg", number); };
+    if (title.width <= 0 || title.height <= 0 || width <= 0 || height <= 0)
+        return std::wstring();
     CFrameNumbers numbers(TitleFrameCount(title.totalTimeMs));
     std::atomic<int> lastWritten{0};
     RunFrameLanes(lanes, [&](int) {
+        STitleLane lane;
+        lane.frame.Create(width, height);
         int frame = 0;
         while (!(stop && stop()) && numbers.Take(frame)) {
             const int number = frame + 1;
-            if (!WriteTitleFrame(title, TitleFrameTime(number), width, height, frameFile(number)))
+            if (!WriteTitleFrame(lane, title, TitleFrameTime(number), frameFile(number)))
                 continue;
             int seen = lastWritten.load();
             while (seen < number && !lastWritten.compare_exchange_weak(seen, number)) {

@@ -1,13 +1,12 @@
-// Drawing title frames with GDI+. Nothing is kept between calls: pictures, fonts and brushes
-// are made and freed per element and frame.
+// Drawing title frames with GDI+. These functions keep nothing between calls (pictures and fonts are
+// made per element and frame); CTitleFrameRenderer keeps them for a whole run.
 #include "engine/titles/TitleRender.h"
 
 #include <algorithm>
 #include <atomic>
 
 #include "engine/canvas/FrameCanvasPicture.h"
-#include "engine/titles/TitleFont.h"
-#include "engine/titles/TitleTextLayout.h"
+#include "engine/titles/TitleElementDraw.h"
 
 namespace {
 
@@ -51,9 +50,14 @@ void DrawTitleImageItem(Gdiplus::Graphics& graphics, const SC_Title_Image& image
         return;
     // Loaded like every picture of the run: upright, and refused when it claims to be huge.
     const auto loaded = LoadPictureFile(image.path);
-    if (!loaded)
+    if (loaded)
+        DrawTitlePicture(graphics, image, *loaded);
+}
+
+void DrawTitlePicture(Gdiplus::Graphics& graphics, const SC_Title_Image& image, Gdiplus::Bitmap& picture)
+{
+    if (image.style != 0)
         return;
-    Gdiplus::Bitmap& picture = *loaded;
     const CGraphicsStateScope state(graphics);
     graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
     graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
@@ -71,53 +75,40 @@ void DrawTitleImageItem(Gdiplus::Graphics& graphics, const SC_Title_Image& image
                        static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight()), Gdiplus::UnitPixel, &edges);
 }
 
-namespace {
-
-// A text element as it is drawn at a time t: its font (a zoomed one for style 1) and place.
-struct SPlacedTitleText {
-    STitleFont font;
-    std::unique_ptr<Gdiplus::Font> zoomed;
-    STitleTextPlacement place;
-    Gdiplus::SizeF measured{0, 0};
-
-    const Gdiplus::Font* DrawFont() const { return zoomed ? zoomed.get() : font.font.get(); }
-};
-
-// False when nothing of the element is drawn at t.
-bool PlaceTitleTextAt(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy,
-                      const Gdiplus::StringFormat& format, SPlacedTitleText& placed)
+bool TitleTextCanDraw(const SC_Title_Text& text)
 {
-    if (text.style < 0 || text.style >= kTitleStyleCount || text.content.empty())
+    return text.style >= 0 && text.style < kTitleStyleCount && !text.content.empty();
+}
+
+bool PlaceTitleTextAt(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy,
+                      const Gdiplus::StringFormat& format, STitleTextFace& face, SPlacedTitleText& placed)
+{
+    if (!face.font || !face.font->font)
         return false;
-    placed.font = MakeTitleFont(ParseTitleFontSpec(text.font));
-    if (!placed.font.font)
-        return false;
-    if (TitleStyleNeedsMeasure(text.style))
-        placed.measured = MeasureTitleText(graphics, text, *placed.font.font, format);
+    if (TitleStyleNeedsMeasure(text.style) && !face.measured) {
+        face.size = MeasureTitleText(graphics, text, *face.font->font, format);
+        face.measured = true;
+    }
     placed.place = PlaceTitleText(text.style, text.start, text.stop, timeMs, static_cast<float>(text.location.left),
-                                  static_cast<float>(text.location.top), cx, cy, placed.measured.Width,
-                                  placed.measured.Height);
+                                  static_cast<float>(text.location.top), cx, cy, face.size.Width, face.size.Height);
     if (!placed.place.draw)
         return false;
+    placed.font = face.font->font.get();
     // Zooming (style 1) draws with a regular font of the same family, growing from size 0;
     // a font of size 0 cannot be made, so the first frame stays empty.
     if (text.style == 1) {
-        placed.zoomed = placed.font.family->MakeFont(placed.font.font->GetSize() * placed.place.fontScale,
-                                                     Gdiplus::FontStyleRegular);
+        placed.zoomed = face.font->family->MakeFont(face.font->font->GetSize() * placed.place.fontScale,
+                                                    Gdiplus::FontStyleRegular);
         if (!placed.zoomed)
             return false;
+        placed.font = placed.zoomed.get();
     }
     return true;
 }
 
-} // namespace
-
-void DrawTitleTextItem(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy)
+void DrawPlacedTitleText(Gdiplus::Graphics& graphics, const SC_Title_Text& text, const SPlacedTitleText& placed,
+                         const Gdiplus::StringFormat& format)
 {
-    const Gdiplus::StringFormat format(0, LANG_NEUTRAL);
-    SPlacedTitleText placed;
-    if (!PlaceTitleTextAt(graphics, text, timeMs, cx, cy, format, placed))
-        return;
     const STitleTextPlacement& place = placed.place;
     const Gdiplus::SolidBrush brush(BrushColor(text.color, place.alpha));
     const CGraphicsStateScope state(graphics);
@@ -125,18 +116,34 @@ void DrawTitleTextItem(Gdiplus::Graphics& graphics, const SC_Title_Text& text, i
     const INT length = static_cast<INT>(text.content.size());
     if (place.inRectangle) {
         const Gdiplus::RectF layout(place.x, place.y, place.width, place.height);
-        graphics.DrawString(text.content.c_str(), length, placed.DrawFont(), layout, &format, &brush);
+        graphics.DrawString(text.content.c_str(), length, placed.font, layout, &format, &brush);
     } else {
-        graphics.DrawString(text.content.c_str(), length, placed.DrawFont(), Gdiplus::PointF(place.x, place.y), &format,
+        graphics.DrawString(text.content.c_str(), length, placed.font, Gdiplus::PointF(place.x, place.y), &format,
                             &brush);
     }
+}
+
+void DrawTitleTextItem(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy)
+{
+    const Gdiplus::StringFormat format(0, LANG_NEUTRAL);
+    if (!TitleTextCanDraw(text))
+        return;
+    const STitleFont font = MakeTitleFont(ParseTitleFontSpec(text.font));
+    STitleTextFace face{&font};
+    SPlacedTitleText placed;
+    if (PlaceTitleTextAt(graphics, text, timeMs, cx, cy, format, face, placed))
+        DrawPlacedTitleText(graphics, text, placed, format);
 }
 
 Gdiplus::RectF TitleTextBoxAt(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy)
 {
     const Gdiplus::StringFormat format(0, LANG_NEUTRAL);
+    if (!IsVisibleAt(text, timeMs) || !TitleTextCanDraw(text))
+        return Gdiplus::RectF();
+    const STitleFont font = MakeTitleFont(ParseTitleFontSpec(text.font));
+    STitleTextFace face{&font};
     SPlacedTitleText placed;
-    if (!IsVisibleAt(text, timeMs) || !PlaceTitleTextAt(graphics, text, timeMs, cx, cy, format, placed))
+    if (!PlaceTitleTextAt(graphics, text, timeMs, cx, cy, format, face, placed))
         return Gdiplus::RectF();
     const STitleTextPlacement& place = placed.place;
     Gdiplus::RectF box;
@@ -144,9 +151,9 @@ Gdiplus::RectF TitleTextBoxAt(Gdiplus::Graphics& graphics, const SC_Title_Text& 
     if (place.inRectangle) {
         // The text takes the measured size inside its layout rectangle, which may be wider.
         const Gdiplus::RectF layout(place.x, place.y, place.width, place.height);
-        graphics.MeasureString(text.content.c_str(), length, placed.DrawFont(), layout, &format, &box);
+        graphics.MeasureString(text.content.c_str(), length, placed.font, layout, &format, &box);
     } else {
-        graphics.MeasureString(text.content.c_str(), length, placed.DrawFont(), Gdiplus::PointF(place.x, place.y),
+        graphics.MeasureString(text.content.c_str(), length, placed.font, Gdiplus::PointF(place.x, place.y),
                                &format, &box);
     }
     return box;

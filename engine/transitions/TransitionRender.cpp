@@ -20,26 +20,29 @@ namespace {
 // Both pictures fitted on canvases of the frame size. A picture that does not load leaves its canvas
 // black; the transition is rendered all the same.
 bool BuildBothCanvases(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
-                       ITransitionFrameSink& sink, CFrameCanvas& from, CFrameCanvas& to)
+                       ITransitionFrameSink& sink, CFrameCanvas& from, CFrameCanvas& to,
+                       const PictureCanvasSource& pictures)
 {
-    BuildPictureCanvas(fromPicture, width, height, from);
+    const PictureCanvasSource& build = pictures ? pictures : PictureCanvasSource(BuildPictureCanvas);
+    build(fromPicture, width, height, from);
     if (sink.ShouldStop())
         return false; // decoding a large photo takes a while: the second one is not begun
-    BuildPictureCanvas(toPicture, width, height, to);
+    build(toPicture, width, height, to);
     return from.IsValid() && to.IsValid();
 }
 
 } // namespace
 
 bool RenderTransition(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
-                      int kind, unsigned seed, ITransitionFrameSink& sink)
+                      int kind, unsigned seed, ITransitionFrameSink& sink, const PictureCanvasSource& pictures)
 {
     if (!IsTransitionKind(kind) || width <= 0 || height <= 0)
         return false;
     CFrameCanvas from;
     CFrameCanvas to;
     CFrameCanvas surface;
-    if (!BuildBothCanvases(width, height, fromPicture, toPicture, sink, from, to) || !surface.Create(width, height))
+    if (!BuildBothCanvases(width, height, fromPicture, toPicture, sink, from, to, pictures) ||
+        !surface.Create(width, height))
         return false;
     const auto renderer = CreateTransitionKind(kind, from, to, kTransitionFrameCount, seed);
     if (!renderer)
@@ -70,14 +73,15 @@ struct SLaneCanvases {
 
 bool RenderTransitionInLanes(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
                              int kind, unsigned seed, int lanes,
-                             const std::function<ITransitionFrameSink&(int lane)>& laneSink)
+                             const std::function<ITransitionFrameSink&(int lane)>& laneSink,
+                             const PictureCanvasSource& pictures)
 {
     if (!IsTransitionKind(kind) || width <= 0 || height <= 0 || lanes < 1)
         return false;
     ITransitionFrameSink& firstSink = laneSink(0);
     CFrameCanvas from;
     CFrameCanvas to;
-    if (!BuildBothCanvases(width, height, fromPicture, toPicture, firstSink, from, to))
+    if (!BuildBothCanvases(width, height, fromPicture, toPicture, firstSink, from, to, pictures))
         return false;
     const auto counter = CreateTransitionKind(kind, from, to, kTransitionFrameCount, seed);
     if (!counter)
@@ -102,7 +106,7 @@ bool RenderTransitionInLanes(int width, int height, const std::wstring& fromPict
 
 int RenderTransitionFrames(SIZE frameSize, const std::wstring& fromPicture, const std::wstring& toPicture,
                            const std::wstring& folder, int kind, const std::function<bool()>& stop, int* savedFrames,
-                           int lanes)
+                           int lanes, const PictureCanvasSource& pictures)
 {
     if (savedFrames)
         *savedFrames = 0;
@@ -111,7 +115,8 @@ int RenderTransitionFrames(SIZE frameSize, const std::wstring& fromPicture, cons
     if (lanes <= 1) {
         CJpegFolderSink sink(folder);
         sink.SetStop(stop);
-        RenderTransition(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), sink);
+        RenderTransition(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), sink,
+                         pictures);
         if (savedFrames)
             *savedFrames = sink.SavedCount();
         return 1;
@@ -122,7 +127,7 @@ int RenderTransitionFrames(SIZE frameSize, const std::wstring& fromPicture, cons
         sinks.back()->SetStop(stop);
     }
     RenderTransitionInLanes(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), lanes,
-                            [&sinks](int lane) -> ITransitionFrameSink& { return *sinks[lane]; });
+                            [&sinks](int lane) -> ITransitionFrameSink& { return *sinks[lane]; }, pictures);
     if (savedFrames) {
         for (const auto& sink : sinks)
             *savedFrames += sink->SavedCount();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/titles/TitleFrameRenderer.h"
 #include "modules/Clipforge/EditorServices.h"
 #include "modules/Clipforge/TitleEditModel.h"
 #include "skin/SkinDialog.h"
@@ -50,6 +51,7 @@ private:
     CTitleEditModel m_model;
     SEditorServices m_services;
     SIZE m_frame{};
+    std::unique_ptr<CTitleFrameRenderer> m_titleRenderer; // made at the first paint, GDI+ running
     RECT m_previewBox{};
     RECT m_swatchBox{};
     int m_timeMs = 0;

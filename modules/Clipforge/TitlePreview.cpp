@@ -6,9 +6,9 @@
 #include <gdiplus.h>
 
 #include "engine/canvas/FrameCanvasFit.h"
-#include "engine/titles/TitleRender.h"
 
-void PaintTitlePreview(HDC dc, const RECT& box, const SC_Title_Profile& title, int timeMs, SIZE frame)
+void PaintTitlePreview(HDC dc, const RECT& box, const SC_Title_Profile& title, int timeMs, SIZE frame,
+                       CTitleFrameRenderer& renderer)
 {
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
@@ -21,10 +21,10 @@ void PaintTitlePreview(HDC dc, const RECT& box, const SC_Title_Profile& title, i
         graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
         const RECT shown = FitPictureToFrame(RECT{0, 0, width, height}, RECT{0, 0, frame.cx, frame.cy});
         if (title.width > 0 && title.height > 0) {
-            if (std::unique_ptr<Gdiplus::Bitmap> picture = RenderTitleFrameAt(title, timeMs)) {
+            if (Gdiplus::Bitmap* picture = renderer.DrawFrame(title, timeMs)) {
                 const RECT placed = FitPictureToFrame(shown, RECT{0, 0, title.width, title.height});
                 graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
-                graphics.DrawImage(picture.get(), Gdiplus::Rect(placed.left, placed.top, placed.right - placed.left,
+                graphics.DrawImage(picture, Gdiplus::Rect(placed.left, placed.top, placed.right - placed.left,
                                                                 placed.bottom - placed.top));
             }
         }

@@ -5,5 +5,8 @@
 #include <windows.h>
 
 #include "engine/records/TitleProfile.h"
+#include "engine/titles/TitleFrameRenderer.h"
 
-void PaintTitlePreview(HDC dc, const RECT& box, const SC_Title_Profile& title, int timeMs, SIZE frame);
+// The renderer keeps the title's pictures and fonts from one painted frame to the next.
+void PaintTitlePreview(HDC dc, const RECT& box, const SC_Title_Profile& title, int timeMs, SIZE frame,
+                       CTitleFrameRenderer& renderer);

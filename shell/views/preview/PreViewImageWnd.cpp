@@ -57,6 +57,7 @@ void CPreViewImageWnd::BeginLoad()
 {
     m_current = nullptr;
     m_titleFrame.reset();
+    m_titleRenderer.reset();
     m_frames.clear();
     m_first.reset();
     m_second.reset();
@@ -199,7 +200,9 @@ bool CPreViewImageWnd::TitleTick()
         EndPlaying();
         return false;
     }
-    m_titleFrame.reset(RenderTitleFrame(*m_title));
+    if (!m_titleRenderer)
+        m_titleRenderer = std::make_unique<CTitleFrameRenderer>();
+    m_titleFrame = m_titleRenderer->NewFrame(*m_title, GetTitlePreviewClock());
     m_current = m_titleFrame.get();
     Invalidate();
     SetTitlePreviewClock(GetTitlePreviewClock() + kTransitionFrameMs);

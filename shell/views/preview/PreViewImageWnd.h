@@ -15,6 +15,7 @@
 
 #include "classlib/Wnd.h"
 #include "engine/records/TitleProfile.h"
+#include "engine/titles/TitleFrameRenderer.h"
 #include "interfaces/PlayEventSink.h"
 
 // The fitting rule of the production, in client coordinates of a frame rectangle.
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<Gdiplus::Bitmap> m_second;
     Gdiplus::Bitmap* m_current = nullptr; // one of m_first, m_titleFrame or a frame of m_frames
     std::unique_ptr<Gdiplus::Bitmap> m_titleFrame;
+    std::unique_ptr<CTitleFrameRenderer> m_titleRenderer; // the shown title's pictures and fonts
     std::vector<std::unique_ptr<Gdiplus::Bitmap>> m_frames;
     int m_mode = kModeNone;
     RECT m_firstRect{};

@@ -10,7 +10,13 @@
 
 #include "common/Format.h"
 #include "common/GdiplusSession.h"
+#include "engine/canvas/FrameCanvasFit.h"
 #include "engine/canvas/FrameCanvasPicture.h"
+#include "engine/canvas/JpegOutput.h"
+#include "engine/titles/TemplateStore.h"
+#include "engine/titles/TitleRender.h"
+#include "engine/titles/TitleTextLayout.h"
+#include "tests/support/TestFiles.h"
 #include "tests/engine/titles/TemplateFixture.h"
 
 namespace {
@@ -107,6 +113,42 @@ TEST_F(TitleFrameFiles, FourLanesWriteTheFramesOfOneLanePixelForPixel)
     // The frames must tell their times apart, or equal files would prove nothing.
     EXPECT_GE(differentFromPrevious, 8);
     EXPECT_EQ(GetFileAttributesW(FrameFile(four, 14).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The files as the one-off drawing makes them: the title drawn anew from its files, fitted, encoded.
+std::string OneOffFrameBytes(const SC_Title_Profile& title, int timeMs, int width, int height)
+{
+    const auto picture = RenderTitleFrameAt(title, timeMs);
+    CFrameCanvas frame(width, height);
+    if (!picture || !frame.IsValid())
+        return {};
+    DrawPictureIntoRect(*picture, frame,
+                        FitPictureToFrame(RECT{0, 0, width, height}, RECT{0, 0, title.width, title.height}));
+    std::vector<uint8_t> jpeg;
+    if (!EncodeCanvasAsJpeg(frame, jpeg))
+        return {};
+    return std::string(jpeg.begin(), jpeg.end());
+}
+
+TEST_F(TitleFrameFiles, TheFilesOfEveryShippedTitleAreTheOneOffFrames)
+{
+    // The encoder is deterministic: the same bytes are the same pixels. Frames with texts arriving,
+    // standing and leaving are compared, written on three lanes (each lane keeps its own layer).
+    SC_Profile_Templates store{testsupport::ProgramFolder() + L"template"};
+    ASSERT_FALSE(store.titles.titles.empty());
+    for (const SC_Title_Profile& title : store.titles.titles) {
+        for (int lanes : {3}) {
+            const std::wstring frames = Folder((L"shipped-" + std::to_wstring(title.id) + L"-" +
+                                                std::to_wstring(lanes)).c_str());
+            ASSERT_FALSE(WriteTitleFrameFiles(title, 320, 180, frames, lanes).empty());
+            const int count = TitleFrameCount(title.totalTimeMs);
+            for (int number = lanes; number <= count; number += 9) {
+                EXPECT_EQ(testsupport::ReadBytes(FrameFile(frames, number)),
+                          OneOffFrameBytes(title, TitleFrameTime(number), 320, 180))
+                    << "title " << title.id << " frame " << number << " on " << lanes << " lanes";
+            }
+        }
+    }
 }
 
 TEST_F(TitleFrameFiles, AStopEndsEveryLane)
