@@ -2,8 +2,6 @@
 
 #include "classlib/DroppedFiles.h"
 
-#include <algorithm>
-
 #include <commctrl.h>
 
 COleDragListCtrl::COleDragListCtrl() : m_dropTarget(*this) {}
@@ -60,7 +58,7 @@ BOOL COleDragListCtrl::CListCtrlDropTarget::OnDrop(HWND, IDataObject* data, DROP
     STGMEDIUM medium{};
     if (!data || FAILED(data->GetData(&format, &medium)))
         return FALSE;
-    const std::vector<std::wstring> names = ReadNamesReversed(static_cast<HDROP>(medium.hGlobal));
+    const std::vector<std::wstring> names = ReadNames(static_cast<HDROP>(medium.hGlobal));
     ReleaseStgMedium(&medium);
     m_owner.OnFilesDropped(names);
     return TRUE;
@@ -73,16 +71,12 @@ DROPEFFECT COleDragListCtrl::OnDragOver(IDataObject* data, DWORD, POINT, DWORD a
     return (allowedEffects & DROPEFFECT_COPY) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
-std::vector<std::wstring> COleDragListCtrl::ReadNamesReversed(HDROP drop)
-{
-    std::vector<std::wstring> names = ReadDroppedFiles(drop).names;
-    std::reverse(names.begin(), names.end());
-    return names;
-}
+// The user's order: a selection dragged from the pane lands as the pane showed it.
+std::vector<std::wstring> COleDragListCtrl::ReadNames(HDROP drop) { return ReadDroppedFiles(drop).names; }
 
 void COleDragListCtrl::OnDropFiles(HDROP drop)
 {
-    const std::vector<std::wstring> names = ReadNamesReversed(drop);
+    const std::vector<std::wstring> names = ReadNames(drop);
     DragFinish(drop);
     OnFilesDropped(names);
 }

@@ -54,8 +54,8 @@ protected:
     void OnDropFiles(HDROP drop) override;
     bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-    // Names of the block from the last to the first (the block is not released).
-    static std::vector<std::wstring> ReadNamesReversed(HDROP drop);
+    // Names of the block in the order the drag carries them (the block is not released).
+    static std::vector<std::wstring> ReadNames(HDROP drop);
     LRESULT BeginDrag(const NMLISTVIEW& notice);
     void StepDragImage(bool stop);
     void RememberPress(POINT point);

@@ -112,7 +112,7 @@ TEST(ThumbnailDrag, SelectedFilesDraggedOntoAWindowThatAcceptsFilesArriveAsOneDr
     EXPECT_GE(listener.dragEnds.load(), 1);
 }
 
-TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedLastFirst)
+TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedInTheirOrder)
 {
     nsWin::COleInit ole;
     ASSERT_TRUE(SUCCEEDED(ole.Result()));
@@ -137,9 +137,8 @@ TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedLastFirst)
     }
     std::lock_guard<std::mutex> hold(listener.lock);
     ASSERT_EQ(listener.drops.size(), 2u);
-    const std::vector<std::wstring> reversed{names[2], names[1], names[0]};
-    EXPECT_EQ(listener.drops[0], reversed);
-    EXPECT_EQ(listener.drops[1], reversed);
+    EXPECT_EQ(listener.drops[0], names) << "in the drag's order";
+    EXPECT_EQ(listener.drops[1], names) << "in the drag's order";
 }
 
 TEST(ThumbnailDrag, TheTargetAnswersACopyOnlyWhereTheSourceAllowsIt)

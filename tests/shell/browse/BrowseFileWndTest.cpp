@@ -229,8 +229,8 @@ TEST(MediaPagePictures, AreNamedWhenTheyCannotBeUsedAndTheRestIsAdded)
         testwin::PumpPending();
         EXPECT_EQ(user.Texts(),
                   (std::vector<std::wstring>{L"These files were not added:\n"
-                                             L"\u2022 photo.heic: it is not a picture, video or music file the program can use\n"
-                                             L"\u2022 broken.jpg: it is not a picture the program can read"}));
+                                             L"\u2022 broken.jpg: it is not a picture the program can read\n"
+                                             L"\u2022 photo.heic: it is not a picture, video or music file the program can use"}));
     }
     std::vector<std::wstring> paths;
     strip->GetAllPaths(paths);
