@@ -227,6 +227,23 @@ TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndNameWhatIsNotAPictureOrVi
     EXPECT_EQ(paths[5], Media(L"red.png"));
 }
 
+// A photo cut short keeps a whole header: its decode refuses it, named as the other refusals
+// are, and no slide without a picture is left on the strip.
+TEST_F(StoryboardViews, APhotoCutShortIsRefusedWhenDropped)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    const std::wstring whole = Media(L"whole.jpg");
+    ASSERT_TRUE(testsupport::WriteOrientedJpeg(whole, 1600, 1200, 1));
+    const std::string bytes = testsupport::ReadBytes(whole);
+    ASSERT_GT(bytes.size(), 2000u);
+    ASSERT_TRUE(testsupport::WriteBytes(Media(L"cut short.jpg"), bytes.substr(0, bytes.size() / 2)));
+    testsupport::CMessageBoxAnswerer user;
+    Drop(strip.m_hWnd, {Media(L"cut short.jpg"), whole}, POINT{690, 110});
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"\u2022 cut short.jpg: the picture is damaged or cut short"}));
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{whole}));
+}
+
 TEST_F(StoryboardViews, TemplatesDroppedOnTransitionBoxesAndApplyToAll)
 {
     CSkinSlideListCtrl& strip = MakeSlides();
