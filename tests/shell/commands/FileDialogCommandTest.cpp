@@ -11,6 +11,7 @@
 #include <dlgs.h>
 
 #include "common/GdiplusSession.h"
+#include "common/StringConv.h"
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/views/storyboard/StoryboardModels.h"
 #include "tests/classlib/FileDialogTestSupport.h"
@@ -317,6 +318,39 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
     windows.saveChangesAnswer = IDCANCEL;
     EXPECT_EQ(S_FALSE, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
     EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the media page's picture";
+}
+
+// A new show its pages leave empty has nothing to make, delete, clear or edit: those commands are
+// disabled at once, and a media page finished without pictures opens no export dialog. What the
+// title page puts on the storyboard enables them again.
+TEST_F(FileDialogCommandTest, ANewShowLeftEmptyDisablesWhatActsOnTheStoryboard)
+{
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
+    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    windows.storyboard = &storyboard;
+    windows.mediaNavigationAnswer = 1;
+    SHandlerBench bench(&windows);
+    const wchar_t* const acting[] = {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"};
+    for (const wchar_t* name : acting)
+        bench.executive.SetEnabled(name, 1, TRUE); // as a show before it left them
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    for (const wchar_t* name : acting)
+        EXPECT_FALSE(bench.executive.IsEnabled(name)) << nsWin::WideToUtf8(name);
+    EXPECT_EQ(0, bench.executive.startRuns) << "no export dialog over an empty storyboard";
+
+    windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    for (const wchar_t* name : acting)
+        EXPECT_TRUE(bench.executive.IsEnabled(name)) << nsWin::WideToUtf8(name);
+    EXPECT_EQ(1, bench.executive.startRuns);
+
+    // Cleared: nothing is left to act on.
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnClear", 0, nullptr));
+    for (const wchar_t* name : acting)
+        EXPECT_FALSE(bench.executive.IsEnabled(name)) << nsWin::WideToUtf8(name);
 }
 
 TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
