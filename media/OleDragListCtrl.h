@@ -66,12 +66,17 @@ protected:
 
 private:
     void DragThreadLoop();
+    // Adds where the drag image lies with the cursor at the point (the lock is held).
+    void NoteImagePlace(POINT cursor);
 
     CListCtrlDropTarget m_dropTarget;
     std::atomic<LONG> m_dragging{0};
     std::mutex m_dragLock; // the drag image and the cursor noted for it
     HIMAGELIST m_dragImage = nullptr;
     POINT m_lastCursor{};
+    POINT m_dragHotSpot{};
+    SIZE m_dragImageSize{};
+    RECT m_dragPassed{}; // on the screen, every place the drag image was shown at
     CMessageThread m_dragThread;
     DROPEFFECT m_lastEffect = DROPEFFECT_NONE;
 };
