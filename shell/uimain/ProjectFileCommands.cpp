@@ -30,7 +30,8 @@ bool CUIMainCommands::SaveProjectAs()
     choice.defaultName = L"Project1";
     choice.flags = kSaveFlags;
     choice.owner = windows->MainWindow();
-    const std::vector<std::wstring> paths = windows->ChooseFiles(choice);
+    // In the user's Documents or the folder of the last project, not in the program's folder.
+    const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Projects);
     if (paths.empty())
         return false;
     const nsProject::SProjectOutcome outcome =
@@ -74,7 +75,7 @@ HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
     choice.title = L"Open Project file";
     choice.flags = kOpenFlags;
     choice.owner = windows->MainWindow();
-    const std::vector<std::wstring> paths = windows->ChooseFiles(choice);
+    const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Projects);
     if (paths.empty())
         return S_OK;
     const nsProject::SProjectOutcome outcome =

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 #include <dlgs.h>
+#include <shlobj.h>
 
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
@@ -74,6 +75,7 @@ protected:
         path.pop_back();
         bench.settings.values[L"LastMediaFolder"] = path;
         bench.settings.values[L"LastMusicFolder"] = path;
+        bench.settings.values[L"LastProjectFolder"] = path;
     }
     std::wstring Make(const std::wstring& name)
     {
@@ -231,6 +233,7 @@ TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
     storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
+    UsedLast(bench);
     std::thread saver([&] { TypeAndAccept(L"Save Project", L"first"); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
     saver.join();
@@ -288,6 +291,7 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
     windows.storyboard = &storyboard;
     windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
     SHandlerBench bench(&windows);
+    UsedLast(bench);
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
     EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the show before it, never saved";
     EXPECT_EQ(1u, windows.Count(L"RunMediaNavigation"));
@@ -333,6 +337,7 @@ TEST_F(FileDialogCommandTest, ANewShowLeftEmptyDisablesWhatActsOnTheStoryboard)
     windows.storyboard = &storyboard;
     windows.mediaNavigationAnswer = 1;
     SHandlerBench bench(&windows);
+    UsedLast(bench);
     const wchar_t* const acting[] = {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"};
     for (const wchar_t* name : acting)
         bench.executive.SetEnabled(name, 1, TRUE); // as a show before it left them
@@ -351,6 +356,30 @@ TEST_F(FileDialogCommandTest, ANewShowLeftEmptyDisablesWhatActsOnTheStoryboard)
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnClear", 0, nullptr));
     for (const wchar_t* name : acting)
         EXPECT_FALSE(bench.executive.IsEnabled(name)) << nsWin::WideToUtf8(name);
+}
+
+// The project dialogs start in the user's Documents, then in the folder of the last project,
+// never in the program's folder.
+TEST(ProjectDialogFolder, StartsInDocumentsThenWhereTheLastProjectWent)
+{
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    testsupport::ScratchFolder projects(L"project-dialog-folder");
+    SHandlerBench bench;
+    bench.windows.storyboard = &storyboard;
+    bench.windows.chosenFiles = {projects.File(L"Ferien.KVZ")};
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
+    bench.windows.chosenFiles.clear();
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnOpenProject", 0, nullptr));
+    ASSERT_EQ(2u, bench.windows.choices.size());
+    EXPECT_EQ(std::wstring(documents), bench.windows.choices[0].initialFolder);
+    std::wstring used = projects.Path();
+    used.pop_back();
+    EXPECT_EQ(used, bench.windows.choices[1].initialFolder);
 }
 
 TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
