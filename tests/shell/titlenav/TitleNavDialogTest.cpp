@@ -472,6 +472,21 @@ TEST_F(TitleNavDialog, APictureMakesACustomTitle)
     EXPECT_EQ(0, card->Card().Title()->width);
 }
 
+// "Choose a Title" opens in the middle of the window that opened it, as every other dialog does,
+// not in the middle of the screen.
+TEST_F(TitleNavDialog, OpensCentredOverTheWindowThatOpenedIt)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"main", WS_POPUP | WS_VISIBLE, RECT{20, 10, 1100, 700}, nullptr, 0));
+    ASSERT_TRUE(dialog.CDialog::Create(CSkinDialogEx::kPopupTemplate, &owner));
+    const RECT window = dialog.GetWindowRect();
+    EXPECT_GT(window.right - window.left, 0);
+    EXPECT_NEAR(560, (window.left + window.right) / 2, 1);
+    EXPECT_NEAR(355, (window.top + window.bottom) / 2, 1);
+    dialog.DestroyWindow();
+    owner.DestroyWindow();
+}
+
 TEST_F(TitleNavDialog, CloseEndsWithTwo)
 {
     ASSERT_TRUE(Open());
