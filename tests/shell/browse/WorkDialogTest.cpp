@@ -663,6 +663,27 @@ INSTANTIATE_TEST_SUITE_P(
                     SCaptionCase{nullptr, nullptr, 0, true, L"Neuer Ordner [0 Elemente]"},
                     SCaptionCase{L"D:\\Fotos\\Sommer", nullptr, 7, true, L"Sommer [7 Elemente]"}));
 
+// A language switch re-skins the pane: its caption comes back in the new words with its count,
+// not as the skin's bare "Untitled Folder".
+TEST_F(PaneTest, AfterALanguageSwitchTheCaptionKeepsItsCount)
+{
+    CWordsInGerman german;
+    ASSERT_TRUE(Make());
+    settings.values[L"LastFolder"] = L""; // after the folder list's own: media imported, no folder
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(MixedFiles()), 3, nullptr));
+    testwin::PumpPending();
+    EXPECT_EQ(Caption(), L"Untitled Folder [5 Items]");
+    factory.block.language = &german;
+    pane->SetViewBlock(factory.block);
+    pane->ReloadSkin(L"ListWnd");
+    testwin::PumpPending();
+    EXPECT_EQ(Caption(), L"Neuer Ordner [5 Elemente]");
+    pane->UpdateUI(L"FolderName");
+    CWnd* label = pane->FindControl(L"FolderName");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetWindowText(), L"Neuer Ordner [5 Elemente]");
+}
+
 TEST_F(PaneTest, BatchesOfAnotherFolderOrWithoutPathsChangeNothing)
 {
     ASSERT_TRUE(Make());
