@@ -381,6 +381,22 @@ TEST(CommandHandlerTest, ImportingTwiceKeepsEveryFileAndShowsTheWholeListWithThe
     EXPECT_EQ(2u, bench.windows.choices.size()) << "a menu closed without a choice opens no dialog";
 }
 
+// The folder import starts where media was taken from last, else in the user's Pictures.
+TEST(CommandHandlerTest, TheFolderImportStartsWhereMediaCameFromLast)
+{
+    testsupport::ScratchFolder last(L"folder-import-start");
+    std::wstring lastFolder = last.Path();
+    lastFolder.pop_back();
+    SHandlerBench bench;
+    bench.Register();
+    bench.windows.menuAnswer = CUIMainCommands::kImportFolderCommand;
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
+    bench.settings.values[L"LastMediaFolder"] = lastFolder;
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
+    EXPECT_EQ((std::vector<std::wstring>{nsMedia::UserMediaFolder(nsMedia::EMediaFolder::Pictures), lastFolder}),
+              bench.windows.folderStarts);
+}
+
 // The import menu opens under the button that was clicked, wherever the pane lies.
 TEST(CommandHandlerTest, TheImportMenuOpensUnderItsButton)
 {
