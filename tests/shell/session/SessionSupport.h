@@ -36,6 +36,9 @@ void TypeText(const std::wstring& text);
 HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* title, DWORD timeoutMs);
 // A popup menu shown anywhere on the screen.
 HWND WaitForMenu(DWORD timeoutMs);
+// The n-th language of the More menu's list (Deutsch first: the files are read by name), chosen
+// by the keys; `moreCaption` is the button's caption in the language shown now.
+void ChooseLanguage(HWND main, const wchar_t* moreCaption, int position);
 
 // Waits for the file dialog, types the text into its name field and presses its OK button. A
 // folder typed in (closes false) is shown by the dialog, which stays.
