@@ -109,6 +109,7 @@ private:
     // The folder the caption named (none: the last folder's setting), to say it again.
     std::wstring m_captionFolder;
     bool m_captionHasFolder = false;
+    bool m_captionSaid = false; // until then the label shows the skin's own text
 };
 
 // Frees a batch of WM_FOLDER_CHANGE_BATCH.
