@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/shell/app/ProgramRun.h"
+#include "tests/support/LanguageFileText.h"
 
 namespace sessiontest {
 
@@ -73,8 +74,6 @@ int ColourDistance(COLORREF a, COLORREF b);
 // The middle half of a rectangle (both ways).
 RECT MiddleHalf(const RECT& rect);
 
-// key=value pairs of the named sections of a language file (escapes as the program writes them).
-std::map<std::wstring, std::wstring> ReadLanguageSections(const std::wstring& file,
-                                                          const std::vector<std::wstring>& sections);
+using testsupport::ReadLanguageSections;
 
 } // namespace sessiontest

@@ -14,6 +14,7 @@
 #include "skin/SkinIniFile.h"
 #include "tests/engine/profile_runs/ShippedProfiles.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
+#include "tests/support/LanguageFileText.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -39,30 +40,20 @@ std::vector<DWORD> ClientPixels(HWND window, int width, int height)
     return pixels;
 }
 
-// The shipped German profile names, as the language file gives them.
-std::map<std::wstring, std::wstring> GermanProfileNames()
+
+// The main window's profile button entry of the skin, after its name and rectangle.
+std::wstring ProfileComboParameters(const CSkinIniFile& skin)
 {
-    std::map<std::wstring, std::wstring> names;
-    const std::wstring text = nsWin::Utf8ToWide(testsupport::ReadBytes(testsupport::ProgramFolder() + L"Language\\Deutsch.lng"));
-    bool inSection = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
-        if (!line.empty() && line[0] == L'[') {
-            inSection = line == L"[PopupProfile]";
-            continue;
-        }
-        const size_t equals = line.find(L'=');
-        if (inSection && equals != std::wstring::npos)
-            names[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return names;
+    std::vector<std::wstring> lines;
+    std::wstring parameters;
+    if (skin.ReadSection(L"MainDlg/APPVIEWS", lines))
+        for (const std::wstring& line : lines)
+            if (line.find(L"=ProfileCombo,") != std::wstring::npos) {
+                parameters = line.substr(line.find(L'=') + 1);
+                for (int i = 0; i < 5; ++i) // name and rectangle
+                    ReadSkinToken(parameters);
+            }
+    return parameters;
 }
 
 COLORREF SkinColour(const std::wstring& key)
@@ -239,15 +230,7 @@ TEST_F(DefaultSkinPopup, Screenshots)
     combo->SetName(L"ProfileCombo");
     combo->SetInterfaces(nullptr, &settings, nullptr);
     ASSERT_TRUE(combo->CreateCombo(&owner, RECT{8, 8, 208, 32}));
-    std::vector<std::wstring> lines;
-    std::wstring parameters;
-    if (skin.ReadSection(L"MainDlg/APPVIEWS", lines))
-        for (const std::wstring& line : lines)
-            if (line.find(L"=ProfileCombo,") != std::wstring::npos) {
-                parameters = line.substr(line.find(L'=') + 1);
-                for (int i = 0; i < 5; ++i) // name and rectangle
-                    ReadSkinToken(parameters);
-            }
+    std::wstring parameters = ProfileComboParameters(skin);
     ASSERT_FALSE(parameters.empty());
     combo->LoadSkin(parameters);
     combo->SelectProfileById(203);
@@ -268,20 +251,13 @@ TEST_F(DefaultSkinPopup, Screenshots)
 TEST_F(DefaultSkinPopup, EveryProfileNameReadsWholeOnTheMainWindowsButton)
 {
     const CSkinIniFile skin(skinFolder + L"\\skin.ini");
-    std::vector<std::wstring> lines;
-    std::wstring parameters;
-    if (skin.ReadSection(L"MainDlg/APPVIEWS", lines))
-        for (const std::wstring& line : lines)
-            if (line.find(L"=ProfileCombo,") != std::wstring::npos) {
-                parameters = line.substr(line.find(L'=') + 1);
-                for (int i = 0; i < 5; ++i) // name and rectangle
-                    ReadSkinToken(parameters);
-            }
+    std::wstring parameters = ProfileComboParameters(skin);
     ASSERT_FALSE(parameters.empty());
     popuptest::COwnerWindow host;
     ASSERT_TRUE(host.Open(0, 200, 900, 100));
     popuptest::CRecordingLanguage german;
-    german.translations = GermanProfileNames();
+    german.translations =
+        testsupport::ReadLanguageSections(testsupport::ProgramFolder() + L"Language\\Deutsch.lng", {L"PopupProfile"});
     ASSERT_FALSE(german.translations.empty());
     for (popuptest::CRecordingLanguage* language : {static_cast<popuptest::CRecordingLanguage*>(nullptr), &german}) {
         auto* shown = new CProfileCombo();
