@@ -255,6 +255,57 @@ TEST_F(TitleNavDialog, InstalledTitlesShowTheirThumbnailsAndNoWordEveryRowHas)
     EXPECT_TRUE(titlenavtest::SaveScreenPng(dialog.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-titles.png")));
 }
 
+// The installed titles are listed under the names the Titles page gives them, in the user's
+// language.
+TEST_F(TitleNavDialog, InstalledTitlesAreNamedInTheUsersLanguage)
+{
+    class CTemplateNames final : public ILanguageManager {
+    public:
+        std::vector<std::wstring> sections;
+        HRESULT TranslateWindow(HWND, const wchar_t*) override { return S_OK; }
+        HRESULT TranslateText(wchar_t* text, const wchar_t* section, int capacity) override
+        {
+            sections.push_back(section ? section : L"");
+            if (section && lstrcmpW(section, L"Templates") == 0) {
+                const std::wstring german = std::wstring(L"Deutsch: ") + text;
+                lstrcpynW(text, german.c_str(), capacity);
+            }
+            return S_OK;
+        }
+        HRESULT SetLanguage(LCID) override { return S_OK; }
+        HRESULT GetLanguageFile(wchar_t* path, LCID, int) override
+        {
+            path[0] = 0;
+            return E_INVALIDARG;
+        }
+        HRESULT GetLanguages(LCID*, int* count) override
+        {
+            *count = 0;
+            return S_OK;
+        }
+        HRESULT GetCurrentLanguage(LCID* language, int) override
+        {
+            *language = 1031;
+            return S_OK;
+        }
+    } german;
+    block.language = &german;
+    dialog.SetViewBlock(block);
+    ASSERT_TRUE(Open());
+    nsSkin::CBitmapListBox* list = dialog.LinkList();
+    ASSERT_NE(nullptr, list);
+    const auto& titles = SC_Profile_Templates::GetInstance()->titles.titles;
+    ASSERT_EQ(static_cast<LRESULT>(titles.size()), list->SendMessage(LB_GETCOUNT, 0, 0));
+    for (const SC_Title_Profile& title : titles) {
+        if (title.description.empty())
+            continue;
+        bool found = false;
+        for (int row = 0; row < static_cast<int>(titles.size()); ++row)
+            found = found || list->GetText(row) == L"Deutsch: " + title.description;
+        EXPECT_TRUE(found) << nsWin::WideToUtf8(title.description);
+    }
+}
+
 TEST_F(TitleNavDialog, NextDownloadsAMissingTemplateAndInstallsIt)
 {
     ASSERT_TRUE(Open(PageUrl()));
