@@ -28,6 +28,7 @@
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
 
 using namespace nsStoryboard;
@@ -464,26 +465,15 @@ TEST_F(TemplateGroupList, GroupNamesAreShownInTheInterfaceLanguage)
 // shown stays chosen.
 TEST_F(TemplateGroupList, GroupNamesFollowALanguageSwitchAtOnce)
 {
-    class CSwitchingLanguage final : public ILanguageManager {
-    public:
-        std::wstring prefix;
-        HRESULT TranslateWindow(HWND, const wchar_t*) override { return S_OK; }
-        HRESULT TranslateText(wchar_t* text, const wchar_t*, int capacity) override
-        {
-            lstrcpynW(text, (prefix + text).c_str(), capacity);
-            return S_OK;
-        }
-        HRESULT SetLanguage(LCID) override { return S_OK; }
-        HRESULT GetLanguageFile(wchar_t*, LCID, int) override { return E_NOTIMPL; }
-        HRESULT GetLanguages(LCID*, int*) override { return E_NOTIMPL; }
-        HRESULT GetCurrentLanguage(LCID*, int) override { return E_NOTIMPL; }
-    } language;
+    std::wstring prefix;
+    shelltest::CWordsLanguage language;
+    language.words = [&](const std::wstring& text, const std::wstring&) { return prefix + text; };
     m_list = new CProfileListCtrl(nullptr, &m_executive);
     m_list->SetLanguage(&language);
     ASSERT_TRUE(m_list->Create(RECT{10, 10, 170, 250}, &m_host, L"28,30,34,20,70,95,220,224,230,255,255,255"));
     ASSERT_GE(m_list->GetCount(), 2);
     m_list->SetCurSel(1);
-    language.prefix = L"DE ";
+    prefix = L"DE ";
     m_list->OnNotify(nullptr, WM_RESKIN_NOTICE);
     for (int row = 0; row < m_list->GetCount(); ++row) {
         wchar_t text[256] = {};

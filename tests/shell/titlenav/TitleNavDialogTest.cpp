@@ -259,36 +259,10 @@ TEST_F(TitleNavDialog, InstalledTitlesShowTheirThumbnailsAndNoWordEveryRowHas)
 // language.
 TEST_F(TitleNavDialog, InstalledTitlesAreNamedInTheUsersLanguage)
 {
-    class CTemplateNames final : public ILanguageManager {
-    public:
-        std::vector<std::wstring> sections;
-        HRESULT TranslateWindow(HWND, const wchar_t*) override { return S_OK; }
-        HRESULT TranslateText(wchar_t* text, const wchar_t* section, int capacity) override
-        {
-            sections.push_back(section ? section : L"");
-            if (section && lstrcmpW(section, L"Templates") == 0) {
-                const std::wstring german = std::wstring(L"Deutsch: ") + text;
-                lstrcpynW(text, german.c_str(), capacity);
-            }
-            return S_OK;
-        }
-        HRESULT SetLanguage(LCID) override { return S_OK; }
-        HRESULT GetLanguageFile(wchar_t* path, LCID, int) override
-        {
-            path[0] = 0;
-            return E_INVALIDARG;
-        }
-        HRESULT GetLanguages(LCID*, int* count) override
-        {
-            *count = 0;
-            return S_OK;
-        }
-        HRESULT GetCurrentLanguage(LCID* language, int) override
-        {
-            *language = 1031;
-            return S_OK;
-        }
-    } german;
+    shelltest::CWordsLanguage german;
+    german.words = [](const std::wstring& text, const std::wstring& section) {
+        return section == L"Templates" ? L"Deutsch: " + text : text;
+    };
     block.language = &german;
     dialog.SetViewBlock(block);
     ASSERT_TRUE(Open());
