@@ -9,14 +9,21 @@ namespace {
 
 const wchar_t* SettingName(EMediaFolder kind)
 {
-    return kind == EMediaFolder::Music ? L"LastMusicFolder" : L"LastMediaFolder";
+    switch (kind) {
+    case EMediaFolder::Music:
+        return L"LastMusicFolder";
+    case EMediaFolder::Projects:
+        return L"LastProjectFolder";
+    default:
+        return L"LastMediaFolder";
+    }
 }
 
 } // namespace
 
 std::wstring UserMediaFolder(EMediaFolder kind)
 {
-    const int folder = kind == EMediaFolder::Music ? CSIDL_MYMUSIC : CSIDL_MYPICTURES;
+    const int folder = kind == EMediaFolder::Music ? CSIDL_MYMUSIC : kind == EMediaFolder::Projects ? CSIDL_PERSONAL : CSIDL_MYPICTURES;
     wchar_t path[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathW(nullptr, folder | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path)))
         return {};

@@ -1,5 +1,5 @@
-// Where the file dialogs for media start: the folder the user took files from last time, else
-// the user's own Pictures or Music folder, never the program folder.
+// Where the file dialogs for media and projects start: the folder the user took files from last
+// time, else the user's own Pictures, Music or Documents folder, never the program folder.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace nsMedia {
 
-enum class EMediaFolder { Pictures, Music };
+enum class EMediaFolder { Pictures, Music, Projects };
 
 // The user's own folder of that kind (made when missing); empty when the system has none.
 std::wstring UserMediaFolder(EMediaFolder kind);

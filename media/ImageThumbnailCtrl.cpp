@@ -225,9 +225,8 @@ void CImageThumbnailCtrl::OnDropFiles(HDROP drop)
 {
     std::vector<std::wstring> kept;
     const std::wstring filter = kSupportedFilter;
-    const std::vector<std::wstring> names = ReadDroppedFiles(drop).names;
-    for (auto last = names.rbegin(); last != names.rend(); ++last) {
-        const std::wstring& name = *last;
+    // In the order the drag carries them, as the user chose them.
+    for (const std::wstring& name : ReadDroppedFiles(drop).names) {
         if (m_screen) {
             kept.push_back(name); // judged by its content, not its name
             continue;

@@ -2,9 +2,34 @@
 
 #include "classlib/DroppedFiles.h"
 
-#include <algorithm>
-
 #include <commctrl.h>
+
+namespace {
+
+// Every shown top-level window over the screen rectangle, whichever program it belongs to, paints
+// that part of itself again (the desktop's own invalidation does not reach them under Wine).
+void RepaintWindowsUnder(const RECT& screen)
+{
+    if (IsRectEmpty(&screen))
+        return;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            const RECT& passed = *reinterpret_cast<const RECT*>(data);
+            RECT frame{};
+            RECT both{};
+            if (!IsWindowVisible(window) || !GetWindowRect(window, &frame) || !IntersectRect(&both, &frame, &passed))
+                return TRUE;
+            // In the client's coordinates, as the redraw takes them (the frame lies at negative ones).
+            POINT origin{0, 0};
+            ClientToScreen(window, &origin);
+            OffsetRect(&both, -origin.x, -origin.y);
+            RedrawWindow(window, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&screen));
+}
+
+} // namespace
 
 COleDragListCtrl::COleDragListCtrl() : m_dropTarget(*this) {}
 
@@ -60,7 +85,7 @@ BOOL COleDragListCtrl::CListCtrlDropTarget::OnDrop(HWND, IDataObject* data, DROP
     STGMEDIUM medium{};
     if (!data || FAILED(data->GetData(&format, &medium)))
         return FALSE;
-    const std::vector<std::wstring> names = ReadNamesReversed(static_cast<HDROP>(medium.hGlobal));
+    const std::vector<std::wstring> names = ReadNames(static_cast<HDROP>(medium.hGlobal));
     ReleaseStgMedium(&medium);
     m_owner.OnFilesDropped(names);
     return TRUE;
@@ -73,16 +98,12 @@ DROPEFFECT COleDragListCtrl::OnDragOver(IDataObject* data, DWORD, POINT, DWORD a
     return (allowedEffects & DROPEFFECT_COPY) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
-std::vector<std::wstring> COleDragListCtrl::ReadNamesReversed(HDROP drop)
-{
-    std::vector<std::wstring> names = ReadDroppedFiles(drop).names;
-    std::reverse(names.begin(), names.end());
-    return names;
-}
+// The user's order: a selection dragged from the pane lands as the pane showed it.
+std::vector<std::wstring> COleDragListCtrl::ReadNames(HDROP drop) { return ReadDroppedFiles(drop).names; }
 
 void COleDragListCtrl::OnDropFiles(HDROP drop)
 {
-    const std::vector<std::wstring> names = ReadNamesReversed(drop);
+    const std::vector<std::wstring> names = ReadNames(drop);
     DragFinish(drop);
     OnFilesDropped(names);
 }
@@ -129,8 +150,15 @@ LRESULT COleDragListCtrl::BeginDrag(const NMLISTVIEW& notice)
             if (m_dragImage)
                 ImageList_Destroy(m_dragImage);
             m_dragImage = image;
+            int width = 0;
+            int height = 0;
+            ImageList_GetIconSize(image, &width, &height);
+            m_dragHotSpot = hotSpot;
+            m_dragImageSize = SIZE{width, height};
+            m_dragPassed = RECT{};
             ImageList_BeginDrag(image, 0, hotSpot.x, hotSpot.y);
             ImageList_DragEnter(GetDesktopWindow(), cursor.x, cursor.y);
+            NoteImagePlace(cursor);
             m_lastCursor = cursor;
             ImageList_DragShowNolock(TRUE);
         }
@@ -155,6 +183,11 @@ LRESULT COleDragListCtrl::OnEndDrag(DROPEFFECT)
             ImageList_EndDrag();
             ImageList_Destroy(m_dragImage);
             m_dragImage = nullptr;
+            // Taking the image away puts back what the screen showed under it when it came,
+            // which is not always what the windows there show now (under Wine it can be black):
+            // they paint themselves again.
+            RepaintWindowsUnder(m_dragPassed);
+            m_dragPassed = RECT{};
         }
     }
     OnDragFinished();
@@ -176,7 +209,15 @@ void COleDragListCtrl::StepDragImage(bool stop)
     if (!m_dragImage || (cursor.x == m_lastCursor.x && cursor.y == m_lastCursor.y))
         return;
     m_lastCursor = cursor;
+    NoteImagePlace(cursor);
     ImageList_DragMove(cursor.x, cursor.y);
+}
+
+void COleDragListCtrl::NoteImagePlace(POINT cursor)
+{
+    const RECT place{cursor.x - m_dragHotSpot.x, cursor.y - m_dragHotSpot.y,
+                     cursor.x - m_dragHotSpot.x + m_dragImageSize.cx, cursor.y - m_dragHotSpot.y + m_dragImageSize.cy};
+    UnionRect(&m_dragPassed, &m_dragPassed, &place);
 }
 
 void COleDragListCtrl::DragThreadLoop()

@@ -54,8 +54,8 @@ protected:
     void OnDropFiles(HDROP drop) override;
     bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-    // Names of the block from the last to the first (the block is not released).
-    static std::vector<std::wstring> ReadNamesReversed(HDROP drop);
+    // Names of the block in the order the drag carries them (the block is not released).
+    static std::vector<std::wstring> ReadNames(HDROP drop);
     LRESULT BeginDrag(const NMLISTVIEW& notice);
     void StepDragImage(bool stop);
     void RememberPress(POINT point);
@@ -66,12 +66,17 @@ protected:
 
 private:
     void DragThreadLoop();
+    // Adds where the drag image lies with the cursor at the point (the lock is held).
+    void NoteImagePlace(POINT cursor);
 
     CListCtrlDropTarget m_dropTarget;
     std::atomic<LONG> m_dragging{0};
     std::mutex m_dragLock; // the drag image and the cursor noted for it
     HIMAGELIST m_dragImage = nullptr;
     POINT m_lastCursor{};
+    POINT m_dragHotSpot{};
+    SIZE m_dragImageSize{};
+    RECT m_dragPassed{}; // on the screen, every place the drag image was shown at
     CMessageThread m_dragThread;
     DROPEFFECT m_lastEffect = DROPEFFECT_NONE;
 };

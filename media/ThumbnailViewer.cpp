@@ -66,6 +66,10 @@ void CMediaFileThumbnailViewer::SetItemCountQuietly(int count)
     // A new count alone leaves every row the control had not placed at the origin, all on the
     // first (a second list of the same thumbnail size): each row gets its place.
     SendMessage(LVM_ARRANGE, LVA_DEFAULT);
+    // The control sized its scroll range from the places the rows had before they were arranged
+    // (none, or those of another width): the same count again sizes it from where they are now,
+    // so every row can be scrolled to and nothing is left scrolled past the end.
+    SetItemCountEx(count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
 }
 
 void CMediaFileThumbnailViewer::PostReset()

@@ -88,6 +88,7 @@ struct ICommandWindows {
 
     // The user's choices.
     virtual std::vector<std::wstring> ChooseFiles(const SFileChoice& choice) = 0;
+    // The folder browser, starting at `folder` when it names one; the pick replaces it.
     virtual bool ChooseFolder(HWND owner, std::wstring& folder) = 0;
     // Shows the menu at a screen point, owned by `owner`; the chosen command or 0.
     virtual UINT TrackMenu(HMENU menu, HWND owner, POINT screenPoint) = 0;

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "interfaces/ModuleView.h"
+#include "shell/uimain/ProjectCommands.h"
 
 namespace {
 
-constexpr wchar_t kStoryboardRows[] = L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear";
 constexpr SIZE kDefaultFrame{1280, 720};
 
 // The sender's view name; empty when it is no view.
@@ -19,13 +19,6 @@ std::wstring SenderName(INT_PTR word)
     if (!view || FAILED(view->GetName(name, 128)))
         return std::wstring();
     return name;
-}
-
-void SetStoryboardRows(ICommandExecutive* executive, int enabled)
-{
-    executive->SetEnabled(L"BtnStart", enabled, TRUE);
-    executive->SetEnabled(L"BtnDelete", enabled, TRUE);
-    executive->SetEnabled(L"BtnClear", enabled, TRUE);
 }
 
 } // namespace
@@ -96,8 +89,8 @@ HRESULT CUIMainCommands::OnBtnClear(const wchar_t*, int, SCommandParam*)
     windows->ClearTitleCard();
     windows->ResetSlides();
     windows->RemoveAllMusic();
-    m_context.executive->SetEnabled(L"BtnStart", 0, TRUE);
-    m_context.ui->UpdateUI(L"BtnStart");
+    // Nothing is left to make, delete, clear or edit.
+    nsProject::EnableStoryboardCommands(0, m_context.executive, m_context.ui);
     return S_OK;
 }
 
@@ -113,10 +106,8 @@ HRESULT CUIMainCommands::OnBtnDelete(const wchar_t*, int, SCommandParam*)
     std::vector<SC_Slide_Item> items;
     if (nsProject::IProjectStoryboard* storyboard = windows->Storyboard())
         storyboard->FillProjectItems(items);
-    if (items.empty()) {
-        SetStoryboardRows(m_context.executive, 0);
-        m_context.ui->UpdateUI(kStoryboardRows);
-    }
+    if (items.empty())
+        nsProject::EnableStoryboardCommands(0, m_context.executive, m_context.ui);
     return S_OK;
 }
 
@@ -140,13 +131,11 @@ HRESULT CUIMainCommands::OnCmdAddItemRet(const wchar_t*, int, SCommandParam* par
 {
     if (!param)
         return S_OK;
-    if (param->words[4] == 0) {
-        SetStoryboardRows(m_context.executive, 0);
-    } else if (param->words[4] == -100) {
+    if (param->words[4] == -100) {
         m_context.windows->ShowMainControl(L"BtnStart", param->words[5] != 0);
-    } else {
-        SetStoryboardRows(m_context.executive, 1);
+        m_context.ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
+        return S_OK;
     }
-    m_context.ui->UpdateUI(kStoryboardRows);
+    nsProject::EnableStoryboardCommands(param->words[4] == 0 ? 0 : 1, m_context.executive, m_context.ui);
     return S_OK;
 }

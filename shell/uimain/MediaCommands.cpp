@@ -264,7 +264,8 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
             return S_OK;
         list = m_navigation->CreateListFromPaths(paths);
     } else if (chosen == kImportFolderCommand) {
-        std::wstring folder;
+        // Where the media dialogs start: the folder media came from last, else the user's Pictures.
+        std::wstring folder = nsMedia::DialogStartFolder(m_context.settings, nsMedia::EMediaFolder::Pictures);
         if (!windows->ChooseFolder(windows->MainWindow(), folder) || !m_navigation)
             return S_OK;
         list = m_navigation->CreateListFromFolder(folder.c_str(), 2);

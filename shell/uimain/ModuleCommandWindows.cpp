@@ -390,7 +390,8 @@ std::vector<std::wstring> ChooseFilesWithDialog(const SFileChoice& choice)
 
 bool CModuleCommandWindows::ChooseFolder(HWND owner, std::wstring& folder)
 {
-    return BrowseForFolder(nullptr, owner, folder) != FALSE;
+    const std::wstring start = folder;
+    return BrowseForFolder(start.empty() ? nullptr : start.c_str(), owner, folder) != FALSE;
 }
 
 UINT CModuleCommandWindows::TrackMenu(HMENU menu, HWND owner, POINT screenPoint)

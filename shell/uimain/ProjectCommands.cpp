@@ -57,18 +57,20 @@ std::wstring StoryboardText(IProjectStoryboard& storyboard)
     return WriteProjectText(items, music);
 }
 
+void EnableStoryboardCommands(int enabled, ICommandExecutive* executive, IUIOperation* ui)
+{
+    if (executive)
+        for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
+            executive->SetEnabled(name, enabled, TRUE);
+    if (ui)
+        ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
+}
+
 void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui)
 {
     std::vector<SC_Slide_Item> items;
     storyboard.FillProjectItems(items);
-    const int enabled = items.empty() ? 0 : 1;
-    if (executive) {
-        executive->SetEnabled(L"BtnStart", enabled, TRUE);
-        executive->SetEnabled(L"BtnDelete", enabled, TRUE);
-        executive->SetEnabled(L"BtnClear", enabled, TRUE);
-    }
-    if (ui)
-        ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear");
+    EnableStoryboardCommands(items.empty() ? 0 : 1, executive, ui);
 }
 
 std::wstring DescribeProblems(const std::vector<std::wstring>& problems, size_t maxLines)

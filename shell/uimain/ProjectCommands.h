@@ -35,8 +35,11 @@ SProjectOutcome OpenProject(const std::wstring& path, IProjectStoryboard& storyb
 // (no title, slide or music). Two equal texts mean nothing changed in between.
 std::wstring StoryboardText(IProjectStoryboard& storyboard);
 
-// Enables "BtnStart", "BtnDelete" and "BtnClear" when the storyboard holds an item, disables
-// them otherwise, and refreshes them.
+// The commands that act on what the storyboard holds: "BtnStart", "BtnDelete", "BtnClear" and
+// "BtnEdit", enabled or disabled together and refreshed (with "BtnSaveVideo").
+void EnableStoryboardCommands(int enabled, ICommandExecutive* executive, IUIOperation* ui);
+
+// Enables those commands when the storyboard holds an item, disables them otherwise.
 void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui);
 
 // The lines of a message for what a read left out (at most `maxLines`, then a count of the rest).

@@ -30,7 +30,8 @@ bool CUIMainCommands::SaveProjectAs()
     choice.defaultName = L"Project1";
     choice.flags = kSaveFlags;
     choice.owner = windows->MainWindow();
-    const std::vector<std::wstring> paths = windows->ChooseFiles(choice);
+    // In the user's Documents or the folder of the last project, not in the program's folder.
+    const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Projects);
     if (paths.empty())
         return false;
     const nsProject::SProjectOutcome outcome =
@@ -74,7 +75,7 @@ HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
     choice.title = L"Open Project file";
     choice.flags = kOpenFlags;
     choice.owner = windows->MainWindow();
-    const std::vector<std::wstring> paths = windows->ChooseFiles(choice);
+    const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Projects);
     if (paths.empty())
         return S_OK;
     const nsProject::SProjectOutcome outcome =
@@ -94,13 +95,20 @@ HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
     windows->ClearTitleCard();
     windows->ResetSlides();
     windows->RemoveAllMusic();
+    nsProject::IProjectStoryboard* storyboard = windows->Storyboard();
+    // What acts on the storyboard follows it: nothing is left, then what the title page put on it.
+    if (storyboard)
+        nsProject::UpdateStoryboardCommands(*storyboard, m_context.executive, m_context.ui);
     const bool titled = windows->RunTitleNavigation() != 2;
+    if (storyboard)
+        nsProject::UpdateStoryboardCommands(*storyboard, m_context.executive, m_context.ui);
     // The new show as the title page left it counts as saved; pictures the media page adds are
     // the user's own work and are asked about.
     NoteStoryboardSaved();
     if (!titled)
         return S_FALSE;
-    if (windows->RunMediaNavigation() == 1)
+    // A media page finished with nothing on the storyboard has no video to make.
+    if (windows->RunMediaNavigation() == 1 && m_context.executive->IsEnabled(L"BtnStart"))
         m_context.executive->Execute(L"BtnStart", kCommandClick, nullptr);
     return S_OK;
 }

@@ -241,7 +241,8 @@ HRESULT CMorviAppModuleUIMain::Init()
     SetEnabled(L"BtnStart", 0, TRUE);
     SetEnabled(L"BtnDelete", 0, TRUE);
     SetEnabled(L"BtnClear", 0, TRUE);
-    UpdateUI(L"BtnThumbnailAll,BtnBroweFileWnd,BtnImportDev,BtnStart,BtnSaveVideo,BtnDelete,BtnClear");
+    SetEnabled(L"BtnEdit", 0, TRUE);
+    UpdateUI(L"BtnThumbnailAll,BtnBroweFileWnd,BtnImportDev,BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
 
     // The template downloads' shared progress window, then the title of the new show; closing
     // the title dialog ends the program.

@@ -3,12 +3,14 @@
 // that makes plain child windows.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "classlib/Wnd.h"
+#include "interfaces/LanguageManager.h"
 #include "common/CaseFold.h"
 #include "shell/framework/CommandExecutiveBase.h"
 #include "shell/framework/CommandHandlers.h"
@@ -135,5 +137,22 @@ inline RECT ChildRect(HWND child)
     MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
 }
+
+// A language whose words a function gives: the text and its section in, the shown text out.
+class CWordsLanguage final : public ILanguageManager {
+public:
+    std::function<std::wstring(const std::wstring& text, const std::wstring& section)> words;
+    HRESULT TranslateWindow(HWND, const wchar_t*) override { return S_OK; }
+    HRESULT TranslateText(wchar_t* text, const wchar_t* section, int capacity) override
+    {
+        if (words)
+            lstrcpynW(text, words(text, section ? section : L"").c_str(), capacity);
+        return S_OK;
+    }
+    HRESULT SetLanguage(LCID) override { return S_OK; }
+    HRESULT GetLanguageFile(wchar_t*, LCID, int) override { return E_NOTIMPL; }
+    HRESULT GetLanguages(LCID*, int*) override { return E_NOTIMPL; }
+    HRESULT GetCurrentLanguage(LCID*, int) override { return E_NOTIMPL; }
+};
 
 } // namespace shelltest

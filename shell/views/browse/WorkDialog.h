@@ -69,6 +69,8 @@ public:
     void OnFolderRenamed(const wchar_t* folder) override;
     IMediaFileList* GetViewerList() override;
     void UpdateCaption(const wchar_t* folder, int count) override;
+    // A language switch re-skins the pane: the caption is said again in the new words.
+    void ReloadSkin(const std::wstring& section) override;
     void OnFilesDropped(const std::vector<std::wstring>& names) override;
     void OnDragMove(int code) override;
     void ShowSaveToComputer(int showCommand) override;
@@ -104,6 +106,10 @@ private:
     CNotifyDirCheck m_watcher;
     IThumbnailCache* m_cache = nullptr;
     SIZE m_maxTrack{};
+    // The folder the caption named (none: the last folder's setting), to say it again.
+    std::wstring m_captionFolder;
+    bool m_captionHasFolder = false;
+    bool m_captionSaid = false; // until then the label shows the skin's own text
 };
 
 // Frees a batch of WM_FOLDER_CHANGE_BATCH.

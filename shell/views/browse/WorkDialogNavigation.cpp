@@ -227,8 +227,19 @@ std::wstring CWorkDialog::TranslateWord(const wchar_t* word)
     return buffer;
 }
 
+void CWorkDialog::ReloadSkin(const std::wstring& section)
+{
+    CSkinDialogInfoEx::ReloadSkin(section);
+    // The skin's own label text would stand in the caption's place, without the count.
+    if (m_captionSaid)
+        UpdateCaption(m_captionHasFolder ? m_captionFolder.c_str() : nullptr, GetItemCount());
+}
+
 void CWorkDialog::UpdateCaption(const wchar_t* folder, int count)
 {
+    m_captionSaid = true;
+    m_captionHasFolder = folder != nullptr;
+    m_captionFolder = folder ? folder : L"";
     const std::wstring folderText = folder ? folder : ReadSetting(L"LastFolder");
     std::wstring name = GetPathLeaf(folderText.c_str());
     if (name.empty())

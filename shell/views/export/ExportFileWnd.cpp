@@ -107,7 +107,8 @@ LRESULT CExportFileWnd::OnProfileSelected(int profileId)
     m_tabState = devices ? 0 : 1;
     if (GetControlValue(L"BtnAdvset") == 1)
         ShowPage(m_advancedPage, true);
-    UpdateUI(L"BtnDev,BtnFmt,BtnYoutebe,BtnFacebook,LabDevice");
+    // The advanced button's lit look follows its page, which a new opening shows as it was left.
+    UpdateUI(L"BtnDev,BtnFmt,BtnYoutebe,BtnFacebook,LabDevice,BtnAdvset");
     ShowPage(m_faceBookPage, false);
     ShowPage(m_devicePage, true);
     ShowControl(L"BtnUpload", false);

@@ -75,6 +75,8 @@ bool CExportFileWnd::BuildResult()
         ShowMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
         return false;
     }
+    // A typed folder counts as a chosen one: the next export starts there, whatever this run does.
+    nsExport::RememberOutputFolder(GetViewBlock().settings, selection.folder);
     // The upload goes with its texts or not at all.
     if (m_tabState == 2 && m_faceBookPage && GetControlValue(L"BtnCreateUpload") == 2) {
         std::wstring title, description;

@@ -1,6 +1,8 @@
 // The progress window: the run's percentages and its one end, shown on the user-interface thread.
 #include "shell/views/progress/TotalProcessPosWnd.h"
 
+#include "shell/views/progress/FailureLine.h"
+
 #include <cwchar>
 
 #include "classlib/UITask.h"
@@ -119,8 +121,9 @@ void CTotalProcessPosWnd::ShowFailure(const std::wstring& text)
         if (end == std::wstring::npos)
             end = text.size();
         const std::wstring line = text.substr(start, end - start);
-        const std::wstring translated = line.empty() ? line : TranslateString(line, nullptr);
-        shown += (start ? L"\n" : L"") + (translated.empty() ? line : translated);
+        const std::wstring translated =
+            TranslateFailureLine(line, [this](const std::wstring& words) { return TranslateString(words, nullptr); });
+        shown += (start ? L"\n" : L"") + translated;
         start = end + 1;
     }
     // A stop the user asked for is news, not an error.

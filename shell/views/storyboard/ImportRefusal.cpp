@@ -4,12 +4,14 @@
 #include "common/Path.h"
 #include "engine/production/InputCheck.h"
 #include "interfaces/AppSettings.h"
+#include "media/PictureDecodeCheck.h"
 #include "shell/views/storyboard/StoryboardViewHelpers.h"
 
 namespace nsStoryboard {
 namespace {
 
 constexpr wchar_t kNotAddedHeadline[] = L"These files were not added:";
+constexpr wchar_t kDamagedPicture[] = L"the picture is damaged or cut short";
 
 const wchar_t* WrongKindReason(EImportTarget target)
 {
@@ -41,7 +43,13 @@ std::wstring ImportProblem(const std::wstring& path, int kind, EImportTarget tar
 {
     if (!Takes(target, kind))
         return WrongKindReason(target);
-    return kind == 0 ? PictureProblem(path) : MediaFileProblem(path, kind == 2);
+    if (kind != 0)
+        return MediaFileProblem(path, kind == 2);
+    std::wstring problem = PictureProblem(path);
+    // A photo cut short passes by its header and would become a slide without a picture.
+    if (problem.empty() && !PictureDecodesWhole(path.c_str()))
+        problem = kDamagedPicture;
+    return problem;
 }
 
 std::wstring RefusalMessage(const std::vector<SRefusedFile>& refused, ILanguageManager* language)

@@ -2,6 +2,7 @@
 #include "shell/views/storyboard/ProfileListCtrl.h"
 
 #include "interfaces/SkinScrollBar.h"
+#include "shell/dialogs/ViewBlock.h"
 #include "shell/views/storyboard/StoryboardViewHelpers.h"
 
 namespace nsStoryboard {
@@ -64,6 +65,21 @@ void CProfileListCtrl::Refresh()
         return;
     SetCurSel(row);
     ReportRow(row);
+}
+
+void CProfileListCtrl::OnNotify(IMorviAppModuleView* sender, LPARAM argument)
+{
+    if (argument != WM_RESKIN_NOTICE || !m_hWnd) {
+        CListBoxST::OnNotify(sender, argument);
+        return;
+    }
+    if (GetCurSel() >= 0) {
+        Refresh();
+        return;
+    }
+    DeleteAllItemData();
+    ResetContent();
+    FillGroups();
 }
 
 void CProfileListCtrl::ReportRow(int row)

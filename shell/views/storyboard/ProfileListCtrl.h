@@ -30,6 +30,8 @@ public:
     void FillGroups();
     // Refills the rows from the store; the group shown before is selected again and reported.
     void Refresh();
+    // A language switch re-skins the page: the group names are said again in the new words.
+    void OnNotify(IMorviAppModuleView* sender, LPARAM argument) override;
 
     // The group of the selected row; false when no row is selected.
     bool GetSelectedGroup(SC_Title_Group& group) const;

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shlwapi.h>
 
+#include "classlib/DroppedFiles.h"
 #include "classlib/FileDialog.h"
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/SkinScrollBar.h"
@@ -165,7 +166,7 @@ void CSkinMusicListCtrl::OnPaint()
 
 void CSkinMusicListCtrl::OnDropFiles(HDROP drop)
 {
-    const std::vector<std::wstring> names = DroppedNamesLastFirst(drop);
+    const std::vector<std::wstring> names = ReadDroppedFiles(drop).names;
     DragFinish(drop);
     for (const std::wstring& name : KeepUsable(names, EImportTarget::Music, m_hWnd, m_language, m_settings))
         AddFile(name);

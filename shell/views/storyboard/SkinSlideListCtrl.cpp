@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <thread>
 
+#include "classlib/DroppedFiles.h"
 #include "engine/canvas/FrameCanvasFit.h"
 #include "engine/titles/TemplateStore.h"
 #include "interfaces/CommandExecutive.h"
@@ -338,9 +339,11 @@ void CSkinSlideListCtrl::DropProfile(const std::wstring& text, size_t slot)
 
 void CSkinSlideListCtrl::OnDropFiles(HDROP drop)
 {
-    POINT point{};
-    const std::vector<std::wstring> names = DroppedNamesLastFirst(drop, &point);
+    // In the order the drag carries them: a selection lands on the strip as the user sees it.
+    const SDroppedFiles dropped = ReadDroppedFiles(drop);
     DragFinish(drop);
+    const std::vector<std::wstring>& names = dropped.names;
+    const POINT point = dropped.point;
     std::vector<std::wstring> files;
     std::vector<std::wstring> templates;
     for (const std::wstring& name : names)

@@ -5,6 +5,7 @@
 
 #include "common/TextDecode.h"
 #include "shell/views/titlenav/LinkList.h"
+#include "skin/AnimatedLabel.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavLinks.h"
 #include "skin/BitmapListBox.h"
@@ -131,8 +132,10 @@ void CDlgOnlineProfile::ShowList()
     }
     std::wstring status;
     if (m_listedLinks.empty()) {
-        // Translated with its place holder, the address put in afterwards.
-        status = Shown(L"The template page %s cannot be shown, and it lists no templates here.");
+        // Why the list is empty and what to do about it. Translated with its place holder, the
+        // address put in afterwards.
+        status = Shown(L"No templates: %s cannot be reached. Connect to the internet and try again. Your titles "
+                       L"are on the Titles page.");
         const size_t at = status.find(L"%s");
         if (at != std::wstring::npos)
             status.replace(at, 2, m_pageAddress);
@@ -142,9 +145,13 @@ void CDlgOnlineProfile::ShowList()
     // The label's command text too, so a refresh by name keeps it.
     if (ICommandExecutive* executive = GetViewBlock().executive; executive && HasCommandRow(kStatusLabel))
         executive->SetText(kStatusLabel, status.c_str(), FALSE);
+    // The label paints the text it was given, not its window text.
     for (const auto& label : GetLabels())
         if (label->window && _wcsicmp(label->name.c_str(), kStatusLabel) == 0) {
-            label->window->SetWindowText(status.c_str());
+            if (auto* shown = dynamic_cast<nsSkin::CAnimatedLabel*>(label->window.get()))
+                shown->SetText(status);
+            else
+                label->window->SetWindowText(status.c_str());
             label->window->Invalidate();
         }
     if (list)

@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 
 #include "classlib/FileDialog.h"
+#include "common/DialogPlacement.h"
 #include "common/Helpers.h"
 #include "common/PictureHeader.h"
 #include "engine/titles/TemplateStore.h"
@@ -45,16 +46,13 @@ CTitleNavigationDlg::~CTitleNavigationDlg()
 BOOL CTitleNavigationDlg::OnInitDialog()
 {
     CSkinDialogInfoEx::OnInitDialog();
-    // The design size, centred on the screen that holds the cursor's work area.
+    // The design size, centred over the window that opened it as every other dialog is (on the
+    // work area when that window is not shown).
     const RECT design = GetDesignRect();
-    if (design.right > design.left && design.bottom > design.top) {
-        RECT work{};
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        const int width = design.right - design.left;
-        const int height = design.bottom - design.top;
-        SetWindowPos(nullptr, work.left + (work.right - work.left - width) / 2,
-                     work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    if (design.right > design.left && design.bottom > design.top)
+        SetWindowPos(nullptr, 0, 0, design.right - design.left, design.bottom - design.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    nsDialogs::CentreOverOwner(m_hWnd);
     EnableControl(L"BtnNext", 0);
     ClearCustomTitle();
     m_chosenId = 0;

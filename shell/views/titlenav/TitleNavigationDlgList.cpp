@@ -76,8 +76,11 @@ void CTitleNavigationDlg::FillLinkList()
         for (const auto& title : store->titles.titles) {
             if (!listed.insert(title.id).second)
                 continue;
-            rows.push_back((title.description.empty() ? L"Title " + std::to_wstring(title.id) : title.description) +
-                           (besidePageTitles ? L"  (installed)" : L""));
+            // Named as the Titles page names it: in the user's language.
+            std::wstring name = title.description.empty() ? L"Title " + std::to_wstring(title.id) : title.description;
+            if (const std::wstring translated = TranslateString(name, L"Templates"); !translated.empty())
+                name = translated;
+            rows.push_back(name + (besidePageTitles ? L"  (installed)" : L""));
             m_listedLinks.push_back(L"xtp://titleid=" + std::to_wstring(title.id) + L"|installed");
             m_rowThumbnails.push_back(MakeRowThumbnail(title.thumbPath));
         }

@@ -103,7 +103,7 @@ TEST(DefaultSkinViews, ThePictureStripShowsTheSkinsPicturesAndColoursAndIsSelect
     strip->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileListBlock(names)));
     testwin::PumpPending();
     ASSERT_EQ(strip->GetItemCount(), 4);
-    EXPECT_EQ(strip->GetItemText(2, 0), L"\x5199\x771f one.jpg");
+    EXPECT_EQ(strip->GetItemText(0, 0), L"\x5199\x771f one.jpg") << "in the drag's order";
     strip->UpdateWindow();
     // The skin's background colour (17, 18, 20) around the items.
     const RECT client = strip->GetClientRect();

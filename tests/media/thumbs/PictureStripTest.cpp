@@ -97,23 +97,23 @@ protected:
     std::unique_ptr<CTestStrip> strip;
 };
 
-TEST_F(PictureStrip, DroppedFilesAreAddedLastFirstBeforeTheImportItem)
+TEST_F(PictureStrip, DroppedFilesAreAddedInTheirOrderBeforeTheImportItem)
 {
     ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"a.jpg"), L"image/jpeg", 400, 100));
     ASSERT_TRUE(mediatest::WritePicture(pictures.File(L"b.PNG"), L"image/png", 50, 200));
     testsupport::WriteBytes(pictures.File(L"clip.webm"), "not a picture");
     Drop({pictures.File(L"a.jpg"), pictures.File(L"b.PNG")});
-    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"b.PNG", L"a.jpg", L""}));
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"a.jpg", L"b.PNG", L""}));
     Drop({pictures.File(L"song.mp3")}); // ".MP3" is not in the filter text
     EXPECT_EQ(strip->GetItemCount(), 3);
     Drop({pictures.File(L"clip.webm"), pictures.File(L"README")});
-    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"b.PNG", L"a.jpg", L"README", L"clip.webm", L""}));
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"a.jpg", L"b.PNG", L"clip.webm", L"README", L""}));
     EXPECT_EQ(ImageOf(3), 1); // no picture: the default one
     EXPECT_EQ(ImageOf(4), 0);
     std::vector<std::wstring> paths;
     strip->GetAllPaths(paths);
-    EXPECT_EQ(paths, (std::vector<std::wstring>{pictures.File(L"b.PNG"), pictures.File(L"a.jpg"), pictures.File(L"README"),
-                                                pictures.File(L"clip.webm")}));
+    EXPECT_EQ(paths, (std::vector<std::wstring>{pictures.File(L"a.jpg"), pictures.File(L"b.PNG"), pictures.File(L"clip.webm"),
+                                                pictures.File(L"README")}));
 }
 
 // A phone photo stored turned (EXIF 6) shows upright, fitted into the 96 x 54 box: the list's
@@ -305,8 +305,8 @@ TEST_F(PictureStrip, AScreenJudgesEveryDroppedAndChosenFile)
     });
     Drop({pictures.File(L"a.jpg"), pictures.File(L"README"), pictures.File(L"photo.heic")});
     ASSERT_EQ(judged.size(), 1u);
-    EXPECT_EQ(judged[0], (std::vector<std::wstring>{pictures.File(L"photo.heic"), pictures.File(L"README"),
-                                                    pictures.File(L"a.jpg")}));
+    EXPECT_EQ(judged[0], (std::vector<std::wstring>{pictures.File(L"a.jpg"), pictures.File(L"README"),
+                                                    pictures.File(L"photo.heic")}));
     EXPECT_EQ(owners[0], strip->m_hWnd);
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"a.jpg", L""}));
     Drop({pictures.File(L"README")}); // nothing kept: nothing changes

@@ -5,6 +5,7 @@
 #include "common/GdiplusSession.h"
 #include "tests/classlib/InputTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,93 @@ TEST(ThumbnailDrag, SelectedFilesDraggedOntoAWindowThatAcceptsFilesArriveAsOneDr
     EXPECT_GE(listener.dragEnds.load(), 1);
 }
 
-TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedLastFirst)
+// A window in one colour that takes dropped files.
+class CPaintedTarget final : public CAcceptingWnd {
+public:
+    static constexpr COLORREF kColour = RGB(230, 120, 30);
+
+protected:
+    BOOL OnEraseBkgnd(HDC dc) override
+    {
+        RECT all{};
+        ::GetClientRect(m_hWnd, &all);
+        HBRUSH brush = CreateSolidBrush(kColour);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        return TRUE;
+    }
+};
+
+// Pixels of a screen rectangle, a few pixels apart, that are not the colour.
+int PixelsOtherThan(const RECT& screen, COLORREF colour)
+{
+    HDC dc = GetDC(nullptr);
+    int other = 0;
+    for (int y = screen.top + 2; y < screen.bottom - 2; y += 6)
+        for (int x = screen.left + 2; x < screen.right - 2; x += 6)
+            other += GetPixel(dc, x, y) != colour;
+    ReleaseDC(nullptr, dc);
+    return other;
+}
+
+// A drag of many thumbnails carries a picture as large as their rows: once the drop ends, every
+// window the picture passed over shows itself again, with no part left as the picture found it.
+TEST(ThumbnailDrag, AfterABigDragEveryWindowItPassedOverIsWhole)
+{
+    nsWin::COleInit ole;
+    ASSERT_TRUE(SUCCEEDED(ole.Result()));
+    testsupport::ScratchFolder folder(L"thumbs-big-drag");
+    const std::vector<std::wstring> paths = PicturePaths(folder.Path(), 12, true);
+    auto log = std::make_shared<SDecodeLog>();
+    CCountingListener listener;
+    CMediaFileThumbnailViewer viewer;
+    CViewerHost host(viewer, 640, 300, 20, 20);
+    viewer.SetListener(&listener);
+    viewer.SetList(MakeList(paths, log, false));
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    CPaintedTarget target;
+    const RECT targetRect{20, 360, 1000, 1000};
+    ASSERT_TRUE(target.CreateEx(0, nullptr, L"target", WS_POPUP | WS_VISIBLE, targetRect, nullptr, 0));
+    target.DragAcceptFiles(TRUE);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return PixelsOtherThan(targetRect, CPaintedTarget::kColour) == 0; }, 200))
+        << "the target shows its colour: " << PixelsOtherThan(targetRect, CPaintedTarget::kColour);
+    viewer.SelectAll();
+    testwin::PumpPending();
+
+    RECT picture{};
+    ASSERT_TRUE(viewer.GetImagePictureRect(0, &picture));
+    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+    ClientToScreen(viewer.m_hWnd, &press);
+    const POINT drop{700, 800};
+    bool dropped = false;
+    for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
+        SendMouse(0, press);
+        testwin::PumpPending();
+        std::thread mover([&] {
+            Sleep(150);
+            SendMouse(MOUSEEVENTF_LEFTDOWN, press);
+            Sleep(100);
+            Glide(press, POINT{press.x + 30, press.y + 30}, 6, 30);
+            Glide(POINT{press.x + 30, press.y + 30}, POINT{300, 700}, 10, 40);
+            Glide(POINT{300, 700}, drop, 10, 40);
+            Sleep(300);
+            SendMouse(MOUSEEVENTF_LEFTUP, drop);
+        });
+        dropped = testwin::PumpUntil([&] { return target.drops > 0; }, 600);
+        mover.join();
+        SendMouse(MOUSEEVENTF_LEFTUP, drop);
+        if (!dropped)
+            viewer.SelectAll(); // a failed gesture may have changed the selection
+    }
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(target.dropped, paths) << "every selected picture, in the pane's order";
+    testwin::PumpUntil([&] { return !viewer.IsDragging(); }, 200);
+    PumpFor(300);
+    testsupport::SaveScreenPng(RECT{0, 0, 1000, 1000}, testsupport::ShotPath(L"viewer-after-big-drag.png"));
+    EXPECT_EQ(0, PixelsOtherThan(targetRect, CPaintedTarget::kColour)) << "the target is whole again";
+}
+
+TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedInTheirOrder)
 {
     nsWin::COleInit ole;
     ASSERT_TRUE(SUCCEEDED(ole.Result()));
@@ -137,9 +224,8 @@ TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedLastFirst)
     }
     std::lock_guard<std::mutex> hold(listener.lock);
     ASSERT_EQ(listener.drops.size(), 2u);
-    const std::vector<std::wstring> reversed{names[2], names[1], names[0]};
-    EXPECT_EQ(listener.drops[0], reversed);
-    EXPECT_EQ(listener.drops[1], reversed);
+    EXPECT_EQ(listener.drops[0], names) << "in the drag's order";
+    EXPECT_EQ(listener.drops[1], names) << "in the drag's order";
 }
 
 TEST(ThumbnailDrag, TheTargetAnswersACopyOnlyWhereTheSourceAllowsIt)

@@ -169,6 +169,33 @@ TEST_F(BrowsePageTest, ThePagesGrowWithThePageButNeverShrinkBelowTheirStart)
     EXPECT_EQ(shelltest::ChildRect(pane->m_hWnd).right, grown.right) << "smaller than at its start: unchanged";
 }
 
+// In a grown main window the import button moves along the bar; on the template pages, where it
+// is hidden, no outline of it is left anywhere on the bar.
+TEST_F(BrowsePageTest, AGrownWindowsTemplatePagesShowNoOutlineOfTheImportButton)
+{
+    main.SetWindowPos(nullptr, 0, 0, 1100 + 160, 700 + 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    testwin::PumpPending();
+    auto* import = browse->FindButton(L"BtnImportFile");
+    ASSERT_TRUE(import);
+    RECT tabs{};
+    ::GetWindowRect(browse->FindButton(L"BtnEffectView")->m_hWnd, &tabs);
+    ::MapWindowPoints(nullptr, browse->m_hWnd, reinterpret_cast<POINT*>(&tabs), 2);
+    for (const wchar_t* tab : {L"BtnTitleView", L"BtnEffectView"}) {
+        Press(tab);
+        ::RedrawWindow(browse->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+        testwin::PumpPending();
+        SaveWindowShot(browse->m_hWnd, ShotPath(std::wstring(L"browse-grown-") + tab + L".png"));
+        const RECT client = browse->GetClientRect();
+        // Right of the tabs, the bar is one colour in the rows the button would take.
+        const COLORREF bar = testwin::WindowPixel(browse->m_hWnd, tabs.right + 6, (tabs.top + tabs.bottom) / 2);
+        int marks = 0;
+        for (int y = tabs.top + 1; y < tabs.bottom - 1; y += 2)
+            for (int x = tabs.right + 6; x < client.right - 2; x += 2)
+                marks += testwin::WindowPixel(browse->m_hWnd, x, y) != bar;
+        EXPECT_EQ(0, marks) << nsWin::WideToAnsi(tab) << ": pixels of another colour on the bar";
+    }
+}
+
 // What a user sees: the main window with the media pane holding pictures, one of them selected.
 TEST_F(BrowsePageTest, Screenshot_ThePaneHoldingPictures)
 {
@@ -225,8 +252,8 @@ TEST(MediaPagePictures, AreNamedWhenTheyCannotBeUsedAndTheRestIsAdded)
         testwin::PumpPending();
         EXPECT_EQ(user.Texts(),
                   (std::vector<std::wstring>{L"These files were not added:\n"
-                                             L"\u2022 photo.heic: it is not a picture, video or music file the program can use\n"
-                                             L"\u2022 broken.jpg: it is not a picture the program can read"}));
+                                             L"\u2022 broken.jpg: it is not a picture the program can read\n"
+                                             L"\u2022 photo.heic: it is not a picture, video or music file the program can use"}));
     }
     std::vector<std::wstring> paths;
     strip->GetAllPaths(paths);

@@ -452,6 +452,71 @@ TEST_F(PaneTest, ASecondListLaysOutEveryEntry)
     SaveWindowShot(pane->m_hWnd, ShotPath(L"media-pane-second-import.png"));
 }
 
+// A large import after a small one, in the pane as made, grown and made small again: the bar's
+// range reaches the last row, End and the wheel bring the last entry whole into view, and no
+// sideways bar shows.
+TEST_F(PaneTest, EveryEntryOfALargeImportCanBeReachedAtEverySize)
+{
+    ASSERT_TRUE(Make());
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(MixedFiles()), 3, nullptr));
+    testwin::PumpPending();
+    std::vector<std::wstring> files;
+    for (int i = 0; i < 83; ++i) {
+        files.push_back(media.File(L"large " + std::to_wstring(i) + L".png"));
+        WritePicture(files.back(), 80, 50, RGB(40 + 2 * i, 120, 200));
+    }
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(files), 3, nullptr));
+    testwin::PumpPending();
+    ASSERT_EQ(pane->GetItemCount(), 83);
+    const HWND viewer = Viewer().m_hWnd;
+    const auto lastEntry = [&] {
+        RECT item{LVIR_BOUNDS};
+        Viewer().SendMessage(LVM_GETITEMRECT, 82, reinterpret_cast<LPARAM>(&item));
+        return item;
+    };
+    const auto lastEntryWhole = [&] {
+        RECT client{};
+        GetClientRect(viewer, &client);
+        const RECT item = lastEntry();
+        return item.top >= 0 && item.bottom <= client.bottom;
+    };
+    struct SSize {
+        const char* name;
+        int grow;
+    };
+    for (const SSize size : {SSize{"as made", 0}, SSize{"grown", 300}, SSize{"small again", 0}}) {
+        SCOPED_TRACE(size.name);
+        pane->MoveWindow(RECT{0, 0, 538 + size.grow, 363 + size.grow});
+        testwin::PumpPending();
+        Viewer().SendMessage(WM_KEYDOWN, VK_HOME, 0);
+        testwin::PumpPending();
+        EXPECT_TRUE(Viewer().GetStyle() & WS_VSCROLL) << "83 entries do not fit: the viewer has a bar";
+        EXPECT_FALSE(Viewer().GetStyle() & WS_HSCROLL) << "the rows fit the width: no sideways bar";
+        SCROLLINFO range{sizeof(range), SIF_ALL};
+        ASSERT_TRUE(GetScrollInfo(viewer, SB_VERT, &range));
+        POINT origin{};
+        Viewer().SendMessage(LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
+        EXPECT_GE(range.nMax + 1, lastEntry().bottom + origin.y) << "the bar's range reaches the last row";
+
+        Viewer().SendMessage(WM_KEYDOWN, VK_END, 0);
+        testwin::PumpPending();
+        EXPECT_TRUE(lastEntryWhole()) << "End shows the last entry whole";
+
+        Viewer().SendMessage(WM_KEYDOWN, VK_HOME, 0);
+        testwin::PumpPending();
+        ASSERT_FALSE(lastEntryWhole());
+        POINT at{40, 40};
+        ClientToScreen(viewer, &at);
+        // A notch scrolls a few lines: the grown pane's rows are tall.
+        for (int turn = 0; turn < 300 && !lastEntryWhole(); ++turn) {
+            Viewer().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(at.x, at.y));
+            testwin::PumpPending();
+        }
+        EXPECT_TRUE(lastEntryWhole()) << "the wheel reaches the last entry whole";
+    }
+    SaveWindowShot(pane->m_hWnd, ShotPath(L"media-pane-large-import-end.png"));
+}
+
 // More pictures than the viewer shows: its bar appears in the skin's colours, and keeps them
 // after the thumb is dragged by the mouse.
 TEST_F(PaneTest, ManyPicturesScrollWithTheSkinsBar)
@@ -598,6 +663,27 @@ INSTANTIATE_TEST_SUITE_P(
                     SCaptionCase{nullptr, nullptr, 0, false, L"Untitled Folder [0 Items]"},
                     SCaptionCase{nullptr, nullptr, 0, true, L"Neuer Ordner [0 Elemente]"},
                     SCaptionCase{L"D:\\Fotos\\Sommer", nullptr, 7, true, L"Sommer [7 Elemente]"}));
+
+// A language switch re-skins the pane: its caption comes back in the new words with its count,
+// not as the skin's bare "Untitled Folder".
+TEST_F(PaneTest, AfterALanguageSwitchTheCaptionKeepsItsCount)
+{
+    CWordsInGerman german;
+    ASSERT_TRUE(Make());
+    settings.values[L"LastFolder"] = L""; // after the folder list's own: media imported, no folder
+    ASSERT_TRUE(pane->ShowFiles(pane->CreateListFromPaths(MixedFiles()), 3, nullptr));
+    testwin::PumpPending();
+    EXPECT_EQ(Caption(), L"Untitled Folder [5 Items]");
+    factory.block.language = &german;
+    pane->SetViewBlock(factory.block);
+    pane->ReloadSkin(L"ListWnd");
+    testwin::PumpPending();
+    EXPECT_EQ(Caption(), L"Neuer Ordner [5 Elemente]");
+    pane->UpdateUI(L"FolderName");
+    CWnd* label = pane->FindControl(L"FolderName");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetWindowText(), L"Neuer Ordner [5 Elemente]");
+}
 
 TEST_F(PaneTest, BatchesOfAnotherFolderOrWithoutPathsChangeNothing)
 {

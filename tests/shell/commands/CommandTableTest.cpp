@@ -84,7 +84,7 @@ INT_PTR Sender(CNamedSender& view)
     return reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(&view));
 }
 
-const std::vector<std::wstring> kStoryboardRows = {L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear"};
+const std::vector<std::wstring> kStoryboardRows = {L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit"};
 const wchar_t kFilterRows[] = L"BtnThumbnailImage,BtnThumbnailVideo,BtnThumbnailAll,BtnThumbnailAudio";
 
 std::vector<SCase> Cases()
@@ -191,7 +191,11 @@ std::vector<SCase> Cases()
              EXPECT_EQ(song.substr(0, song.find_last_of(L'\\')), b.settings.values[L"LastMusicFolder"]);
          }},
         {"clear", L"BtnClear", nullptr, nullptr, S_OK, {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic"},
-         {L"BtnStart"}, [](SHandlerBench& b) { EXPECT_EQ(0, b.executive.IsEnabled(L"BtnStart")); }},
+         kStoryboardRows,
+         [](SHandlerBench& b) {
+             for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
+                 EXPECT_EQ(0, b.executive.IsEnabled(name));
+         }},
         {"delete the selected title card, the last item", L"BtnDelete",
          [](SHandlerBench& b) { b.windows.titleSelected = true; }, nullptr, S_OK,
          {L"RemoveSelectedMusic", L"RemoveSelectedSlide", L"ClearTitleCard", L"PreviewMedia(,0)"}, kStoryboardRows,
@@ -199,6 +203,7 @@ std::vector<SCase> Cases()
              EXPECT_EQ(0, b.executive.IsEnabled(L"BtnStart"));
              EXPECT_EQ(0, b.executive.IsEnabled(L"BtnDelete"));
              EXPECT_EQ(0, b.executive.IsEnabled(L"BtnClear"));
+             EXPECT_EQ(0, b.executive.IsEnabled(L"BtnEdit"));
          }},
         {"one transition for all, on", L"BtnUnfiedTransi", nullptr, nullptr, S_OK,
          {L"SetOneTransition(1)", L"ApplyTransitionToAll"}, {L"BtnUnfiedTransi"},
@@ -374,6 +379,22 @@ TEST(CommandHandlerTest, ImportingTwiceKeepsEveryFileAndShowsTheWholeListWithThe
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
     EXPECT_TRUE(bench.windows.greyedCommands.empty()) << "a drive arrived: the device import is offered";
     EXPECT_EQ(2u, bench.windows.choices.size()) << "a menu closed without a choice opens no dialog";
+}
+
+// The folder import starts where media was taken from last, else in the user's Pictures.
+TEST(CommandHandlerTest, TheFolderImportStartsWhereMediaCameFromLast)
+{
+    testsupport::ScratchFolder last(L"folder-import-start");
+    std::wstring lastFolder = last.Path();
+    lastFolder.pop_back();
+    SHandlerBench bench;
+    bench.Register();
+    bench.windows.menuAnswer = CUIMainCommands::kImportFolderCommand;
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
+    bench.settings.values[L"LastMediaFolder"] = lastFolder;
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
+    EXPECT_EQ((std::vector<std::wstring>{nsMedia::UserMediaFolder(nsMedia::EMediaFolder::Pictures), lastFolder}),
+              bench.windows.folderStarts);
 }
 
 // The import menu opens under the button that was clicked, wherever the pane lies.

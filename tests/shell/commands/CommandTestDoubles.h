@@ -208,7 +208,12 @@ public:
         Note(L"ChooseFiles", choice.title);
         return chosenFiles;
     }
-    bool ChooseFolder(HWND, std::wstring&) override { return false; }
+    bool ChooseFolder(HWND, std::wstring& folder) override
+    {
+        folderStarts.push_back(folder);
+        return false;
+    }
+    std::vector<std::wstring> folderStarts; // where each folder browser started
     UINT TrackMenu(HMENU menu, HWND, POINT screenPoint) override
     {
         menuPoint = screenPoint;

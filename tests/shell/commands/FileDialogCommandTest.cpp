@@ -9,8 +9,10 @@
 
 #include <commctrl.h>
 #include <dlgs.h>
+#include <shlobj.h>
 
 #include "common/GdiplusSession.h"
+#include "common/StringConv.h"
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/views/storyboard/StoryboardModels.h"
 #include "tests/classlib/FileDialogTestSupport.h"
@@ -74,6 +76,7 @@ protected:
         path.pop_back();
         bench.settings.values[L"LastMediaFolder"] = path;
         bench.settings.values[L"LastMusicFolder"] = path;
+        bench.settings.values[L"LastProjectFolder"] = path;
     }
     std::wstring Make(const std::wstring& name)
     {
@@ -232,6 +235,7 @@ TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
     storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
+    UsedLast(bench);
     std::thread saver([&] { TypeAndAccept(L"Save Project", L"first"); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
     saver.join();
@@ -289,6 +293,7 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
     windows.storyboard = &storyboard;
     windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
     SHandlerBench bench(&windows);
+    UsedLast(bench);
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
     EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the show before it, never saved";
     EXPECT_EQ(1u, windows.Count(L"RunMediaNavigation"));
@@ -319,6 +324,64 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
     windows.saveChangesAnswer = IDCANCEL;
     EXPECT_EQ(S_FALSE, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
     EXPECT_EQ(1u, windows.Count(L"AskToSaveChanges")) << "the media page's picture";
+}
+
+// A new show its pages leave empty has nothing to make, delete, clear or edit: those commands are
+// disabled at once, and a media page finished without pictures opens no export dialog. What the
+// title page puts on the storyboard enables them again.
+TEST_F(FileDialogCommandTest, ANewShowLeftEmptyDisablesWhatActsOnTheStoryboard)
+{
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
+    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    windows.storyboard = &storyboard;
+    windows.mediaNavigationAnswer = 1;
+    SHandlerBench bench(&windows);
+    UsedLast(bench);
+    const wchar_t* const acting[] = {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"};
+    for (const wchar_t* name : acting)
+        bench.executive.SetEnabled(name, 1, TRUE); // as a show before it left them
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    for (const wchar_t* name : acting)
+        EXPECT_FALSE(bench.executive.IsEnabled(name)) << nsWin::WideToUtf8(name);
+    EXPECT_EQ(0, bench.executive.startRuns) << "no export dialog over an empty storyboard";
+
+    windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
+    for (const wchar_t* name : acting)
+        EXPECT_TRUE(bench.executive.IsEnabled(name)) << nsWin::WideToUtf8(name);
+    EXPECT_EQ(1, bench.executive.startRuns);
+
+    // Cleared: nothing is left to act on.
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnClear", 0, nullptr));
+    for (const wchar_t* name : acting)
+        EXPECT_FALSE(bench.executive.IsEnabled(name)) << nsWin::WideToUtf8(name);
+}
+
+// The project dialogs start in the user's Documents, then in the folder of the last project,
+// never in the program's folder.
+TEST(ProjectDialogFolder, StartsInDocumentsThenWhereTheLastProjectWent)
+{
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    testsupport::ScratchFolder projects(L"project-dialog-folder");
+    SHandlerBench bench;
+    bench.windows.storyboard = &storyboard;
+    bench.windows.chosenFiles = {projects.File(L"Ferien.KVZ")};
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
+    bench.windows.chosenFiles.clear();
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnOpenProject", 0, nullptr));
+    ASSERT_EQ(2u, bench.windows.choices.size());
+    EXPECT_EQ(std::wstring(documents), bench.windows.choices[0].initialFolder);
+    std::wstring used = projects.Path();
+    used.pop_back();
+    EXPECT_EQ(used, bench.windows.choices[1].initialFolder);
 }
 
 TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)

@@ -27,22 +27,6 @@ bool IsNoWord(const std::wstring& text)
     return text == L"Vostrel" || text.find(L"00:00:00") != std::wstring::npos;
 }
 
-// The n-th item of the More menu's language list (Deutsch first: the files are read by name).
-void ChooseLanguage(HWND main, const wchar_t* moreCaption, int position)
-{
-    HWND more = FindByText(main, moreCaption);
-    ASSERT_NE(nullptr, more) << "no button reads " << testing::PrintToString(std::wstring(moreCaption));
-    SetForegroundWindow(main);
-    programtest::ClickAt(CentreOf(more));
-    ASSERT_NE(nullptr, WaitForMenu(5000)) << "the More menu did not open";
-    PressKey(VK_UP);    // the last item, "Language"
-    PressKey(VK_RIGHT); // into its list, on the first language
-    for (int i = 0; i < position; ++i)
-        PressKey(VK_DOWN);
-    PressKey(VK_RETURN);
-    Sleep(2500);
-}
-
 std::map<HWND, std::wstring> ByWindow(const std::vector<SWindowText>& texts)
 {
     std::map<HWND, std::wstring> map;

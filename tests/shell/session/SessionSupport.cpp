@@ -80,19 +80,6 @@ BOOL CALLBACK FindTop(HWND window, LPARAM data)
     return FALSE;
 }
 
-std::wstring Unescape(const std::wstring& text)
-{
-    std::wstring out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\\' && i + 1 < text.size()) {
-            const wchar_t next = text[++i];
-            out += next == L'n' ? L'\n' : next == L's' ? L' ' : next;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 // Started once for the pictures of the process, and left running until it ends.
 void StartGdiplus()
@@ -265,6 +252,22 @@ HWND WaitForMenu(DWORD timeoutMs)
     return nullptr;
 }
 
+// The n-th item of the More menu's language list (Deutsch first: the files are read by name).
+void ChooseLanguage(HWND main, const wchar_t* moreCaption, int position)
+{
+    HWND more = FindByText(main, moreCaption);
+    ASSERT_NE(nullptr, more) << "no button reads " << testing::PrintToString(std::wstring(moreCaption));
+    SetForegroundWindow(main);
+    programtest::ClickAt(CentreOf(more));
+    ASSERT_NE(nullptr, WaitForMenu(5000)) << "the More menu did not open";
+    PressKey(VK_UP);    // the last item, "Language"
+    PressKey(VK_RIGHT); // into its list, on the first language
+    for (int i = 0; i < position; ++i)
+        PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    Sleep(2500);
+}
+
 void SaveShot(HWND window, const wchar_t* name)
 {
     wchar_t folder[MAX_PATH] = {};
@@ -290,38 +293,6 @@ void SaveShot(HWND window, const wchar_t* name)
     DeleteObject(bitmap);
 }
 
-std::map<std::wstring, std::wstring> ReadLanguageSections(const std::wstring& file,
-                                                          const std::vector<std::wstring>& sections)
-{
-    std::map<std::wstring, std::wstring> pairs;
-    const std::wstring text = nsWin::Utf8ToWide(testsupport::ReadBytes(file));
-    bool wanted = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
-        if (line.empty() || line[0] == L';' || line[0] == L'#')
-            continue;
-        if (line[0] == L'[') {
-            const std::wstring name = line.substr(1, line.find(L']') - 1);
-            wanted = false;
-            for (const std::wstring& section : sections)
-                wanted = wanted || section == name;
-            continue;
-        }
-        size_t equals = 0;
-        while ((equals = line.find(L'=', equals)) != std::wstring::npos && equals > 0 && line[equals - 1] == L'\\')
-            ++equals;
-        if (wanted && equals != std::wstring::npos)
-            pairs[Unescape(line.substr(0, equals))] = Unescape(line.substr(equals + 1));
-    }
-    return pairs;
-}
 
 std::wstring WithBackslash(std::wstring folder)
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/shell/app/ProgramRun.h"
+#include "tests/support/LanguageFileText.h"
 
 namespace sessiontest {
 
@@ -36,6 +37,9 @@ void TypeText(const std::wstring& text);
 HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* title, DWORD timeoutMs);
 // A popup menu shown anywhere on the screen.
 HWND WaitForMenu(DWORD timeoutMs);
+// The n-th language of the More menu's list (Deutsch first: the files are read by name), chosen
+// by the keys; `moreCaption` is the button's caption in the language shown now.
+void ChooseLanguage(HWND main, const wchar_t* moreCaption, int position);
 
 // Waits for the file dialog, types the text into its name field and presses its OK button. A
 // folder typed in (closes false) is shown by the dialog, which stays.
@@ -70,8 +74,6 @@ int ColourDistance(COLORREF a, COLORREF b);
 // The middle half of a rectangle (both ways).
 RECT MiddleHalf(const RECT& rect);
 
-// key=value pairs of the named sections of a language file (escapes as the program writes them).
-std::map<std::wstring, std::wstring> ReadLanguageSections(const std::wstring& file,
-                                                          const std::vector<std::wstring>& sections);
+using testsupport::ReadLanguageSections;
 
 } // namespace sessiontest

@@ -270,8 +270,8 @@ TEST_F(SlideStripLoading, DeletingInsertingAndClearingWhilePicturesAreMadeLeaves
                    reinterpret_cast<WPARAM>(MakeFileListBlock(Paths({6, 5}), Centre(m_strip->Model().Slots()[0].slideBox))), 0);
     m_strip->AddFiles(Paths({7}));
     ASSERT_TRUE(WaitForSlidePictures(*m_strip));
-    // Dropped names arrive last first.
-    ExpectOwnPictures(Paths({5, 6, 0, 2, 3, 4, 7}));
+    // Dropped names land in the drag's order.
+    ExpectOwnPictures(Paths({6, 5, 0, 2, 3, 4, 7}));
 
     // Cleared while loading, then filled again: nothing of the first load lands.
     m_strip->AddFiles(Paths({0, 1, 2}));

@@ -204,11 +204,12 @@ TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndNameWhatIsNotAPictureOrVi
          Centre(target));
     // What is left out is named, once, with the reason, in the order the names were read.
     EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
-                                                       L"\u2022 broken.jpg: it is not a picture the program can read\n"
+                                                       L"\u2022 song.mp3: it is not a picture or video the program can use\n"
                                                        L"\u2022 notes.txt: it is not a picture or video the program can use\n"
-                                                       L"\u2022 song.mp3: it is not a picture or video the program can use"}));
-    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"gr\u00fcn & gelb.png"),
-                                                            Media(L"blue.png"), Media(L"clip.mp4")}));
+                                                       L"\u2022 broken.jpg: it is not a picture the program can read"}));
+    // In the order the drag carries them.
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"blue.png"),
+                                                            Media(L"gr\u00fcn & gelb.png"), Media(L"clip.mp4")}));
     const auto& slots = strip.Model().Slots();
     for (size_t i = 0; i < 4; ++i)
         EXPECT_TRUE(slots[i].HoldsSlide()) << "no empty slot among the slides at " << i;
@@ -217,14 +218,31 @@ TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndNameWhatIsNotAPictureOrVi
     EXPECT_EQ(slots[1].info.transitionId, slots[2].info.transitionId) << "one transition for the drop";
     EXPECT_TRUE(m_executive.raised.empty()) << "an insertion raises nothing";
     ASSERT_TRUE(WaitForSlidePictures(strip));
-    EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[1].pictureBox).x, Centre(slots[1].pictureBox).y), kGreen));
+    EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[2].pictureBox).x, Centre(slots[2].pictureBox).y), kGreen));
 
-    // A drop beside the slides adds at the first empty slots, last dropped name first.
+    // A drop beside the slides adds at the first empty slots, in the drag's order.
     Drop(strip.m_hWnd, {Media(L"blue.png"), Media(L"red.png")}, POINT{690, 110});
     const auto paths = SlidePaths(strip);
     ASSERT_EQ(paths.size(), 6u);
-    EXPECT_EQ(paths[4], Media(L"red.png"));
-    EXPECT_EQ(paths[5], Media(L"blue.png"));
+    EXPECT_EQ(paths[4], Media(L"blue.png"));
+    EXPECT_EQ(paths[5], Media(L"red.png"));
+}
+
+// A photo cut short keeps a whole header: its decode refuses it, named as the other refusals
+// are, and no slide without a picture is left on the strip.
+TEST_F(StoryboardViews, APhotoCutShortIsRefusedWhenDropped)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    const std::wstring whole = Media(L"whole.jpg");
+    ASSERT_TRUE(testsupport::WriteOrientedJpeg(whole, 1600, 1200, 1));
+    const std::string bytes = testsupport::ReadBytes(whole);
+    ASSERT_GT(bytes.size(), 2000u);
+    ASSERT_TRUE(testsupport::WriteBytes(Media(L"cut short.jpg"), bytes.substr(0, bytes.size() / 2)));
+    testsupport::CMessageBoxAnswerer user;
+    Drop(strip.m_hWnd, {Media(L"cut short.jpg"), whole}, POINT{690, 110});
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"\u2022 cut short.jpg: the picture is damaged or cut short"}));
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{whole}));
 }
 
 TEST_F(StoryboardViews, TemplatesDroppedOnTransitionBoxesAndApplyToAll)
@@ -318,13 +336,13 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
         EXPECT_EQ(effect, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
         testwin::PumpFor(200);
     }
-    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"blue.png"), Media(L"red.png")}));
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"blue.png")}));
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"t\u00f6ne & mehr.mp3")}));
     EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
                                                        L"\u2022 red.png: it is not music the program can use"}));
 }
 
-TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
+TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthInTheDragsOrder)
 {
     CSkinMusicListCtrl& music = MakeMusic();
     const RECT client{0, 0, 700, 80};
@@ -341,11 +359,11 @@ TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
     Drop(music.m_hWnd, {Media(L"red.png"), Media(L"one.mp3"), Media(L"zw\u00f6lf & zwei.mp3"), Media(L"empty.mp3"),
                         Media(L"missing.mp3")},
          POINT{5, 5});
-    EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"zw\u00f6lf & zwei.mp3"), Media(L"one.mp3")}));
+    EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"one.mp3"), Media(L"zw\u00f6lf & zwei.mp3")}));
     EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
-                                                       L"\u2022 missing.mp3: it does not exist\n"
+                                                       L"\u2022 red.png: it is not music the program can use\n"
                                                        L"\u2022 empty.mp3: there is no sound in this file\n"
-                                                       L"\u2022 red.png: it is not music the program can use"}));
+                                                       L"\u2022 missing.mp3: it does not exist"}));
     const auto& blocks = music.Model().Blocks();
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_TRUE(Near(PixelAt(music.m_hWnd, Centre(blocks[1].rect).x, Centre(blocks[1].rect).y), RGB(0, 160, 160)));
@@ -353,7 +371,7 @@ TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthLastDroppedFirst)
     m_executive.raised.clear();
     ClickAt(music.m_hWnd, Centre(blocks[1].rect));
     ASSERT_TRUE(testwin::PumpUntil([&] { return !m_executive.raised.empty(); }));
-    EXPECT_EQ(m_executive.lastSelectedPath, Media(L"one.mp3"));
+    EXPECT_EQ(m_executive.lastSelectedPath, Media(L"zw\u00f6lf & zwei.mp3"));
     EXPECT_TRUE(Near(PixelAt(music.m_hWnd, blocks[1].rect.left, Centre(blocks[1].rect).y), RGB(0x18, 0xC0, 0xFF), 8));
 
     music.RemoveAll();

@@ -17,6 +17,7 @@
 #include "interfaces/MediaEditor.h"
 #include "interfaces/MediaVault.h"
 #include "interfaces/SkinScrollBar.h"
+#include "shell/dialogs/ViewBlock.h"
 #include "shell/views/SkinDialogChild.h"
 #include "shell/views/storyboard/ProfileListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
@@ -27,6 +28,7 @@
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
 
 using namespace nsStoryboard;
@@ -457,6 +459,28 @@ TEST_F(TemplateGroupList, GroupNamesAreShownInTheInterfaceLanguage)
     }
     ASSERT_FALSE(german.sections.empty());
     EXPECT_EQ(german.sections.front(), L"Templates");
+}
+
+// After a language switch the page is re-skinned: the group names follow at once, and the group
+// shown stays chosen.
+TEST_F(TemplateGroupList, GroupNamesFollowALanguageSwitchAtOnce)
+{
+    std::wstring prefix;
+    shelltest::CWordsLanguage language;
+    language.words = [&](const std::wstring& text, const std::wstring&) { return prefix + text; };
+    m_list = new CProfileListCtrl(nullptr, &m_executive);
+    m_list->SetLanguage(&language);
+    ASSERT_TRUE(m_list->Create(RECT{10, 10, 170, 250}, &m_host, L"28,30,34,20,70,95,220,224,230,255,255,255"));
+    ASSERT_GE(m_list->GetCount(), 2);
+    m_list->SetCurSel(1);
+    prefix = L"DE ";
+    m_list->OnNotify(nullptr, WM_RESKIN_NOTICE);
+    for (int row = 0; row < m_list->GetCount(); ++row) {
+        wchar_t text[256] = {};
+        m_list->SendMessage(LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(std::wstring(text), L"DE " + m_list->Groups()[static_cast<size_t>(row)].description);
+    }
+    EXPECT_EQ(m_list->GetCurSel(), 1);
 }
 
 TEST_F(TemplateGroupList, WithoutAnExecutiveAChoiceIsNotReported)

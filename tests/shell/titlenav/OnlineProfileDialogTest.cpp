@@ -12,6 +12,7 @@
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/titlenav/TitleNavTestSupport.h"
+#include "tests/support/ScreenShots.h"
 
 namespace {
 
@@ -170,6 +171,31 @@ TEST_F(OnlineProfileDialog, WithoutAPageTheSkinsListStandsInItsPlace)
     EXPECT_NEAR((work.top + work.bottom) / 2, (window.top + window.bottom) / 2, 1);
     EXPECT_LT(GetRValue(empty) + GetGValue(empty) + GetBValue(empty), 3 * 64) << "the list is the skin's dark one";
     EXPECT_LT(GetRValue(dialogCorner) + GetGValue(dialogCorner) + GetBValue(dialogCorner), 3 * 64);
+}
+
+// With no page to show and no template to list, the empty list does not stand there without a
+// word: the dialog says why it is empty and what the user can do.
+TEST_F(OnlineProfileDialog, AnEmptyListSaysWhyAndWhatToDo)
+{
+    product.address = L"https://templates.vostrel.example/online/";
+    std::wstring status;
+    int rows = -1;
+    CLater look([&] {
+        CDlgOnlineProfile* page = OpenPage();
+        ASSERT_NE(nullptr, page);
+        ASSERT_TRUE(testwin::PumpUntil([&] { return page->HasNavigationError(); }));
+        status = page->GetStatusText();
+        rows = static_cast<int>(page->LinkList()->SendMessage(LB_GETCOUNT));
+        RedrawWindow(page->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        testwin::PumpPending();
+        testsupport::SaveWindowShot(page->m_hWnd, testsupport::ShotPath(L"online-templates-empty.png"));
+        PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
+    }, 100);
+    EXPECT_EQ(0, manager->ShowOnlineTemplates(nullptr));
+    EXPECT_EQ(0, rows);
+    EXPECT_NE(std::wstring::npos, status.find(L"https://templates.vostrel.example/online/")) << "why: the page it asked for";
+    EXPECT_NE(std::wstring::npos, status.find(L"internet")) << "what to do";
+    EXPECT_NE(std::wstring::npos, status.find(L"Titles page")) << "where the titles it has are";
 }
 
 TEST_F(OnlineProfileDialog, ClosedWithoutAnInstallItEndsWithTwo)

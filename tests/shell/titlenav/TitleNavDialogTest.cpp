@@ -255,6 +255,31 @@ TEST_F(TitleNavDialog, InstalledTitlesShowTheirThumbnailsAndNoWordEveryRowHas)
     EXPECT_TRUE(titlenavtest::SaveScreenPng(dialog.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-titles.png")));
 }
 
+// The installed titles are listed under the names the Titles page gives them, in the user's
+// language.
+TEST_F(TitleNavDialog, InstalledTitlesAreNamedInTheUsersLanguage)
+{
+    shelltest::CWordsLanguage german;
+    german.words = [](const std::wstring& text, const std::wstring& section) {
+        return section == L"Templates" ? L"Deutsch: " + text : text;
+    };
+    block.language = &german;
+    dialog.SetViewBlock(block);
+    ASSERT_TRUE(Open());
+    nsSkin::CBitmapListBox* list = dialog.LinkList();
+    ASSERT_NE(nullptr, list);
+    const auto& titles = SC_Profile_Templates::GetInstance()->titles.titles;
+    ASSERT_EQ(static_cast<LRESULT>(titles.size()), list->SendMessage(LB_GETCOUNT, 0, 0));
+    for (const SC_Title_Profile& title : titles) {
+        if (title.description.empty())
+            continue;
+        bool found = false;
+        for (int row = 0; row < static_cast<int>(titles.size()); ++row)
+            found = found || list->GetText(row) == L"Deutsch: " + title.description;
+        EXPECT_TRUE(found) << nsWin::WideToUtf8(title.description);
+    }
+}
+
 TEST_F(TitleNavDialog, NextDownloadsAMissingTemplateAndInstallsIt)
 {
     ASSERT_TRUE(Open(PageUrl()));
@@ -470,6 +495,21 @@ TEST_F(TitleNavDialog, APictureMakesACustomTitle)
     // A file that is no picture gives a title of no size, not a failure.
     dialog.CreateCustomTitle(source.File(L"none.png"));
     EXPECT_EQ(0, card->Card().Title()->width);
+}
+
+// "Choose a Title" opens in the middle of the window that opened it, as every other dialog does,
+// not in the middle of the screen.
+TEST_F(TitleNavDialog, OpensCentredOverTheWindowThatOpenedIt)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"main", WS_POPUP | WS_VISIBLE, RECT{20, 10, 1100, 700}, nullptr, 0));
+    ASSERT_TRUE(dialog.CDialog::Create(CSkinDialogEx::kPopupTemplate, &owner));
+    const RECT window = dialog.GetWindowRect();
+    EXPECT_GT(window.right - window.left, 0);
+    EXPECT_NEAR(560, (window.left + window.right) / 2, 1);
+    EXPECT_NEAR(355, (window.top + window.bottom) / 2, 1);
+    dialog.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 TEST_F(TitleNavDialog, CloseEndsWithTwo)

@@ -10,6 +10,7 @@
 #include "shell/views/export/CurrentProfile.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFileWnd.h"
+#include "shell/views/export/ExportFolder.h"
 #include "shell/views/profiles/IconManager.h"
 #include "shell/views/upload/FaceBookUploadWnd.h"
 #include "skin/BitmapButton.h"
@@ -321,6 +322,44 @@ TEST_F(ExportDialog, TheAdvancedButtonTogglesThePageOncePerClickAndItsChoicesCou
     testwin::PumpUntil([&] { return !Shown(dialog->GetAdvancedPage()); }, 100);
     EXPECT_FALSE(Shown(dialog->GetAdvancedPage()));
     EXPECT_EQ(0, shell.executive.GetValue(L"BtnAdvset", 0));
+}
+
+// A folder typed into the dialog is kept as a chosen one is: the next export starts there, even
+// when the run it was typed for is cancelled.
+TEST_F(ExportDialog, ATypedFolderIsWhereTheNextExportStarts)
+{
+    const std::wstring typed = folder + L"\\Typed & Kept";
+    CWnd* edit = dialog->GetDevicePage()->FindEdit(L"editFolder");
+    ASSERT_NE(nullptr, edit);
+    edit->SetWindowText(typed.c_str());
+    testwin::PumpPending();
+    ASSERT_EQ(typed, Text(L"editFolder"));
+    ASSERT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
+    EXPECT_EQ(typed, shell.settings.values[L"lastOutpuFolder"]);
+    EXPECT_EQ(typed, nsExport::StartingOutputFolder(&shell.settings));
+}
+
+// Opened again after the advanced page was left open: the page shows, and so does the button's
+// lit look; both go together when it is closed.
+TEST_F(ExportDialog, TheAdvancedButtonIsLitWheneverItsPageShows)
+{
+    dialog->DestroyWindow();
+    testwin::PumpPending();
+    shell.executive.SetValue(L"BtnAdvset", 1, FALSE); // as the last opening left it
+    dialog = std::make_unique<CExportFileWnd>();
+    dialog->SetViewBlock(shell.Block());
+    ASSERT_TRUE(dialog->Create(CSkinDialogEx::kPopupTemplate));
+    dialog->ShowWindow(SW_SHOW);
+    testwin::PumpPending();
+    auto* button = dynamic_cast<nsSkin::CBitmapBtn*>(dialog->FindControl(L"BtnAdvset"));
+    ASSERT_NE(nullptr, button);
+    EXPECT_TRUE(Shown(dialog->GetAdvancedPage()));
+    EXPECT_TRUE(button->GetCheck()) << "the page shows: the button is lit";
+    SaveShot(dialog->m_hWnd, L"export-advanced-reopened.png");
+    ASSERT_TRUE(dialog->ProcessCommand(L"BtnAdvset"));
+    testwin::PumpPending();
+    EXPECT_FALSE(Shown(dialog->GetAdvancedPage()));
+    EXPECT_FALSE(button->GetCheck());
 }
 
 TEST_F(ExportDialog, TheChosenFolderAndATypedNameAreTakenExactly)

@@ -2,15 +2,59 @@
 // every group and profile finds its icon and picture, and the popup takes the skin's look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "shell/views/profiles/IconManager.h"
 #include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/profiles/ProfilePopup.h"
 #include "common/Helpers.h"
+#include "common/StringConv.h"
 #include "skin/SkinIniFile.h"
 #include "tests/engine/profile_runs/ShippedProfiles.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
+#include "tests/support/LanguageFileText.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
+
+// The client area's pixels, row by row.
+std::vector<DWORD> ClientPixels(HWND window, int width, int height)
+{
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, canvas);
+    BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::copy_n(static_cast<const DWORD*>(bits), pixels.size(), pixels.begin());
+    SelectObject(memory, old);
+    DeleteObject(canvas);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+
+// The main window's profile button entry of the skin, after its name and rectangle.
+std::wstring ProfileComboParameters(const CSkinIniFile& skin)
+{
+    std::vector<std::wstring> lines;
+    std::wstring parameters;
+    if (skin.ReadSection(L"MainDlg/APPVIEWS", lines))
+        for (const std::wstring& line : lines)
+            if (line.find(L"=ProfileCombo,") != std::wstring::npos) {
+                parameters = line.substr(line.find(L'=') + 1);
+                for (int i = 0; i < 5; ++i) // name and rectangle
+                    ReadSkinToken(parameters);
+            }
+    return parameters;
+}
 
 COLORREF SkinColour(const std::wstring& key)
 {
@@ -186,15 +230,7 @@ TEST_F(DefaultSkinPopup, Screenshots)
     combo->SetName(L"ProfileCombo");
     combo->SetInterfaces(nullptr, &settings, nullptr);
     ASSERT_TRUE(combo->CreateCombo(&owner, RECT{8, 8, 208, 32}));
-    std::vector<std::wstring> lines;
-    std::wstring parameters;
-    if (skin.ReadSection(L"MainDlg/APPVIEWS", lines))
-        for (const std::wstring& line : lines)
-            if (line.find(L"=ProfileCombo,") != std::wstring::npos) {
-                parameters = line.substr(line.find(L'=') + 1);
-                for (int i = 0; i < 5; ++i) // name and rectangle
-                    ReadSkinToken(parameters);
-            }
+    std::wstring parameters = ProfileComboParameters(skin);
     ASSERT_FALSE(parameters.empty());
     combo->LoadSkin(parameters);
     combo->SelectProfileById(203);
@@ -208,6 +244,47 @@ TEST_F(DefaultSkinPopup, Screenshots)
     IntersectRect(&shot, &shot, &screen);
     EXPECT_TRUE(popuptest::SaveScreenPng(shot, std::wstring(folder) + L"\\profile_combo_default.png"));
     combo->Destroy();
+}
+
+// The main window's profile button shows every shipped profile's name whole, in English and in
+// German: drawn at the skin's width, the name is what a button with room to spare shows.
+TEST_F(DefaultSkinPopup, EveryProfileNameReadsWholeOnTheMainWindowsButton)
+{
+    const CSkinIniFile skin(skinFolder + L"\\skin.ini");
+    std::wstring parameters = ProfileComboParameters(skin);
+    ASSERT_FALSE(parameters.empty());
+    popuptest::COwnerWindow host;
+    ASSERT_TRUE(host.Open(0, 200, 900, 100));
+    popuptest::CRecordingLanguage german;
+    german.translations =
+        testsupport::ReadLanguageSections(testsupport::ProgramFolder() + L"Language\\Deutsch.lng", {L"PopupProfile"});
+    ASSERT_FALSE(german.translations.empty());
+    for (popuptest::CRecordingLanguage* language : {static_cast<popuptest::CRecordingLanguage*>(nullptr), &german}) {
+        auto* shown = new CProfileCombo();
+        auto* roomy = new CProfileCombo();
+        for (CProfileCombo* combo : {shown, roomy}) {
+            combo->SetName(L"ProfileCombo");
+            combo->SetInterfaces(nullptr, &settings, language);
+            ASSERT_TRUE(combo->CreateCombo(&host, RECT{8, combo == shown ? 8 : 50, 208, combo == shown ? 36 : 78}));
+            combo->LoadSkin(parameters);
+        }
+        const RECT client = shown->GetClientRect();
+        roomy->SetWindowPos(nullptr, 0, 0, client.right + 400, client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+        // Left of the drop arrow's square, where the name goes.
+        const int width = client.right - client.bottom;
+        for (const auto& [id, profile] : store->Profiles()) {
+            ASSERT_TRUE(shown->SelectProfileById(static_cast<int>(id)));
+            ASSERT_TRUE(roomy->SelectProfileById(static_cast<int>(id)));
+            for (CProfileCombo* combo : {shown, roomy})
+                RedrawWindow(combo->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            EXPECT_EQ(ClientPixels(shown->m_hWnd, width, client.bottom), ClientPixels(roomy->m_hWnd, width, client.bottom))
+                << nsWin::WideToUtf8(shown->GetWindowText()) << (language ? " (German)" : "") << " is cut at "
+                << client.right << " pixels";
+        }
+        shown->Destroy();
+        roomy->Destroy();
+    }
+    host.DestroyWindow();
 }
 
 } // namespace

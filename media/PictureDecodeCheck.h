@@ -1,0 +1,6 @@
+// Whether a picture file decodes to its end. A photo cut short keeps a whole header, so only a
+// decode tells it from a good one; the import judges pictures by this before it adds them.
+#pragma once
+
+// False when the file cannot be opened as a picture or its rows cannot all be decoded.
+bool PictureDecodesWhole(const wchar_t* path);

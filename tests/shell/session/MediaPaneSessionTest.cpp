@@ -1,0 +1,323 @@
+// The real program with a large folder of pictures, driven from outside as a user does:
+// "Import Directory" of 82 pictures fills the media pane, End scrolls it to its last picture, and
+// the whole selection dragged onto the slide strip lands there in the pane's order (read back
+// from the saved project). Then the same in German, after the More menu's switch.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/GdiplusSession.h"
+#include "common/StringConv.h"
+#include "tests/shell/app/ProgramFolder.h"
+#include "tests/shell/app/ProgramRun.h"
+#include "tests/shell/session/SessionProduction.h"
+#include "tests/shell/session/SessionSupport.h"
+#include "tests/support/PictureSamples.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using namespace sessiontest;
+
+constexpr int kPictures = 82;
+// The slide strip's rectangle in the main window's client area, as the default skin places it.
+constexpr RECT kSlideStrip{184, 504, 184 + 908, 504 + 138};
+
+struct SFound {
+    HWND window = nullptr;
+    int area = 0;
+};
+
+// The media pane's thumbnail list: the largest visible list view of the main window.
+HWND FindMediaViewer(HWND main)
+{
+    SFound found;
+    EnumChildWindows(
+        main,
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            auto* best = reinterpret_cast<SFound*>(data);
+            const int area = (rect.right - rect.left) * (rect.bottom - rect.top);
+            if (lstrcmpiW(name, L"SysListView32") == 0 && IsWindowVisible(window) && area > best->area)
+                *best = SFound{window, area};
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.window;
+}
+
+LRESULT Ask(HWND window, UINT message)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    return static_cast<LRESULT>(answer);
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(200);
+    }
+    return true;
+}
+
+// Where the screen shows the last picture's magenta: the count of such pixels (every second one
+// both ways) and their centre.
+struct SMagenta {
+    int pixels = 0;
+    POINT centre{};
+};
+
+SMagenta FindMagenta(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP canvas = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, canvas);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    SMagenta found;
+    long long sumX = 0;
+    long long sumY = 0;
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    for (int y = 0; y < height; y += 2)
+        for (int x = 0; x < width; x += 2) {
+            const DWORD p = pixels[static_cast<size_t>(y) * width + x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > 190 && g < 90 && b > 190) {
+                ++found.pixels;
+                sumX += x;
+                sumY += y;
+            }
+        }
+    SelectObject(memory, old);
+    DeleteObject(canvas);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (found.pixels > 0)
+        found.centre = POINT{rect.left + static_cast<LONG>(sumX / found.pixels), rect.top + static_cast<LONG>(sumY / found.pixels)};
+    return found;
+}
+
+// The folder's pictures in the order the system lists them, which is the pane's order.
+std::vector<std::wstring> ListedOrder(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((WithBackslash(folder) + L"*.jpg").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(found.cFileName);
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// The picture names a saved project holds, in its order.
+std::vector<std::wstring> SavedPictureNames(const std::wstring& project)
+{
+    const std::wstring text = nsWin::Utf8ToWide(testsupport::ReadBytes(project));
+    std::vector<std::wstring> names;
+    for (size_t at = text.find(L"Bild "); at != std::wstring::npos; at = text.find(L"Bild ", at + 1)) {
+        const size_t end = text.find(L".jpg", at);
+        if (end != std::wstring::npos)
+            names.push_back(text.substr(at, end + 4 - at));
+    }
+    return names;
+}
+
+void PressCtrlA()
+{
+    INPUT keys[4] = {};
+    for (INPUT& key : keys)
+        key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_CONTROL;
+    keys[1].ki.wVk = 'A';
+    keys[2].ki.wVk = 'A';
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_CONTROL;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
+    Sleep(500);
+}
+
+bool CaptionShows(HWND main, const std::wstring& part)
+{
+    const std::vector<SWindowText> texts = VisibleTexts(main);
+    return std::any_of(texts.begin(), texts.end(), [&](const SWindowText& each) { return each.text.find(part) != std::wstring::npos; });
+}
+
+bool CaptionEnabled(HWND main, const std::wstring& caption)
+{
+    HWND button = FindByText(main, caption);
+    return button && IsWindowEnabled(button);
+}
+
+// A folder of the test's own in the user's Pictures, where a user keeps photos and where the
+// folder browser can show it (it does not open folders under the hidden temporary one).
+class CPicturesFolder {
+public:
+    CPicturesFolder()
+    {
+        wchar_t root[MAX_PATH] = {};
+        SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, root);
+        m_path = WithBackslash(root) + L"Sitzung " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        testsupport::RemoveTree(m_path);
+        CreateDirectoryW(m_path.c_str(), nullptr);
+    }
+    ~CPicturesFolder() { testsupport::RemoveTree(m_path); }
+    CPicturesFolder(const CPicturesFolder&) = delete;
+    CPicturesFolder& operator=(const CPicturesFolder&) = delete;
+    const std::wstring& Path() const { return m_path; }
+    std::wstring File(const std::wstring& name) const { return m_path + name; }
+
+private:
+    std::wstring m_path;
+};
+
+class MediaPaneSessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(staged.Ready());
+        // 82 pictures; the one the system lists last (the pane's last) is magenta, to be seen.
+        for (int i = 1; i <= kPictures; ++i) {
+            wchar_t name[32] = {};
+            swprintf(name, 32, L"Bild %03d.jpg", i);
+            ASSERT_TRUE(testsupport::WriteOrientedJpeg(pictures.File(name), 320, 200, 1));
+        }
+        order = ListedOrder(pictures.Path());
+        ASSERT_EQ(static_cast<size_t>(kPictures), order.size());
+        ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=magenta:s=320x200 -frames:v 1 -y", pictures.File(order.back())));
+        // The folder import starts where media came from last: this folder, taken by Enter.
+        std::wstring last = pictures.Path();
+        last.pop_back();
+        std::wstring escaped;
+        for (wchar_t c : last)
+            escaped += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
+        ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L"NextSkp=1\r\nLastMediaFolder=" + escaped + L"\r\n"));
+    }
+
+    // Import Directory through the Import button's menu and the folder browser.
+    void ImportTheFolder(programtest::CProgramRun& run, HWND main, const std::wstring& importCaption)
+    {
+        ClickButtonCaption(main, importCaption.c_str());
+        ASSERT_NE(nullptr, WaitForMenu(5000)) << "the import menu did not open";
+        PressKey(VK_DOWN);
+        PressKey(VK_DOWN); // "Import Directory"
+        PressKey(VK_RETURN);
+        HWND browser = WaitForWindowBesides(run, {main}, 0, 15000);
+        ASSERT_NE(nullptr, browser) << "no folder browser";
+        Sleep(1500);
+        SaveShot(browser, L"session-pane-folder-browser");
+        SetForegroundWindow(browser);
+        PressKey(VK_RETURN);
+    }
+
+    // The pane scrolled to its end shows the last picture, the whole list selected by Ctrl+A is
+    // dragged onto the slide strip, and the project saved then holds the pictures in the pane's
+    // order.
+    void ScrollSelectDropAndCheck(programtest::CProgramRun& run, HWND main, HWND viewer,
+                                  const std::map<std::wstring, std::wstring>& words, const std::wstring& project,
+                                  const wchar_t* shotName)
+    {
+        const auto word = [&](const wchar_t* english) {
+            const auto found = words.find(english);
+            return found == words.end() ? std::wstring(english) : found->second;
+        };
+        RECT pane{};
+        GetWindowRect(viewer, &pane);
+        SetForegroundWindow(main);
+        programtest::ClickAt(POINT{(pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2});
+        PressKey(VK_HOME);
+        ASSERT_TRUE(WaitFor([&] { return FindMagenta(viewer).pixels == 0; }, 10000))
+            << "at the top the last picture is out of view";
+        PressKey(VK_END);
+        ASSERT_TRUE(WaitFor([&] { return FindMagenta(viewer).pixels > 100; }, 30000))
+            << "End brings the last picture into view";
+        SaveShot(main, shotName);
+        PressCtrlA();
+        ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETSELECTEDCOUNT) == kPictures; }, 5000))
+            << "Ctrl+A selects every picture: " << Ask(viewer, LVM_GETSELECTEDCOUNT);
+
+        RECT client{};
+        GetClientRect(main, &client);
+        POINT strip{(kSlideStrip.left + kSlideStrip.right) / 2, (kSlideStrip.top + kSlideStrip.bottom) / 2};
+        ClientToScreen(main, &strip);
+        // A loaded machine may miss the start of a gesture: it is tried again then.
+        bool dropped = false;
+        for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
+            programtest::DragFromTo(FindMagenta(viewer).centre, strip);
+            dropped = WaitFor([&] { return CaptionEnabled(main, word(L"Create Video")); }, 15000);
+            if (!dropped && Ask(viewer, LVM_GETSELECTEDCOUNT) != kPictures) {
+                SetForegroundWindow(main);
+                PressCtrlA();
+            }
+        }
+        ASSERT_TRUE(dropped) << "the pictures did not reach the slide strip";
+        Sleep(1500);
+        ClickButtonCaption(main, word(L"Save").c_str());
+        ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), word(L"Save Project").c_str(), project));
+        ASSERT_TRUE(WaitFor([&] { return testsupport::FileExists(project + L".KVZ"); }, 10000));
+        Sleep(500);
+        EXPECT_EQ(order, SavedPictureNames(project + L".KVZ")) << "the strip holds the pictures in the pane's order";
+    }
+
+    nsWin::CGdiplusSession gdiplus;
+    programtest::CStagedProgram staged{programtest::CStagedProgram::ESkin::Default};
+    CPicturesFolder pictures;
+    testsupport::ScratchFolder projects{L"pane session projects"};
+    std::vector<std::wstring> order;
+};
+
+TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStripInItsOrderInEnglishAndGerman)
+{
+    programtest::CProgramRun run;
+    ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
+    HWND main = run.WaitForMainWindow();
+    ASSERT_NE(nullptr, main);
+    Sleep(1500);
+    ImportTheFolder(run, main, L"Import");
+    HWND viewer = FindMediaViewer(main);
+    ASSERT_NE(nullptr, viewer);
+    ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 60000))
+        << "the pane shows " << Ask(viewer, LVM_GETITEMCOUNT) << " items";
+    EXPECT_TRUE(CaptionShows(main, L"[82 Items]"));
+    const std::wstring f = WithBackslash(projects.Path());
+    ScrollSelectDropAndCheck(run, main, viewer, {}, f + L"Reihenfolge", L"session-pane-end");
+
+    // In German: the caption counts in German, the storyboard is cleared and filled again.
+    const std::map<std::wstring, std::wstring> german = ReadLanguageSections(
+        staged.Folder() + L"\\Language\\Deutsch.lng", {L"MainDlg", L"BrowseFileWnd", L"ListWnd", L"EditingDialog", L"Common"});
+    ChooseLanguage(main, L"More", 0);
+    EXPECT_TRUE(CaptionShows(main, L"[82 " + german.at(L"Items") + L"]")) << "the caption in German, with its count";
+    ClickButtonCaption(main, german.at(L"Clear").c_str());
+    ASSERT_TRUE(WaitFor([&] { return !CaptionEnabled(main, german.at(L"Create Video")); }, 5000))
+        << "a cleared storyboard has no video to make";
+    ScrollSelectDropAndCheck(run, main, viewer, german, f + L"Zweite", L"session-pane-end-german");
+    run.Kill();
+}
+
+} // namespace
