@@ -4,7 +4,9 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <string_view>
 
 namespace nsTitleNav {
 namespace {
@@ -15,13 +17,42 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* start)
     return text.size() >= length && _wcsnicmp(text.c_str(), start, length) == 0;
 }
 
+bool IsHostCharacter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'.' || c == L'-';
+}
+
+// A host name and an optional port ("host.example:8080"), checked whole: no user name, no
+// control character and nothing else the download library could read as another host.
+bool IsPlainHost(std::wstring_view host)
+{
+    const size_t colon = host.find(L':');
+    const std::wstring_view name = host.substr(0, colon);
+    if (name.empty() || !std::all_of(name.begin(), name.end(), IsHostCharacter))
+        return false;
+    if (colon == std::wstring_view::npos)
+        return true;
+    const std::wstring_view port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return false;
+    const int number = std::stoi(std::wstring(port));
+    return number >= 1 && number <= 65535;
+}
+
+bool HasControlCharacter(const std::wstring& text)
+{
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c < 32 || c == 127; });
+}
+
 bool IsWebAddress(const std::wstring& address)
 {
+    if (HasControlCharacter(address))
+        return false;
     for (const wchar_t* scheme : {L"http://", L"https://"}) {
         if (!StartsWithNoCase(address, scheme))
             continue;
-        const size_t host = wcslen(scheme);
-        return host < address.size() && address[host] != L'/' && address[host] != L'\\' && !iswspace(address[host]);
+        const std::wstring_view rest = std::wstring_view(address).substr(wcslen(scheme));
+        return IsPlainHost(rest.substr(0, rest.find_first_of(L"/?#")));
     }
     return false;
 }
