@@ -15,16 +15,31 @@ namespace {
 // no size (and would place the video window off the screen).
 constexpr long kMaxFrameSide = 16384;
 
+// A side of a frame in decimal at `text`, moved past; 0 when it is none (no digit, or above the
+// bound, which also keeps it from overflowing).
+long ReadFrameSide(const char*& text)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    long side = 0;
+    const char* start = text;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        side = side * 10 + (*text - '0');
+        if (side > kMaxFrameSide)
+            return 0;
+    }
+    return text == start ? 0 : side;
+}
+
 // "WxH" at `text`, both sides within a frame's bounds.
 bool ReadFrameSize(const char* text, int& width, int& height)
 {
-    char* end = nullptr;
-    const long w = std::strtol(text, &end, 10);
-    if (end == text || *end != 'x')
+    const long w = ReadFrameSide(text);
+    if (w < 1 || *text != 'x')
         return false;
-    const char* second = end + 1;
-    const long h = std::strtol(second, &end, 10);
-    if (end == second || w < 1 || w > kMaxFrameSide || h < 1 || h > kMaxFrameSide)
+    ++text;
+    const long h = ReadFrameSide(text);
+    if (h < 1)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -40,7 +55,11 @@ std::optional<double> FiniteNumber(const char* text)
         ++word;
     if (*word == '+' || *word == '-')
         ++word;
-    if (_strnicmp(word, "inf", 3) == 0 || _strnicmp(word, "nan", 3) == 0)
+    // ASCII letters compared by hand: the runtime's case-blind compare follows the locale and is slow.
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
+    const bool infinity = lower(word[0]) == 'i' && lower(word[1]) == 'n' && lower(word[2]) == 'f';
+    const bool notANumber = lower(word[0]) == 'n' && lower(word[1]) == 'a' && lower(word[2]) == 'n';
+    if (infinity || notANumber)
         return std::nullopt;
     const double value = std::atof(text);
     if (!std::isfinite(value))

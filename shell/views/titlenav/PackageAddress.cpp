@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <string_view>
 
 namespace nsTitleNav {
 namespace {
@@ -22,38 +21,44 @@ bool IsHostCharacter(wchar_t c)
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'.' || c == L'-';
 }
 
-// A host name and an optional port ("host.example:8080"), checked whole: no user name, no
-// control character and nothing else the download library could read as another host.
-bool IsPlainHost(std::wstring_view host)
-{
-    const size_t colon = host.find(L':');
-    const std::wstring_view name = host.substr(0, colon);
-    if (name.empty() || !std::all_of(name.begin(), name.end(), IsHostCharacter))
-        return false;
-    if (colon == std::wstring_view::npos)
-        return true;
-    const std::wstring_view port = host.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
-        return false;
-    const int number = std::stoi(std::wstring(port));
-    return number >= 1 && number <= 65535;
-}
+bool IsControlCharacter(wchar_t c) { return c < 32 || c == 127; }
 
-bool HasControlCharacter(const std::wstring& text)
+// After the scheme: a host name and an optional port ("host.example:8080"), checked whole (no user
+// name and nothing else the download library could read as another host), then the rest without
+// a control character. One pass over the address.
+bool IsWebAddressRest(const std::wstring& address, size_t at)
 {
-    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c < 32 || c == 127; });
+    const size_t hostStart = at;
+    size_t colon = std::wstring::npos;
+    int port = 0;
+    for (; at < address.size(); ++at) {
+        const wchar_t c = address[at];
+        if (c == L'/' || c == L'?' || c == L'#')
+            break;
+        if (c == L':' && colon == std::wstring::npos) {
+            colon = at;
+            continue;
+        }
+        if (colon == std::wstring::npos) {
+            if (!IsHostCharacter(c))
+                return false;
+        } else if (c < L'0' || c > L'9' || at - colon > 5) {
+            return false;
+        } else {
+            port = port * 10 + (c - L'0');
+        }
+    }
+    const size_t nameEnd = colon == std::wstring::npos ? at : colon;
+    if (nameEnd == hostStart || (colon != std::wstring::npos && (at == colon + 1 || port < 1 || port > 65535)))
+        return false;
+    return std::none_of(address.begin() + static_cast<std::ptrdiff_t>(at), address.end(), IsControlCharacter);
 }
 
 bool IsWebAddress(const std::wstring& address)
 {
-    if (HasControlCharacter(address))
-        return false;
-    for (const wchar_t* scheme : {L"http://", L"https://"}) {
-        if (!StartsWithNoCase(address, scheme))
-            continue;
-        const std::wstring_view rest = std::wstring_view(address).substr(wcslen(scheme));
-        return IsPlainHost(rest.substr(0, rest.find_first_of(L"/?#")));
-    }
+    for (const wchar_t* scheme : {L"http://", L"https://"})
+        if (StartsWithNoCase(address, scheme))
+            return IsWebAddressRest(address, wcslen(scheme));
     return false;
 }
 
