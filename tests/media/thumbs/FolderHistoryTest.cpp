@@ -5,6 +5,7 @@
 #include "media/FolderHistoryList.h"
 
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,8 @@ TEST_F(FolderHistory, LoadingAndShowingManyRowsGrowsLinearlyWithTheRows)
         auto list = MakeList(); // shown, and pumped until its paint is done
         EXPECT_EQ(list->GetCount(), static_cast<int>(rows));
         const SLoad work{count.messages, count.paints};
+        // The rows added while the list drew nothing show once it draws again.
+        EXPECT_TRUE(testsupport::SaveScreenPng(list->GetWindowRect(), testsupport::ShotPath(L"folder-history-" + std::to_wstring(rows) + L".png")));
         list->DestroyWindow();
         return work;
     };

@@ -2,6 +2,7 @@
 // timer, so the window's queue empties between ticks, and every label still moves.
 #include "skin/SkinLabel.h"
 #include "tests/skin/dialog/SkinDialogTestSupport.h"
+#include "tests/support/ScreenShots.h"
 
 #include <gtest/gtest.h>
 
@@ -123,12 +124,12 @@ TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
     std::string skin = "[Player]\r\nMain=main.png\r\n[Player/TEXTINFO]\r\n";
     for (int i = 0; i < kMany; ++i)
         skin += std::to_string(i + 1) + "=l" + std::to_string(i) + ",DejaVu Sans,0,0,10,0x24,255,255,255," +
-                std::to_string(i % 10 * 40) + "," + std::to_string(i / 10 * 10) + ",40,10,Too long for its box,t,,1\r\n";
+                std::to_string(i % 10 * 40) + "," + std::to_string(i / 10 * 20) + ",40,20,Too long for its box,t,,1\r\n";
     testsupport::ScratchFolder folder{L"morelabels"};
-    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 200, [](int, int) { return kMain; }));
+    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 360, [](int, int) { return kMain; }));
     ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"), skin));
     CTestSkinDialog dialog;
-    ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 400, 200));
+    ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 400, 360));
     ASSERT_EQ(dialog.GetLabels().size(), static_cast<size_t>(kMany));
     const nsSkin::CLabelScrollClock& clock = dialog.GetLabelScrollClock();
     ASSERT_EQ(clock.GetLabelCount(), static_cast<size_t>(kMany));
@@ -164,6 +165,8 @@ TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
     const std::vector<int> second = moves();
     EXPECT_EQ(std::count(second.begin(), second.end(), 0), 0);
     EXPECT_EQ(std::count(second.begin(), second.end(), 1) + 2 * std::count(second.begin(), second.end(), 2), 2 * kReach);
+    testwin::PumpPending();
+    EXPECT_TRUE(testsupport::SaveScreenPng(dialog.GetWindowRect(), testsupport::ShotPath(L"labels-in-turn.png")));
     dialog.DestroyWindow();
     EXPECT_EQ(clock.GetLabelCount(), 0u);
 }
