@@ -37,14 +37,17 @@ void CListBoxST::MakeIcons()
 
 int CListBoxST::MeasureItem(int row)
 {
-    const std::wstring text = GetText(row);
-    RECT client = GetClientRect();
-    HDC dc = GetDC(m_hWnd);
+    const nsWin::CWindowDC dc(m_hWnd);
+    return RowHeight(dc.Get(), GetText(row));
+}
+
+int CListBoxST::RowHeight(HDC dc, const std::wstring& text)
+{
+    const RECT client = GetClientRect();
     HGDIOBJ old = SelectObject(dc, m_font.IsValid() ? static_cast<HGDIOBJ>(m_font.Get()) : GetStockObject(DEFAULT_GUI_FONT));
     RECT bounds{0, 0, client.right - (m_iconWidth + 2 * GetSystemMetrics(SM_CXEDGE)), 0};
     DrawTextW(dc, text.c_str(), -1, &bounds, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
     SelectObject(dc, old);
-    ReleaseDC(m_hWnd, dc);
     int height = bounds.bottom - bounds.top;
     if (m_icons)
         height = std::max(height, m_iconHeight + 2 * GetSystemMetrics(SM_CYEDGE));

@@ -5,6 +5,7 @@
 #include "media/FolderHistoryFile.h"
 #include "media/PathParts.h"
 
+#include "common/Gdi.h"
 #include "common/Helpers.h"
 #include "interfaces/SkinScrollBar.h"
 
@@ -35,6 +36,22 @@ void EnsureUnicodeProfile(const std::wstring& iniPath)
     WriteFile(file, mark, 2, &written, nullptr);
     CloseHandle(file);
 }
+
+// Turns a window's redrawing off for its lifetime, then on again with one repaint.
+class CRedrawPause {
+public:
+    explicit CRedrawPause(HWND window) : m_window(window) { ::SendMessageW(m_window, WM_SETREDRAW, FALSE, 0); }
+    ~CRedrawPause()
+    {
+        ::SendMessageW(m_window, WM_SETREDRAW, TRUE, 0);
+        ::RedrawWindow(m_window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+    CRedrawPause(const CRedrawPause&) = delete;
+    CRedrawPause& operator=(const CRedrawPause&) = delete;
+
+private:
+    HWND m_window;
+};
 
 } // namespace
 
@@ -158,12 +175,16 @@ int CListBoxST::LoadFolders(const std::wstring& iniPath)
     const std::vector<std::wstring> folders = ReadFolderHistory(iniPath);
     if (folders.empty() && GetPrivateProfileIntW(kSection, L"count", 0, iniPath.c_str()) == 0)
         showSample();
+    // The rows go in without a redraw each; the list is drawn once when they are all there.
+    CRedrawPause pause(m_hWnd);
+    SendMessage(LB_INITSTORAGE, folders.size(), folders.size() * 32 * sizeof(wchar_t));
+    const nsWin::CWindowDC measure(m_hWnd);
     for (const std::wstring& path : folders) {
         if (!PathIsDirectoryW(path.c_str()))
             continue;
         if (m_currentFolder.empty())
             SetLastFolder(path);
-        const int row = AddFolder(path);
+        const int row = AddFolderRow(path, measure.Get());
         if (row < 0)
             return 0;
         if (SamePath(path, m_currentFolder))
@@ -174,18 +195,31 @@ int CListBoxST::LoadFolders(const std::wstring& iniPath)
 
 int CListBoxST::AddFolder(const std::wstring& path)
 {
+    const nsWin::CWindowDC dc(m_hWnd);
+    return AddFolderRow(path, dc.Get());
+}
+
+// A row costs the list box three messages: many rows are loaded at once.
+int CListBoxST::AddFolderRow(const std::wstring& path, HDC measure)
+{
     const std::wstring key = FolderKey(path);
     if (m_listedKeys.count(key))
         return -1;
     std::wstring text = PathFindFileNameW(path.c_str());
     if (text.empty())
         text = path;
-    const int row = AddItem(text);
+    const int row = AddString(text);
     if (row < 0)
         return row;
-    SetItemPath(row, path);
+    auto item = std::make_unique<SListBoxSTItem>();
+    item->path = path;
+    if (SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(item.get())) == LB_ERR) {
+        DeleteString(row);
+        return -1;
+    }
+    item.release();
     m_listedKeys.insert(key);
-    SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(row), MeasureItem(row));
+    SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(row), RowHeight(measure, text));
     return row;
 }
 

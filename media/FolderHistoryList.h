@@ -56,6 +56,8 @@ public:
 
     // Owner drawing, shared with the template group list.
     virtual int MeasureItem(int row);
+    // The height of a row showing `text`, measured on `dc` in the list's font.
+    int RowHeight(HDC dc, const std::wstring& text);
     void DrawItem(DRAWITEMSTRUCT* item) override;
     virtual void DrawTextBackground(HDC dc, const RECT& rect, COLORREF color);
     virtual void DrawIconBackground(HDC dc, const RECT& rect, COLORREF color);
@@ -82,6 +84,7 @@ protected:
     bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    int AddFolderRow(const std::wstring& path, HDC measure);
     SListBoxSTItem* ItemOf(int row) const;
     void SelectRow(int row);
     void ShowFolder(const std::wstring& folder);

@@ -75,11 +75,23 @@ void TidyInputHistory(std::vector<std::wstring>& items)
     items = std::move(kept);
 }
 
+std::wstring CleanInputHistoryEntry(std::wstring text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t c) { return c < 32 || c == 127; }), text.end());
+    if (text.size() > kInputHistoryEntryLimit) {
+        text.resize(kInputHistoryEntryLimit);
+        if (IS_HIGH_SURROGATE(text.back()))
+            text.pop_back();
+    }
+    return text;
+}
+
 void AddInputHistoryEntry(std::vector<std::wstring>& items, const std::wstring& text)
 {
-    if (text.empty())
+    std::wstring entry = CleanInputHistoryEntry(text);
+    if (entry.empty())
         return;
-    items.insert(items.begin(), text);
+    items.insert(items.begin(), std::move(entry));
     TidyInputHistory(items);
 }
 
@@ -94,26 +106,29 @@ bool LoadInputHistory(const std::wstring& path, std::vector<std::wstring>& items
     for (size_t read; (read = fread(buffer, 1, sizeof(buffer), file)) > 0;)
         bytes.append(buffer, read);
     fclose(file);
-    // Lines end with CR LF (a lone LF is taken too). The newest is the last line: the lines are
-    // taken from the end until the list is full, so a long file costs no more than a short one.
+    // Lines end with CR LF (a lone LF or CR is taken too). The newest is the last line: the lines
+    // are taken from the end until the list is full, so a long file costs no more than a short one.
+    // A code-page character takes at most two bytes, so twice the entry limit is enough of a line.
+    constexpr size_t kMaxLineBytes = 2 * kInputHistoryEntryLimit;
     size_t steps = 0;
     size_t end = bytes.size();
     while (end > 0 && items.size() < kInputHistoryLimit) {
         ++steps;
-        const size_t newline = end == 0 ? std::string::npos : bytes.rfind('\n', end - 1);
-        const size_t start = newline == std::string::npos ? 0 : newline + 1;
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::wstring item = line.empty() ? std::wstring() : FromCodePage(line);
+        const size_t separator = bytes.find_last_of("\r\n", end - 1);
+        const size_t start = separator == std::string::npos ? 0 : separator + 1;
+        const std::string line = bytes.substr(start, std::min(end - start, kMaxLineBytes));
+        const std::wstring item = line.empty() ? std::wstring() : CleanInputHistoryEntry(FromCodePage(line));
         bool seen = item.empty();
         for (const std::wstring& newer : items)
             seen = seen || EqualsIgnoringCase(newer, item);
         if (!seen)
             items.push_back(item);
-        end = newline == std::string::npos ? 0 : newline;
+        if (separator == std::string::npos)
+            end = 0;
+        else if (bytes[separator] == '\n' && separator > 0 && bytes[separator - 1] == '\r')
+            end = separator - 1;
+        else
+            end = separator;
     }
     if (work)
         *work = steps;

@@ -50,9 +50,15 @@ bool CLabelScrollClock::OnTimer(UINT_PTR id)
     if (id != kTimerId)
         return false;
     // A step moves the text and asks for a redraw; it never adds or removes a label.
-    for (SScrolling& entry : m_labels)
+    const size_t reach = std::min(m_labels.size(), kLabelsPerTick);
+    for (size_t i = 0; i < reach; ++i) {
+        if (m_next >= m_labels.size())
+            m_next = 0;
+        SScrolling& entry = m_labels[m_next++];
         if (--entry.ticksLeft <= 0)
             entry.ticksLeft = std::max(entry.label->StepScroll(), 1);
+    }
+    m_lastTickReach = reach;
     return true;
 }
 

@@ -1,6 +1,8 @@
 // One window timer that moves every scrolling label of a window. A timer per label made a window
 // with many long texts receive a tick every few milliseconds, so its queue never emptied; with
 // one clock the window gets one tick per period and each label waits its own number of ticks.
+// A tick reaches a bounded number of labels, the next ones in turn, so that its steps and the
+// paints they ask for stay short however many labels scroll (they then move more slowly).
 #pragma once
 
 #include <windows.h>
@@ -16,6 +18,8 @@ public:
     // A timer of the host window; no skinned window uses this id for its own timers.
     static constexpr UINT_PTR kTimerId = 0x4C53;
     static constexpr UINT kTickMilliseconds = 150;
+    // Labels one tick reaches at most.
+    static constexpr size_t kLabelsPerTick = 128;
 
     CLabelScrollClock() = default;
     ~CLabelScrollClock();
@@ -35,6 +39,8 @@ public:
     void OnHostDestroyed();
 
     size_t GetLabelCount() const { return m_labels.size(); }
+    // Labels the last tick reached.
+    size_t GetLastTickReach() const { return m_lastTickReach; }
     bool IsTicking() const { return m_ticking; }
 
 private:
@@ -47,6 +53,8 @@ private:
     HWND m_host = nullptr;
     bool m_ticking = false;
     std::vector<SScrolling> m_labels;
+    size_t m_next = 0; // the label the next tick reaches first
+    size_t m_lastTickReach = 0;
 };
 
 } // namespace nsSkin

@@ -166,6 +166,9 @@ int CConsoleProcess::ReadLine(char* buffer, int bufferSize, BOOL noWait)
         const bool childEnded = m_process.IsValid() && WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0;
         if (open && noWait && !childEnded)
             return 0;
+        // What it wrote just before it ended may have come since the last look.
+        if (childEnded && FillPending(false))
+            continue;
         // The output ended: a last line without an end still counts.
         if (m_pending.empty())
             return 0;

@@ -41,6 +41,19 @@ bool HasEnded(const CConsoleProcess& process, DWORD waitMs)
     return !child || WaitForSingleObject(child, waitMs) != WAIT_TIMEOUT;
 }
 
+enum class EOutput { Line, Nothing, Ended };
+
+// The child's next line. Its end is reported only once all it wrote has been read: the last line,
+// often the failure text or the final progress, may have no line end and come just before the end.
+EOutput NextOutputLine(CConsoleProcess& process, char* line)
+{
+    if (process.ReadLine(line, kLineBufferSize, TRUE))
+        return EOutput::Line;
+    if (!HasEnded(process, 1))
+        return EOutput::Nothing;
+    return process.ReadLine(line, kLineBufferSize, TRUE) ? EOutput::Line : EOutput::Ended;
+}
+
 DWORD ExitCodeOf(const CConsoleProcess& process)
 {
     DWORD code = static_cast<DWORD>(-1);
@@ -167,11 +180,11 @@ HRESULT CCreateVideoDispat::RunFFmpeg(SProgressRange& range, const std::wstring&
                 process.Close();
                 return kStoppedByAbort;
             }
-            if (!process.ReadLine(line, kLineBufferSize, TRUE)) {
-                if (HasEnded(process, 1))
-                    break;
+            const EOutput got = NextOutputLine(process, line);
+            if (got == EOutput::Ended)
+                break;
+            if (got == EOutput::Nothing)
                 continue;
-            }
             lines.Add(line);
             const int percent = progress.Feed(line);
             if (kind != ProgressNone)
@@ -216,11 +229,12 @@ HRESULT CCreateVideoDispat::RunSox(const std::wstring& command, const std::wstri
                 process.Close();
                 return kStoppedByAbort;
             }
-            if (process.ReadLine(line, kLineBufferSize, TRUE)) {
+            const EOutput got = NextOutputLine(process, line);
+            if (got == EOutput::Line) {
                 lines.Add(line); // sox is silent when it succeeds: any text is a warning or an error
                 continue;
             }
-            if (HasEnded(process, 1)) {
+            if (got == EOutput::Ended) {
                 ended = true;
                 break;
             }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "common/MarkupDocument.h"
 #include "common/StringConv.h"
 #include "shell/uimain/ProjectFileLimits.h"
@@ -134,13 +136,16 @@ private:
     {
         element.start = Clamped(L"StartTime", 0, kMaxTitleTimeMs, what);
         element.stop = Clamped(L"Stop", 0, kMaxTitleTimeMs, what);
-        element.end = Clamped(L"EndTime", 0, kMaxTitleTimeMs, what);
+        // Without an end the element lasts until its animation comes to rest, so that the end a
+        // save writes reads back as the same element.
+        element.end = m_doc.HasAttrib(L"EndTime") ? Clamped(L"EndTime", 0, kMaxTitleTimeMs, what)
+                                                  : std::max(element.start, element.stop);
         element.style = Clamped(L"Effect", 0, kMaxTitleStyle, what);
         element.location.left = Clamped(L"Left", -kMaxLocation, kMaxLocation, what);
         element.location.top = Clamped(L"Top", -kMaxLocation, kMaxLocation, what);
         element.location.right = Clamped(L"Right", -kMaxLocation, kMaxLocation, what);
         element.location.bottom = Clamped(L"Bottom", -kMaxLocation, kMaxLocation, what);
-        if (m_doc.HasAttrib(L"EndTime") && element.end < element.start) {
+        if (element.end < element.start) {
             Problem(what + L" ends (" + std::to_wstring(element.end) + L" ms) before it starts (" +
                     std::to_wstring(element.start) + L" ms) and was left out.");
             return false;

@@ -90,6 +90,48 @@ TEST(DropFileList, DetachHandsTheBlockOver)
 
 namespace {
 
+// The names of a list of `count` pictures, built into a block; the growth work it took.
+SIZE_T BuildList(int count, CDropFile& list)
+{
+    EXPECT_TRUE(list.Create(POINT{0, 0}));
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(list.AddFile((L"C:\\pictures\\thumbnail " + std::to_wstring(i) + L".jpg").c_str()));
+    return list.GrowthWork();
+}
+
+} // namespace
+
+TEST(DropFileList, ManyNamesGrowTheBlockLinearly)
+{
+    CDropFile small;
+    const SIZE_T smallWork = BuildList(1000, small);
+    CDropFile large;
+    const SIZE_T largeWork = BuildList(30000, large);
+    // Thirty times the names, at most about thirty times the bytes copied (a copy of the whole
+    // block per name would make it nine hundred).
+    EXPECT_LE(largeWork, 40 * smallWork + 4096) << smallWork << " then " << largeWork;
+    const SIZE_T listBytes = GlobalSize(large.GetHandle());
+    EXPECT_LE(largeWork, 2 * listBytes) << "all growths copy no more than twice the list";
+    const std::vector<std::wstring> read = ReadFileList(static_cast<HDROP>(large.GetHandle()));
+    ASSERT_EQ(read.size(), 30000u);
+    EXPECT_EQ(read.front(), L"C:\\pictures\\thumbnail 0.jpg");
+    EXPECT_EQ(read.back(), L"C:\\pictures\\thumbnail 29999.jpg");
+    // Cut to the list's end when handed out, and a name added afterwards still follows the others.
+    std::wstring expectedEnd = std::wstring(L"thumbnail 29999.jpg") + L'\0' + L'\0';
+    const std::string bytes = BlockBytes(large.GetHandle());
+    EXPECT_EQ(bytes.substr(bytes.size() - 2 * expectedEnd.size()),
+              std::string(reinterpret_cast<const char*>(expectedEnd.data()), 2 * expectedEnd.size()));
+    ASSERT_TRUE(large.AddFile(L"C:\\last.jpg"));
+    const std::vector<std::wstring> again = ReadFileList(static_cast<HDROP>(large.GetHandle()));
+    ASSERT_EQ(again.size(), 30001u);
+    EXPECT_EQ(again.back(), L"C:\\last.jpg");
+    HGLOBAL block = large.Detach();
+    EXPECT_EQ(GlobalSize(block), listBytes + 2 * std::wstring(L"C:\\last.jpg").size() + 2);
+    GlobalFree(block);
+}
+
+namespace {
+
 // A block as another program may hand it over: a header, then whatever bytes follow.
 std::string DropBlock(DWORD namesAt, BOOL wide, const std::string& names, POINT point = POINT{5, 6}, BOOL nonClient = FALSE)
 {

@@ -100,6 +100,62 @@ TEST_F(InputHistory, NewEntriesGoFirstWithoutDuplicatesAndTheListStaysAtTen)
     EXPECT_NE(items[1], L"\x041F\x0420\x0418");
 }
 
+struct SCleanCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::wstring> items;
+};
+
+class InputHistoryLines : public testing::TestWithParam<SCleanCase> {
+protected:
+    testsupport::ScratchFolder folder{L"inputhistorylines"};
+    std::wstring path = folder.File(L"HistroyRecord.bin");
+};
+
+TEST_P(InputHistoryLines, KeepNoControlCharactersAndNoMoreThanAnEditHolds)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(path, GetParam().bytes));
+    std::vector<std::wstring> items;
+    ASSERT_TRUE(LoadInputHistory(path, items));
+    ASSERT_EQ(items.size(), GetParam().items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_TRUE(items[i] == GetParam().items[i]) << "entry " << i << " of " << items[i].size() << " characters, "
+                                                     << GetParam().items[i].size() << " expected";
+}
+
+const std::string kTenMegabytes(10 * 1024 * 1024, 'w');
+const std::wstring kEditFull(nsSkin::kInputHistoryEntryLimit, L'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputHistoryLines,
+    testing::Values(SCleanCase{"CarriageReturnsOnly", "one\rtwo\rthree\r", {L"three", L"two", L"one"}},
+                    SCleanCase{"MixedLineEnds", "one\r\ntwo\nthree\rfour", {L"four", L"three", L"two", L"one"}},
+                    SCleanCase{"ControlCharactersDropped", "ta\tb\x01le\r\n\x1b\x7f\r\nbell\x07\r\n",
+                               {L"bell", L"table"}},
+                    SCleanCase{"TenMegabyteLine", "short\r\n" + kTenMegabytes + "\r\n", {kEditFull, L"short"}},
+                    SCleanCase{"TenMegabytesWithoutAnEnd", kTenMegabytes, {kEditFull}},
+                    // Two bytes a character in the code page: the cut counts characters, not bytes.
+                    SCleanCase{"LongLineOfWideCharacters", [] {
+                                   std::string line;
+                                   for (size_t i = 0; i < nsSkin::kInputHistoryEntryLimit + 5; ++i)
+                                       line += "\xC2\xC3";
+                                   return line + "\r\n";
+                               }(),
+                               {std::wstring(nsSkin::kInputHistoryEntryLimit, L'\x65C5')}}),
+    [](const testing::TestParamInfo<SCleanCase>& info) { return info.param.name; });
+
+TEST(InputHistoryEntries, AddedTextsAreCleanedAsLoadedOnes)
+{
+    std::vector<std::wstring> items;
+    nsSkin::AddInputHistoryEntry(items, L"a\tb\r\nc");
+    nsSkin::AddInputHistoryEntry(items, L"\r\n\x01");
+    nsSkin::AddInputHistoryEntry(items, std::wstring(nsSkin::kInputHistoryEntryLimit - 1, L'x') + L"\xD83D\xDE00");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1], L"abc");
+    // A character of two halves is not cut in two.
+    EXPECT_EQ(items[0], std::wstring(nsSkin::kInputHistoryEntryLimit - 1, L'x'));
+}
+
 TEST_F(InputHistory, MissingFileGivesAnEmptyListAndTheLocaleStays)
 {
     const std::string before = setlocale(LC_ALL, nullptr);

@@ -5,14 +5,66 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <optional>
 
 namespace nsPreview {
 
 namespace {
 
-int LeadingInt(const char* text)
+// A frame is at least one pixel and at most this many a side; anything else the player says is
+// no size (and would place the video window off the screen).
+constexpr long kMaxFrameSide = 16384;
+
+// A side of a frame in decimal at `text`, moved past; 0 when it is none (no digit, or above the
+// bound, which also keeps it from overflowing).
+long ReadFrameSide(const char*& text)
 {
-    return text ? std::atoi(text) : 0;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    long side = 0;
+    const char* start = text;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        side = side * 10 + (*text - '0');
+        if (side > kMaxFrameSide)
+            return 0;
+    }
+    return text == start ? 0 : side;
+}
+
+// "WxH" at `text`, both sides within a frame's bounds.
+bool ReadFrameSize(const char* text, int& width, int& height)
+{
+    const long w = ReadFrameSide(text);
+    if (w < 1 || *text != 'x')
+        return false;
+    ++text;
+    const long h = ReadFrameSide(text);
+    if (h < 1)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// The number at `text`; none for one that is not finite: too large for a double, or spelt "inf"
+// or "nan" (which the C runtime's atof reads as 0).
+std::optional<double> FiniteNumber(const char* text)
+{
+    const char* word = text;
+    while (*word == ' ' || *word == '\t')
+        ++word;
+    if (*word == '+' || *word == '-')
+        ++word;
+    // ASCII letters compared by hand: the runtime's case-blind compare follows the locale and is slow.
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
+    const bool infinity = lower(word[0]) == 'i' && lower(word[1]) == 'n' && lower(word[2]) == 'f';
+    const bool notANumber = lower(word[0]) == 'n' && lower(word[1]) == 'a' && lower(word[2]) == 'n';
+    if (infinity || notANumber)
+        return std::nullopt;
+    const double value = std::atof(text);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -46,42 +98,39 @@ bool StartsWith(const char* line, const char* prefix)
     return line && std::strncmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
-double ParsePositionAnswer(const char* line, double knownLength)
+std::optional<double> ParsePositionAnswer(const char* line, double knownLength)
 {
-    double position = std::atof(line + std::strlen("ANS_TIME_POSITION="));
-    if (!std::isfinite(position) || position < 0.0)
+    const std::optional<double> answer = FiniteNumber(line + std::strlen("ANS_TIME_POSITION="));
+    if (!answer)
+        return std::nullopt;
+    double position = *answer;
+    if (position < 0.0)
         return 0.0;
     if (position > knownLength)
         position /= 1000.0;
     return position;
 }
 
-double ParseLengthAnswer(const char* line, int mediaDurationMs)
+std::optional<double> ParseLengthAnswer(const char* line, int mediaDurationMs)
 {
     if (mediaDurationMs != 0)
         return mediaDurationMs / 1000.0;
-    const double length = std::atof(line + std::strlen("ID_LENGTH="));
-    return !std::isfinite(length) || length < 1.0 ? 1.0 : length;
+    const std::optional<double> length = FiniteNumber(line + std::strlen("ID_LENGTH="));
+    if (!length)
+        return std::nullopt;
+    return *length < 1.0 ? 1.0 : *length;
 }
 
 bool ParseVideoOutputLine(const char* line, SVideoOutputSize& size)
 {
     size = SVideoOutputSize{};
     const char* bracket = std::strchr(line, ']');
-    if (!bracket)
-        return false;
-    const char* source = bracket;
     // Two characters after the bracket: "] 720x576".
-    if (source[1] && source[2])
-        size.sourceWidth = LeadingInt(source + 2);
-    if (const char* x = std::strchr(source, 'x'))
-        size.sourceHeight = LeadingInt(x + 1);
+    if (!bracket || !bracket[1] || !ReadFrameSize(bracket + 2, size.sourceWidth, size.sourceHeight))
+        return false;
     const char* arrow = std::strstr(bracket, " => ");
-    if (!arrow)
-        return true;
-    size.displayWidth = LeadingInt(arrow + 4);
-    if (const char* x = std::strchr(arrow + 4, 'x'))
-        size.displayHeight = LeadingInt(x + 1);
+    if (arrow && !ReadFrameSize(arrow + 4, size.displayWidth, size.displayHeight))
+        size.displayWidth = size.displayHeight = 0;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace nsPreview {
@@ -21,13 +22,13 @@ HWND FindVideoWindowArgument(const std::wstring& commandLine);
 bool StartsWith(const char* line, const char* prefix);
 
 // "ANS_TIME_POSITION=x": the position in seconds; an answer past the known length is taken as
-// milliseconds (and so is every positive one before a length is known). Negative and infinite
-// answers are 0.
-double ParsePositionAnswer(const char* line, double knownLength);
+// milliseconds (and so is every positive one before a length is known). A negative answer is 0;
+// one that is not finite is no answer (nullopt).
+std::optional<double> ParsePositionAnswer(const char* line, double knownLength);
 
-// "ID_LENGTH=x": the media's own duration when MediaInfo gave one, else the answer, at least 1
-// (and 1 for an infinite one).
-double ParseLengthAnswer(const char* line, int mediaDurationMs);
+// "ID_LENGTH=x": the media's own duration when MediaInfo gave one, else the answer, at least 1;
+// an answer that is not finite is no answer (nullopt).
+std::optional<double> ParseLengthAnswer(const char* line, int mediaDurationMs);
 
 struct SVideoOutputSize {
     int displayWidth = 0;
@@ -35,7 +36,8 @@ struct SVideoOutputSize {
     int sourceWidth = 0;
     int sourceHeight = 0;
 };
-// "VO: [driver] WxH => WxH ...". False when the line has no "]"; without " => " the display size
+// "VO: [driver] WxH => WxH ...". Sides are frame sizes, 1 to 16384. False (the line says nothing)
+// when it has no "]" or no such source size; a display size that is missing or not such a size
 // stays 0.
 bool ParseVideoOutputLine(const char* line, SVideoOutputSize& size);
 

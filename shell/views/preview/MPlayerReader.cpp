@@ -1,6 +1,7 @@
 // The player's reader thread: starts the player, polls it for its position and turns its answer
 // lines into reports, which reach the sink on the user-interface thread.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/console/ConsoleProcess.h"
@@ -135,7 +136,10 @@ void CReader::Handle(const char* line)
         break;
     case nsPreview::EPlayerLine::Position: {
         m_answered = true;
-        m_position = nsPreview::ParsePositionAnswer(line, m_length);
+        const std::optional<double> answer = nsPreview::ParsePositionAnswer(line, m_length);
+        if (!answer)
+            break;
+        m_position = *answer;
         if (m_firstPosition) {
             m_firstPosition = false;
             ::InvalidateRect(m_videoWindow, nullptr, TRUE);
@@ -147,7 +151,10 @@ void CReader::Handle(const char* line)
     }
     case nsPreview::EPlayerLine::Length: {
         m_answered = true;
-        m_length = nsPreview::ParseLengthAnswer(line, m_mediaDurationMs);
+        const std::optional<double> answer = nsPreview::ParseLengthAnswer(line, m_mediaDurationMs);
+        if (!answer)
+            break;
+        m_length = *answer;
         const double length = m_length;
         m_run.Report([length](CMPlayer& player) { player.OnRunLength(length); });
         break;

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cwctype>
 
 namespace nsTitleNav {
@@ -15,14 +16,49 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* start)
     return text.size() >= length && _wcsnicmp(text.c_str(), start, length) == 0;
 }
 
+bool IsHostCharacter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'.' || c == L'-';
+}
+
+bool IsControlCharacter(wchar_t c) { return c < 32 || c == 127; }
+
+// After the scheme: a host name and an optional port ("host.example:8080"), checked whole (no user
+// name and nothing else the download library could read as another host), then the rest without
+// a control character. One pass over the address.
+bool IsWebAddressRest(const std::wstring& address, size_t at)
+{
+    const size_t hostStart = at;
+    size_t colon = std::wstring::npos;
+    int port = 0;
+    for (; at < address.size(); ++at) {
+        const wchar_t c = address[at];
+        if (c == L'/' || c == L'?' || c == L'#')
+            break;
+        if (c == L':' && colon == std::wstring::npos) {
+            colon = at;
+            continue;
+        }
+        if (colon == std::wstring::npos) {
+            if (!IsHostCharacter(c))
+                return false;
+        } else if (c < L'0' || c > L'9' || at - colon > 5) {
+            return false;
+        } else {
+            port = port * 10 + (c - L'0');
+        }
+    }
+    const size_t nameEnd = colon == std::wstring::npos ? at : colon;
+    if (nameEnd == hostStart || (colon != std::wstring::npos && (at == colon + 1 || port < 1 || port > 65535)))
+        return false;
+    return std::none_of(address.begin() + static_cast<std::ptrdiff_t>(at), address.end(), IsControlCharacter);
+}
+
 bool IsWebAddress(const std::wstring& address)
 {
-    for (const wchar_t* scheme : {L"http://", L"https://"}) {
-        if (!StartsWithNoCase(address, scheme))
-            continue;
-        const size_t host = wcslen(scheme);
-        return host < address.size() && address[host] != L'/' && address[host] != L'\\' && !iswspace(address[host]);
-    }
+    for (const wchar_t* scheme : {L"http://", L"https://"})
+        if (StartsWithNoCase(address, scheme))
+            return IsWebAddressRest(address, wcslen(scheme));
     return false;
 }
 

@@ -4,6 +4,8 @@
 //   consolechild wait                    consolechild duration PATH
 //   consolechild unended (prints a line and a last one without its end, and leaves a "wait"
 //   child holding the output pipe)
+//   consolechild lastwords N (prints a line, then N filler bytes and "the last words" without a
+//   line end, and exits with 1 a moment later)
 #include <windows.h>
 
 #include <cstdio>
@@ -69,6 +71,16 @@ int PrintUnendedAndLeaveAChild()
     return 0;
 }
 
+// The last output has no line end; the process ends a little later, while the reader that has
+// taken those bytes waits for more between two looks at the pipe.
+int PrintLastWordsAndExit(int fillerBytes)
+{
+    Write("starting\n");
+    Write(std::string(fillerBytes > 0 ? fillerBytes : 0, 'x') + "the last words");
+    Sleep(1000); // longer than the parent's wait after the start
+    ExitProcess(1);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -79,6 +91,8 @@ int wmain(int argc, wchar_t** argv)
         return _wtoi(argv[2]);
     if (argc >= 2 && !wcscmp(argv[1], L"unended"))
         return PrintUnendedAndLeaveAChild();
+    if (argc >= 3 && !wcscmp(argv[1], L"lastwords"))
+        return PrintLastWordsAndExit(_wtoi(argv[2]));
     if (argc >= 2 && !wcscmp(argv[1], L"wait"))
         return WaitForEndOfInput();
     if (argc >= 3 && !wcscmp(argv[1], L"duration")) {

@@ -5,6 +5,7 @@
 #include "media/FolderHistoryList.h"
 
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,83 @@ TEST_F(FolderHistory, MissingFoldersAreSkippedAndADuplicateEndsTheLoad)
         EXPECT_EQ(RowPaths(*list), c.rows);
         list->DestroyWindow();
     }
+}
+
+// Counts the messages the thread's windows are sent or given while it lives, and the paints
+// among them.
+class CMessageCount {
+public:
+    CMessageCount()
+    {
+        s_current = this;
+        m_sent = SetWindowsHookExW(WH_CALLWNDPROC, Sent, nullptr, GetCurrentThreadId());
+        m_taken = SetWindowsHookExW(WH_GETMESSAGE, Taken, nullptr, GetCurrentThreadId());
+    }
+    ~CMessageCount()
+    {
+        UnhookWindowsHookEx(m_sent);
+        UnhookWindowsHookEx(m_taken);
+        s_current = nullptr;
+    }
+    CMessageCount(const CMessageCount&) = delete;
+    CMessageCount& operator=(const CMessageCount&) = delete;
+
+    long long messages = 0;
+    long long paints = 0;
+
+private:
+    void Count(UINT message)
+    {
+        ++messages;
+        paints += message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND;
+    }
+    static LRESULT CALLBACK Sent(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code >= 0 && s_current)
+            s_current->Count(reinterpret_cast<const CWPSTRUCT*>(lParam)->message);
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK Taken(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code >= 0 && s_current && wParam == PM_REMOVE)
+            s_current->Count(reinterpret_cast<const MSG*>(lParam)->message);
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline CMessageCount* s_current = nullptr;
+    HHOOK m_sent = nullptr;
+    HHOOK m_taken = nullptr;
+};
+
+TEST_F(FolderHistory, LoadingAndShowingManyRowsGrowsLinearlyWithTheRows)
+{
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 800; ++i) {
+        paths.push_back(Folder((L"many " + std::to_wstring(i)).c_str()));
+        ASSERT_TRUE(CreateDirectoryW(paths.back().c_str(), nullptr)) << i;
+    }
+    struct SLoad {
+        long long messages;
+        long long paints;
+    };
+    const auto load = [&](size_t rows) {
+        WriteIni(std::vector<std::wstring>(paths.begin(), paths.begin() + rows));
+        CMessageCount count;
+        auto list = MakeList(); // shown, and pumped until its paint is done
+        EXPECT_EQ(list->GetCount(), static_cast<int>(rows));
+        const SLoad work{count.messages, count.paints};
+        // The rows added while the list drew nothing show once it draws again.
+        EXPECT_TRUE(testsupport::SaveScreenPng(list->GetWindowRect(), testsupport::ShotPath(L"folder-history-" + std::to_wstring(rows) + L".png")));
+        list->DestroyWindow();
+        return work;
+    };
+    const SLoad few = load(100);
+    const SLoad many = load(800);
+    // Eight times the rows, at most about eight times the messages, and the list drawn once,
+    // not once a row.
+    EXPECT_LE(many.messages, 10 * few.messages + 200) << few.messages << " then " << many.messages;
+    EXPECT_LE(many.messages, 4 * 800 + 400) << "a few messages a row";
+    EXPECT_LE(many.paints, few.paints + 10) << few.paints << " then " << many.paints;
 }
 
 TEST_F(FolderHistory, AVanishedLastFolderGivesWayToTheFirstExistingOne)

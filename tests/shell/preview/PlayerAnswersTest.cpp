@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "shell/views/preview/MPlayerAnswers.h"
 
@@ -9,17 +10,22 @@ using namespace nsPreview;
 
 namespace {
 
+constexpr std::optional<double> kNoAnswer = std::nullopt;
+
 struct SPositionCase {
     const char* line;
     double knownLength;
-    double expected;
+    std::optional<double> expected;
 };
 
 class PositionAnswer : public testing::TestWithParam<SPositionCase> {};
 
 TEST_P(PositionAnswer, IsReadInSeconds)
 {
-    EXPECT_DOUBLE_EQ(ParsePositionAnswer(GetParam().line, GetParam().knownLength), GetParam().expected);
+    const std::optional<double> position = ParsePositionAnswer(GetParam().line, GetParam().knownLength);
+    ASSERT_EQ(position.has_value(), GetParam().expected.has_value()) << GetParam().line;
+    if (position)
+        EXPECT_DOUBLE_EQ(*position, *GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PositionAnswer,
@@ -30,30 +36,41 @@ INSTANTIATE_TEST_SUITE_P(Table, PositionAnswer,
                                          SPositionCase{"ANS_TIME_POSITION=2.0", 0.0, 0.002},
                                          SPositionCase{"ANS_TIME_POSITION=0.0", 0.0, 0.0},
                                          SPositionCase{"ANS_TIME_POSITION=10.0", 10.0, 10.0},
-                                         // out of range: no position
-                                         SPositionCase{"ANS_TIME_POSITION=1e309", 10.0, 0.0},
+                                         // before the start: the start
                                          SPositionCase{"ANS_TIME_POSITION=-4.5", 10.0, 0.0},
-                                         SPositionCase{"ANS_TIME_POSITION=-1e309", 10.0, 0.0},
-                                         SPositionCase{"ANS_TIME_POSITION=nan", 10.0, 0.0}));
+                                         // not finite: no answer, the last position stays
+                                         SPositionCase{"ANS_TIME_POSITION=1e309", 10.0, kNoAnswer},
+                                         SPositionCase{"ANS_TIME_POSITION=-1e309", 10.0, kNoAnswer},
+                                         SPositionCase{"ANS_TIME_POSITION=inf", 10.0, kNoAnswer},
+                                         SPositionCase{"ANS_TIME_POSITION=nan", 10.0, kNoAnswer},
+                                         SPositionCase{"ANS_TIME_POSITION=-nan", 0.0, kNoAnswer},
+                                         SPositionCase{"ANS_TIME_POSITION= +Infinity", 10.0, kNoAnswer},
+                                         SPositionCase{"ANS_TIME_POSITION=NaN", 10.0, kNoAnswer}));
 
 struct SLengthCase {
     const char* line;
     int mediaDurationMs;
-    double expected;
+    std::optional<double> expected;
 };
 
 class LengthAnswer : public testing::TestWithParam<SLengthCase> {};
 
 TEST_P(LengthAnswer, PrefersTheMediaDuration)
 {
-    EXPECT_DOUBLE_EQ(ParseLengthAnswer(GetParam().line, GetParam().mediaDurationMs), GetParam().expected);
+    const std::optional<double> length = ParseLengthAnswer(GetParam().line, GetParam().mediaDurationMs);
+    ASSERT_EQ(length.has_value(), GetParam().expected.has_value()) << GetParam().line;
+    if (length)
+        EXPECT_DOUBLE_EQ(*length, *GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LengthAnswer,
                          testing::Values(SLengthCase{"ID_LENGTH=0.5", 0, 1.0}, SLengthCase{"ID_LENGTH=12.48", 0, 12.48},
                                          SLengthCase{"ID_LENGTH=99.00", 4200, 4.2},
                                          SLengthCase{"ID_LENGTH=0.00", 0, 1.0}, SLengthCase{"ID_LENGTH=1e-8", 0, 1.0},
-                                         SLengthCase{"ID_LENGTH=1e309", 0, 1.0}, SLengthCase{"ID_LENGTH=nan", 0, 1.0}));
+                                         // not finite: no answer
+                                         SLengthCase{"ID_LENGTH=1e309", 0, kNoAnswer}, SLengthCase{"ID_LENGTH=nan", 0, kNoAnswer},
+                                         SLengthCase{"ID_LENGTH=-inf", 0, kNoAnswer},
+                                         SLengthCase{"ID_LENGTH=nan", 3000, 3.0}));
 
 struct SVideoCase {
     const char* line;
@@ -78,8 +95,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SVideoCase{"VO: [gl] 720x576 => 1024x576 Planar YV12 ", true, {1024, 576, 720, 576}},
                     SVideoCase{"VO: [x11] 320x240 => 320x240 BGRA", true, {320, 240, 320, 240}},
                     SVideoCase{"VO: [gl] 640x480", true, {0, 0, 640, 480}},
-                    SVideoCase{"VO: [gl] 640x480 => 800", true, {800, 0, 640, 480}},
-                    SVideoCase{"VO: no driver here", false, {}}));
+                    // half a display size is none
+                    SVideoCase{"VO: [gl] 640x480 => 800", true, {0, 0, 640, 480}},
+                    SVideoCase{"VO: no driver here", false, {}},
+                    // sides a frame cannot have: a source size makes the line say nothing, a
+                    // display size is left at 0
+                    SVideoCase{"VO: [gl] -1x-1 => 640x480", false, {}},
+                    SVideoCase{"VO: [gl] 0x480 => 640x480", false, {}},
+                    SVideoCase{"VO: [gl] 2147483647x2147483647 => 640x480", false, {}},
+                    SVideoCase{"VO: [gl] 99999999999999x480", false, {}},
+                    SVideoCase{"VO: [gl] 16385x480", false, {}},
+                    SVideoCase{"VO: [gl] 640x16385", false, {}},
+                    SVideoCase{"VO: [gl] 640", false, {}},
+                    SVideoCase{"VO: [gl] x480", false, {}},
+                    SVideoCase{"VO: [gl]", false, {}},
+                    SVideoCase{"VO: [gl] 16384x1 => 16384x1", true, {16384, 1, 16384, 1}},
+                    SVideoCase{"VO: [gl] 640x480 => -1x-1", true, {0, 0, 640, 480}},
+                    SVideoCase{"VO: [gl] 640x480 => 2147483647x576", true, {0, 0, 640, 480}},
+                    SVideoCase{"VO: [gl] 640x480 => 1024x0", true, {0, 0, 640, 480}}));
 
 TEST(PlayerPercent, NeedsALengthAboveOneSecond)
 {

@@ -120,6 +120,21 @@ TEST(PackageAddress, PagesSendTheDownloadOnlyToTheWebOrTheirOwnFolder)
         {L"file://host/share/x.vtp", web, false},
         {L"ftp://host/15.vtp", web, false},
         {L"\\\\.\\pipe\\feed", web, false},
+        // the host is checked whole: letters, digits, dots, hyphens and a port
+        {L"http://host.example:8080/15.vtp", web, true},
+        {L"http://a-b.c9.example?x=1", web, true},
+        {L"http://h\x01ost/15.vtp", web, false},
+        {L"http://host\x7f/15.vtp", web, false},
+        {L"http://ho st/15.vtp", web, false},
+        {L"http://user@evil.example/15.vtp", web, false},
+        {L"http://host\\share/15.vtp", web, false},
+        {L"http://host:/15.vtp", web, false},
+        {L"http://host:0/15.vtp", web, false},
+        {L"http://host:65536/15.vtp", web, false},
+        {L"http://host:80x/15.vtp", web, false},
+        {L"http://[::1]/15.vtp", web, false},
+        {L"http://:80/15.vtp", web, false},
+        {L"http://host/15.vtp\r\nX: y", web, false},
         {L"15.vtp", web, false},
         // a local page: its own folder only
         {L"file:///C:/pages/15.vtp", local, true},
@@ -139,6 +154,14 @@ TEST(PackageAddress, PagesSendTheDownloadOnlyToTheWebOrTheirOwnFolder)
         EXPECT_EQ(IsAllowedPackageAddress(c.address, c.page), c.allowed)
             << std::string(c.address, c.address + wcslen(c.address)).c_str() << " from "
             << std::string(c.page.begin(), c.page.end()).c_str();
+    // A NUL inside the host or the path ends no check early.
+    const auto withNul = [](std::wstring address) {
+        address[address.find(L'@')] = L'\0';
+        return address;
+    };
+    for (const std::wstring address : {withNul(L"http://h@st/15.vtp"), withNul(L"http://host/1@.vtp"),
+                                       withNul(L"http://@host/15.vtp"), withNul(L"http://host@/15.vtp")})
+        EXPECT_FALSE(IsAllowedPackageAddress(address, web)) << address.size();
     // A page on a share is no local page.
     EXPECT_FALSE(IsAllowedPackageAddress(L"file://host/share/15.vtp", L"file://host/share/online.html"));
     EXPECT_FALSE(IsAllowedPackageAddress(L"C:\\pages\\15.vtp", L""));

@@ -2,9 +2,11 @@
 // timer, so the window's queue empties between ticks, and every label still moves.
 #include "skin/SkinLabel.h"
 #include "tests/skin/dialog/SkinDialogTestSupport.h"
+#include "tests/support/ScreenShots.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,61 @@ TEST_F(ManyScrollingLabels, EveryLabelMovesOnTheSharedTicks)
     dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
     EXPECT_EQ(Label(7).m_scrollOffset, 0);
     EXPECT_EQ(Label(8).m_scrollOffset, before[8] + 4);
+}
+
+TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
+{
+    // More labels than a tick reaches (short skin lines: a section holds so many characters).
+    constexpr int kReach = static_cast<int>(nsSkin::CLabelScrollClock::kLabelsPerTick);
+    constexpr int kMany = kReach + 40;
+    std::string skin = "[Player]\r\nMain=main.png\r\n[Player/TEXTINFO]\r\n";
+    for (int i = 0; i < kMany; ++i)
+        skin += std::to_string(i + 1) + "=l" + std::to_string(i) + ",DejaVu Sans,0,0,10,0x24,255,255,255," +
+                std::to_string(i % 10 * 40) + "," + std::to_string(i / 10 * 20) + ",40,20,Too long for its box,t,,1\r\n";
+    testsupport::ScratchFolder folder{L"morelabels"};
+    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 360, [](int, int) { return kMain; }));
+    ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"), skin));
+    CTestSkinDialog dialog;
+    ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 400, 360));
+    ASSERT_EQ(dialog.GetLabels().size(), static_cast<size_t>(kMany));
+    const nsSkin::CLabelScrollClock& clock = dialog.GetLabelScrollClock();
+    ASSERT_EQ(clock.GetLabelCount(), static_cast<size_t>(kMany));
+    dialog.KillTimer(nsSkin::CLabelScrollClock::kTimerId); // only the ticks sent here count
+    testwin::PumpPending();
+    const auto offset = [&](int i) { return dynamic_cast<CSkinLabel&>(*dialog.GetLabels()[i]->window).m_scrollOffset; };
+    std::vector<int> before;
+    for (int i = 0; i < kMany; ++i)
+        before.push_back(offset(i));
+    const auto moves = [&] {
+        std::vector<int> steps;
+        for (int i = 0; i < kMany; ++i)
+            steps.push_back(offset(i) - before[i]);
+        return steps;
+    };
+
+    // One tick steps its share only, and only those labels are drawn again.
+    dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
+    EXPECT_EQ(clock.GetLastTickReach(), static_cast<size_t>(kReach));
+    const std::vector<int> first = moves();
+    EXPECT_EQ(std::count(first.begin(), first.end(), 1), kReach);
+    EXPECT_EQ(std::count(first.begin(), first.end(), 0), kMany - kReach);
+    int paints = 0;
+    MSG msg;
+    for (int handled = 0; handled < 20000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++handled) {
+        paints += msg.message == WM_PAINT;
+        ProcessThreadMessage(msg);
+    }
+    EXPECT_LE(paints, kReach + 5);
+
+    // The next tick goes on where the first stopped: every label has moved, none more than twice.
+    dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
+    const std::vector<int> second = moves();
+    EXPECT_EQ(std::count(second.begin(), second.end(), 0), 0);
+    EXPECT_EQ(std::count(second.begin(), second.end(), 1) + 2 * std::count(second.begin(), second.end(), 2), 2 * kReach);
+    testwin::PumpPending();
+    EXPECT_TRUE(testsupport::SaveScreenPng(dialog.GetWindowRect(), testsupport::ShotPath(L"labels-in-turn.png")));
+    dialog.DestroyWindow();
+    EXPECT_EQ(clock.GetLabelCount(), 0u);
 }
 
 TEST(LabelScrollClock, ACharacterOfTwoUnitsWaitsTwoTicks)
