@@ -168,6 +168,17 @@ std::wstring QuotedPathList(const std::vector<std::wstring>& paths)
     return list;
 }
 
+std::wstring FinalEncoderOptions(int quality, int videoBitrateKbps)
+{
+    if (videoBitrateKbps <= 0)
+        return EncoderOptionsForQuality(quality);
+    // The chosen rate held over the whole video: a rate the encoder only aims at comes out far
+    // lower for pictures that stand still, so the rate is constant and padded where needed.
+    const wchar_t* preset = quality == 0 || quality == 1 ? L"ultrafast" : L"veryslow";
+    return Format(L"-preset %ls -b:v %dk -minrate %dk -maxrate %dk -bufsize %dk -x264-params nal-hrd=cbr", preset,
+                  videoBitrateKbps, videoBitrateKbps, videoBitrateKbps, videoBitrateKbps);
+}
+
 std::wstring EncoderOptionsForQuality(int quality)
 {
     switch (quality) {

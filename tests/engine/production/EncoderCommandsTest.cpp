@@ -90,6 +90,16 @@ TEST(EncoderCommands, PresetsByQuality)
     EXPECT_EQ(EncoderOptionsForQuality(7), L"-preset veryslow -qp 22");
 }
 
+TEST(EncoderCommands, TheFinalEncodeHoldsTheChosenBitRate)
+{
+    EXPECT_EQ(FinalEncoderOptions(0, 0), L"-preset ultrafast -qp 30");
+    EXPECT_EQ(FinalEncoderOptions(2, 0), L"-preset veryslow -qp 22");
+    EXPECT_EQ(FinalEncoderOptions(1, 4000),
+              L"-preset ultrafast -b:v 4000k -minrate 4000k -maxrate 4000k -bufsize 4000k -x264-params nal-hrd=cbr");
+    EXPECT_EQ(FinalEncoderOptions(2, 800),
+              L"-preset veryslow -b:v 800k -minrate 800k -maxrate 800k -bufsize 800k -x264-params nal-hrd=cbr");
+}
+
 TEST(EncoderProgress, DurationThenTimeThenEnd)
 {
     CEncoderProgress progress(40.0f, 20);
