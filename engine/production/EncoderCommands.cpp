@@ -14,15 +14,18 @@ std::wstring SecondsText(int ms)
 
 namespace {
 
-// Every clip in the one range of video: the pictures' and frames' JPEGs are full range, a camera's
-// clip is limited, and the joined stream can say only one of them.
-const wchar_t kLimitedRange[] = L"-pix_fmt yuv420p -color_range tv";
+// Every clip in one colour range: the joined stream can say only one. The pictures' and frames'
+// JPEGs are full range, so the clips made of them are encoded as they are; a camera's clip is
+// brought to full range in its scaling pass.
+const wchar_t kOneRange[] = L"-pix_fmt yuvj420p -color_range pc";
 
 } // namespace
 
 std::wstring FitIntoFrameFilterChain(int width, int height)
 {
-    return Format(L"scale=%d:%d:force_original_aspect_ratio=decrease,pad=%d:%d:(ow-iw)/2:(oh-ih)/2:black,setsar=1",
+    // In the pictures' full range, converted by the scaler rather than by a pass of its own.
+    return Format(L"scale=%d:%d:force_original_aspect_ratio=decrease,format=yuvj420p,"
+                  L"pad=%d:%d:(ow-iw)/2:(oh-ih)/2:black,setsar=1",
                   width, height, width, height);
 }
 
@@ -47,13 +50,13 @@ std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstrin
         return Format(L"encoder\\ffmpeg -y -i \"%ls\" -stream_loop -1 -i \"%ls\" -map 0:v:0 -map 1:a:0 "
                       L"-vcodec libx264 %ls %ls %ls -r 29.97 -strict experimental %ls -acodec aac -ab 128k -ac 2 "
                       L"-ar 44100 \"%ls\"",
-                      source.c_str(), sound.silence.c_str(), options.c_str(), fit.c_str(), kLimitedRange, length.c_str(),
+                      source.c_str(), sound.silence.c_str(), options.c_str(), fit.c_str(), kOneRange, length.c_str(),
                       output.c_str());
     // The picture is mapped: a source without one (a voice memo saved as .mp4) fails at once,
     // where the padded sound alone would never end.
     return Format(L"encoder\\ffmpeg -y -i \"%ls\" -map 0:v:0 -map 0:a:0 -vcodec libx264 %ls %ls %ls -r 29.97 "
                   L"-strict experimental -af apad %ls -acodec aac -ab 128k -ac 2 -ar 44100 \"%ls\"",
-                  source.c_str(), options.c_str(), fit.c_str(), kLimitedRange, length.c_str(), output.c_str());
+                  source.c_str(), options.c_str(), fit.c_str(), kOneRange, length.c_str(), output.c_str());
 }
 
 std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,
@@ -61,7 +64,7 @@ std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wst
 {
     return Format(L"encoder\\ffmpeg -y -loop 1  -f image2 -i \"%ls\" -i \"%ls\"  -c:v libx264 -r 29.97 -s %dx%d %ls "
                   L"%ls -t %d \"%ls\"",
-                  picture.c_str(), silence.c_str(), width, height, options.c_str(), kLimitedRange, durationMs / 1000,
+                  picture.c_str(), silence.c_str(), width, height, options.c_str(), kOneRange, durationMs / 1000,
                   output.c_str());
 }
 
@@ -71,7 +74,7 @@ std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const s
 {
     return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%03d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls %ls "
                   L"-t %ls \"%ls\"",
-                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), kLimitedRange,
+                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), kOneRange,
                   SecondsText(lengthMs).c_str(), output.c_str());
 }
 
@@ -80,7 +83,7 @@ std::wstring BuildTitleClipCommand(const std::wstring& frameFolder, const std::w
 {
     return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%04d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls %ls "
                   L"-t %d \"%ls\"",
-                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), kLimitedRange,
+                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), kOneRange,
                   totalTimeMs / 1000, output.c_str());
 }
 
@@ -154,7 +157,7 @@ std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstr
     const double rate = frameRate > 0.0f ? static_cast<double>(frameRate) : 29.97;
     return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls %ls -r %.3f -aspect %d:%d -strict experimental "
                   L"-acodec aac \"%ls\"",
-                  input.c_str(), options.c_str(), kLimitedRange, rate, width, height, output.c_str());
+                  input.c_str(), options.c_str(), kOneRange, rate, width, height, output.c_str());
 }
 
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths)

@@ -92,7 +92,9 @@ bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, 
     const std::wstring bmp = video + L".frame.bmp";
     wchar_t time[32];
     swprintf(time, 32, L"%.3f", seconds);
-    if (!MakeMedia(std::wstring(L"-ss ") + time + L" -i " + testsupport::QuoteArgument(video) +
+    // Decoded from the start (the videos are short): a seek into a transport stream's B-frames can
+    // end without a frame.
+    if (!MakeMedia(L"-i " + testsupport::QuoteArgument(video) + L" -ss " + time +
                        L" -frames:v 1 -update 1 -pix_fmt bgr24",
                    bmp))
         return false;

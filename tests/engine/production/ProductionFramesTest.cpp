@@ -2,6 +2,7 @@
 // the clip is, every transition ends on the real frames beside it, and one colour range throughout.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "common/StringConv.h"
@@ -112,14 +113,17 @@ TEST_F(ProductionFrames, TransitionsShowEachClipFittedAsItPlays)
     }
 }
 
-// White squares on black bars from a picture, a clip and the transition between them: each
-// decodes to true black and white, and the stream says it is of the limited range it holds.
+// White squares with a dark grey middle on black bars, from a picture, a clip and the transition
+// between them: each decodes to true black and white and to the same grey (a range misread
+// moves the grey; black and white alone would only be clipped), and the stream says full range.
 TEST_F(ProductionFrames, PicturesClipsAndTransitionsShareOneColourRange)
 {
     const std::wstring picture =
-        Make(L"white square.jpg", L"-f lavfi -i color=c=white:s=200x200 -frames:v 1");
-    const std::wstring clip = Make(L"white square.mp4", L"-f lavfi -i color=c=white:s=100x100:r=25:d=1 -c:v libx264 "
-                                                       L"-preset ultrafast -pix_fmt yuv420p");
+        Make(L"white square.jpg", L"-f lavfi -i color=c=white:s=200x200,drawbox=x=70:y=70:w=60:h=60:c=0x404040:t=fill "
+                                  L"-frames:v 1");
+    const std::wstring clip =
+        Make(L"white square.mp4", L"-f lavfi -i color=c=white:s=100x100:r=25:d=1,drawbox=x=35:y=35:w=30:h=30:"
+                                  L"c=0x404040:t=fill -c:v libx264 -preset ultrafast -pix_fmt yuv420p");
     ASSERT_FALSE(picture.empty() || clip.empty());
     // Picture 0-1 s, fade 1-2.92 s, clip 2.92-3.92 s.
     const std::vector<SC_Slide_Item> slides = {Slide(SlideTypePicture, picture, 1000, 10),
@@ -134,7 +138,7 @@ TEST_F(ProductionFrames, PicturesClipsAndTransitionsShareOneColourRange)
     const testsupport::ProgramRun probe = testsupport::RunFfprobe(
         L"-v error -select_streams v:0 -show_entries stream=color_range -of csv=p=0 " +
         testsupport::QuoteArgument(output));
-    EXPECT_EQ(probe.output.substr(0, 2), "tv") << probe.output;
+    EXPECT_EQ(probe.output.substr(0, 2), "pc") << probe.output;
 
     for (double seconds : {0.5, 1.96, 3.4}) {
         std::vector<DWORD> pixels;
@@ -142,8 +146,11 @@ TEST_F(ProductionFrames, PicturesClipsAndTransitionsShareOneColourRange)
         const auto at = [&](int x) { return pixels[static_cast<size_t>(kHeight / 2) * kWidth + x]; };
         for (int x : {8, kWidth - 9})
             EXPECT_LE(Brightest(at(x)), 4) << "black at x " << x << ", " << seconds << " s: " << std::hex << at(x);
-        for (int x : {kWidth / 2 - 20, kWidth / 2, kWidth / 2 + 20})
+        for (int x : {kWidth / 2 - 20, kWidth / 2 + 20})
             EXPECT_GE(Darkest(at(x)), 251) << "white at x " << x << ", " << seconds << " s: " << std::hex << at(x);
+        EXPECT_LE(std::abs(Red(at(kWidth / 2)) - 0x40), 4) << "grey at " << seconds << " s: " << std::hex << at(kWidth / 2);
+        EXPECT_LE(std::abs(Green(at(kWidth / 2)) - 0x40), 4) << "grey at " << seconds << " s";
+        EXPECT_LE(std::abs(Blue(at(kWidth / 2)) - 0x40), 4) << "grey at " << seconds << " s";
     }
 }
 

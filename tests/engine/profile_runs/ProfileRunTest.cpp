@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -197,9 +198,10 @@ std::vector<uint32_t> OneProfilePerFormat()
 
 class ProfileRange : public ProfileRun {};
 
-// White squares on black bars from a picture, a clip and the cross-fade between them: in every
-// format black decodes within 4 of 0 and white within 4 of 255, and the stream does not call the
-// pixels full range. Small frames keep the runs short; 176 x 144 suits every codec shipped.
+// White squares with a dark grey middle on black bars, from a picture, a clip and the cross-fade
+// between them: in every format black decodes within 4 of 0, white within 4 of 255 and the grey
+// within 4 of itself, which holds only where the stream's range flag says what its pixels are
+// (a misread range moves the grey). Small frames keep the runs short; 176 x 144 suits every codec.
 TEST_P(ProfileRange, PicturesClipsAndTransitionsShareOneColourRange)
 {
     std::string problem;
@@ -211,10 +213,12 @@ TEST_P(ProfileRange, PicturesClipsAndTransitionsShareOneColourRange)
     const std::wstring picture = s_media->File(L"white square.jpg");
     const std::wstring clip = s_media->File(L"white square.mp4");
     ASSERT_TRUE(testsupport::FileExists(picture) ||
-                MakeMedia(L"-f lavfi -i color=c=white:s=200x200 -frames:v 1", picture));
+                MakeMedia(L"-f lavfi -i color=c=white:s=200x200,drawbox=x=70:y=70:w=60:h=60:c=0x404040:t=fill "
+                          L"-frames:v 1",
+                          picture));
     ASSERT_TRUE(testsupport::FileExists(clip) ||
-                MakeMedia(L"-f lavfi -i color=c=white:s=100x100:r=25:d=1 -c:v libx264 -preset ultrafast "
-                          L"-pix_fmt yuv420p",
+                MakeMedia(L"-f lavfi -i color=c=white:s=100x100:r=25:d=1,drawbox=x=35:y=35:w=30:h=30:c=0x404040:"
+                          L"t=fill -c:v libx264 -preset ultrafast -pix_fmt yuv420p",
                           clip));
 
     const testsupport::ScratchFolder output(L"range " + std::to_wstring(GetParam()));
@@ -231,11 +235,6 @@ TEST_P(ProfileRange, PicturesClipsAndTransitionsShareOneColourRange)
     ASSERT_EQ(0, outcome.code) << nsWin::WideToUtf8(outcome.text);
     const std::wstring video = codec.outputPath;
 
-    const testsupport::ProgramRun probe = testsupport::RunFfprobe(
-        L"-v error -select_streams v:0 -show_entries stream=color_range -of csv=p=0 " +
-        testsupport::QuoteArgument(video));
-    EXPECT_EQ(std::string::npos, probe.output.find("pc")) << "the stream says full range: " << probe.output;
-
     for (double seconds : {0.5, 1.96, 3.4}) {
         std::vector<DWORD> pixels;
         ASSERT_TRUE(ReadVideoFramePixels(video, seconds, kWidth, kHeight, &pixels)) << seconds;
@@ -247,9 +246,11 @@ TEST_P(ProfileRange, PicturesClipsAndTransitionsShareOneColourRange)
         for (int x : {5, kWidth - 6})
             for (int value : channels(at(x)))
                 EXPECT_LE(value, 4) << "black at x " << x << ", " << seconds << " s: " << std::hex << at(x);
-        for (int x : {kWidth / 2 - 28, kWidth / 2, kWidth / 2 + 28})
+        for (int x : {kWidth / 2 - 38, kWidth / 2 + 38})
             for (int value : channels(at(x)))
                 EXPECT_GE(value, 251) << "white at x " << x << ", " << seconds << " s: " << std::hex << at(x);
+        for (int value : channels(at(kWidth / 2)))
+            EXPECT_LE(std::abs(value - 0x40), 4) << "grey at " << seconds << " s: " << std::hex << at(kWidth / 2);
     }
 }
 
