@@ -37,6 +37,15 @@ protected:
         return MakeMedia(arguments, path) ? path : std::wstring();
     }
 
+    // A whole production into a built-in MP4 of the small frame.
+    static void ProduceMp4(const std::vector<SC_Slide_Item>& slides, const std::wstring& output)
+    {
+        RecordingSink sink;
+        const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
+        ASSERT_TRUE(outcome.ended);
+        ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    }
+
     testsupport::ScratchFolder m_folder{L"clip frames \u00e9 100%"};
 };
 
@@ -74,11 +83,7 @@ TEST_F(ProductionFrames, TransitionsShowEachClipFittedAsItPlays)
         Slide(SlideTypePicture, black, 1000, 0),  // 21.44-22.44
     };
     const std::wstring output = m_folder.File(L"clips in transitions.mp4");
-    RecordingSink sink;
-    const RunOutcome outcome =
-        Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
-    ASSERT_TRUE(outcome.ended);
-    ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    ASSERT_NO_FATAL_FAILURE(ProduceMp4(slides, output));
 
     // Where the clip's picture and its bars are in the 128 x 72 frame, with a few pixels' margin.
     struct Shape {
@@ -129,11 +134,7 @@ TEST_F(ProductionFrames, PicturesClipsAndTransitionsShareOneColourRange)
     const std::vector<SC_Slide_Item> slides = {Slide(SlideTypePicture, picture, 1000, 10),
                                                Slide(SlideTypeVideo, clip, 0, 0)};
     const std::wstring output = m_folder.File(L"one range.mp4");
-    RecordingSink sink;
-    const RunOutcome outcome =
-        Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
-    ASSERT_TRUE(outcome.ended);
-    ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    ASSERT_NO_FATAL_FAILURE(ProduceMp4(slides, output));
 
     const testsupport::ProgramRun probe = testsupport::RunFfprobe(
         L"-v error -select_streams v:0 -show_entries stream=color_range -of csv=p=0 " +

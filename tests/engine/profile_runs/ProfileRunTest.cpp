@@ -118,6 +118,17 @@ protected:
         s_gdiplus.reset();
     }
 
+    // The parameter's profile of the shipped store, once the media are there.
+    void FindProfile(const CConvertProfile** profile) const
+    {
+        std::string problem;
+        const CConvertProfileStore* store = profile_runs::ShippedProfileStore(&problem);
+        ASSERT_NE(nullptr, store) << problem;
+        *profile = store->FindProfile(GetParam());
+        ASSERT_NE(nullptr, *profile);
+        ASSERT_TRUE(s_ready) << "the slide picture could not be made with the encoder";
+    }
+
     static std::unique_ptr<nsWin::CGdiplusSession> s_gdiplus;
     static std::unique_ptr<testsupport::ScratchFolder> s_media;
     static bool s_ready;
@@ -129,12 +140,8 @@ bool ProfileRun::s_ready = false;
 
 TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
 {
-    std::string problem;
-    const CConvertProfileStore* store = profile_runs::ShippedProfileStore(&problem);
-    ASSERT_NE(nullptr, store) << problem;
-    const CConvertProfile* profile = store->FindProfile(GetParam());
-    ASSERT_NE(nullptr, profile);
-    ASSERT_TRUE(s_ready) << "the slide picture could not be made with the encoder";
+    const CConvertProfile* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindProfile(&profile));
 
     const testsupport::ScratchFolder output(L"profile " + std::to_wstring(GetParam()));
     const SCodecInfo codec = profile_runs::ExportCodecInfo(*profile, output.Path(), L"My Video", QualityCommon);
@@ -204,12 +211,8 @@ class ProfileRange : public ProfileRun {};
 // (a misread range moves the grey). Small frames keep the runs short; 176 x 144 suits every codec.
 TEST_P(ProfileRange, PicturesClipsAndTransitionsShareOneColourRange)
 {
-    std::string problem;
-    const CConvertProfileStore* store = profile_runs::ShippedProfileStore(&problem);
-    ASSERT_NE(nullptr, store) << problem;
-    const CConvertProfile* profile = store->FindProfile(GetParam());
-    ASSERT_NE(nullptr, profile);
-    ASSERT_TRUE(s_ready) << "the slide picture could not be made with the encoder";
+    const CConvertProfile* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindProfile(&profile));
     const std::wstring picture = s_media->File(L"white square.jpg");
     const std::wstring clip = s_media->File(L"white square.mp4");
     ASSERT_TRUE(testsupport::FileExists(picture) ||

@@ -9,6 +9,7 @@
 
 #include "classlib/OleDragDrop.h"
 #include "common/Com.h"
+#include "common/Gdi.h"
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "engine/titles/TemplateStore.h"
@@ -71,30 +72,19 @@ public:
 int PixelsNear(HWND window, const RECT& box, COLORREF colour, int tolerance)
 {
     ::UpdateWindow(window);
-    const int width = box.right - box.left;
-    const int height = box.bottom - box.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    HDC window_dc = ::GetDC(window);
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = ::CreateCompatibleDC(window_dc);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, window_dc, box.left, box.top, SRCCOPY);
-    int count = 0;
-    const auto* pixel = static_cast<const DWORD*>(bits);
-    for (int i = 0; pixel && i < width * height; ++i) {
-        const DWORD p = pixel[i];
-        count += Near(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), colour, tolerance) ? 1 : 0;
+    nsWin::CDibSection copy(box.right - box.left, box.bottom - box.top);
+    const nsWin::CWindowDC windowDc(window);
+    const nsWin::CMemoryDC memory(windowDc);
+    {
+        const nsWin::CScopedSelect selected(memory, copy.Get());
+        ::BitBlt(memory, 0, 0, copy.Width(), copy.Height(), windowDc, box.left, box.top, SRCCOPY);
     }
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::DeleteObject(bitmap);
-    ::ReleaseDC(window, window_dc);
+    int count = 0;
+    for (int y = 0; y < copy.Height(); ++y)
+        for (int x = 0; x < copy.Width(); ++x) {
+            const DWORD p = copy.Pixel(x, y);
+            count += Near(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), colour, tolerance) ? 1 : 0;
+        }
     return count;
 }
 
