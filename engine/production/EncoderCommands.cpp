@@ -2,6 +2,7 @@
 #include "engine/production/EncoderCommands.h"
 
 #include "common/Format.h"
+#include "engine/console/EncoderFitFilter.h"
 
 using nsWin::Format;
 
@@ -18,18 +19,6 @@ namespace {
 // JPEGs are full range, so the clips made of them are encoded as they are; a camera's clip is
 // brought to full range in its scaling pass.
 const wchar_t kOneRange[] = L"-pix_fmt yuvj420p -color_range pc";
-
-} // namespace
-
-std::wstring FitIntoFrameFilterChain(int width, int height)
-{
-    // In the pictures' full range, converted by the scaler rather than by a pass of its own.
-    return Format(L"scale=%d:%d:force_original_aspect_ratio=decrease,format=yuvj420p,"
-                  L"pad=%d:%d:(ow-iw)/2:(oh-ih)/2:black,setsar=1",
-                  width, height, width, height);
-}
-
-namespace {
 
 // A clip keeps its shape in the frame as a picture does: fitted inside and padded with black.
 std::wstring FitIntoFrameFilter(int width, int height)

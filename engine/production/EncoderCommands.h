@@ -11,10 +11,6 @@ struct SClipSound {
     int lengthMs = 0;     // the source picture's length; 0 when unknown (the shorter stream ends the clip)
 };
 
-// The encoder's filters that fit a video inside a frame of this size and pad it with black, as a
-// picture is fitted: a clip and the frames grabbed from it for its transitions have one shape.
-std::wstring FitIntoFrameFilterChain(int width, int height);
-
 // Milliseconds as encoder seconds: "4" or "4.020".
 std::wstring SecondsText(int ms);
 

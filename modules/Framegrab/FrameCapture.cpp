@@ -9,7 +9,7 @@
 #include "common/Format.h"
 #include "engine/console/ConsoleProcess.h"
 #include "engine/console/ConsoleProcessStart.h"
-#include "engine/production/EncoderCommands.h"
+#include "engine/console/EncoderFitFilter.h"
 
 using nsWin::Format;
 
