@@ -281,6 +281,7 @@ TEST_F(PreviewPaneTest, ATitlesStillIsDrawnFromTheTitleNotFromItsOldThumbnail)
     testwin::PumpPending();
     const COLORREF shown = PaneShows(ChildCentre());
     EXPECT_TRUE(Near(shown, kRed)) << std::hex << shown;
+    EXPECT_TRUE(SaveWindowShot(m_main.m_hWnd, ShotPath(L"preview-title-as-it-is.png")));
 }
 
 TEST_F(PreviewPaneTest, AVideoShowsItsPictureThenPlaysInThePlayer)
