@@ -72,7 +72,13 @@ DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
         self->m_grabbedSlides.store(i);
         SC_Slide_Item& slide = self->m_slides[i];
-        if (slide.type != SlideTypeVideo || slide.transitionKind == 0)
+        if (slide.type != SlideTypeVideo)
+            continue;
+        // A transition into a video ends on its first frame even when the video has no
+        // transition of its own; one out of it starts on its last.
+        const bool enteredByTransition = i > 0 && self->m_slides[i - 1].transitionKind != 0;
+        const bool leftByTransition = slide.transitionKind != 0;
+        if (!enteredByTransition && !leftByTransition)
             continue;
         if (self->IsStopping())
             break;
@@ -80,11 +86,16 @@ DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
         info.words[0] = self->m_codec.width;
         info.words[1] = self->m_codec.height;
 
-        const std::wstring first =
-            self->m_tempFolder + Format(L"\\tmpFont%d_%lu.jpg", static_cast<int>(i), GetTickCount());
-        const bool gotFirst = self->m_frameCapture &&
-                              self->m_frameCapture->CaptureFrame(slide.sourcePath.c_str(), first.c_str(), 0.0f, &info) >= 0;
-        slide.firstFramePath = gotFirst ? first : self->m_fallbackPicture;
+        if (enteredByTransition) {
+            const std::wstring first =
+                self->m_tempFolder + Format(L"\\tmpFont%d_%lu.jpg", static_cast<int>(i), GetTickCount());
+            const bool gotFirst =
+                self->m_frameCapture &&
+                self->m_frameCapture->CaptureFrame(slide.sourcePath.c_str(), first.c_str(), 0.0f, &info) >= 0;
+            slide.firstFramePath = gotFirst ? first : self->m_fallbackPicture;
+        }
+        if (!leftByTransition)
+            continue;
         if (self->IsStopping())
             break;
 

@@ -46,7 +46,8 @@ HRESULT CCreateVideoDispat::FinalEncode(SProgressRange& range, const std::wstrin
     std::wstring command;
     if (builtIn) {
         outputPath = WithMp4Extension(outputPath);
-        command = BuildBuiltInFinalCommand(currentVideo, m_encoderOptions, m_codec.width, m_codec.height,
+        command = BuildBuiltInFinalCommand(currentVideo, FinalEncoderOptions(m_codec.quality, m_codec.videoBitrate),
+                                           m_codec.width, m_codec.height,
                                            m_codec.frameRate, outputPath);
     } else {
         if (!m_commandLineBuilder)

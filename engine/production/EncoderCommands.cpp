@@ -2,6 +2,7 @@
 #include "engine/production/EncoderCommands.h"
 
 #include "common/Format.h"
+#include "engine/console/EncoderFitFilter.h"
 
 using nsWin::Format;
 
@@ -14,12 +15,15 @@ std::wstring SecondsText(int ms)
 
 namespace {
 
+// Every clip in one colour range: the joined stream can say only one. The pictures' and frames'
+// JPEGs are full range, so the clips made of them are encoded as they are; a camera's clip is
+// brought to full range in its scaling pass.
+const wchar_t kOneRange[] = L"-pix_fmt yuvj420p -color_range pc";
+
 // A clip keeps its shape in the frame as a picture does: fitted inside and padded with black.
 std::wstring FitIntoFrameFilter(int width, int height)
 {
-    return Format(L"-vf \"scale=%d:%d:force_original_aspect_ratio=decrease,pad=%d:%d:(ow-iw)/2:(oh-ih)/2:black,"
-                  L"setsar=1\"",
-                  width, height, width, height);
+    return L"-vf \"" + FitIntoFrameFilterChain(width, height) + L"\"";
 }
 
 } // namespace
@@ -33,42 +37,43 @@ std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstrin
     const std::wstring fit = FitIntoFrameFilter(width, height);
     if (!sound.silence.empty())
         return Format(L"encoder\\ffmpeg -y -i \"%ls\" -stream_loop -1 -i \"%ls\" -map 0:v:0 -map 1:a:0 "
-                      L"-vcodec libx264 %ls %ls -r 29.97 -strict experimental %ls -acodec aac -ab 128k -ac 2 "
+                      L"-vcodec libx264 %ls %ls %ls -r 29.97 -strict experimental %ls -acodec aac -ab 128k -ac 2 "
                       L"-ar 44100 \"%ls\"",
-                      source.c_str(), sound.silence.c_str(), options.c_str(), fit.c_str(), length.c_str(),
+                      source.c_str(), sound.silence.c_str(), options.c_str(), fit.c_str(), kOneRange, length.c_str(),
                       output.c_str());
     // The picture is mapped: a source without one (a voice memo saved as .mp4) fails at once,
     // where the padded sound alone would never end.
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -map 0:v:0 -map 0:a:0 -vcodec libx264 %ls %ls -r 29.97 "
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -map 0:v:0 -map 0:a:0 -vcodec libx264 %ls %ls %ls -r 29.97 "
                   L"-strict experimental -af apad %ls -acodec aac -ab 128k -ac 2 -ar 44100 \"%ls\"",
-                  source.c_str(), options.c_str(), fit.c_str(), length.c_str(), output.c_str());
+                  source.c_str(), options.c_str(), fit.c_str(), kOneRange, length.c_str(), output.c_str());
 }
 
 std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,
                                      const std::wstring& options, int durationMs, const std::wstring& output)
 {
     return Format(L"encoder\\ffmpeg -y -loop 1  -f image2 -i \"%ls\" -i \"%ls\"  -c:v libx264 -r 29.97 -s %dx%d %ls "
-                  L"-t %d \"%ls\"",
-                  picture.c_str(), silence.c_str(), width, height, options.c_str(), durationMs / 1000, output.c_str());
+                  L"%ls -t %d \"%ls\"",
+                  picture.c_str(), silence.c_str(), width, height, options.c_str(), kOneRange, durationMs / 1000,
+                  output.c_str());
 }
 
 std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width,
                                         int height, const std::wstring& options, int lengthMs,
                                         const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%03d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls -t %ls "
-                  L"\"%ls\"",
-                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), SecondsText(lengthMs).c_str(),
-                  output.c_str());
+    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%03d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls %ls "
+                  L"-t %ls \"%ls\"",
+                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), kOneRange,
+                  SecondsText(lengthMs).c_str(), output.c_str());
 }
 
 std::wstring BuildTitleClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width, int height,
                                    const std::wstring& options, int totalTimeMs, const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%04d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls -t %d "
-                  L"\"%ls\"",
-                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), totalTimeMs / 1000,
-                  output.c_str());
+    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%04d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls %ls "
+                  L"-t %d \"%ls\"",
+                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), kOneRange,
+                  totalTimeMs / 1000, output.c_str());
 }
 
 std::wstring BuildTsRemuxCommand(const std::wstring& input, const std::wstring& output)
@@ -139,9 +144,9 @@ std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstr
     // The joined clips have several rates (pictures 29.97, frame sequences 25): the output has the
     // profile's, or the pictures' when the profile names none.
     const double rate = frameRate > 0.0f ? static_cast<double>(frameRate) : 29.97;
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls -r %.3f -aspect %d:%d -strict experimental "
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls %ls -r %.3f -aspect %d:%d -strict experimental "
                   L"-acodec aac \"%ls\"",
-                  input.c_str(), options.c_str(), rate, width, height, output.c_str());
+                  input.c_str(), options.c_str(), kOneRange, rate, width, height, output.c_str());
 }
 
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths)
@@ -153,6 +158,17 @@ std::wstring QuotedPathList(const std::vector<std::wstring>& paths)
         list += L'"' + path + L'"';
     }
     return list;
+}
+
+std::wstring FinalEncoderOptions(int quality, int videoBitrateKbps)
+{
+    if (videoBitrateKbps <= 0)
+        return EncoderOptionsForQuality(quality);
+    // The chosen rate held over the whole video: a rate the encoder only aims at comes out far
+    // lower for pictures that stand still, so the rate is constant and padded where needed.
+    const wchar_t* preset = quality == 0 || quality == 1 ? L"ultrafast" : L"veryslow";
+    return Format(L"-preset %ls -b:v %dk -minrate %dk -maxrate %dk -bufsize %dk -x264-params nal-hrd=cbr", preset,
+                  videoBitrateKbps, videoBitrateKbps, videoBitrateKbps, videoBitrateKbps);
 }
 
 std::wstring EncoderOptionsForQuality(int quality)

@@ -43,3 +43,6 @@ std::wstring QuotedPathList(const std::vector<std::wstring>& paths);
 
 // The x264 options of every clip of a run, by the export quality.
 std::wstring EncoderOptionsForQuality(int quality);
+// The built-in final encode's options: the quality's preset at the chosen video bit rate in
+// kbit/s, or the quality's options alone when no rate is chosen (0).
+std::wstring FinalEncoderOptions(int quality, int videoBitrateKbps);

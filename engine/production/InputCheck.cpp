@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "common/Handle.h"
+#include "common/Helpers.h"
 #include "engine/console/MediaInfoDll.h"
+#include "engine/production/DecodedSound.h"
 
 namespace {
 
@@ -59,6 +61,10 @@ std::wstring ContentProblem(const std::wstring& path, bool music)
             return L"it has no length";
         if (length < kShortestMusicMs)
             return L"it plays for almost no time (" + std::to_wstring(length) + L" ms)";
+        // The length above may be the header's word only: what counts is the sound it decodes to.
+        const int decoded = DecodedSoundMs(GetModulePath(L"encoder\\ffmpeg"), path, 2 * kShortestMusicMs);
+        if (decoded >= 0 && decoded < kShortestMusicMs)
+            return L"it plays for almost no time (" + std::to_wstring(decoded) + L" ms of sound)";
         return std::wstring();
     }
     if (info.GetVideoStreamCount() <= 0)

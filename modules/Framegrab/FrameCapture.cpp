@@ -9,6 +9,7 @@
 #include "common/Format.h"
 #include "engine/console/ConsoleProcess.h"
 #include "engine/console/ConsoleProcessStart.h"
+#include "engine/console/EncoderFitFilter.h"
 
 using nsWin::Format;
 
@@ -73,9 +74,11 @@ HRESULT STDMETHODCALLTYPE CFrameCapture::CaptureFrame(const wchar_t* videoPath, 
         return E_INVALIDARG;
     if (GetFileAttributesW(videoPath) == INVALID_FILE_ATTRIBUTES)
         return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    // An asked size is a frame the picture is fitted into, never stretched to: the transitions
+    // beside a clip show its frames as the clip itself shows them.
     std::wstring size;
     if (info && info->words[0] > 0 && info->words[1] > 0)
-        size = Format(L" -s %dx%d", info->words[0], info->words[1]);
+        size = L" -vf \"" + FitIntoFrameFilterChain(info->words[0], info->words[1]) + L"\"";
     const double seconds = timeMs > 0.0f ? timeMs / 1000.0 : 0.0;
 
     // -update 1: the JPEG name is a plain name, never a numbered pattern.

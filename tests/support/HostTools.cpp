@@ -118,6 +118,23 @@ bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
     return run.started && run.exitCode == 0 && GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool MakeMusicCutShort(const std::wstring& output)
+{
+    if (!MakeMedia(L"-f lavfi -i sine=frequency=440:duration=0.009 -c:a libmp3lame -b:a 128k -id3v2_version 0", output))
+        return false;
+    // The first frame's "Info" (or "Xing") record: flags, then the frame count when flag 1 is set.
+    std::string bytes = ReadBytes(output);
+    size_t tag = bytes.find("Info");
+    if (tag == std::string::npos || tag > 64)
+        tag = bytes.find("Xing");
+    if (tag == std::string::npos || tag > 64 || tag + 12 > bytes.size() || !(bytes[tag + 7] & 1))
+        return false;
+    constexpr unsigned kThreeSecondsOfFrames = 115; // 1152 samples a frame at 44100 Hz
+    for (int i = 0; i < 4; ++i)
+        bytes[tag + 8 + i] = static_cast<char>((kThreeSecondsOfFrames >> (24 - 8 * i)) & 0xFF);
+    return WriteBytes(output, bytes);
+}
+
 double ProbeDurationSeconds(const std::wstring& path)
 {
     const ProgramRun run =

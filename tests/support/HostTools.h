@@ -35,6 +35,9 @@ std::wstring QuoteArgument(const std::wstring& argument);
 ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input = {});
 // Makes a media file with ffmpeg through its bridge (lavfi sources and so on); true when it is there.
 bool MakeMedia(const std::wstring& arguments, const std::wstring& output);
+// An MP3 whose header claims 3 seconds while its data holds a few milliseconds of sound, as a
+// song cut short by a broken download keeps its header; true when it is written.
+bool MakeMusicCutShort(const std::wstring& output);
 // ffprobe on the host through its bridge.
 ProgramRun RunFfprobe(const std::wstring& arguments);
 // The "key=value" lines of ffprobe's default writer; the first value of a key is kept.

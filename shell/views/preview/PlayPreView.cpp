@@ -169,7 +169,7 @@ void CPlayPreView::PreviewTitle(const SC_Title_Profile* title)
     m_player->Stop();
     m_mediaPath.clear();
     ShowImageWindow();
-    m_image.SetTitle(copy.GetThumbPath(), copy);
+    m_image.SetTitleAsItIs(copy);
     EnableNamed(L"BntPlay", 1);
     m_mode = kModeTitle;
     m_previewDuration = copy.totalTimeMs / 1000;

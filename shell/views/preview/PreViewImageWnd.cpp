@@ -7,6 +7,7 @@
 #include "engine/canvas/FrameCanvasFit.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/titles/TitleRender.h"
+#include "engine/titles/TitleTextLayout.h"
 
 namespace {
 
@@ -127,6 +128,20 @@ void CPreViewImageWnd::SetTitle(const std::wstring& thumbPath, const SC_Title_Pr
     m_first = LoadPictureFile(thumbPath);
     m_title = title;
     m_mode = kModeTitle;
+    ComputeRects();
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CPreViewImageWnd::SetTitleAsItIs(const SC_Title_Profile& title)
+{
+    // The still is drawn from the title as its thumbnail was: the thumbnail file keeps the
+    // template's words and colours after an edit.
+    std::unique_ptr<Gdiplus::Bitmap> still = RenderTitleFrameAt(title, TitleThumbnailTime(title.totalTimeMs));
+    SetTitle(still ? std::wstring() : title.thumbPath, title);
+    if (!still)
+        return;
+    m_first = std::move(still);
     ComputeRects();
     if (m_hWnd)
         Invalidate();

@@ -41,6 +41,9 @@ public:
     void SetTransition(const std::wstring& fromPath, const std::wstring& toPath, int kind);
     // The window keeps its own copy of the title: the card it came from may be deleted meanwhile.
     void SetTitle(const std::wstring& thumbPath, const SC_Title_Profile& title);
+    // The same with the still drawn from the title at its thumbnail's moment (the thumbnail file only
+    // when nothing can be drawn): the title as it is now, after an edit too.
+    void SetTitleAsItIs(const SC_Title_Profile& title);
 
     // Starts the frame timer (the pane does this on play, after setting the length).
     void StartAnimation();

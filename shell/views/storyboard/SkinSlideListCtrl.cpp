@@ -436,6 +436,22 @@ void CSkinSlideListCtrl::EditSelected(SIZE frameSize)
         RequestSlidePicture(slot);
         Repaint();
     }
+    RaiseSelectionChanged(*selected);
+}
+
+void CSkinSlideListCtrl::RaiseSelectionChanged(size_t index)
+{
+    // The preview shows the slide as it is now: after an edit as after a click.
+    const SSlideListItem& slot = m_model.Slots()[index];
+    if (slot.info.path.empty())
+        return;
+    m_nextPicture = m_model.NextPicture(index, m_skinFolder);
+    if (!m_executive)
+        return;
+    SCommandParam param;
+    param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
+    param.words[5] = reinterpret_cast<INT_PTR>(slot.info.path.c_str());
+    m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
 }
 
 BOOL CSkinSlideListCtrl::PreTranslateMessage(MSG* msg)
@@ -527,16 +543,8 @@ void CSkinSlideListCtrl::OnLButtonDown(UINT, POINT)
 
 void CSkinSlideListCtrl::OnLButtonUp(UINT, POINT point)
 {
-    const std::optional<size_t> selected = m_model.SelectAt(point);
-    if (selected && !m_model.Slots()[*selected].info.path.empty()) {
-        m_nextPicture = m_model.NextPicture(*selected, m_skinFolder);
-        if (m_executive) {
-            SCommandParam param;
-            param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
-            param.words[5] = reinterpret_cast<INT_PTR>(m_model.Slots()[*selected].info.path.c_str());
-            m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
-        }
-    }
+    if (const std::optional<size_t> selected = m_model.SelectAt(point))
+        RaiseSelectionChanged(*selected);
     Repaint();
 }
 
@@ -554,6 +562,7 @@ void CSkinSlideListCtrl::OnLButtonDblClk(UINT, POINT point)
             slot.info.path = path;
             RequestSlidePicture(slot);
             Repaint();
+            RaiseSelectionChanged(*selected);
         }
     } else if (hit == HitVideo && m_executive) {
         SCommandParam param;

@@ -85,6 +85,8 @@ private:
     void LoadSlotPictures(SSlideListItem& slot);
     std::unique_ptr<Gdiplus::Bitmap> VideoFrame(const std::wstring& path) const;
     void RequestSlidePicture(SSlideListItem& slot);
+    // Tells the executive which slide is selected, so that the preview shows it as it is now.
+    void RaiseSelectionChanged(size_t index);
     void TakeReadyPictures();
     std::unique_ptr<Gdiplus::Bitmap> TransitionPicture(int id);
     bool TakeTransitionPicture(CSlidePictureLoader::SReady& ready);

@@ -6,6 +6,8 @@
 
 #include "engine/canvas/FrameCanvasFit.h"
 #include "engine/titles/TemplateStore.h"
+#include "engine/titles/TitleRender.h"
+#include "engine/titles/TitleTextLayout.h"
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/MediaEditor.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
@@ -76,9 +78,16 @@ HRESULT CTiltleWnd::Destroy()
     return S_OK;
 }
 
-void CTiltleWnd::SetTitlePicture(const std::wstring& path)
+void CTiltleWnd::ShowTitleAsItIs()
 {
-    m_titlePicture = LoadPicture(path);
+    // Drawn from the title, as its thumbnail was made: a thumbnail file shows the template's own
+    // words and colours, not the user's. The stored thumbnail stands in when nothing can be drawn.
+    const SC_Title_Profile* title = m_card.Title();
+    m_titlePicture.reset();
+    if (title)
+        m_titlePicture = RenderTitleFrameAt(*title, TitleThumbnailTime(title->totalTimeMs));
+    if (!m_titlePicture && title)
+        m_titlePicture = LoadPicture(title->thumbPath);
     m_fittedBox = m_pictureBox;
     if (m_titlePicture)
         m_fittedBox = FitPictureToFrame(m_pictureBox, RECT{0, 0, static_cast<LONG>(m_titlePicture->GetWidth()),
@@ -88,7 +97,7 @@ void CTiltleWnd::SetTitlePicture(const std::wstring& path)
 void CTiltleWnd::SetTitleProfile(const SC_Title_Profile& title)
 {
     m_card.SetTitleProfile(title);
-    SetTitlePicture(title.thumbPath);
+    ShowTitleAsItIs();
     Repaint();
 }
 
@@ -104,8 +113,22 @@ void CTiltleWnd::EditTitle()
 {
     if (!m_card.HasTitle() || !m_editor || !m_card.Selected())
         return;
-    if (const SC_Title_Profile* edited = m_editor->EditTitle(m_card.Title()))
+    if (const SC_Title_Profile* edited = m_editor->EditTitle(m_card.Title())) {
         m_card.TakeEditedTexts(*edited);
+        ShowTitleAsItIs();
+        Repaint();
+        RaiseSelectionChanged(); // the preview plays the title as it is now
+    }
+}
+
+void CTiltleWnd::RaiseSelectionChanged()
+{
+    if (!m_executive)
+        return;
+    SCommandParam param;
+    param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
+    param.words[5] = reinterpret_cast<INT_PTR>(m_card.Title());
+    m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
 }
 
 void CTiltleWnd::RaiseAddItemRet()
@@ -129,7 +152,7 @@ void CTiltleWnd::DropItem(const std::wstring& name)
         if (type == kTitleTemplate) {
             if (const SC_Title_Profile* title = store->FindTitle(id)) {
                 m_card.SetTitleProfile(*title);
-                SetTitlePicture(info->GetThumbPath());
+                ShowTitleAsItIs();
             }
         }
         Repaint();
@@ -138,10 +161,12 @@ void CTiltleWnd::DropItem(const std::wstring& name)
     }
     if (!PathFileExistsW(name.c_str()) || MediaKindOf(name) != kPictureKind)
         return;
-    SetTitlePicture(name);
-    const int width = m_titlePicture ? static_cast<int>(m_titlePicture->GetWidth()) : 0;
-    const int height = m_titlePicture ? static_cast<int>(m_titlePicture->GetHeight()) : 0;
+    // The title takes the picture's size (upright, as it is drawn).
+    const std::unique_ptr<Gdiplus::Bitmap> picture = LoadPicture(name);
+    const int width = picture ? static_cast<int>(picture->GetWidth()) : 0;
+    const int height = picture ? static_cast<int>(picture->GetHeight()) : 0;
     m_card.SetPictureTitle(name, width, height);
+    ShowTitleAsItIs();
     Repaint();
     RaiseAddItemRet();
 }
@@ -167,12 +192,8 @@ void CTiltleWnd::OnLButtonUp(UINT, POINT point)
 {
     const bool inside = Contains(m_pictureBox, point);
     m_card.SetSelected(inside);
-    if (inside && m_executive) {
-        SCommandParam param;
-        param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
-        param.words[5] = reinterpret_cast<INT_PTR>(m_card.Title());
-        m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
-    }
+    if (inside)
+        RaiseSelectionChanged();
     ::SetFocus(m_hWnd);
     Repaint();
 }

@@ -68,8 +68,11 @@ protected:
     void OnLButtonDblClk(UINT flags, POINT point) override;
 
 private:
-    void SetTitlePicture(const std::wstring& path);
+    // The card's picture: the title at its thumbnail's moment.
+    void ShowTitleAsItIs();
     void RaiseAddItemRet();
+    // Tells the executive the card is selected, with its title as it is now.
+    void RaiseSelectionChanged();
     void Repaint();
 
     std::wstring m_name;

@@ -21,32 +21,33 @@ TEST(EncoderCommands, EveryStepTable)
         {BuildVideoClipCommand(L"C:\\v a.avi", L"-preset ultrafast -qp 30", 640, 360, L"C:\\t\\Video1.mp4",
                                SClipSound{L"", 4020}),
          L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -preset ultrafast -qp 30 "
-         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
-         L"-r 29.97 "
+         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease,format=yuvj420p,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-pix_fmt yuvj420p -color_range pc -r 29.97 "
          L"-strict experimental -af apad -t 4.020 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\t\\Video1.mp4\""},
         {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"C:\\s.mp3", 2000}),
          L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -stream_loop -1 -i \"C:\\s.mp3\" -map 0:v:0 -map 1:a:0 -vcodec libx264 "
-         L"-o -vf \"scale=64:36:force_original_aspect_ratio=decrease,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
-         L"-r 29.97 -strict experimental -t 2 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
+         L"-o -vf \"scale=64:36:force_original_aspect_ratio=decrease,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-pix_fmt yuvj420p -color_range pc -r 29.97 -strict experimental -t 2 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"", 0}),
          L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -o "
-         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
-         L"-r 29.97 -strict experimental -af apad "
+         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-pix_fmt yuvj420p -color_range pc -r 29.97 -strict experimental -af apad "
          L"-shortest -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildPictureClipCommand(L"C:\\t\\Image0.jpg", L"C:\\p\\silence.mp3", 640, 360, L"-qp 23", 2500,
                                  L"C:\\t\\ImageVideo0.mp4"),
          L"encoder\\ffmpeg -y -loop 1  -f image2 -i \"C:\\t\\Image0.jpg\" -i \"C:\\p\\silence.mp3\"  -c:v libx264 "
-         L"-r 29.97 -s 640x360 -qp 23 -t 2 \"C:\\t\\ImageVideo0.mp4\""},
+         L"-r 29.97 -s 640x360 -qp 23 -pix_fmt yuvj420p -color_range pc -t 2 \"C:\\t\\ImageVideo0.mp4\""},
         {BuildTransitionClipCommand(L"C:\\t\\EffectImage_3", L"C:\\s.mp3", 64, 36, L"-o", 2000,
                                     L"C:\\t\\EffectVideo3.mp4"),
          L"encoder\\ffmpeg -y -f image2 -i \"C:\\t\\EffectImage_3\\img%03d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 "
-         L"-s 64x36 -o -t 2 \"C:\\t\\EffectVideo3.mp4\""},
+         L"-s 64x36 -o -pix_fmt yuvj420p -color_range pc -t 2 \"C:\\t\\EffectVideo3.mp4\""},
         {BuildTransitionClipCommand(L"C:\\E", L"C:\\s.mp3", 64, 36, L"-o", 1920, L"C:\\E.mp4"),
-         L"encoder\\ffmpeg -y -f image2 -i \"C:\\E\\img%03d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 -s 64x36 -o -t 1.920 "
+         L"encoder\\ffmpeg -y -f image2 -i \"C:\\E\\img%03d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 -s 64x36 -o "
+         L"-pix_fmt yuvj420p -color_range pc -t 1.920 "
          L"\"C:\\E.mp4\""},
         {BuildTitleClipCommand(L"C:\\t\\TitleImage", L"C:\\s.mp3", 64, 36, L"-o", 4000, L"C:\\t\\Title_0.mp4"),
          L"encoder\\ffmpeg -y -f image2 -i \"C:\\t\\TitleImage\\img%04d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 "
-         L"-s 64x36 -o -t 4 \"C:\\t\\Title_0.mp4\""},
+         L"-s 64x36 -o -pix_fmt yuvj420p -color_range pc -t 4 \"C:\\t\\Title_0.mp4\""},
         {BuildTsRemuxCommand(L"C:\\a.mp4", L"C:\\a.ts"),
          L"encoder\\ffmpeg -y -i \"C:\\a.mp4\" -c copy -bsf:v h264_mp4toannexb -f mpegts \"C:\\a.ts\""},
         {BuildMp3ConvertCommand(L"C:\\m.wav", L"C:\\Unify.mp3"),
@@ -70,10 +71,11 @@ TEST(EncoderCommands, EveryStepTable)
          L"-ab 128k -shortest \"C:\\o.mp4\""},
         // The profile's frame rate, or the pictures' when it names none.
         {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, 25.0f, L"C:\\out.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -r 25.000 -aspect 1280:720 "
+         L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -pix_fmt yuvj420p -color_range pc -r 25.000 -aspect 1280:720 "
          L"-strict experimental -acodec aac \"C:\\out.mp4\""},
         {BuildBuiltInFinalCommand(L"C:\\i.mp4", L"-o", 64, 36, 0.0f, L"C:\\o.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\i.mp4\" -vcodec h264 -o -r 29.970 -aspect 64:36 -strict experimental -acodec aac "
+         L"encoder\\ffmpeg -y -i \"C:\\i.mp4\" -vcodec h264 -o -pix_fmt yuvj420p -color_range pc -r 29.970 -aspect 64:36 -strict experimental "
+         L"-acodec aac "
          L"\"C:\\o.mp4\""},
     };
     for (const Case& c : cases)
@@ -86,6 +88,16 @@ TEST(EncoderCommands, PresetsByQuality)
     EXPECT_EQ(EncoderOptionsForQuality(1), L"-preset ultrafast -qp 23");
     EXPECT_EQ(EncoderOptionsForQuality(2), L"-preset veryslow -qp 22");
     EXPECT_EQ(EncoderOptionsForQuality(7), L"-preset veryslow -qp 22");
+}
+
+TEST(EncoderCommands, TheFinalEncodeHoldsTheChosenBitRate)
+{
+    EXPECT_EQ(FinalEncoderOptions(0, 0), L"-preset ultrafast -qp 30");
+    EXPECT_EQ(FinalEncoderOptions(2, 0), L"-preset veryslow -qp 22");
+    EXPECT_EQ(FinalEncoderOptions(1, 4000),
+              L"-preset ultrafast -b:v 4000k -minrate 4000k -maxrate 4000k -bufsize 4000k -x264-params nal-hrd=cbr");
+    EXPECT_EQ(FinalEncoderOptions(2, 800),
+              L"-preset veryslow -b:v 800k -minrate 800k -maxrate 800k -bufsize 800k -x264-params nal-hrd=cbr");
 }
 
 TEST(EncoderProgress, DurationThenTimeThenEnd)

@@ -5,6 +5,8 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "common/GdiplusSession.h"
@@ -53,6 +55,50 @@ TEST_F(FrameCaptureTest, FramesAtTheAskedSizeAndTimes)
         Gdiplus::Bitmap picture(jpeg.c_str());
         EXPECT_EQ(picture.GetLastStatus(), Gdiplus::Ok);
         EXPECT_EQ(static_cast<int>(picture.GetWidth()), c.expectedWidth);
+    }
+}
+
+// An asked size is a frame to fit into: a portrait clip, upright by its stream or by its rotation,
+// comes back pillarboxed as the production's clip shows it, never stretched.
+TEST_F(FrameCaptureTest, AFrameOfAnotherShapeIsFittedIntoTheAskedSize)
+{
+    const std::wstring wide = m_folder.File(L"wide.mp4");
+    ASSERT_TRUE(production_test::MakeMedia(L"-f lavfi -i color=c=lime:s=160x90:r=25:d=1 -c:v libx264 -preset ultrafast",
+                                           wide));
+    struct Case {
+        const wchar_t* name;
+        std::wstring arguments;
+    } cases[] = {
+        {L"portrait.mp4", L"-f lavfi -i color=c=lime:s=90x160:r=25:d=1 -c:v libx264 -preset ultrafast"},
+        // Stored wide, shown upright by its rotation (the encoder writes the rotation only on a copy).
+        {L"turned.mp4", L"-i \"" + wide + L"\" -c copy -metadata:s:v:0 rotate=90"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring clip = m_folder.File(c.name);
+        ASSERT_TRUE(production_test::MakeMedia(c.arguments, clip));
+        for (float timeMs : {0.0f, 990.0f}) {
+            const std::wstring jpeg = m_folder.File(L"fitted.jpg");
+            SThumbnailInfo info{};
+            info.words[0] = 128;
+            info.words[1] = 72;
+            ASSERT_EQ(m_capture.CaptureFrame(clip.c_str(), jpeg.c_str(), timeMs, &info), S_OK);
+            Gdiplus::Bitmap picture(jpeg.c_str());
+            ASSERT_EQ(picture.GetLastStatus(), Gdiplus::Ok);
+            ASSERT_EQ(picture.GetWidth(), 128u);
+            ASSERT_EQ(picture.GetHeight(), 72u);
+            // The 40 x 72 picture stands in the middle, black bars of 44 pixels beside it.
+            for (int x : {20, 107}) {
+                Gdiplus::Color bar;
+                picture.GetPixel(x, 36, &bar);
+                EXPECT_LT(std::max({bar.GetR(), bar.GetG(), bar.GetB()}), 24) << "bar at x " << x << " of " << c.name;
+            }
+            for (int x : {52, 64, 75}) {
+                Gdiplus::Color inside;
+                picture.GetPixel(x, 36, &inside);
+                EXPECT_GT(inside.GetG(), 200) << "picture at x " << x << " of " << c.name;
+                EXPECT_LT(inside.GetR(), 60) << "picture at x " << x << " of " << c.name;
+            }
+        }
     }
 }
 

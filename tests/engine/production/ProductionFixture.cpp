@@ -92,7 +92,9 @@ bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, 
     const std::wstring bmp = video + L".frame.bmp";
     wchar_t time[32];
     swprintf(time, 32, L"%.3f", seconds);
-    if (!MakeMedia(std::wstring(L"-ss ") + time + L" -i " + testsupport::QuoteArgument(video) +
+    // Decoded from the start (the videos are short): a seek into a transport stream's B-frames can
+    // end without a frame.
+    if (!MakeMedia(L"-i " + testsupport::QuoteArgument(video) + L" -ss " + time +
                        L" -frames:v 1 -update 1 -pix_fmt bgr24",
                    bmp))
         return false;
@@ -100,13 +102,18 @@ bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, 
     if (frame.GetLastStatus() != Gdiplus::Ok || static_cast<int>(frame.GetWidth()) != width ||
         static_cast<int>(frame.GetHeight()) != height)
         return false;
+    // Read in one piece: a pixel at a time takes seconds for a full-HD frame.
+    Gdiplus::Rect all(0, 0, width, height);
+    Gdiplus::BitmapData data{};
+    if (frame.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data) != Gdiplus::Ok)
+        return false;
     pixels->assign(static_cast<size_t>(width) * height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            Gdiplus::Color colour;
-            frame.GetPixel(x, y, &colour);
-            (*pixels)[static_cast<size_t>(y) * width + x] = colour.GetValue() & 0x00FFFFFF;
-        }
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+        for (int x = 0; x < width; ++x)
+            (*pixels)[static_cast<size_t>(y) * width + x] = row[x] & 0x00FFFFFF;
+    }
+    frame.UnlockBits(&data);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "common/Path.h"
 #include "common/StringConv.h"
@@ -172,6 +173,47 @@ TEST_F(ProductionRun, OtherFormatsGoThroughTheCommandLineBuilder)
     EXPECT_EQ(video.at("width"), "480");
     EXPECT_EQ(ProbeStream(output, "a:0").at("codec_name"), "mp3");
     EXPECT_NEAR(testsupport::ProbeDurationSeconds(output), 8.0, 0.3);
+}
+
+// The video bit rate chosen in the export dialog is what the built-in MP4 has over its whole
+// length, for a slow rate and a fast one, with pictures that stand still in it.
+TEST_F(ProductionRun, TheVideoKeepsTheChosenBitRate)
+{
+    const std::wstring busy = Media(L"busy picture.jpg");
+    const std::wstring busyClip = Media(L"busy clip.mp4");
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=800x600 -frames:v 1", busy));
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 -preset ultrafast",
+                          busyClip));
+    struct Case {
+        const wchar_t* video;
+        const wchar_t* audio;
+        const wchar_t* extension;
+        int kbps;
+    } cases[] = {{L"h264", L"aac", L"mp4", 400}, {L"h264", L"aac", L"mp4", 2000}};
+    for (const Case& c : cases) {
+        const std::wstring output = Media(L"rate.") + c.extension;
+        SCodecInfo codec = Codec(c.video, c.audio, c.extension, 320, 180, output);
+        codec.videoBitrate = c.kbps;
+        RecordingSink sink;
+        const RunOutcome outcome = Produce({Slide(SlideTypePicture, busy, 3000, 10),
+                                            Slide(SlideTypeVideo, busyClip, 0, 0)},
+                                           codec, {}, sink);
+        ASSERT_TRUE(outcome.ended);
+        ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+        // The picture's bytes over the picture's length, as ffprobe counts them packet by packet.
+        const testsupport::ProgramRun probe = testsupport::RunFfprobe(
+            L"-v error -select_streams v:0 -show_entries packet=size -of csv=p=0 " + testsupport::QuoteArgument(output));
+        double bytes = 0.0;
+        for (size_t at = 0; at < probe.output.size();) {
+            bytes += std::atof(probe.output.c_str() + at);
+            const size_t end = probe.output.find('\n', at);
+            at = end == std::string::npos ? probe.output.size() : end + 1;
+        }
+        const double seconds = testsupport::ProbeDurationSeconds(output);
+        ASSERT_GT(seconds, 6.0);
+        const double kbps = bytes * 8.0 / seconds / 1000.0;
+        EXPECT_NEAR(kbps, c.kbps, c.kbps * 0.15) << nsWin::WideToUtf8(c.extension) << " at " << c.kbps << " kbit/s";
+    }
 }
 
 TEST_F(ProductionRun, CancelInTheMiddleLeavesNothingRunning)

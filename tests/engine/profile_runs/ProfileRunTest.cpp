@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -117,6 +118,17 @@ protected:
         s_gdiplus.reset();
     }
 
+    // The parameter's profile of the shipped store, once the media are there.
+    void FindProfile(const CConvertProfile** profile) const
+    {
+        std::string problem;
+        const CConvertProfileStore* store = profile_runs::ShippedProfileStore(&problem);
+        ASSERT_NE(nullptr, store) << problem;
+        *profile = store->FindProfile(GetParam());
+        ASSERT_NE(nullptr, *profile);
+        ASSERT_TRUE(s_ready) << "the slide picture could not be made with the encoder";
+    }
+
     static std::unique_ptr<nsWin::CGdiplusSession> s_gdiplus;
     static std::unique_ptr<testsupport::ScratchFolder> s_media;
     static bool s_ready;
@@ -128,12 +140,8 @@ bool ProfileRun::s_ready = false;
 
 TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
 {
-    std::string problem;
-    const CConvertProfileStore* store = profile_runs::ShippedProfileStore(&problem);
-    ASSERT_NE(nullptr, store) << problem;
-    const CConvertProfile* profile = store->FindProfile(GetParam());
-    ASSERT_NE(nullptr, profile);
-    ASSERT_TRUE(s_ready) << "the slide picture could not be made with the encoder";
+    const CConvertProfile* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindProfile(&profile));
 
     const testsupport::ScratchFolder output(L"profile " + std::to_wstring(GetParam()));
     const SCodecInfo codec = profile_runs::ExportCodecInfo(*profile, output.Path(), L"My Video", QualityCommon);
@@ -174,6 +182,85 @@ TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
     EXPECT_EQ(kProbedAudioCodecs.at(profile->GetAudioCodec()), ValueOf(audioStream, "codec_name"));
     EXPECT_NEAR(3.0, testsupport::ProbeDurationSeconds(video), 0.3);
 }
+
+// The first profile of each format (video codec, sound codec, container) of the shipped
+// collection: what the colour range depends on.
+std::vector<uint32_t> OneProfilePerFormat()
+{
+    std::vector<uint32_t> ids;
+    std::vector<std::wstring> formats;
+    const CConvertProfileStore* store = profile_runs::ShippedProfileStore();
+    for (uint32_t id : profile_runs::ShippedProfileIds()) {
+        const CConvertProfile* profile = store ? store->FindProfile(id) : nullptr;
+        const std::wstring format = profile ? profile->GetVideoCodec() + L"/" + profile->GetAudioCodec() + L"/" +
+                                                  profile->GetFormat()
+                                            : std::wstring();
+        if (std::find(formats.begin(), formats.end(), format) != formats.end())
+            continue;
+        formats.push_back(format);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+class ProfileRange : public ProfileRun {};
+
+// White squares with a dark grey middle on black bars, from a picture, a clip and the cross-fade
+// between them: in every format black decodes within 4 of 0, white within 4 of 255 and the grey
+// within 4 of itself, which holds only where the stream's range flag says what its pixels are
+// (a misread range moves the grey). Small frames keep the runs short; 176 x 144 suits every codec.
+TEST_P(ProfileRange, PicturesClipsAndTransitionsShareOneColourRange)
+{
+    const CConvertProfile* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindProfile(&profile));
+    const std::wstring picture = s_media->File(L"white square.jpg");
+    const std::wstring clip = s_media->File(L"white square.mp4");
+    ASSERT_TRUE(testsupport::FileExists(picture) ||
+                MakeMedia(L"-f lavfi -i color=c=white:s=200x200,drawbox=x=70:y=70:w=60:h=60:c=0x404040:t=fill "
+                          L"-frames:v 1",
+                          picture));
+    ASSERT_TRUE(testsupport::FileExists(clip) ||
+                MakeMedia(L"-f lavfi -i color=c=white:s=100x100:r=25:d=1,drawbox=x=35:y=35:w=30:h=30:c=0x404040:"
+                          L"t=fill -c:v libx264 -preset ultrafast -pix_fmt yuv420p",
+                          clip));
+
+    const testsupport::ScratchFolder output(L"range " + std::to_wstring(GetParam()));
+    SCodecInfo codec = profile_runs::ExportCodecInfo(*profile, output.Path(), L"My Video", QualityCommon);
+    constexpr int kWidth = 176;
+    constexpr int kHeight = 144;
+    codec.width = kWidth;
+    codec.height = kHeight;
+    RecordingSink sink;
+    // Picture 0-1 s, cross-fade 1-2.92 s, clip 2.92-3.92 s.
+    const RunOutcome outcome = Produce({Slide(SlideTypePicture, picture, 1000, 10), Slide(SlideTypeVideo, clip, 0, 0)},
+                                       codec, {}, sink, 300000);
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_EQ(0, outcome.code) << nsWin::WideToUtf8(outcome.text);
+    const std::wstring video = codec.outputPath;
+
+    for (double seconds : {0.5, 1.96, 3.4}) {
+        std::vector<DWORD> pixels;
+        ASSERT_TRUE(ReadVideoFramePixels(video, seconds, kWidth, kHeight, &pixels)) << seconds;
+        const auto at = [&](int x) { return pixels[static_cast<size_t>(kHeight / 2) * kWidth + x]; };
+        const auto channels = [](DWORD c) {
+            return std::vector<int>{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                    static_cast<int>(c & 0xFF)};
+        };
+        for (int x : {5, kWidth - 6})
+            for (int value : channels(at(x)))
+                EXPECT_LE(value, 4) << "black at x " << x << ", " << seconds << " s: " << std::hex << at(x);
+        for (int x : {kWidth / 2 - 38, kWidth / 2 + 38})
+            for (int value : channels(at(x)))
+                EXPECT_GE(value, 251) << "white at x " << x << ", " << seconds << " s: " << std::hex << at(x);
+        for (int value : channels(at(kWidth / 2)))
+            EXPECT_LE(std::abs(value - 0x40), 4) << "grey at " << seconds << " s: " << std::hex << at(kWidth / 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ProfileRange, testing::ValuesIn(OneProfilePerFormat()),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return "Profile" + std::to_string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ProfileRun, testing::ValuesIn(profile_runs::ShippedProfileIds()),
                          [](const testing::TestParamInfo<uint32_t>& info) {

@@ -263,6 +263,27 @@ TEST_F(PreviewPaneTest, ATitleIsPreviewedFromTheCopyThePaneKeeps)
     EXPECT_EQ(m_pane->GetMode(), CPlayPreView::kModeTitle);
 }
 
+// The still of a title is the title as it is: an edited title whose thumbnail file is still the
+// template's shows its own picture, not the thumbnail's.
+TEST_F(PreviewPaneTest, ATitlesStillIsDrawnFromTheTitleNotFromItsOldThumbnail)
+{
+    SC_Title_Profile title;
+    title.width = 640;
+    title.height = 360;
+    title.totalTimeMs = 2000;
+    title.thumbPath = s_files->File(L"to.png"); // blue: what the template looked like
+    SC_Title_Image backdrop;
+    backdrop.path = s_files->File(L"from.png"); // red: the title now
+    backdrop.location = RECT{0, 0, 640, 360};
+    backdrop.end = 2000;
+    title.images.push_back(backdrop);
+    m_pane->PreviewTitle(&title);
+    testwin::PumpPending();
+    const COLORREF shown = PaneShows(ChildCentre());
+    EXPECT_TRUE(Near(shown, kRed)) << std::hex << shown;
+    EXPECT_TRUE(SaveWindowShot(m_main.m_hWnd, ShotPath(L"preview-title-as-it-is.png")));
+}
+
 TEST_F(PreviewPaneTest, AVideoShowsItsPictureThenPlaysInThePlayer)
 {
     ASSERT_TRUE(s_clipMade);

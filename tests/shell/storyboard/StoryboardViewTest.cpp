@@ -9,9 +9,11 @@
 
 #include "classlib/OleDragDrop.h"
 #include "common/Com.h"
+#include "common/Gdi.h"
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "engine/titles/TemplateStore.h"
+#include "interfaces/MediaEditor.h"
 #include "interfaces/SkinScrollBar.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
@@ -19,6 +21,7 @@
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/PictureSamples.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
@@ -38,6 +41,52 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 24)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+// An editor that turns a picture into another file and gives a title new words in one colour.
+class CEditorStub final : public IMediaEditor {
+public:
+    HRESULT EditVideo(wchar_t*, SIZE) override { return S_FALSE; }
+    HRESULT EditPicture(wchar_t* path) override
+    {
+        lstrcpynW(path, editedPicture.c_str(), MAX_PATH);
+        return S_OK;
+    }
+    const SC_Title_Profile* EditTitle(const SC_Title_Profile* title) override
+    {
+        if (!title)
+            return nullptr;
+        edited = *title;
+        for (SC_Title_Text& text : edited.texts) {
+            text.content = L"Our Own Words";
+            text.color = kEditedColour;
+        }
+        return &edited;
+    }
+
+    static constexpr COLORREF kEditedColour = RGB(255, 0, 255);
+    std::wstring editedPicture;
+    SC_Title_Profile edited;
+};
+
+// How many pixels of a window's box show a colour (read in one piece from the screen).
+int PixelsNear(HWND window, const RECT& box, COLORREF colour, int tolerance)
+{
+    ::UpdateWindow(window);
+    nsWin::CDibSection copy(box.right - box.left, box.bottom - box.top);
+    const nsWin::CWindowDC windowDc(window);
+    const nsWin::CMemoryDC memory(windowDc);
+    {
+        const nsWin::CScopedSelect selected(memory, copy.Get());
+        ::BitBlt(memory, 0, 0, copy.Width(), copy.Height(), windowDc, box.left, box.top, SRCCOPY);
+    }
+    int count = 0;
+    for (int y = 0; y < copy.Height(); ++y)
+        for (int x = 0; x < copy.Width(); ++x) {
+            const DWORD p = copy.Pixel(x, y);
+            count += Near(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), colour, tolerance) ? 1 : 0;
+        }
+    return count;
 }
 
 template <typename View>
@@ -379,6 +428,87 @@ TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthInTheDragsOrder)
     EXPECT_FALSE(music.Model().TipBlock());
     music.AddFile(Media(L"one.mp3"));
     EXPECT_FALSE(music.Model().Blocks()[0].selected);
+}
+
+// A song cut short whose header still gives its whole length: its few milliseconds of sound are
+// refused with the reason, the whole song beside it is taken.
+TEST_F(StoryboardViews, MusicStripRefusesASongWhoseSoundIsCutShort)
+{
+    CSkinMusicListCtrl& music = MakeMusic();
+    ASSERT_TRUE(MakeTone(Media(L"whole.mp3"), 3.0));
+    ASSERT_TRUE(testsupport::MakeMusicCutShort(Media(L"cut.mp3")));
+    testsupport::CMessageBoxAnswerer user;
+    Drop(music.m_hWnd, {Media(L"whole.mp3"), Media(L"cut.mp3")}, POINT{5, 5});
+    EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"whole.mp3")}));
+    ASSERT_EQ(user.Texts().size(), 1u);
+    EXPECT_EQ(user.Texts()[0].rfind(L"These files were not added:\n\u2022 cut.mp3: it plays for almost no time (", 0), 0u)
+        << testing::PrintToString(user.Texts()[0]);
+}
+
+// The card shows the title as it is: the user's words in the user's colour after an edit and
+// after the saved title is opened again, not the template's thumbnail; and the preview is told.
+TEST_F(StoryboardViews, TheTitleCardShowsTheTitleAsEdited)
+{
+    CTiltleWnd& card = MakeTitle();
+    CEditorStub editor;
+    card.SetInterfaces(&m_executive, &m_settings, nullptr, &editor);
+    m_executive.selectedText = true;
+    card.DropItem(L"Profile::Type:2,ID:1");
+    ASSERT_TRUE(card.Card().HasTitle());
+    const int before = PixelsNear(card.m_hWnd, card.FittedBox(), CEditorStub::kEditedColour, 60);
+
+    m_executive.raised.clear();
+    ::SendMessageW(card.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(Centre(card.PictureBox()).x,
+                                                                          Centre(card.PictureBox()).y));
+    testwin::PumpPending();
+    ASSERT_EQ(card.Card().Title()->texts.at(0).content, L"Our Own Words");
+    const int edited = PixelsNear(card.m_hWnd, card.FittedBox(), CEditorStub::kEditedColour, 60);
+    EXPECT_GT(edited, before + 10) << "the edited words in their colour: " << before << " before, " << edited;
+    ASSERT_FALSE(m_executive.raised.empty());
+    EXPECT_EQ(m_executive.raised.back().name, L"ChangeSelectItem") << "the preview is told of the edit";
+    const auto* told = reinterpret_cast<const SC_Title_Profile*>(m_executive.raised.back().param.words[5]);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->texts.at(0).content, L"Our Own Words");
+
+    // Opened again from a project: the same title (with the template's thumbnail file) on a new card.
+    const SC_Title_Profile saved = *card.Card().Title();
+    card.ClearTitle();
+    EXPECT_EQ(PixelsNear(card.m_hWnd, card.FittedBox(), CEditorStub::kEditedColour, 60), 0);
+    card.SetTitleProfile(saved);
+    EXPECT_EQ(PixelsNear(card.m_hWnd, card.FittedBox(), CEditorStub::kEditedColour, 60), edited);
+    SaveWindowShot(card.m_hWnd, testsupport::ShotPath(L"title-card-edited.png"));
+}
+
+// An edited slide is shown anew at once: the preview hears of the edited file as of a click.
+TEST_F(StoryboardViews, AnEditedSlideIsSelectedAgainWithItsNewFile)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    CEditorStub editor;
+    editor.editedPicture = Media(L"blue.png");
+    strip.SetInterfaces(&m_executive, &m_settings, nullptr, &editor, nullptr);
+    strip.AddFiles({Media(L"red.png"), Media(L"gr\u00fcn & gelb.png")});
+    const RECT box = strip.Model().Slots()[0].slideBox;
+    ClickAt(strip.m_hWnd, POINT{box.left + 8, box.top + 8});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return strip.Model().Selected().has_value(); }));
+
+    m_executive.raised.clear();
+    strip.EditSelected(SIZE{640, 360});
+    ASSERT_FALSE(m_executive.raised.empty());
+    EXPECT_EQ(m_executive.raised.back().name, L"ChangeSelectItem");
+    EXPECT_EQ(m_executive.lastSelectedPath, Media(L"blue.png"));
+    std::wstring path, next;
+    int id = 0;
+    ASSERT_TRUE(strip.GetSelectedInfo(path, next, id));
+    EXPECT_EQ(path, Media(L"blue.png"));
+
+    // The same by a double click on the picture.
+    editor.editedPicture = Media(L"red.png");
+    m_executive.raised.clear();
+    ::SendMessageW(strip.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(Centre(box).x, Centre(box).y));
+    testwin::PumpPending();
+    ASSERT_FALSE(m_executive.raised.empty());
+    EXPECT_EQ(m_executive.raised.back().name, L"ChangeSelectItem");
+    EXPECT_EQ(m_executive.lastSelectedPath, Media(L"red.png"));
 }
 
 TEST_F(StoryboardViews, TitleCardTakesTemplatesAndPictures)

@@ -16,6 +16,7 @@
 #include "tests/shell/views/export/ExportTestSupport.h"
 #include "tests/shell/views/export/FakeUpload.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
 
 using namespace exporttest;
@@ -201,6 +202,8 @@ protected:
             return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=1 -c:a aac", path);
         if (name == L"blip.mp3")
             return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=0.01 -c:a libmp3lame", path);
+        if (name == L"cut.mp3")
+            return testsupport::MakeMusicCutShort(path);
         return false;
     }
 };
@@ -234,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ProductionBadInput,
     testing::Values(SBadInput{"EmptyMusic", L"empty.mp3", true, 0, "it is empty"},
                     SBadInput{"ShortMusic", L"blip.mp3", true, 0, "almost no time"},
+                    SBadInput{"MusicLongOnlyByItsHeader", L"cut.mp3", true, 0, "almost no time"},
                     SBadInput{"HeicPhoto", L"photo.heic", false, 0, "not a picture the program can read"},
                     SBadInput{"ClipWithoutPicture", L"sound-only.mp4", false, 2, "no picture in this video"}),
     [](const testing::TestParamInfo<SBadInput>& info) { return info.param.name; });

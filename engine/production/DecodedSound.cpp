@@ -1,0 +1,33 @@
+// Decoding a file's sound through the encoder into nothing, reading how far it got.
+#include "engine/production/DecodedSound.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/Format.h"
+#include "engine/console/ConsoleProcess.h"
+#include "engine/console/ConsoleProcessStart.h"
+
+int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, int limitMs)
+{
+    // -t bounds the work however long the file is; -progress reports the decoded time as keys.
+    const std::wstring command =
+        nsWin::Format(L"\"%ls\" -nostdin -v quiet -nostats -i \"%ls\" -map 0:a:0 -t %d.%03d -f null - -progress pipe:1",
+                      encoderPath.c_str(), path.c_str(), limitMs / 1000, limitMs % 1000);
+    CConsoleProcess process;
+    if (!CreateConsoleProcessRetrying(process, command, IDLE_PRIORITY_CLASS))
+        return -1;
+    long long decodedUs = 0;
+    char line[2048];
+    while (process.ReadLine(line, sizeof(line), FALSE)) {
+        long long us = 0;
+        // The last report counts: the first one is made before anything is decoded.
+        if (std::strncmp(line, "out_time_us=", 12) == 0 && std::sscanf(line + 12, "%lld", &us) == 1 && us >= 0)
+            decodedUs = us;
+    }
+    process.Close();
+    const long long ms = decodedUs / 1000;
+    return static_cast<int>(ms < limitMs ? ms : limitMs);
+}

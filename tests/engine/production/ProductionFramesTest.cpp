@@ -1,0 +1,158 @@
+// What a viewer sees of clips in a production: the frames a transition shows of a clip are fitted as
+// the clip is, every transition ends on the real frames beside it, and one colour range throughout.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "common/StringConv.h"
+#include "tests/engine/production/ProductionFixture.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/TestFiles.h"
+
+using namespace production_test;
+
+namespace {
+
+constexpr int kWidth = 128;
+constexpr int kHeight = 72;
+
+int Red(DWORD c) { return static_cast<int>((c >> 16) & 0xFF); }
+int Green(DWORD c) { return static_cast<int>((c >> 8) & 0xFF); }
+int Blue(DWORD c) { return static_cast<int>(c & 0xFF); }
+int Brightest(DWORD c) { return std::max({Red(c), Green(c), Blue(c)}); }
+int Darkest(DWORD c) { return std::min({Red(c), Green(c), Blue(c)}); }
+
+class ProductionFrames : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"));
+        ASSERT_TRUE(testsupport::ProgramFilePresent(L"encoder\\sox.exe"));
+    }
+
+    std::wstring Make(const wchar_t* name, const std::wstring& arguments)
+    {
+        const std::wstring path = m_folder.File(name);
+        return MakeMedia(arguments, path) ? path : std::wstring();
+    }
+
+    // A whole production into a built-in MP4 of the small frame.
+    static void ProduceMp4(const std::vector<SC_Slide_Item>& slides, const std::wstring& output)
+    {
+        RecordingSink sink;
+        const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
+        ASSERT_TRUE(outcome.ended);
+        ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    }
+
+    testsupport::ScratchFolder m_folder{L"clip frames \u00e9 100%"};
+};
+
+// Black pictures between lime clips of every shape: wherever a transition shows a clip's frame,
+// the clip's bars stay black, and where the clip's picture is, lime rises or falls with the
+// transition. A stretched frame would put lime into the bars.
+TEST_F(ProductionFrames, TransitionsShowEachClipFittedAsItPlays)
+{
+    const std::wstring black = Make(L"black.jpg", L"-f lavfi -i color=c=black:s=320x180 -frames:v 1");
+    const auto clip = [&](const wchar_t* name, const wchar_t* size, const wchar_t* extra) {
+        return Make(name, std::wstring(L"-f lavfi -i color=c=lime:s=") + size +
+                              L":r=25:d=1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p " + extra);
+    };
+    const std::wstring portrait = clip(L"portrait.mp4", L"90x160", L"");
+    const std::wstring square = clip(L"square.mp4", L"100x100", L"");
+    const std::wstring fourThree = clip(L"four three.mp4", L"160x120", L"");
+    // Stored wide, shown upright by its rotation: a portrait clip as phones write it (the encoder
+    // writes the rotation only on a copy).
+    const std::wstring wide = clip(L"wide.mp4", L"160x90", L"");
+    const std::wstring turned =
+        Make(L"turned.mp4", L"-i " + testsupport::QuoteArgument(wide) + L" -c copy -metadata:s:v:0 rotate=90");
+    ASSERT_FALSE(black.empty() || portrait.empty() || square.empty() || fourThree.empty() || turned.empty());
+
+    // Pictures 1 s, clips 1 s, transitions 1.92 s (cross-fades, kind 10). The portrait clip has no
+    // transition of its own: the one into it still ends on its first frame.
+    const std::vector<SC_Slide_Item> slides = {
+        Slide(SlideTypePicture, black, 1000, 10), // 0-1, fade 1-2.92
+        Slide(SlideTypeVideo, portrait, 0, 0),    // 2.92-3.92
+        Slide(SlideTypePicture, black, 1000, 10), // 3.92-4.92, fade 4.92-6.84
+        Slide(SlideTypeVideo, square, 0, 10),     // 6.84-7.84, fade 7.84-9.76
+        Slide(SlideTypePicture, black, 1000, 10), // 9.76-10.76, fade 10.76-12.68
+        Slide(SlideTypeVideo, fourThree, 0, 10),  // 12.68-13.68, fade 13.68-15.6
+        Slide(SlideTypePicture, black, 1000, 10), // 15.6-16.6, fade 16.6-18.52
+        Slide(SlideTypeVideo, turned, 0, 10),     // 18.52-19.52, fade 19.52-21.44
+        Slide(SlideTypePicture, black, 1000, 0),  // 21.44-22.44
+    };
+    const std::wstring output = m_folder.File(L"clips in transitions.mp4");
+    ASSERT_NO_FATAL_FAILURE(ProduceMp4(slides, output));
+
+    // Where the clip's picture and its bars are in the 128 x 72 frame, with a few pixels' margin.
+    struct Shape {
+        const char* name;
+        int barX;    // inside the left bar (the right one is mirrored)
+        int insideX; // inside the fitted picture, near its left edge
+    };
+    const Shape portraitShape{"portrait", 26, 52};
+    const Shape squareShape{"square", 12, 38};
+    const Shape fourThreeShape{"4:3", 6, 24};
+    struct Case {
+        double seconds; // three quarters into a fade towards a clip, a quarter into one away from it
+        Shape shape;
+    } cases[] = {
+        {2.44, portraitShape},   {6.36, squareShape},   {8.32, squareShape},    {12.2, fourThreeShape},
+        {14.16, fourThreeShape}, {18.04, portraitShape}, {20.0, portraitShape},
+    };
+    for (const Case& c : cases) {
+        std::vector<DWORD> pixels;
+        ASSERT_TRUE(ReadVideoFramePixels(output, c.seconds, kWidth, kHeight, &pixels)) << c.seconds;
+        const auto at = [&](int x) { return pixels[static_cast<size_t>(kHeight / 2) * kWidth + x]; };
+        for (int x : {c.shape.barX, kWidth - 1 - c.shape.barX})
+            EXPECT_LT(Brightest(at(x)), 24) << c.shape.name << " bar at x " << x << ", " << c.seconds << " s: "
+                                            << std::hex << at(x);
+        for (int x : {c.shape.insideX, kWidth / 2, kWidth - 1 - c.shape.insideX}) {
+            const DWORD colour = at(x);
+            EXPECT_GT(Green(colour), 120) << c.shape.name << " picture at x " << x << ", " << c.seconds
+                                          << " s: " << std::hex << colour;
+            EXPECT_LT(Red(colour), 60) << c.shape.name << " at x " << x << ", " << c.seconds << " s";
+            EXPECT_LT(Blue(colour), 60) << c.shape.name << " at x " << x << ", " << c.seconds << " s";
+        }
+    }
+}
+
+// White squares with a dark grey middle on black bars, from a picture, a clip and the transition
+// between them: each decodes to true black and white and to the same grey (a range misread
+// moves the grey; black and white alone would only be clipped), and the stream says full range.
+TEST_F(ProductionFrames, PicturesClipsAndTransitionsShareOneColourRange)
+{
+    const std::wstring picture =
+        Make(L"white square.jpg", L"-f lavfi -i color=c=white:s=200x200,drawbox=x=70:y=70:w=60:h=60:c=0x404040:t=fill "
+                                  L"-frames:v 1");
+    const std::wstring clip =
+        Make(L"white square.mp4", L"-f lavfi -i color=c=white:s=100x100:r=25:d=1,drawbox=x=35:y=35:w=30:h=30:"
+                                  L"c=0x404040:t=fill -c:v libx264 -preset ultrafast -pix_fmt yuv420p");
+    ASSERT_FALSE(picture.empty() || clip.empty());
+    // Picture 0-1 s, fade 1-2.92 s, clip 2.92-3.92 s.
+    const std::vector<SC_Slide_Item> slides = {Slide(SlideTypePicture, picture, 1000, 10),
+                                               Slide(SlideTypeVideo, clip, 0, 0)};
+    const std::wstring output = m_folder.File(L"one range.mp4");
+    ASSERT_NO_FATAL_FAILURE(ProduceMp4(slides, output));
+
+    const testsupport::ProgramRun probe = testsupport::RunFfprobe(
+        L"-v error -select_streams v:0 -show_entries stream=color_range -of csv=p=0 " +
+        testsupport::QuoteArgument(output));
+    EXPECT_EQ(probe.output.substr(0, 2), "pc") << probe.output;
+
+    for (double seconds : {0.5, 1.96, 3.4}) {
+        std::vector<DWORD> pixels;
+        ASSERT_TRUE(ReadVideoFramePixels(output, seconds, kWidth, kHeight, &pixels)) << seconds;
+        const auto at = [&](int x) { return pixels[static_cast<size_t>(kHeight / 2) * kWidth + x]; };
+        for (int x : {8, kWidth - 9})
+            EXPECT_LE(Brightest(at(x)), 4) << "black at x " << x << ", " << seconds << " s: " << std::hex << at(x);
+        for (int x : {kWidth / 2 - 20, kWidth / 2 + 20})
+            EXPECT_GE(Darkest(at(x)), 251) << "white at x " << x << ", " << seconds << " s: " << std::hex << at(x);
+        EXPECT_LE(std::abs(Red(at(kWidth / 2)) - 0x40), 4) << "grey at " << seconds << " s: " << std::hex << at(kWidth / 2);
+        EXPECT_LE(std::abs(Green(at(kWidth / 2)) - 0x40), 4) << "grey at " << seconds << " s";
+        EXPECT_LE(std::abs(Blue(at(kWidth / 2)) - 0x40), 4) << "grey at " << seconds << " s";
+    }
+}
+
+} // namespace
