@@ -113,14 +113,15 @@ TEST_P(OpenedCommands, FollowTheOpenedStoryboard)
     CTestStoryboard board;
     CRecordingExecutive executive;
     // The opposite state before, so that a command left alone shows.
-    for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear"})
+    for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
         executive.SetEnabled(name, 1 - GetParam().enabled, TRUE);
     CRecordingUI ui;
     ASSERT_TRUE(OpenProject(path, board.storyboard, &executive, &ui).done);
-    for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear"})
+    // Edit acts on the storyboard too: it follows it with the others.
+    for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
         EXPECT_EQ(executive.IsEnabled(name), GetParam().enabled) << nsWin::WideToUtf8(name);
     ASSERT_EQ(ui.updates.size(), 1u);
-    EXPECT_EQ(ui.updates[0], L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear");
+    EXPECT_EQ(ui.updates[0], L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
 }
 
 INSTANTIATE_TEST_SUITE_P(
