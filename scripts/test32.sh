@@ -18,7 +18,10 @@ jobs="${JOBS:-$(nproc)}"
 chroot_dir="$root/build/chroot32"
 tree="$root/build/i686-tests"
 binfmt=/proc/sys/fs/binfmt_misc
-handler=vostrel-i386
+# One handler per chroot, so that runs of two work trees can overlap.
+handler="vostrel-i386-$(printf '%s' "$chroot_dir" | md5sum | cut -c1-8)"
+# Says that binfmt_misc was mounted by one of these runs: the last one to end unmounts it.
+binfmt_mark=/run/vostrel-binfmt-mounted
 suite=bookworm
 
 # The set CI runs in 32 bits, which fits its time: the engine's records, transitions (the GDI
@@ -56,7 +59,6 @@ mounts_under() { # the mount points at or below the chroot, deepest first
 
 # Undoes what a run set up: processes inside the chroot, mounts, the emulator's registration.
 # Used at the start too, for what a killed run left behind.
-binfmt_mounted_here=0
 cleanup() {
   local pid link
   for pid in $(ls /proc | grep -E '^[0-9]+$'); do
@@ -68,7 +70,9 @@ cleanup() {
   for point in $(mounts_under); do
     umount "$point" 2>/dev/null || umount -l "$point"
   done
-  if [ $binfmt_mounted_here -eq 1 ]; then umount "$binfmt" 2>/dev/null || true; fi
+  if [ -e "$binfmt_mark" ] && mountpoint -q "$binfmt" && [ -z "$(ls "$binfmt" | grep -vxE 'register|status')" ]; then
+    umount "$binfmt" && rm -f "$binfmt_mark"
+  fi
   return 0
 }
 
@@ -159,7 +163,7 @@ emulator() {
   [ -x "$qemu" ] || { echo "test32.sh: no qemu-i386 in the chroot" >&2; return 1; }
   if ! mountpoint -q "$binfmt"; then
     mount -t binfmt_misc binfmt_misc "$binfmt"
-    binfmt_mounted_here=1
+    touch "$binfmt_mark"
   fi
   # i386 ELF executables; flag F opens the emulator now, so it runs inside the chroot too.
   printf '%s' ":$handler:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$qemu:F" \
