@@ -34,12 +34,18 @@ ci_tests='^((engine_records|engine_transitions|media|media_gui|skin_resources|sk
 [ "$(id -u)" -eq 0 ] || { echo "test32.sh: needs root (chroot and mounts)" >&2; exit 2; }
 
 phases=()
-phase() { # NAME COMMAND...: runs one phase and keeps its time
-  local name="$1" start=$SECONDS rc=0
+# NAME COMMAND...: runs one phase, which its first failing step ends, and keeps its time and its
+# exit status (in phase_status: a phase called in an "||" list would not stop at a failing step).
+phase_status=0
+phase() {
+  local name="$1" start=$SECONDS
   shift
-  "$@" || rc=$?
+  set +e
+  (set -e; "$@")
+  phase_status=$?
+  set -e
   phases+=("$(printf '%-16s %5d s' "$name" $((SECONDS - start)))")
-  return $rc
+  [ $phase_status -eq 0 ] || echo "test32.sh: $name failed ($phase_status)" >&2
 }
 
 retry() { # COMMAND...: up to four tries, for downloads
@@ -205,19 +211,23 @@ main() {
   trap cleanup EXIT
   trap 'exit 130' INT TERM HUP
   cleanup
-  local status=0
+  mkdir -p "$root/build"
   phase "chroot" setup
-  [ "${BUILD:-1}" = 0 ] || phase "build i686" build
+  [ $phase_status -eq 0 ] || exit $phase_status
+  if [ "${BUILD:-1}" != 0 ]; then
+    phase "build i686" build
+    [ $phase_status -eq 0 ] || exit $phase_status
+  fi
   if [ -n "${BENCH:-}" ]; then
     case "$BENCH" in /*) ;; *) BENCH="$root/$BENCH" ;; esac
-    phase "benchmark" env BENCH_BUILD="$tree" "$BENCH" || status=$?
+    phase "benchmark" env BENCH_BUILD="$tree" "$BENCH"
   elif [ -z "${BUILD_ONLY:-}" ]; then
-    phase "tests i686" tests "$@" || status=$?
+    phase "tests i686" tests "$@"
   fi
-  [ $status -eq 0 ] || phases+=("(failed: $status)")
+  [ $phase_status -eq 0 ] || phases+=("(failed: $phase_status)")
   echo "== 32-bit phase times on $(nproc) CPU(s)"
   printf '%s\n' "${phases[@]}"
-  return $status
+  return $phase_status
 }
 
 # Read whole before it runs, so that an edit of this file cannot change a run under way.
