@@ -82,17 +82,11 @@ cleanup() {
   return 0
 }
 
-# The chroot's archive: the one this machine's apt uses.
-mirror() {
+# The chroot's archives: the ones this machine's apt uses (NAME is debian or debian-security).
+archive() {
   local uri
-  uri="$(grep -rhoE 'https?://[^ ]*/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null | head -n1 | tr -d ' ')"
-  echo "${uri:-http://deb.debian.org/debian}"
-}
-
-security_mirror() {
-  local uri
-  uri="$(grep -rhoE 'https?://[^ ]*/debian-security/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null | head -n1 | tr -d ' ')"
-  echo "${uri:-http://deb.debian.org/debian-security}"
+  uri="$(grep -rhoE "https?://[^ ]*/$1/?( |\$)" /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null | head -n1 | tr -d ' ')"
+  echo "${uri:-http://deb.debian.org/$1}"
 }
 
 mount_chroot() {
@@ -118,7 +112,7 @@ base_system() {
     # A half-made chroot goes first; nothing may be mounted in it then (the work tree is).
     [ -z "$(mounts_under)" ] || { echo "test32.sh: mounts remain under $chroot_dir" >&2; return 1; }
     rm -rf --one-file-system "$chroot_dir"
-    if debootstrap --arch=amd64 --variant=minbase "$suite" "$chroot_dir" "$(mirror)" >"$root/build/debootstrap.log" 2>&1; then
+    if debootstrap --arch=amd64 --variant=minbase "$suite" "$chroot_dir" "$(archive debian)" >"$root/build/debootstrap.log" 2>&1; then
       break
     fi
     echo "test32.sh: debootstrap try $attempt failed (build/debootstrap.log):" >&2
@@ -127,10 +121,10 @@ base_system() {
     sleep $((attempt * 10))
   done
   cat >"$chroot_dir/etc/apt/sources.list" <<EOF
-deb $(mirror) $suite main
-deb $(mirror) $suite-updates main
-deb $(mirror) $suite-backports main
-deb $(security_mirror) $suite-security main
+deb $(archive debian) $suite main
+deb $(archive debian) $suite-updates main
+deb $(archive debian) $suite-backports main
+deb $(archive debian-security) $suite-security main
 EOF
   printf '#!/bin/sh\nexit 101\n' >"$chroot_dir/usr/sbin/policy-rc.d"
   chmod +x "$chroot_dir/usr/sbin/policy-rc.d"
