@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchmarks/BenchStrip.h"
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/ViewerPages.h"
 #include "classlib/App.h"
@@ -90,14 +91,9 @@ int wmain(int argc, wchar_t** argv)
     const CAddressSpacePeak addressSpace;
 
     testsupport::CMemorySettings settings;
-    settings.values[L"CurrentSkinPath"] = GetModuleFolder() + L"Skins\\Default";
     CWnd host;
-    if (!host.CreateEx(0, nullptr, L"memory", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1200, 940}, nullptr, 0))
-        return 1;
-    auto* strip = new nsStoryboard::CSkinSlideListCtrl();
-    strip->SetName(L"SlideList");
-    strip->SetInterfaces(nullptr, &settings, nullptr, nullptr, nullptr);
-    if (!strip->Create(RECT{0, 0, 1200, 130}, &host))
+    nsStoryboard::CSkinSlideListCtrl* strip = nsBench::CreateStripWindow(host, settings, L"memory", SIZE{1200, 940});
+    if (!strip)
         return 1;
     CMediaFileThumbnailViewer viewer;
     if (!viewer.CreateViewer(RECT{0, 140, 1100, 940}, &host))
