@@ -225,5 +225,4 @@ main() {
 }
 
 # Read whole before it runs, so that an edit of this file cannot change a run under way.
-main "$@"
-exit
+main "$@"; exit
