@@ -1,7 +1,7 @@
 # Sourced by the production benchmarks: the folders, path and media helpers they share, and the
 # storyboard benchmark's media (nine pictures of many sizes, two clips with sound, 20 s of music).
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build/x86_64"
+build="${BENCH_BUILD:-$root/build/x86_64}"
 winpath() { echo "Z:${1//\//\\}"; }
 mk() { ffmpeg -nostdin -loglevel error -y "$@"; }
 

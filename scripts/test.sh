@@ -1,6 +1,7 @@
 #!/bin/bash
 # The test command: installs what is missing, builds both targets, runs every test under Wine,
-# and prints how long each phase took.
+# and prints how long each phase took. TEST32=1 adds the 32-bit set (scripts/test32.sh SET=ci, as
+# root, under emulation): it is left out by default, as it does not fit CI's time on two CPUs yet.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 phases=()
@@ -28,6 +29,11 @@ phase "build x86_64" env ARCHES=x86_64 "$root/scripts/build.sh"
 phase "build i686" env ARCHES=i686 "$root/scripts/build.sh"
 phase tests tests "$@" || status=$?
 if [ $status -ne 0 ]; then phases+=("(tests failed: $status)"); fi
+if [ "${TEST32:-0}" != 0 ] && [ $# -eq 0 ]; then
+  status32=0
+  phase "tests 32-bit" env SET=ci "$root/scripts/test32.sh" || status32=$?
+  if [ $status32 -ne 0 ]; then phases+=("(32-bit tests failed: $status32)"); status=$status32; fi
+fi
 echo "== phase times on $(nproc) CPU(s)"
 printf '%s\n' "${phases[@]}"
 exit $status

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchmarks/BenchStrip.h"
 #include "benchmarks/BenchSupport.h"
 #include "classlib/App.h"
 #include "classlib/Wnd.h"
@@ -95,14 +96,9 @@ int wmain(int argc, wchar_t** argv)
     std::printf("%d photos, %u cores\n", static_cast<int>(photos.size()), std::thread::hardware_concurrency());
 
     testsupport::CMemorySettings settings;
-    settings.values[L"CurrentSkinPath"] = GetModuleFolder() + L"Skins\\Default";
     CWnd host;
-    if (!host.CreateEx(0, nullptr, L"strip", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1200, 160}, nullptr, 0))
-        return 1;
-    auto* strip = new nsStoryboard::CSkinSlideListCtrl();
-    strip->SetName(L"SlideList");
-    strip->SetInterfaces(nullptr, &settings, nullptr, nullptr, nullptr);
-    if (!strip->Create(RECT{0, 0, 1200, 130}, &host))
+    nsStoryboard::CSkinSlideListCtrl* strip = nsBench::CreateStripWindow(host, settings, L"strip", SIZE{1200, 160});
+    if (!strip)
         return 1;
     PrintMemory("before");
     double allCame = 0.0;

@@ -63,33 +63,50 @@ void CCaptureSink::OnFrame(int fileIndex, const CFrameCanvas& frame)
     frames.push_back({fileIndex, frame.Width(), frame.Height(), CanvasPixels(frame)});
 }
 
+namespace {
+
+// Wine's table of GDI handles, which its gdi32 finds through the PEB. A 32-bit process under WoW64
+// keeps the 64-bit TEB's address in its own TEB at 0xF70; that TEB's PEB (at 0x60) holds the
+// table, and the 32-bit PEB's own field (0x94) stays empty.
+const BYTE* GdiHandleTable()
+{
+#ifdef _WIN64
+    const auto* peb = *reinterpret_cast<const BYTE* const*>(reinterpret_cast<const BYTE*>(NtCurrentTeb()) + 0x60);
+    return peb ? *reinterpret_cast<const BYTE* const*>(peb + 0xF8) : nullptr;
+#else
+    const auto* teb = reinterpret_cast<const BYTE*>(NtCurrentTeb());
+    const DWORD teb64 = *reinterpret_cast<const DWORD*>(teb + 0xF70);
+    if (teb64 == 0) {
+        const auto* peb = *reinterpret_cast<const BYTE* const*>(teb + 0x30);
+        return peb ? *reinterpret_cast<const BYTE* const*>(peb + 0x94) : nullptr;
+    }
+    const ULONG64 peb64 = *reinterpret_cast<const ULONG64*>(static_cast<UINT_PTR>(teb64) + 0x60);
+    if (peb64 == 0 || peb64 > 0xFFFFFFFFull)
+        return nullptr;
+    const ULONG64 table = *reinterpret_cast<const ULONG64*>(static_cast<UINT_PTR>(peb64) + 0xF8);
+    return table > 0xFFFFFFFFull ? nullptr : reinterpret_cast<const BYTE*>(static_cast<UINT_PTR>(table));
+#endif
+}
+
+} // namespace
+
 DWORD CountGdiObjects()
 {
     const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     if (reported != 0)
         return reported;
-    // The table of 65536 entries of 24 bytes that the PEB points to; byte 14 of an entry is its
-    // object type, 0 when the entry is free.
-#ifdef _WIN64
-    using PebQuery = const BYTE*(WINAPI*)();
-    const auto currentPeb = reinterpret_cast<PebQuery>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetCurrentPeb")));
-    const BYTE* peb = currentPeb ? currentPeb() : nullptr;
-    if (!peb)
-        return 0;
-    const auto* table = *reinterpret_cast<const BYTE* const*>(peb + 0xF8);
-    constexpr size_t kEntrySize = 24;
-    constexpr size_t kTypeOffset = 14;
+    // 65536 entries of 24 bytes in both bitnesses; byte 14 of an entry is its object type, 0 when
+    // the entry is free.
+    const BYTE* table = GdiHandleTable();
     if (!table)
         return 0;
+    constexpr size_t kEntrySize = 24;
+    constexpr size_t kTypeOffset = 14;
     DWORD used = 0;
     for (size_t i = 0; i < 0x10000; ++i)
         if (table[i * kEntrySize + kTypeOffset] != 0)
             ++used;
     return used;
-#else
-    return 0;
-#endif
 }
 
 } // namespace transitiontest

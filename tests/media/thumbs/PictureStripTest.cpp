@@ -223,19 +223,23 @@ public:
 std::wstring g_dialogFolder;
 std::wstring g_typedName;
 
+// A callback of the system: its calling convention (stdcall in 32 bits) is not a lambda's.
+BOOL CALLBACK FindFileDialog(HWND window, LPARAM found)
+{
+    wchar_t title[64] = {};
+    GetWindowTextW(window, title, 64);
+    if (IsWindowVisible(window) && lstrcmpW(title, L"Select Files") == 0) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // Inside the dialog's own loop: reads the folder it shows, then types a name or cancels.
 void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR timer, DWORD)
 {
     HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM found) -> BOOL {
-        wchar_t title[64] = {};
-        GetWindowTextW(window, title, 64);
-        if (IsWindowVisible(window) && lstrcmpW(title, L"Select Files") == 0) {
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&dialog));
+    EnumThreadWindows(GetCurrentThreadId(), FindFileDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog)
         return;
     KillTimer(nullptr, timer);

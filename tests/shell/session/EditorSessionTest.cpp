@@ -234,9 +234,9 @@ TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndT
         SaveShot(pictureEditor, L"editor-session-picture");
         programtest::ClickAt(At(pictureEditor, kEditorOk));
         ASSERT_TRUE(WaitUntilGone(pictureEditor, 100));
-        Sleep(1000);
+        EXPECT_TRUE(WaitForScreen([&] { return ShowsRedOverBlue(main, kFirstSlide); }, 15000))
+            << "the slot shows the turned picture within 15 s";
         SaveShot(main, L"editor-session-turned");
-        EXPECT_TRUE(ShowsRedOverBlue(main, kFirstSlide)) << "the slot shows the turned picture";
 
         // The video: selected, a double click on its slide, the start at one second, OK.
         SetForegroundWindow(main);

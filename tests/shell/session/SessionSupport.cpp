@@ -133,6 +133,18 @@ int ColourDistance(COLORREF a, COLORREF b)
                      std::abs(GetBValue(a) - GetBValue(b))});
 }
 
+bool WaitForScreen(const std::function<bool()>& shows, DWORD limitMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (shows())
+            return true;
+        if (GetTickCount() - start >= limitMs)
+            return false;
+        Sleep(100);
+    }
+}
+
 COLORREF ScreenMeanColour(const RECT& screen)
 {
     const int width = std::max(1L, screen.right - screen.left);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ void CloseWindowsTitled(const std::wstring& titlePart);
 
 // The mean colour of a screen area as it is shown now.
 COLORREF ScreenMeanColour(const RECT& screen);
+// Looks at the screen every 100 ms until shows() is true or limitMs have passed (a slot's picture
+// is decoded on a lane and drawn later, at the machine's pace); false when it never showed.
+bool WaitForScreen(const std::function<bool()>& shows, DWORD limitMs);
 // The mean colour of the middle half of a picture file (both ways); false when it cannot be read.
 bool PictureMeanColour(const std::wstring& path, COLORREF* mean);
 // The largest difference of the three channels.

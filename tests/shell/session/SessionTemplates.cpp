@@ -194,8 +194,11 @@ STransitionPick DragTransitionOntoSlide(HWND main, const std::wstring& skinFolde
     SaveShot(main, L"session-transitions");
     SetForegroundWindow(main);
     programtest::DragFromTo(CentreOfRect(grid.Cell(cell)), CentreOfRect(box));
-    Sleep(800);
-    const COLORREF after = ScreenMeanColour(MiddleHalf(box));
+    COLORREF after = 0;
+    WaitForScreen([&] {
+        after = ScreenMeanColour(MiddleHalf(box));
+        return ColourDistance(after, wanted) < kSameLook;
+    }, 15000);
     EXPECT_LT(ColourDistance(after, wanted), kSameLook)
         << "the slide's transition box shows the dragged transition " << ids[static_cast<size_t>(cell)] << " ("
         << nsWin::WideToUtf8(icons[static_cast<size_t>(cell)]) << ")";
@@ -251,9 +254,8 @@ STitlePick DragTitleOntoCard(HWND main, const std::wstring& skinFolder)
     SaveShot(main, L"session-titles");
     SetForegroundWindow(main);
     programtest::DragFromTo(CentreOfRect(grid.Cell(cell)), CentreOfRect(box));
-    Sleep(800);
     const SC_Title_Profile& title = *titles[static_cast<size_t>(cell)];
-    EXPECT_LT(ColourDistance(ScreenMeanColour(MiddleHalf(box)), wanted), kSameLook)
+    EXPECT_TRUE(WaitForScreen([&] { return ColourDistance(ScreenMeanColour(MiddleHalf(box)), wanted) < kSameLook; }, 15000))
         << "the card shows the dragged title " << nsWin::WideToUtf8(title.description);
     return STitlePick{nsWin::FileNameOf(title.thumbPath), title.texts.empty() ? std::wstring() : title.texts.front().content,
                       SShownPick{inMain, wanted}};
