@@ -6,27 +6,30 @@
 
 namespace {
 
+// Paints again the part of one shown top-level window that lies under the rectangle of `data`.
+BOOL CALLBACK RepaintPartUnder(HWND window, LPARAM data)
+{
+    const RECT& passed = *reinterpret_cast<const RECT*>(data);
+    RECT frame{};
+    RECT both{};
+    if (!IsWindowVisible(window) || !GetWindowRect(window, &frame) || !IntersectRect(&both, &frame, &passed))
+        return TRUE;
+    // In the client's coordinates, as the redraw takes them (the frame lies at negative ones).
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    OffsetRect(&both, -origin.x, -origin.y);
+    RedrawWindow(window, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return TRUE;
+}
+
 // Every shown top-level window over the screen rectangle, whichever program it belongs to, paints
 // that part of itself again (the desktop's own invalidation does not reach them under Wine).
+// A named stdcall function: the system calls it, and a lambda does not convert in 32 bits.
 void RepaintWindowsUnder(const RECT& screen)
 {
     if (IsRectEmpty(&screen))
         return;
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            const RECT& passed = *reinterpret_cast<const RECT*>(data);
-            RECT frame{};
-            RECT both{};
-            if (!IsWindowVisible(window) || !GetWindowRect(window, &frame) || !IntersectRect(&both, &frame, &passed))
-                return TRUE;
-            // In the client's coordinates, as the redraw takes them (the frame lies at negative ones).
-            POINT origin{0, 0};
-            ClientToScreen(window, &origin);
-            OffsetRect(&both, -origin.x, -origin.y);
-            RedrawWindow(window, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&screen));
+    EnumWindows(&RepaintPartUnder, reinterpret_cast<LPARAM>(&screen));
 }
 
 } // namespace

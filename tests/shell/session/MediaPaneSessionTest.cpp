@@ -36,24 +36,25 @@ struct SFound {
     int area = 0;
 };
 
+// Keeps the largest visible list view seen (a stdcall function: the system calls it).
+BOOL CALLBACK KeepLargestListView(HWND window, LPARAM data)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    auto* best = reinterpret_cast<SFound*>(data);
+    const int area = (rect.right - rect.left) * (rect.bottom - rect.top);
+    if (lstrcmpiW(name, L"SysListView32") == 0 && IsWindowVisible(window) && area > best->area)
+        *best = SFound{window, area};
+    return TRUE;
+}
+
 // The media pane's thumbnail list: the largest visible list view of the main window.
 HWND FindMediaViewer(HWND main)
 {
     SFound found;
-    EnumChildWindows(
-        main,
-        [](HWND window, LPARAM data) -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            RECT rect{};
-            GetWindowRect(window, &rect);
-            auto* best = reinterpret_cast<SFound*>(data);
-            const int area = (rect.right - rect.left) * (rect.bottom - rect.top);
-            if (lstrcmpiW(name, L"SysListView32") == 0 && IsWindowVisible(window) && area > best->area)
-                *best = SFound{window, area};
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(main, &KeepLargestListView, reinterpret_cast<LPARAM>(&found));
     return found.window;
 }
 
