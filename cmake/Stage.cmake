@@ -15,9 +15,10 @@ if(VOSTREL_64BIT)
 else()
   set(_stage_note ${CMAKE_SOURCE_DIR}/assets/stage/What-to-add.txt)
 endif()
+get_property(_unshipped_files GLOBAL PROPERTY VOSTREL_UNSHIPPED_FILES)
 add_custom_target(stage
   COMMAND ${CMAKE_COMMAND} -DFROM=${PROGRAM_DIR} -DTO=${CMAKE_BINARY_DIR}/stage "-DSHIPPED=${_shipped_files}"
-          "-DNOTE=${_stage_note}"
+          "-DUNSHIPPED=${_unshipped_files}" "-DNOTE=${_stage_note}"
           -P ${CMAKE_SOURCE_DIR}/cmake/stage-copy.cmake
   COMMENT "Staging the program folder in ${CMAKE_BINARY_DIR}/stage"
   VERBATIM)

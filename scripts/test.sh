@@ -1,7 +1,8 @@
 #!/bin/bash
 # The test command: installs what is missing, builds both targets, runs every test under Wine,
-# and prints how long each phase took. TEST32=1 adds the 32-bit set (scripts/test32.sh SET=ci, as
-# root, under emulation): it is left out by default, as it does not fit CI's time on two CPUs yet.
+# and prints how long each phase took. Run as root with no ctest arguments, it then runs the 32-bit
+# set too (scripts/test32.sh SET=ci, under emulation), whose chroot is made beside the builds;
+# TEST32=0 leaves it out. A machine that cannot register the emulator skips that phase and says so.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 phases=()
@@ -23,16 +24,52 @@ tests() {
   fi
   ctest --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
 }
+run32=0
+if [ "${TEST32:-1}" != 0 ] && [ $# -eq 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then run32=1; else echo "test.sh: the 32-bit set needs root; left out"; fi
+fi
+chroot_log="$root/build/test32-chroot.log"
+chroot_pid=""
+# The chroot's downloads and unpacking wait on the network and the disk, not the compilers.
+start_chroot() {
+  mkdir -p "$root/build"
+  (
+    start=$SECONDS rc=0
+    env CHROOT_ONLY=1 "$root/scripts/test32.sh" >"$chroot_log" 2>&1 || rc=$?
+    echo "$rc $((SECONDS - start))" >"$chroot_log.status"
+  ) &
+  chroot_pid=$!
+}
+# A test run that ends early ends the chroot's setup too, which then undoes its mounts.
+trap '[ -z "$chroot_pid" ] || { kill "$chroot_pid" 2>/dev/null; wait "$chroot_pid" 2>/dev/null; }' EXIT
+trap 'exit 130' INT TERM HUP
 status=0
 phase packages "$root/scripts/setup.sh"
+if [ $run32 = 1 ]; then rm -f "$chroot_log.status"; start_chroot; fi
 phase "build x86_64" env ARCHES=x86_64 "$root/scripts/build.sh"
 phase "build i686" env ARCHES=i686 "$root/scripts/build.sh"
 phase tests tests "$@" || status=$?
 if [ $status -ne 0 ]; then phases+=("(tests failed: $status)"); fi
-if [ "${TEST32:-0}" != 0 ] && [ $# -eq 0 ]; then
-  status32=0
-  phase "tests 32-bit" env SET=ci "$root/scripts/test32.sh" || status32=$?
-  if [ $status32 -ne 0 ]; then phases+=("(32-bit tests failed: $status32)"); status=$status32; fi
+if [ $run32 = 1 ]; then
+  phase "wait chroot32" wait "$chroot_pid" || true
+  chroot_pid=""
+  read -r chroot_status chroot_time <"$chroot_log.status" || { chroot_status=1 chroot_time=0; }
+  phases+=("$(printf '%-16s %5d s (beside the builds)' "chroot 32-bit" "$chroot_time")")
+  status32=$chroot_status
+  if [ "$chroot_status" -eq 0 ]; then
+    status32=0
+    phase "tests 32-bit" env SET=ci "$root/scripts/test32.sh" || status32=$?
+  elif [ "$chroot_status" -ne 77 ]; then
+    echo "test.sh: the 32-bit chroot could not be made ($chroot_log):" >&2
+    tail -n 20 "$chroot_log" >&2
+  fi
+  if [ "$status32" -eq 77 ]; then
+    [ "$chroot_status" -ne 77 ] || tail -n 1 "$chroot_log" >&2
+    phases+=("(32-bit set skipped: this machine cannot register binfmt_misc handlers)")
+  elif [ "$status32" -ne 0 ]; then
+    phases+=("(32-bit tests failed: $status32)")
+    status=$status32
+  fi
 fi
 echo "== phase times on $(nproc) CPU(s)"
 printf '%s\n' "${phases[@]}"

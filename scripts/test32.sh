@@ -7,16 +7,19 @@
 #   BUILD_ONLY=1 sets up and builds, runs nothing
 #   BUILD=0      runs what the 32-bit tree holds, without building it first
 #   SET=ci       only the set CI runs (below): its programs are built and run, nothing else
+#   CHROOT_ONLY=1 makes (or updates) the chroot and ends: scripts/test.sh does that beside its builds
 #   BENCH=benchmarks/memory.sh  runs that script (BENCH_BUILD names the 32-bit tree) instead of the
 #                tests, while the chroot is set up
 # The chroot is made once (about 3 minutes and 600 MB of downloads) and reused; every mount and the
 # emulator's registration are undone when the script ends, on every path, and a run after a killed
-# one first undoes what that one left.
+# one first undoes what that one left. The test programs are built in the product's own tree
+# (build/i686), whose product files they leave as a product build makes them.
+# Exit status 77: this machine cannot register the emulator (binfmt_misc), so nothing ran.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${JOBS:-$(nproc)}"
 chroot_dir="$root/build/chroot32"
-tree="$root/build/i686-tests"
+tree="$root/build/i686"
 binfmt=/proc/sys/fs/binfmt_misc
 # One handler per chroot, so that runs of two work trees can overlap.
 handler="vostrel-i386-$(printf '%s' "$chroot_dir" | md5sum | cut -c1-8)"
@@ -32,6 +35,7 @@ ci_programs=(engine_records_tests engine_transitions_tests production_run_tests 
 ci_tests='^((engine_records|engine_transitions|media|media_gui|skin_resources|skin_bitmaps|skin_controls|titlenav_program)_tests|production_run_tests\.0)$'
 
 [ "$(id -u)" -eq 0 ] || { echo "test32.sh: needs root (chroot and mounts)" >&2; exit 2; }
+skipped=77
 
 phases=()
 # NAME COMMAND...: runs one phase, which its first failing step ends, and keeps its time and its
@@ -170,10 +174,26 @@ emulator() {
     >"$binfmt/register"
 }
 
-setup() {
+# Whether the kernel takes a handler from us: not in a container without the right to mount
+# binfmt_misc or to write its register. Tried with a handler that matches no file.
+binfmt_usable() {
+  if ! mountpoint -q "$binfmt"; then
+    { mount -t binfmt_misc binfmt_misc "$binfmt"; } 2>/dev/null || return 1
+    touch "$binfmt_mark"
+  fi
+  local probe="vostrel-probe-$$"
+  { printf ':%s:E::vostrel-probe::/nonexistent:' "$probe" >"$binfmt/register"; } 2>/dev/null || return 1
+  echo -1 >"$binfmt/$probe"
+}
+
+prepare() {
   base_system
   mount_chroot
   chroot_packages
+}
+
+setup() {
+  prepare
   emulator
 }
 
@@ -182,10 +202,14 @@ build() {
   if [ ! -f "$root/build/x86_64/bin/Skins/Default/skin.ini" ]; then
     env ARCHES=x86_64 TARGET=stage JOBS="$jobs" "$root/scripts/build.sh"
   fi
+  # A product tree (scripts/build.sh) gets the test programs added; its product files stay built.
   if [ ! -f "$tree/build.ninja" ]; then
     cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
       -DBUILD_TESTING_UNDER_WINE=ON -DVOSTREL_WINE32_ROOT="$chroot_dir" \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686.cmake" >/dev/null
+  elif ! grep -qx 'BUILD_TESTING_UNDER_WINE:BOOL=ON' "$tree/CMakeCache.txt" \
+    || ! grep -qx "VOSTREL_WINE32_ROOT:PATH=$chroot_dir" "$tree/CMakeCache.txt"; then
+    cmake -S "$root" -B "$tree" -DBUILD_TESTING_UNDER_WINE=ON -DVOSTREL_WINE32_ROOT="$chroot_dir" >/dev/null
   fi
   if [ "${SET:-}" = ci ]; then
     cmake --build "$tree" -j "$jobs" --target stage bench_keeper host_bridges host_test_bridges "${ci_programs[@]}"
@@ -197,6 +221,12 @@ build() {
 
 tests() {
   cd "$tree"
+  # As in scripts/test.sh: a new tree starts from the measured times, so the long runs start first.
+  local costs=Testing/Temporary/CTestCostData.txt
+  if [ ! -f "$costs" ] && [ -f "$root/tests/ctest-costs.txt" ]; then
+    mkdir -p Testing/Temporary
+    cp "$root/tests/ctest-costs.txt" "$costs"
+  fi
   if [ "${SET:-}" = ci ]; then set -- -R "$ci_tests" "$@"; fi
   ctest --output-on-failure -j "$jobs" "$@"
 }
@@ -205,7 +235,17 @@ main() {
   trap cleanup EXIT
   trap 'exit 130' INT TERM HUP
   cleanup
+  if ! binfmt_usable; then
+    echo "test32.sh: this machine does not let us register a binfmt_misc handler (a container without" \
+      "the right to mount it or write its register?): the 32-bit programs cannot run here; skipped" >&2
+    exit $skipped
+  fi
   mkdir -p "$root/build"
+  if [ -n "${CHROOT_ONLY:-}" ]; then
+    phase "chroot" prepare
+    echo "== 32-bit chroot: $(printf '%s' "${phases[@]}")"
+    return $phase_status
+  fi
   phase "chroot" setup
   [ $phase_status -eq 0 ] || exit $phase_status
   if [ "${BUILD:-1}" != 0 ]; then
