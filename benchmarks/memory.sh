@@ -8,6 +8,7 @@
 #   benchmarks/memory.sh                      the 64-bit build
 #   BENCH=benchmarks/memory.sh scripts/test32.sh   the 32-bit build, in its chroot
 #   PHOTOS=100 CAP_PHOTOS=4 PICTURES=1000 CAP_PICTURES=16 BUDGET=3000
+#   LANES=8      the viewer's decode lanes (default: one a core, at most 8), as on a larger machine
 set -euo pipefail
 . "$(dirname "$0")/bench-common.sh"
 photos="${PHOTOS:-100}"
@@ -40,5 +41,5 @@ for i in $(seq 0 $((pictures - 1))); do
 done
 uptime | sed 's/.*load/load/'
 "$build/wine-run.sh" "$build/bin/memory_bench.exe" "$(winpath "$work/photos")" "$(winpath "$work/pictures")" \
-  "$(winpath "$work/store/database.mdb")" "${BUDGET:-3000}" &
+  "$(winpath "$work/store/database.mdb")" "${BUDGET:-3000}" ${LANES:+"$LANES"} &
 peak_resident $! memory_bench.exe

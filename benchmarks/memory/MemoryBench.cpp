@@ -3,8 +3,9 @@
 // first of both are at the megapixel cap, so that every decode lane of the strip and of the viewer
 // holds such a picture at the same time. Prints the lanes, the times, and the peaks of the memory
 // and of the address space taken (sampled every 20 ms); ends 1 when a slide lacks its picture or
-// a picture its thumbnail record.
-//   memory_bench.exe PHOTO-FOLDER PICTURE-FOLDER DATABASE [BUDGET]
+// a picture its thumbnail record. LANES sets the viewer's decode lanes (by default one a core, at
+// most 8), so that a machine with fewer cores holds as many capped pictures at once as a large one.
+//   memory_bench.exe PHOTO-FOLDER PICTURE-FOLDER DATABASE [BUDGET [LANES]]
 #include <windows.h>
 
 #include <commctrl.h>
@@ -73,7 +74,7 @@ private:
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: memory_bench.exe PHOTO-FOLDER PICTURE-FOLDER DATABASE [BUDGET]\n");
+        std::fprintf(stderr, "usage: memory_bench.exe PHOTO-FOLDER PICTURE-FOLDER DATABASE [BUDGET [LANES]]\n");
         return 2;
     }
     const nsWin::CGdiplusSession gdiplus;
@@ -100,6 +101,8 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     viewer.SetBackgroundColor(RGB(255, 255, 255));
     viewer.SetThumbnailCache(&cache);
+    if (argc > 5)
+        viewer.SetDecodeLanes(_wtoi(argv[5]));
     const int box[3] = {136, 91, 3};
     viewer.SetThumbSize(box);
     viewer.StartTimer();

@@ -59,6 +59,27 @@ struct SFindWindow {
     HWND found;
 };
 
+// The visible top-level windows of a process as "class:title | ...", for a failure's message.
+struct SListWindows {
+    DWORD processId;
+    std::wstring texts;
+};
+
+BOOL CALLBACK ListTop(HWND window, LPARAM data)
+{
+    auto* list = reinterpret_cast<SListWindows*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != list->processId || !IsWindowVisible(window))
+        return TRUE;
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    list->texts += std::wstring(name) + L":" + text + L" | ";
+    return TRUE;
+}
+
 BOOL CALLBACK FindTop(HWND window, LPARAM data)
 {
     auto* find = reinterpret_cast<SFindWindow*>(data);
@@ -358,9 +379,14 @@ bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
 testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title, const std::wstring& typed,
                                           bool closes)
 {
-    const HWND box = WaitForProcessWindow(processId, L"#32770", title, 15000);
-    if (!box)
-        return testing::AssertionFailure() << "no dialog \"" << testing::PrintToString(std::wstring(title)) << "\"";
+    const HWND box = WaitForProcessWindow(processId, L"#32770", title, testsupport::kPatientWaitMs);
+    if (!box) {
+        SaveShot(GetDesktopWindow(), L"session-no-dialog");
+        SListWindows shown{processId, {}};
+        EnumWindows(ListTop, reinterpret_cast<LPARAM>(&shown));
+        return testing::AssertionFailure() << "no dialog \"" << testing::PrintToString(std::wstring(title))
+                                           << "\"; the program shows " << nsWin::WideToUtf8(shown.texts);
+    }
     Sleep(400);
     SetDlgItemTextW(box, 0x47c, typed.c_str()); // the name combo of the explorer dialogs
     SetDlgItemTextW(box, 0x480, typed.c_str()); // its edit
