@@ -59,6 +59,13 @@ struct SFindWindow {
     HWND found;
 };
 
+bool ShownBy(HWND window, DWORD processId)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process == processId && IsWindowVisible(window);
+}
+
 // The visible top-level windows of a process as "class:title | ...", for a failure's message.
 struct SListWindows {
     DWORD processId;
@@ -68,9 +75,7 @@ struct SListWindows {
 BOOL CALLBACK ListTop(HWND window, LPARAM data)
 {
     auto* list = reinterpret_cast<SListWindows*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != list->processId || !IsWindowVisible(window))
+    if (!ShownBy(window, list->processId))
         return TRUE;
     wchar_t name[128] = {};
     GetClassNameW(window, name, 128);
@@ -83,9 +88,7 @@ BOOL CALLBACK ListTop(HWND window, LPARAM data)
 BOOL CALLBACK FindTop(HWND window, LPARAM data)
 {
     auto* find = reinterpret_cast<SFindWindow*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != find->processId || !IsWindowVisible(window))
+    if (!ShownBy(window, find->processId))
         return TRUE;
     wchar_t name[128] = {};
     GetClassNameW(window, name, 128);
