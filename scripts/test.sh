@@ -33,11 +33,7 @@ chroot_pid=""
 # The chroot's downloads and unpacking wait on the network and the disk, not the compilers.
 start_chroot() {
   mkdir -p "$root/build"
-  (
-    start=$SECONDS rc=0
-    env CHROOT_ONLY=1 "$root/scripts/test32.sh" >"$chroot_log" 2>&1 || rc=$?
-    echo "$rc $((SECONDS - start))" >"$chroot_log.status"
-  ) &
+  env CHROOT_ONLY=1 "$root/scripts/test32.sh" >"$chroot_log" 2>&1 &
   chroot_pid=$!
 }
 # A test run that ends early ends the chroot's setup too, which then undoes its mounts.
@@ -45,16 +41,18 @@ trap '[ -z "$chroot_pid" ] || { kill "$chroot_pid" 2>/dev/null; wait "$chroot_pi
 trap 'exit 130' INT TERM HUP
 status=0
 phase packages "$root/scripts/setup.sh"
-if [ $run32 = 1 ]; then rm -f "$chroot_log.status"; start_chroot; fi
+if [ $run32 = 1 ]; then start_chroot; fi
 phase "build x86_64" env ARCHES=x86_64 "$root/scripts/build.sh"
 phase "build i686" env ARCHES=i686 "$root/scripts/build.sh"
 phase tests tests "$@" || status=$?
 if [ $status -ne 0 ]; then phases+=("(tests failed: $status)"); fi
 if [ $run32 = 1 ]; then
-  phase "wait chroot32" wait "$chroot_pid" || true
+  chroot_status=0
+  phase "wait chroot32" wait "$chroot_pid" || chroot_status=$?
   chroot_pid=""
-  read -r chroot_status chroot_time <"$chroot_log.status" || { chroot_status=1 chroot_time=0; }
-  phases+=("$(printf '%-16s %5d s (beside the builds)' "chroot 32-bit" "$chroot_time")")
+  # The setup's own time, from its last line.
+  chroot_time="$(sed -n 's/^== 32-bit chroot: chroot *\([0-9]*\) s$/\1/p' "$chroot_log")"
+  phases+=("$(printf '%-16s %5s s (beside the builds)' "chroot 32-bit" "${chroot_time:-?}")")
   status32=$chroot_status
   if [ "$chroot_status" -eq 0 ]; then
     status32=0
