@@ -52,7 +52,7 @@ if [ $run32 = 1 ]; then
   chroot_pid=""
   # The setup's own time, from its last line.
   chroot_time="$(sed -n 's/^== 32-bit chroot: chroot *\([0-9]*\) s$/\1/p' "$chroot_log")"
-  phases+=("$(printf '%-16s %5s s (beside the builds)' "chroot 32-bit" "${chroot_time:-?}")")
+  [ -z "$chroot_time" ] || phases+=("$(printf '%-16s %5d s (beside the builds)' "chroot 32-bit" "$chroot_time")")
   status32=$chroot_status
   if [ "$chroot_status" -eq 0 ]; then
     status32=0
@@ -60,12 +60,13 @@ if [ $run32 = 1 ]; then
   elif [ "$chroot_status" -ne 77 ]; then
     echo "test.sh: the 32-bit chroot could not be made ($chroot_log):" >&2
     tail -n 20 "$chroot_log" >&2
+    phases+=("(32-bit chroot failed: $chroot_status)")
   fi
   if [ "$status32" -eq 77 ]; then
     [ "$chroot_status" -ne 77 ] || tail -n 1 "$chroot_log" >&2
     phases+=("(32-bit set skipped: this machine cannot register binfmt_misc handlers)")
   elif [ "$status32" -ne 0 ]; then
-    phases+=("(32-bit tests failed: $status32)")
+    [ "$chroot_status" -ne 0 ] || phases+=("(32-bit tests failed: $status32)")
     status=$status32
   fi
 fi
