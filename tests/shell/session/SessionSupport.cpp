@@ -66,6 +66,20 @@ bool ShownBy(HWND window, DWORD processId)
     return process == processId && IsWindowVisible(window);
 }
 
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    return name;
+}
+
+std::wstring TitleOf(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
 // The visible top-level windows of a process as "class:title | ...", for a failure's message.
 struct SListWindows {
     DWORD processId;
@@ -77,11 +91,7 @@ BOOL CALLBACK ListTop(HWND window, LPARAM data)
     auto* list = reinterpret_cast<SListWindows*>(data);
     if (!ShownBy(window, list->processId))
         return TRUE;
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    list->texts += std::wstring(name) + L":" + text + L" | ";
+    list->texts += ClassOf(window) + L":" + TitleOf(window) + L" | ";
     return TRUE;
 }
 
@@ -90,16 +100,10 @@ BOOL CALLBACK FindTop(HWND window, LPARAM data)
     auto* find = reinterpret_cast<SFindWindow*>(data);
     if (!ShownBy(window, find->processId))
         return TRUE;
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    if (find->className && lstrcmpW(name, find->className) != 0)
+    if (find->className && ClassOf(window) != find->className)
         return TRUE;
-    if (find->title) {
-        wchar_t text[256] = {};
-        GetWindowTextW(window, text, 256);
-        if (lstrcmpW(text, find->title) != 0)
-            return TRUE;
-    }
+    if (find->title && TitleOf(window) != find->title)
+        return TRUE;
     find->found = window;
     return FALSE;
 }
