@@ -51,6 +51,10 @@ std::map<std::string, std::string> ProbeStream(const std::wstring& path, const c
 // The first video stream's frame rate as ffprobe reads it ("30000/1001"); 0 when it reads none.
 double ProbeFrameRate(const std::wstring& path);
 
+// The first video stream's bit rate in kbit/s over the whole video: its packets' bytes over the
+// container's length.
+double ProbeVideoKbps(const std::wstring& path);
+
 // The colour (0x00RRGGBB) of a pixel of the frame at `seconds` of a video; the frame is written
 // as a BMP next to the video.
 bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height,

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "common/Path.h"
 #include "common/StringConv.h"
@@ -200,19 +199,9 @@ TEST_F(ProductionRun, TheVideoKeepsTheChosenBitRate)
                                            codec, {}, sink);
         ASSERT_TRUE(outcome.ended);
         ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
-        // The picture's bytes over the picture's length, as ffprobe counts them packet by packet.
-        const testsupport::ProgramRun probe = testsupport::RunFfprobe(
-            L"-v error -select_streams v:0 -show_entries packet=size -of csv=p=0 " + testsupport::QuoteArgument(output));
-        double bytes = 0.0;
-        for (size_t at = 0; at < probe.output.size();) {
-            bytes += std::atof(probe.output.c_str() + at);
-            const size_t end = probe.output.find('\n', at);
-            at = end == std::string::npos ? probe.output.size() : end + 1;
-        }
-        const double seconds = testsupport::ProbeDurationSeconds(output);
-        ASSERT_GT(seconds, 6.0);
-        const double kbps = bytes * 8.0 / seconds / 1000.0;
-        EXPECT_NEAR(kbps, c.kbps, c.kbps * 0.15) << nsWin::WideToUtf8(c.extension) << " at " << c.kbps << " kbit/s";
+        ASSERT_GT(testsupport::ProbeDurationSeconds(output), 6.0);
+        EXPECT_NEAR(ProbeVideoKbps(output), c.kbps, c.kbps * 0.15)
+            << nsWin::WideToUtf8(c.extension) << " at " << c.kbps << " kbit/s";
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
+#include "shell/views/export/ExportCodecInfo.h"
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/engine/profile_runs/ExportChoice.h"
 #include "tests/engine/profile_runs/ShippedProfiles.h"
@@ -256,6 +257,90 @@ TEST_P(ProfileRange, PicturesClipsAndTransitionsShareOneColourRange)
             EXPECT_LE(std::abs(value - 0x40), 4) << "grey at " << seconds << " s: " << std::hex << at(kWidth / 2);
     }
 }
+
+// The first profile of each container format of the shipped collection (the encoders of one
+// container keep to a rate alike).
+std::vector<uint32_t> OneProfilePerContainer()
+{
+    std::vector<uint32_t> ids;
+    std::vector<std::wstring> formats;
+    const CConvertProfileStore* store = profile_runs::ShippedProfileStore();
+    for (uint32_t id : profile_runs::ShippedProfileIds()) {
+        const CConvertProfile* profile = store ? store->FindProfile(id) : nullptr;
+        const std::wstring format = profile ? profile->GetFormat() : std::wstring();
+        if (std::find(formats.begin(), formats.end(), format) != formats.end())
+            continue;
+        formats.push_back(format);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+class ProfileBitRate : public ProfileRun {
+protected:
+    // A picture that stands still for 3 s, a cross-fade and a moving clip, at the quality and the
+    // video bit rate given (0: the profile's default); the video's bit rate in kbit/s, 0 when no
+    // video was made.
+    double MadeKbps(const CConvertProfile& profile, int quality, int chosenKbps, SCodecInfo* made)
+    {
+        const std::wstring picture = s_media->File(L"busy picture.jpg");
+        const std::wstring clip = s_media->File(L"busy clip.mp4");
+        if (!testsupport::FileExists(picture))
+            EXPECT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=800x600 -frames:v 1", picture));
+        if (!testsupport::FileExists(clip))
+            EXPECT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 "
+                                  L"-preset ultrafast -pix_fmt yuv420p",
+                                  clip));
+        const testsupport::ScratchFolder output(L"rate " + std::to_wstring(GetParam()));
+        *made = profile_runs::ExportCodecInfo(profile, output.Path(), L"My Video", quality);
+        if (chosenKbps > 0)
+            made->videoBitrate = chosenKbps;
+        // A small frame keeps the run short; 176 x 144 suits every codec.
+        made->width = 176;
+        made->height = 144;
+        RecordingSink sink;
+        const RunOutcome outcome = Produce({Slide(SlideTypePicture, picture, 3000, 10), Slide(SlideTypeVideo, clip, 0, 0)},
+                                           *made, {}, sink, 300000);
+        EXPECT_TRUE(outcome.ended);
+        EXPECT_EQ(0, outcome.code) << nsWin::WideToUtf8(outcome.text);
+        return outcome.ended && outcome.code == 0 ? ProbeVideoKbps(made->outputPath) : 0.0;
+    }
+};
+
+// Where the export dialog offers a video bit rate, the video keeps to it over its whole length,
+// stills included. A format whose encoder cannot do that takes its quality from the quality list
+// (the dialog says so at the rate): there the rate chosen changes nothing and the best quality
+// makes a clearly larger video than the quickest.
+TEST_P(ProfileBitRate, TheVideoKeepsTheChosenRateOrTheQualityListSetsIt)
+{
+    const CConvertProfile* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindProfile(&profile));
+    const std::string name = nsWin::WideToUtf8(profile->GetFormat());
+    SCodecInfo codec;
+    const double kbps = MadeKbps(*profile, QualityCommon, 0, &codec);
+    const int chosen = codec.videoBitrate;
+    ASSERT_GT(chosen, 0) << name << ": the profile offers no video bit rate";
+    // Their encoders cannot pad: stills come out at 40-60 % of any rate.
+    const std::vector<std::wstring> setByQuality = {L"wmv", L"flv", L"webm", L"3gp"};
+    if (std::find(setByQuality.begin(), setByQuality.end(), profile->GetFormat()) == setByQuality.end()) {
+        EXPECT_NEAR(kbps, chosen, chosen * 0.15) << name << " at " << chosen << " kbit/s";
+        return;
+    }
+    const std::vector<std::wstring> rates = nsExport::ProfileListItems(*profile, L"vbr");
+    ASSERT_GE(rates.size(), 2u);
+    const int lowest = std::stoi(rates.front());
+    ASSERT_LT(lowest, chosen);
+    const double atLowest = MadeKbps(*profile, QualityCommon, lowest, &codec);
+    EXPECT_NEAR(atLowest, kbps, kbps * 0.05) << name << ": " << kbps << " kbit/s asked for " << chosen << ", "
+                                             << atLowest << " asked for " << lowest;
+    const double best = MadeKbps(*profile, QualityHighDefinition, 0, &codec);
+    EXPECT_GT(best, kbps * 1.4) << name << ": " << kbps << " kbit/s quick, " << best << " kbit/s at the best quality";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ProfileBitRate, testing::ValuesIn(OneProfilePerContainer()),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return "Profile" + std::to_string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Formats, ProfileRange, testing::ValuesIn(OneProfilePerFormat()),
                          [](const testing::TestParamInfo<uint32_t>& info) {
