@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -184,24 +185,30 @@ TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
     EXPECT_NEAR(3.0, testsupport::ProbeDurationSeconds(video), 0.3);
 }
 
-// The first profile of each format (video codec, sound codec, container) of the shipped
-// collection: what the colour range depends on.
-std::vector<uint32_t> OneProfilePerFormat()
+// The first profile of the shipped collection for each value of the key.
+std::vector<uint32_t> FirstProfileOfEach(const std::function<std::wstring(const CConvertProfile&)>& key)
 {
     std::vector<uint32_t> ids;
-    std::vector<std::wstring> formats;
+    std::vector<std::wstring> seen;
     const CConvertProfileStore* store = profile_runs::ShippedProfileStore();
     for (uint32_t id : profile_runs::ShippedProfileIds()) {
         const CConvertProfile* profile = store ? store->FindProfile(id) : nullptr;
-        const std::wstring format = profile ? profile->GetVideoCodec() + L"/" + profile->GetAudioCodec() + L"/" +
-                                                  profile->GetFormat()
-                                            : std::wstring();
-        if (std::find(formats.begin(), formats.end(), format) != formats.end())
+        const std::wstring value = profile ? key(*profile) : std::wstring();
+        if (std::find(seen.begin(), seen.end(), value) != seen.end())
             continue;
-        formats.push_back(format);
+        seen.push_back(value);
         ids.push_back(id);
     }
     return ids;
+}
+
+// One profile of each format (video codec, sound codec, container): what the colour range
+// depends on.
+std::vector<uint32_t> OneProfilePerFormat()
+{
+    return FirstProfileOfEach([](const CConvertProfile& profile) {
+        return profile.GetVideoCodec() + L"/" + profile.GetAudioCodec() + L"/" + profile.GetFormat();
+    });
 }
 
 class ProfileRange : public ProfileRun {};
@@ -258,22 +265,10 @@ TEST_P(ProfileRange, PicturesClipsAndTransitionsShareOneColourRange)
     }
 }
 
-// The first profile of each container format of the shipped collection (the encoders of one
-// container keep to a rate alike).
+// One profile of each container format (the encoders of one container keep to a rate alike).
 std::vector<uint32_t> OneProfilePerContainer()
 {
-    std::vector<uint32_t> ids;
-    std::vector<std::wstring> formats;
-    const CConvertProfileStore* store = profile_runs::ShippedProfileStore();
-    for (uint32_t id : profile_runs::ShippedProfileIds()) {
-        const CConvertProfile* profile = store ? store->FindProfile(id) : nullptr;
-        const std::wstring format = profile ? profile->GetFormat() : std::wstring();
-        if (std::find(formats.begin(), formats.end(), format) != formats.end())
-            continue;
-        formats.push_back(format);
-        ids.push_back(id);
-    }
-    return ids;
+    return FirstProfileOfEach([](const CConvertProfile& profile) { return profile.GetFormat(); });
 }
 
 class ProfileBitRate : public ProfileRun {
