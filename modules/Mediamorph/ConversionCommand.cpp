@@ -154,7 +154,8 @@ std::wstring VideoRateArguments(std::wstring_view videoCodec, int kbps, int qual
         if (kbps <= 0)
             return std::wstring();
         // MPEG-1 and -2 keep the DVD's rate buffer, which players are built for.
-        const bool mpeg12 = EqualsIgnoringCase(videoCodec, L"mpeg1video") || EqualsIgnoringCase(videoCodec, L"mpeg2video");
+        const bool mpeg12 =
+            EqualsIgnoringCase(videoCodec, L"mpeg1video") || EqualsIgnoringCase(videoCodec, L"mpeg2video");
         const int buffer = mpeg12 ? std::min(kbps, kDvdRateBufferKbit) : kbps;
         return L" " + ConstantVideoRateArguments(kbps, buffer) +
                (IsX264(videoCodec) ? L" -x264-params nal-hrd=cbr" : L"");

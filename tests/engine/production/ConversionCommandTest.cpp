@@ -81,7 +81,8 @@ TEST(ConversionCommand, VideoRateByEncoder)
     } cases[] = {
         {L"divx", L"avi", 1500, 0, L" -b:v 1500k -minrate 1500k -maxrate 1500k -bufsize 1500k "},
         {L"mpeg2video", L"mpg", 6000, 2, L" -b:v 6000k -minrate 6000k -maxrate 6000k -bufsize 1835k "},
-        {L"x264", L"ts", 4000, 1, L" -b:v 4000k -minrate 4000k -maxrate 4000k -bufsize 4000k -x264-params nal-hrd=cbr "},
+        {L"x264", L"ts", 4000, 1,
+         L" -b:v 4000k -minrate 4000k -maxrate 4000k -bufsize 4000k -x264-params nal-hrd=cbr "},
         {L"x264", L"mov", 0, 1, L" -preset medium -r "},
         {L"wmv2", L"wmv", 2000, 2, L" -c:v wmv2 -q:v 3 -r "},
         {L"h263", L"3gp", 256, 1, L" -c:v h263 -q:v 5 -r "},

@@ -294,8 +294,8 @@ protected:
         made->width = 176;
         made->height = 144;
         RecordingSink sink;
-        const RunOutcome outcome = Produce({Slide(SlideTypePicture, picture, 3000, 10), Slide(SlideTypeVideo, clip, 0, 0)},
-                                           *made, {}, sink, 300000);
+        const RunOutcome outcome = Produce(
+            {Slide(SlideTypePicture, picture, 3000, 10), Slide(SlideTypeVideo, clip, 0, 0)}, *made, {}, sink, 300000);
         EXPECT_TRUE(outcome.ended);
         EXPECT_EQ(0, outcome.code) << nsWin::WideToUtf8(outcome.text);
         return outcome.ended && outcome.code == 0 ? ProbeVideoKbps(made->outputPath) : 0.0;

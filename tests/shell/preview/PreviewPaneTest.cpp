@@ -264,9 +264,10 @@ TEST_F(PreviewPaneTest, ATransitionIntoAClipEndsOnItsFirstFrame)
     // The last frame stays until the next tick, which nothing pumps while the pixels are read.
     // After a frame is shown the preview clock counts it: the last one, when it equals the count.
     const CPreViewImageWnd& image = m_pane->ImageWindow();
-    ASSERT_TRUE(PumpEachUntil(
-        [&] { return image.FrameCount() > 0 && GetTitlePreviewClock() == static_cast<int>(image.FrameCount()); }, 15000))
-        << "the transition's last frame";
+    const auto lastFrameShown = [&] {
+        return image.FrameCount() > 0 && GetTitlePreviewClock() == static_cast<int>(image.FrameCount());
+    };
+    ASSERT_TRUE(PumpEachUntil(lastFrameShown, 15000)) << "the transition's last frame";
     const RECT child = m_pane->GetChildRect();
     const POINT centre = ChildCentre();
     const COLORREF middle = PaneShows(centre);

@@ -445,7 +445,8 @@ TEST_F(ExportDialog, TheVideoRateCaptionSaysWhenTheQualityListSetsIt)
         {208, L"Video bit rate", L"Video-Bitrate"},                                       // MPEG-2
         {203, L"Video bit rate", L"Video-Bitrate"},                                       // MP4
     };
-    for (ILanguageManager* language : {static_cast<ILanguageManager*>(nullptr), static_cast<ILanguageManager*>(&german)}) {
+    for (ILanguageManager* language :
+         {static_cast<ILanguageManager*>(nullptr), static_cast<ILanguageManager*>(&german)}) {
         dialog->DestroyWindow();
         testwin::PumpPending();
         shell.executive.SetValue(L"BtnAdvset", 1, FALSE); // the advanced page shows
@@ -458,7 +459,8 @@ TEST_F(ExportDialog, TheVideoRateCaptionSaysWhenTheQualityListSetsIt)
         dialog->ShowWindow(SW_SHOW);
         testwin::PumpPending();
         ASSERT_TRUE(Shown(dialog->GetAdvancedPage()));
-        auto* caption = dynamic_cast<nsSkin::CAnimatedLabel*>(dialog->GetAdvancedPage()->FindControl(L"LabVideoRateCaption"));
+        auto* caption =
+            dynamic_cast<nsSkin::CAnimatedLabel*>(dialog->GetAdvancedPage()->FindControl(L"LabVideoRateCaption"));
         ASSERT_NE(nullptr, caption);
         for (const Case& c : cases) {
             dialog->OnProfileSelected(static_cast<int>(c.profile));
