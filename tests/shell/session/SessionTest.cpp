@@ -327,15 +327,25 @@ TEST_F(SessionTest, APicturesTransitionIntoAClipEndsOnTheClipsFirstFrame)
         picked = WaitForScreen([&] { return ColourDistance(meanAt(centre), kOrange) < 40; }, 5000);
     }
     ASSERT_TRUE(picked) << "the picture's slide shows in the preview";
-    programtest::ClickAt(POINT{frame.left + 586, frame.top + 420}); // "BntPlay"
+    // One pixel at a time, every 10 ms: the clip's frames show for a few ticks of the preview's
+    // 40 ms timer. A press the busy program did not take is made again.
+    const auto pixelAt = [](POINT at) {
+        nsWin::CWindowDC desktop(nullptr);
+        return GetPixel(desktop.Get(), at.x, at.y);
+    };
     COLORREF lastCentre = 0;
-    const bool clipShown = WaitForScreen(
-        [&] {
-            lastCentre = meanAt(centre);
-            return ColourDistance(lastCentre, kClipGreen) < 40 &&
-                   ColourDistance(meanAt(POINT{centre.x - 180, centre.y}), RGB(0, 0, 0)) < 24;
-        },
-        15000);
+    bool clipShown = false;
+    for (int press = 0; press < 3 && !clipShown; ++press) {
+        SetForegroundWindow(main);
+        programtest::ClickAt(POINT{frame.left + 586, frame.top + 420}); // "BntPlay"
+        clipShown = testsupport::WaitUntil(
+            [&] {
+                lastCentre = pixelAt(centre);
+                return ColourDistance(lastCentre, kClipGreen) < 40 &&
+                       ColourDistance(pixelAt(POINT{centre.x - 180, centre.y}), RGB(0, 0, 0)) < 24;
+            },
+            8000, 10);
+    }
     SaveShot(main, L"session-into-clip");
     EXPECT_TRUE(clipShown) << "the clip's first frame, fitted, at the end of the transition; the centre showed "
                            << std::hex << lastCentre;
