@@ -20,6 +20,7 @@
 #include "tests/shell/app/ProgramRun.h"
 #include "tests/shell/session/SessionProduction.h"
 #include "tests/shell/session/SessionSupport.h"
+#include "tests/support/KeyChords.h"
 #include "tests/support/PictureSamples.h"
 #include "tests/support/TestFiles.h"
 
@@ -151,16 +152,7 @@ std::vector<std::wstring> SavedPictureNames(const std::wstring& project)
 
 void PressCtrlA()
 {
-    INPUT keys[4] = {};
-    for (INPUT& key : keys)
-        key.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = VK_CONTROL;
-    keys[1].ki.wVk = 'A';
-    keys[2].ki.wVk = 'A';
-    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    keys[3].ki.wVk = VK_CONTROL;
-    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, keys, sizeof(INPUT));
+    testsupport::SendControlChord('A');
     Sleep(500);
 }
 
