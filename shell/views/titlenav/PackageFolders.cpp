@@ -5,6 +5,7 @@
 #include <winternl.h>
 
 #include <cwctype>
+#include <memory>
 
 #include "common/Handle.h"
 
@@ -13,6 +14,14 @@ namespace {
 
 using UnixFileName = char*(CDECL*)(LPCWSTR);
 
+// What wine_get_unix_file_name gives is the caller's, on the process heap.
+struct SProcessHeapFree {
+    void operator()(char* bytes) const { ::HeapFree(::GetProcessHeap(), 0, bytes); }
+};
+
+// UNICODE_STRING counts its bytes in 16 bits.
+constexpr size_t kLongestNativePath = 0xFFF0 / sizeof(wchar_t);
+
 // The "\??\unix\..." path Wine gives the folder, or empty outside Wine.
 std::wstring HostPathOf(const std::wstring& folder)
 {
@@ -20,17 +29,16 @@ std::wstring HostPathOf(const std::wstring& folder)
         ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName)
         return {};
-    char* name = unixName(folder.c_str());
+    const std::unique_ptr<char, SProcessHeapFree> name(unixName(folder.c_str()));
     if (!name)
         return {};
     std::wstring wide;
-    const int units = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
+    const int units = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.get(), -1, nullptr, 0);
     if (units > 1) {
         wide.resize(static_cast<size_t>(units));
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, wide.data(), units);
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.get(), -1, wide.data(), units);
         wide.resize(static_cast<size_t>(units) - 1);
     }
-    ::HeapFree(::GetProcessHeap(), 0, name);
     if (wide.empty() || wide[0] != L'/')
         return {};
     for (wchar_t& c : wide)
@@ -42,6 +50,8 @@ std::wstring HostPathOf(const std::wstring& folder)
 // Opens (disposition FILE_OPEN) or makes (FILE_CREATE) a folder by its native path.
 nsWin::CHandle OpenNativeFolder(const std::wstring& path, ULONG disposition)
 {
+    if (path.size() > kLongestNativePath)
+        return {};
     std::wstring buffer = path;
     const auto bytes = static_cast<USHORT>(buffer.size() * sizeof(wchar_t));
     UNICODE_STRING name{bytes, bytes, buffer.data()};
@@ -72,7 +82,7 @@ bool SameFile(HANDLE one, HANDLE other)
 std::wstring CheckedHostPath(const std::wstring& root)
 {
     const std::wstring host = HostPathOf(root);
-    if (host.empty() || host.size() * sizeof(wchar_t) > 0xFFF0)
+    if (host.empty())
         return {};
     nsWin::CHandle byWindows(::CreateFileW(root.c_str(), FILE_LIST_DIRECTORY,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -118,14 +128,18 @@ bool CPackageFolders::MakeFor(const std::wstring& relativeFile)
 
 bool CPackageFolders::Make(const std::wstring& folder)
 {
-    // The checked names hold no "..", drive, stream or device, so the host path stays below the root.
-    if (m_requests > m_windowsPathFolders && UsesHostPath() && (m_hostRoot.size() + 1 + folder.size()) * sizeof(wchar_t) <= 0xFFF0 &&
-        OpenNativeFolder(m_hostRoot + L"\\" + folder, FILE_CREATE).IsValid()) {
+    if (m_requests > m_windowsPathFolders && MakeByHostPath(folder)) {
         ++m_byHostPath;
         return true;
     }
     const std::wstring path = m_root + L"\\" + folder;
     return ::CreateDirectoryW(path.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool CPackageFolders::MakeByHostPath(const std::wstring& folder)
+{
+    // The checked names hold no "..", drive, stream or device, so the path stays below the root.
+    return UsesHostPath() && OpenNativeFolder(m_hostRoot + L"\\" + folder, FILE_CREATE).IsValid();
 }
 
 } // namespace nsTitleNav

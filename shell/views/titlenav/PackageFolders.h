@@ -24,7 +24,8 @@ public:
     CPackageFolders(const CPackageFolders&) = delete;
     CPackageFolders& operator=(const CPackageFolders&) = delete;
 
-    // Makes every folder of the relative file name ("a\b\c.png": "a" and "a\b") not made yet.
+    // Makes every folder of the relative file name ("a\b\c.png": "a" and "a\b") not made yet; the
+    // name is one the package check passed (no "..", drive, stream or device).
     bool MakeFor(const std::wstring& relativeFile);
 
     // Folders asked of the file system, and how many of them through the host path.
@@ -35,6 +36,7 @@ public:
 
 private:
     bool Make(const std::wstring& folder);
+    bool MakeByHostPath(const std::wstring& folder);
 
     std::wstring m_root;
     size_t m_windowsPathFolders;
