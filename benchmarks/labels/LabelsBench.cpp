@@ -86,6 +86,16 @@ private:
     std::wstring m_skinFile;
 };
 
+// Handles the queued messages until none is left or the seconds have passed: ticks whose paints
+// outlast the clock's period would never let the queue empty.
+void PumpAtMost(double seconds)
+{
+    const double start = nsBench::Now();
+    MSG msg;
+    while (nsBench::Now() - start < seconds && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        ProcessThreadMessage(msg);
+}
+
 // Posts the window a message every 5 ms with the moment it was posted.
 class CPoster {
 public:
@@ -167,7 +177,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("%d labels made in %.2f s, %d on the scroll clock\n", count, nsBench::Now() - made,
                 static_cast<int>(dialog.GetLabelScrollClock().GetLabelCount()));
     std::fflush(stdout);
-    nsBench::Pump();
+    PumpAtMost(2.0); // what the making queued
 
     std::vector<int> before;
     for (const auto& label : labels)
@@ -215,7 +225,7 @@ int wmain(int argc, wchar_t** argv)
         // Two more seconds on screen, for a screenshot.
         const double shown = nsBench::Now();
         while (nsBench::Now() - shown < 2.0) {
-            nsBench::Pump();
+            PumpAtMost(2.0 - (nsBench::Now() - shown));
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         }
     }
