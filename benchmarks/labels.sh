@@ -1,5 +1,5 @@
 #!/bin/bash
-# Scrolling labels benchmark: one skinned dialog of 1280 x 1000 with COUNT (default 8000) labels
+# Scrolling labels benchmark: one skinned dialog of 1200 x 900 with COUNT (default 8000) labels
 # too narrow for their texts, scrolling for SECONDS_RUN (default 5) while a thread posts the dialog
 # a timestamped message every 5 ms; prints the longest and median wait of those messages.
 # SHOT=FILE.png saves the dialog as it looks at the end.
@@ -18,7 +18,7 @@ pid=$!
 if [ -n "${SHOT:-}" ]; then
   (until grep -q "longest wait" "$work/out.txt" 2>/dev/null; do sleep 0.2; done
    sleep 0.5
-   ffmpeg -nostdin -loglevel error -y -f x11grab -video_size 1280x1000 -i ":$(cat "$build/bench/display")" \
+   ffmpeg -nostdin -loglevel error -y -f x11grab -video_size 1280x1024 -i ":$(cat "$build/bench/display")" \
      -frames:v 1 "$SHOT") &
 fi
 wait "$pid"

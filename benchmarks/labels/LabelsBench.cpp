@@ -15,19 +15,16 @@
 #include <vector>
 
 #include "benchmarks/BenchSupport.h"
-#include "classlib/DialogTemplate.h"
-#include "common/GdiplusEncoders.h"
-#include "common/GdiplusSession.h"
-#include "skin/SkinDialog.h"
 #include "skin/SkinLabel.h"
+#include "tests/skin/dialog/SkinDialogTestSupport.h"
 
 namespace {
 
 constexpr UINT kProbe = WM_APP + 0x38;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 1000;
-constexpr int kLabelWidth = 16;
-constexpr int kLabelHeight = 10;
+constexpr int kWidth = 1200;
+constexpr int kHeight = 900;
+constexpr int kLabelWidth = 15;
+constexpr int kLabelHeight = 9;
 
 LONGLONG Counter()
 {
@@ -45,11 +42,8 @@ double CounterMs(LONGLONG ticks)
 
 bool WriteSkin(const std::wstring& folder)
 {
-    Gdiplus::Bitmap picture(kWidth, kHeight, PixelFormat24bppRGB);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            picture.SetPixel(x, y, Gdiplus::Color(255, 30 + x % 50, 40, 60 + y % 40));
-    if (!SaveImageWithEncoder(picture, folder + L"main.png", L"image/png"))
+    if (!skindialogtest::WritePicture(folder + L"main.png", kWidth, kHeight,
+                                      [](int x, int y) { return RGB(30 + x % 50, 40, 60 + y % 40); }))
         return false;
     const char text[] = "[Player]\r\nMain=main.png\r\n";
     const HANDLE file = CreateFileW((folder + L"skin.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -60,31 +54,6 @@ bool WriteSkin(const std::wstring& folder)
     CloseHandle(file);
     return whole;
 }
-
-// A popup skinned dialog of the skin's one section, shown at the benchmark's size.
-class CBenchDialog : public nsSkin::CSkinDialog {
-public:
-    bool Open(const std::wstring& skinFile)
-    {
-        m_skinFile = skinFile;
-        CDialogTemplate dialog(L"", WS_POPUP, 0, 0, 40, 30, L"DejaVu Sans", 8);
-        if (!CreateIndirect(dialog.Get()))
-            return false;
-        SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-        ShowWindow(SW_SHOWNOACTIVATE);
-        UpdateWindow();
-        return true;
-    }
-    BOOL OnInitDialog() override
-    {
-        SetSkin(m_skinFile, L"Player");
-        LoadSkin();
-        return CSkinDialog::OnInitDialog();
-    }
-
-private:
-    std::wstring m_skinFile;
-};
 
 // Handles the queued messages until none is left or the seconds have passed: ticks whose paints
 // outlast the clock's period would never let the queue empty.
@@ -139,13 +108,12 @@ int wmain(int argc, wchar_t** argv)
     const int count = args.size() > 1 ? _wtoi(args[1].c_str()) : 8000;
     const double seconds = args.size() > 2 ? _wtof(args[2].c_str()) : 5.0;
 
-    const nsWin::CGdiplusSession gdiplus;
     if (!WriteSkin(folder)) {
         std::fprintf(stderr, "cannot write the skin\n");
         return 1;
     }
-    CBenchDialog dialog;
-    if (!dialog.Open(folder + L"skin.ini"))
+    skindialogtest::CTestSkinDialog dialog;
+    if (!dialog.Open(folder + L"skin.ini", L"Player", kWidth, kHeight))
         return 1;
 
     const double made = nsBench::Now();
