@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr UINT kProbe = WM_APP + 0x38;
+constexpr UINT kProbe = WM_APP + 1;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 constexpr int kLabelWidth = 15;
