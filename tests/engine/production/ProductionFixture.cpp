@@ -61,7 +61,7 @@ int RecordingSink::FinishCode() const
     return m_code;
 }
 
-bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
+testing::AssertionResult MakeMedia(const std::wstring& arguments, const std::wstring& output)
 {
     return testsupport::MakeMedia(arguments, output);
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <map>
 #include <memory>
@@ -43,7 +45,7 @@ private:
 };
 
 // Makes a media file with the encoder from a lavfi description; false when it failed.
-bool MakeMedia(const std::wstring& arguments, const std::wstring& output);
+testing::AssertionResult MakeMedia(const std::wstring& arguments, const std::wstring& output);
 
 // What ffprobe says about one stream or the container, as key=value pairs.
 std::map<std::string, std::string> ProbeStream(const std::wstring& path, const char* selector);

@@ -111,8 +111,11 @@ protected:
         // The program starts GDI+ before any production; the picture and transition frames need it.
         s_gdiplus = std::make_unique<nsWin::CGdiplusSession>();
         s_media = std::make_unique<testsupport::ScratchFolder>(L"profile run media");
-        s_ready = s_gdiplus->IsStarted() && testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe") &&
-                  MakeMedia(L"-f lavfi -i testsrc=size=800x600 -frames:v 1", s_media->File(L"slide.jpg"));
+        s_ready = testsupport::FirstFailure({
+            [] { return testing::AssertionResult(s_gdiplus->IsStarted()) << "GDI+ did not start"; },
+            [] { return testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"); },
+            [] { return MakeMedia(L"-f lavfi -i testsrc=size=800x600 -frames:v 1", s_media->File(L"slide.jpg")); },
+        });
     }
     static void TearDownTestSuite()
     {
@@ -133,12 +136,12 @@ protected:
 
     static std::unique_ptr<nsWin::CGdiplusSession> s_gdiplus;
     static std::unique_ptr<testsupport::ScratchFolder> s_media;
-    static bool s_ready;
+    static testing::AssertionResult s_ready;
 };
 
 std::unique_ptr<nsWin::CGdiplusSession> ProfileRun::s_gdiplus;
 std::unique_ptr<testsupport::ScratchFolder> ProfileRun::s_media;
-bool ProfileRun::s_ready = false;
+testing::AssertionResult ProfileRun::s_ready = testing::AssertionFailure() << "not set up";
 
 TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
 {
