@@ -73,10 +73,10 @@ double PanePlaySeconds(const SC_Title_Profile& title)
 }
 
 // The editor's preview: its play timer adds one frame's 40 ms to the time and paints the preview box
-// with the editor's renderer, as CTitleEditorDlg does.
+// with the editor's painter, as CTitleEditorDlg does.
 struct SEditorPlay {
     const SC_Title_Profile* title = nullptr;
-    CTitleFrameRenderer renderer;
+    CTitlePreviewPainter painter;
     int timeMs = 0;
     bool ended = false;
 };
@@ -87,7 +87,7 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_TIMER && play) {
         play->timeMs = std::min(play->timeMs + kTitleFrameMs, play->title->totalTimeMs);
         const HDC dc = GetDC(window);
-        PaintTitlePreview(dc, RECT{20, 20, 500, 290}, *play->title, play->timeMs, SIZE{1280, 720}, play->renderer);
+        play->painter.Paint(dc, RECT{20, 20, 500, 290}, *play->title, play->timeMs, SIZE{1280, 720});
         ReleaseDC(window, dc);
         if (play->timeMs >= play->title->totalTimeMs) {
             KillTimer(window, 1);
