@@ -6,6 +6,7 @@
 
 #include "common/AreaResample.h"
 #include "engine/canvas/FrameCanvasPicture.h"
+#include "engine/titles/TitleBitmapPixels.h"
 
 namespace {
 
@@ -25,22 +26,10 @@ SPixelRun ChangedColumns(const DWORD* before, const DWORD* after, int width)
 
 } // namespace
 
-bool CTitleFrameFit::ReadFrame(Gdiplus::Bitmap& frame)
+bool CTitleFrameFit::ReadFrame(Gdiplus::Bitmap& frame, SIZE size)
 {
-    const INT width = static_cast<INT>(frame.GetWidth());
-    const INT height = static_cast<INT>(frame.GetHeight());
-    m_next.resize(static_cast<size_t>(width) * height);
-    Gdiplus::Rect all(0, 0, width, height);
-    Gdiplus::BitmapData data{};
-    data.Width = width;
-    data.Height = height;
-    data.Stride = width * 4;
-    data.PixelFormat = PixelFormat32bppARGB;
-    data.Scan0 = m_next.data();
-    if (frame.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppARGB,
-                       &data) != Gdiplus::Ok)
-        return false;
-    return frame.UnlockBits(&data) == Gdiplus::Ok;
+    m_next.resize(static_cast<size_t>(size.cx) * size.cy);
+    return CopyBitmapPixels(frame, m_next.data(), false);
 }
 
 const CFrameCanvas* CTitleFrameFit::Fit(Gdiplus::Bitmap& frame, int width, int height, const RECT& target)
@@ -62,7 +51,7 @@ const CFrameCanvas* CTitleFrameFit::Fit(Gdiplus::Bitmap& frame, int width, int h
     const bool inside = target.left >= 0 && target.top >= 0 && target.right <= width && target.bottom <= height;
     const bool enlarged = targetWidth > frameSize.cx && targetHeight > frameSize.cy;
     if (frameSize.cx <= 0 || frameSize.cy <= 0 || targetWidth <= 0 || targetHeight <= 0 || !inside || enlarged ||
-        !ReadFrame(frame)) {
+        !ReadFrame(frame, frameSize)) {
         m_last.clear();
         DrawPictureIntoRect(frame, m_canvas, target);
         return &m_canvas;

@@ -26,7 +26,7 @@ public:
     void Forget() { m_last.clear(); }
 
 private:
-    bool ReadFrame(Gdiplus::Bitmap& frame);
+    bool ReadFrame(Gdiplus::Bitmap& frame, SIZE size);
 
     CFrameCanvas m_canvas;
     RECT m_target{};

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/PictureFile.h"
+#include "engine/titles/TitleBitmapPixels.h"
 #include "engine/titles/TitleElementDraw.h"
 
 CTitleFrameRenderer::CTitleFrameRenderer() : m_format(std::make_unique<Gdiplus::StringFormat>(0, LANG_NEUTRAL)) {}
@@ -125,24 +126,6 @@ size_t CommonPrefix(const std::vector<SItemKey>& a, const std::vector<SItemKey>&
     return n;
 }
 
-// The canvas's pixels to or from memory of its size (32-bit ARGB rows, no padding).
-bool CopyPixels(Gdiplus::Bitmap& canvas, DWORD* pixels, bool write)
-{
-    const INT width = static_cast<INT>(canvas.GetWidth());
-    const INT height = static_cast<INT>(canvas.GetHeight());
-    Gdiplus::Rect all(0, 0, width, height);
-    Gdiplus::BitmapData data{};
-    data.Width = width;
-    data.Height = height;
-    data.Stride = width * 4;
-    data.PixelFormat = PixelFormat32bppARGB;
-    data.Scan0 = pixels;
-    const UINT mode = (write ? Gdiplus::ImageLockModeWrite : Gdiplus::ImageLockModeRead) | Gdiplus::ImageLockModeUserInputBuf;
-    if (canvas.LockBits(&all, mode, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
-        return false;
-    return canvas.UnlockBits(&data) == Gdiplus::Ok;
-}
-
 } // namespace
 
 void CTitleFrameRenderer::DrawElements(Gdiplus::Graphics& graphics, const SC_Title_Profile& title, int timeMs)
@@ -181,7 +164,7 @@ bool CTitleFrameRenderer::PlaceText(Gdiplus::Graphics& graphics, const SC_Title_
 void CTitleFrameRenderer::KeepLayer(Gdiplus::Bitmap& canvas, std::vector<SItemKey> keys)
 {
     m_layer.resize(static_cast<size_t>(canvas.GetWidth()) * canvas.GetHeight());
-    if (!CopyPixels(canvas, m_layer.data(), false)) {
+    if (!CopyBitmapPixels(canvas, m_layer.data(), false)) {
         m_layerKeys.clear();
         m_layer.clear();
         return;
@@ -229,7 +212,7 @@ bool CTitleFrameRenderer::DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile
     size_t first = 0;
     const bool layerFits = !m_layerKeys.empty() && size.cx == m_layerSize.cx && size.cy == m_layerSize.cy &&
                            StartsWith(keys, m_layerKeys);
-    if (layerFits && CopyPixels(canvas, m_layer.data(), true))
+    if (layerFits && CopyBitmapPixels(canvas, m_layer.data(), true))
         first = m_layerKeys.size();
     // Drawn up to the shared part (kept when it is more than the layer holds), then the rest: each
     // element puts back the graphics settings it changes, so a new Graphics goes on the same way.
