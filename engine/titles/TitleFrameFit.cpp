@@ -32,6 +32,13 @@ bool CTitleFrameFit::ReadFrame(Gdiplus::Bitmap& frame, SIZE size)
     return CopyBitmapPixels(frame, m_next.data(), false);
 }
 
+const CFrameCanvas* CTitleFrameFit::Shown(int width, int height, const RECT& target) const
+{
+    const bool holds = !m_last.empty() && m_canvas.IsValid() && m_canvas.Width() == width &&
+                       m_canvas.Height() == height && EqualRect(&target, &m_target);
+    return holds ? &m_canvas : nullptr;
+}
+
 const CFrameCanvas* CTitleFrameFit::Fit(Gdiplus::Bitmap& frame, int width, int height, const RECT& target)
 {
     if (!m_canvas.IsValid() || m_canvas.Width() != width || m_canvas.Height() != height) {

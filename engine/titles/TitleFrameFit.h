@@ -22,6 +22,9 @@ public:
     // The frame drawn into `target` of a black width x height canvas kept from call to call; null when
     // no canvas can be made. A frame drawn larger than it is goes through DrawPictureIntoRect whole.
     const CFrameCanvas* Fit(Gdiplus::Bitmap& frame, int width, int height, const RECT& target);
+    // The canvas when it holds the last frame fitted into `target` of a width x height canvas, for a
+    // frame known to be the same pixels again; otherwise null.
+    const CFrameCanvas* Shown(int width, int height, const RECT& target) const;
     // The next frame is fitted whole.
     void Forget() { m_last.clear(); }
 

@@ -173,7 +173,7 @@ void CTitleFrameRenderer::KeepLayer(Gdiplus::Bitmap& canvas, std::vector<SItemKe
     m_layerSize = SIZE{static_cast<LONG>(canvas.GetWidth()), static_cast<LONG>(canvas.GetHeight())};
 }
 
-bool CTitleFrameRenderer::DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile& title, int timeMs)
+bool CTitleFrameRenderer::DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile& title, int timeMs, bool holdsLast)
 {
     // The frame's elements in drawing order, placed: the pictures first, then the texts.
     std::vector<SFrameItem> items;
@@ -207,6 +207,8 @@ bool CTitleFrameRenderer::DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile
     const SIZE size{static_cast<LONG>(canvas.GetWidth()), static_cast<LONG>(canvas.GetHeight())};
     const bool sameSize = size.cx == m_lastSize.cx && size.cy == m_lastSize.cy;
     m_repeats = sameSize && keys == m_lastKeys;
+    if (m_repeats && holdsLast)
+        return true;
     // What this frame shares with the last one, from its first element on, is kept as a layer.
     const size_t shared = sameSize ? CommonPrefix(keys, m_lastKeys) : 0;
     size_t first = 0;
@@ -248,10 +250,13 @@ Gdiplus::Bitmap* CTitleFrameRenderer::DrawFrame(const SC_Title_Profile& title, i
         m_canvas = std::make_unique<Gdiplus::Bitmap>(title.width, title.height, PixelFormat32bppARGB);
         if (m_canvas->GetLastStatus() != Gdiplus::Ok) {
             m_canvas.reset();
+            m_canvasHoldsLast = false;
             return nullptr;
         }
+        m_canvasHoldsLast = false;
     }
-    return DrawOn(*m_canvas, title, timeMs) ? m_canvas.get() : nullptr;
+    m_canvasHoldsLast = DrawOn(*m_canvas, title, timeMs, m_canvasHoldsLast);
+    return m_canvasHoldsLast ? m_canvas.get() : nullptr;
 }
 
 std::unique_ptr<Gdiplus::Bitmap> CTitleFrameRenderer::NewFrame(const SC_Title_Profile& title, int timeMs)
@@ -259,7 +264,9 @@ std::unique_ptr<Gdiplus::Bitmap> CTitleFrameRenderer::NewFrame(const SC_Title_Pr
     if (title.width <= 0 || title.height <= 0)
         return nullptr;
     auto frame = std::make_unique<Gdiplus::Bitmap>(title.width, title.height, PixelFormat32bppARGB);
-    if (frame->GetLastStatus() != Gdiplus::Ok || !DrawOn(*frame, title, timeMs))
+    // The last frame drawn is then this one, not the one on the renderer's canvas.
+    m_canvasHoldsLast = false;
+    if (frame->GetLastStatus() != Gdiplus::Ok || !DrawOn(*frame, title, timeMs, false))
         return nullptr;
     return frame;
 }

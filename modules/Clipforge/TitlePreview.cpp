@@ -19,7 +19,12 @@ void CTitlePreviewPainter::Paint(HDC dc, const RECT& box, const SC_Title_Profile
     if (title.width > 0 && title.height > 0) {
         if (Gdiplus::Bitmap* picture = m_renderer.DrawFrame(title, timeMs)) {
             const RECT output = FitPictureToFrame(RECT{0, 0, width, height}, RECT{0, 0, frame.cx, frame.cy});
-            shown = m_fit.Fit(*picture, width, height, FitPictureToFrame(output, RECT{0, 0, title.width, title.height}));
+            const RECT place = FitPictureToFrame(output, RECT{0, 0, title.width, title.height});
+            // A frame that repeats the last one is already fitted.
+            if (m_renderer.LastFrameRepeats())
+                shown = m_fit.Shown(width, height, place);
+            if (!shown)
+                shown = m_fit.Fit(*picture, width, height, place);
         }
     }
     if (!shown) {

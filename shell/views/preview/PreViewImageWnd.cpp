@@ -221,8 +221,14 @@ bool CPreViewImageWnd::TitleTick()
     m_current = m_titleRenderer->DrawFrame(*m_title, GetTitlePreviewClock());
     const RECT client = ClientRect();
     m_titleShown = nullptr;
-    if (m_current && client.right > 0 && client.bottom > 0)
-        m_titleShown = m_titleFit.Fit(*m_current, client.right, client.bottom, FitPictureRect(client, PictureRect(*m_current)));
+    if (m_current && client.right > 0 && client.bottom > 0) {
+        const RECT place = FitPictureRect(client, PictureRect(*m_current));
+        // A frame that repeats the last one is already fitted.
+        if (m_titleRenderer->LastFrameRepeats())
+            m_titleShown = m_titleFit.Shown(client.right, client.bottom, place);
+        if (!m_titleShown)
+            m_titleShown = m_titleFit.Fit(*m_current, client.right, client.bottom, place);
+    }
     Invalidate();
     SetTitlePreviewClock(GetTitlePreviewClock() + kTransitionFrameMs);
     return true;
