@@ -25,8 +25,6 @@ public:
     // The canvas when it holds the last frame fitted into `target` of a width x height canvas, for a
     // frame known to be the same pixels again; otherwise null.
     const CFrameCanvas* Shown(int width, int height, const RECT& target) const;
-    // The next frame is fitted whole.
-    void Forget() { m_last.clear(); }
 
 private:
     bool ReadFrame(Gdiplus::Bitmap& frame, SIZE size);
