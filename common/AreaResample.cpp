@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Which source pixels one target pixel covers along one axis, and how much of each.
@@ -44,65 +48,96 @@ public:
     const SAxisSpan& Span(int o) const { return m_spans[o]; }
     const float* Weights(const SAxisSpan& span) const { return m_weights.data() + span.weights; }
 
+    // The target positions whose spans hold a source position in [from, to): the spans' first and
+    // last positions both grow with the target position.
+    SPixelRun TargetsOver(int from, int to) const
+    {
+        const auto begin = std::partition_point(m_spans.begin(), m_spans.end(),
+                                                [from](const SAxisSpan& span) { return span.first + span.count <= from; });
+        const auto end = std::partition_point(begin, m_spans.end(), [to](const SAxisSpan& span) { return span.first < to; });
+        return SPixelRun{static_cast<int>(begin - m_spans.begin()), static_cast<int>(end - m_spans.begin())};
+    }
+
 private:
     std::vector<SAxisSpan> m_spans;
     std::vector<float> m_weights;
 };
 
-// One source row averaged horizontally: four premultiplied floats per target pixel.
+// One source row averaged horizontally over some target columns: four premultiplied floats per
+// target pixel, at the columns' places in a row of the target's width.
 class CHorizontalRows {
 public:
     CHorizontalRows(int sourceWidth, int targetWidth, const PixelRowReader& reader)
-        : m_axis(sourceWidth, targetWidth), m_sourceWidth(sourceWidth), m_targetWidth(targetWidth), m_reader(reader),
-          m_premultiplied(static_cast<size_t>(sourceWidth) * 4)
+        : m_axis(sourceWidth, targetWidth), m_reader(reader), m_premultiplied(static_cast<size_t>(sourceWidth) * 4)
     {
         for (auto& slot : m_slots)
             slot.values.resize(static_cast<size_t>(targetWidth) * 4);
     }
 
-    // Rows are asked for in increasing order, with at most the previous one asked again.
-    const float* Row(int y)
+    const CAxisWeights& Axis() const { return m_axis; }
+
+    // The last two rows made are kept: shrinking asks for a row again for the next target row.
+    const float* Row(int y, SPixelRun columns)
     {
         for (auto& slot : m_slots)
-            if (slot.row == y)
+            if (slot.row == y && slot.columns.first == columns.first && slot.columns.last == columns.last)
                 return slot.values.data();
-        SSlot& slot = m_slots[0].row < m_slots[1].row ? m_slots[0] : m_slots[1];
+        SSlot& slot = m_slots[0].made < m_slots[1].made ? m_slots[0] : m_slots[1];
         const DWORD* pixels = m_reader(y);
         if (!pixels)
             return nullptr;
-        Premultiply(pixels);
-        Average(slot.values.data());
+        const SAxisSpan& last = m_axis.Span(columns.last - 1);
+        Premultiply(pixels, m_axis.Span(columns.first).first, last.first + last.count);
+        Average(slot.values.data(), columns);
         slot.row = y;
+        slot.columns = columns;
+        slot.made = ++m_made;
         return slot.values.data();
     }
 
 private:
     struct SSlot {
         int row = -1;
+        SPixelRun columns;
+        unsigned made = 0;
         std::vector<float> values;
     };
 
-    void Premultiply(const DWORD* pixels)
+    void Premultiply(const DWORD* pixels, int from, int to)
     {
-        float* out = m_premultiplied.data();
-        for (int x = 0; x < m_sourceWidth; ++x) {
+        float* out = m_premultiplied.data() + static_cast<size_t>(from) * 4;
+        for (int x = from; x < to; ++x) {
             const DWORD p = pixels[x];
             const float alpha = static_cast<float>(p >> 24);
             const float scale = alpha * (1.0f / 255.0f);
+#if defined(__SSE2__)
+            // The same products as below, four channels at once (alpha times one stays alpha).
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i channels = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero), zero);
+            _mm_storeu_ps(out, _mm_mul_ps(_mm_cvtepi32_ps(channels), _mm_setr_ps(scale, scale, scale, 1.0f)));
+#else
             out[0] = static_cast<float>(p & 0xFF) * scale;
             out[1] = static_cast<float>((p >> 8) & 0xFF) * scale;
             out[2] = static_cast<float>((p >> 16) & 0xFF) * scale;
             out[3] = alpha;
+#endif
             out += 4;
         }
     }
 
-    void Average(float* out) const
+    void Average(float* row, SPixelRun columns) const
     {
-        for (int o = 0; o < m_targetWidth; ++o) {
+        float* out = row + static_cast<size_t>(columns.first) * 4;
+        for (int o = columns.first; o < columns.last; ++o) {
             const SAxisSpan& span = m_axis.Span(o);
             const float* weights = m_axis.Weights(span);
             const float* in = m_premultiplied.data() + static_cast<size_t>(span.first) * 4;
+#if defined(__SSE2__)
+            __m128 sum = _mm_setzero_ps();
+            for (int k = 0; k < span.count; ++k, in += 4)
+                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(in), _mm_set1_ps(weights[k])));
+            _mm_storeu_ps(out, sum);
+#else
             float b = 0, g = 0, r = 0, a = 0;
             for (int k = 0; k < span.count; ++k) {
                 const float w = weights[k];
@@ -116,16 +151,16 @@ private:
             out[1] = g;
             out[2] = r;
             out[3] = a;
+#endif
             out += 4;
         }
     }
 
     CAxisWeights m_axis;
-    int m_sourceWidth;
-    int m_targetWidth;
     const PixelRowReader& m_reader;
     std::vector<float> m_premultiplied;
     SSlot m_slots[2];
+    unsigned m_made = 0;
 };
 
 inline DWORD ToByte(float value)
@@ -143,6 +178,66 @@ DWORD StorePixel(const float* sum, EAreaAlpha alpha)
     const float scale = 255.0f / a;
     return (ToByte(a) << 24) | (ToByte(sum[2] * scale) << 16) | (ToByte(sum[1] * scale) << 8) | ToByte(sum[0] * scale);
 }
+
+// Target pixels [columns) of one row from their sums.
+void StoreRow(const float* sum, SPixelRun columns, DWORD* out, EAreaAlpha alpha)
+{
+#if defined(__SSE2__)
+    if (alpha == EAreaAlpha::OverBlack) {
+        // ToByte on four channels at once: the same sum, clamp and truncation.
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 low = _mm_setzero_ps();
+        const __m128 high = _mm_set1_ps(255.0f);
+        for (int ox = columns.first; ox < columns.last; ++ox) {
+            const __m128 value = _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_loadu_ps(sum + static_cast<size_t>(ox) * 4), half), low), high);
+            const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(value), _mm_setzero_si128());
+            out[ox] = 0xFF000000 | static_cast<DWORD>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+        }
+        return;
+    }
+#endif
+    for (int ox = columns.first; ox < columns.last; ++ox)
+        out[ox] = StorePixel(sum + static_cast<size_t>(ox) * 4, alpha);
+}
+
+// Both passes of the average, a target row (or part of one) at a time.
+class CAreaResampler {
+public:
+    CAreaResampler(int sourceWidth, int sourceHeight, const PixelRowReader& readRow, int targetWidth, int targetHeight)
+        : m_rows(sourceWidth, targetWidth, readRow), m_vertical(sourceHeight, targetHeight),
+          m_sum(static_cast<size_t>(targetWidth) * 4)
+    {
+    }
+
+    const CAxisWeights& Horizontal() const { return m_rows.Axis(); }
+    const CAxisWeights& Vertical() const { return m_vertical; }
+
+    // Target row oy's pixels [columns) into out (the whole row); false when a source row failed.
+    bool Row(int oy, SPixelRun columns, DWORD* out, EAreaAlpha alpha)
+    {
+        const size_t from = static_cast<size_t>(columns.first) * 4;
+        const size_t to = static_cast<size_t>(columns.last) * 4;
+        float* sum = m_sum.data();
+        std::fill(sum + from, sum + to, 0.0f);
+        const SAxisSpan& span = m_vertical.Span(oy);
+        const float* weights = m_vertical.Weights(span);
+        for (int k = 0; k < span.count; ++k) {
+            const float* row = m_rows.Row(span.first + k, columns);
+            if (!row)
+                return false;
+            const float w = weights[k];
+            for (size_t i = from; i < to; ++i)
+                sum[i] += row[i] * w;
+        }
+        StoreRow(sum, columns, out, alpha);
+        return true;
+    }
+
+private:
+    CHorizontalRows m_rows;
+    CAxisWeights m_vertical;
+    std::vector<float> m_sum;
+};
 
 // Reads a GDI+ bitmap as 32-bit ARGB rows, a band of rows at a time.
 class CBandReader {
@@ -195,25 +290,41 @@ bool ResampleByArea(int sourceWidth, int sourceHeight, const PixelRowReader& rea
     if (sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0 || !target ||
         targetStride < targetWidth)
         return false;
-    CHorizontalRows rows(sourceWidth, targetWidth, readRow);
-    const CAxisWeights vertical(sourceHeight, targetHeight);
-    std::vector<float> sum(static_cast<size_t>(targetWidth) * 4);
-    for (int oy = 0; oy < targetHeight; ++oy) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        const SAxisSpan& span = vertical.Span(oy);
-        const float* weights = vertical.Weights(span);
-        for (int k = 0; k < span.count; ++k) {
-            const float* row = rows.Row(span.first + k);
-            if (!row)
-                return false;
-            const float w = weights[k];
-            for (size_t i = 0; i < sum.size(); ++i)
-                sum[i] += row[i] * w;
+    CAreaResampler resampler(sourceWidth, sourceHeight, readRow, targetWidth, targetHeight);
+    for (int oy = 0; oy < targetHeight; ++oy)
+        if (!resampler.Row(oy, SPixelRun{0, targetWidth}, target + static_cast<size_t>(oy) * targetStride, alpha))
+            return false;
+    return true;
+}
+
+bool ResampleChangedByArea(int sourceWidth, int sourceHeight, const PixelRowReader& readRow,
+                           const std::vector<SPixelRun>& changed, DWORD* target, int targetStride, int targetWidth,
+                           int targetHeight, EAreaAlpha alpha)
+{
+    if (sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0 || !target ||
+        targetStride < targetWidth || changed.size() != static_cast<size_t>(sourceHeight))
+        return false;
+    CAreaResampler resampler(sourceWidth, sourceHeight, readRow, targetWidth, targetHeight);
+    // The target pixels each changed run reaches, gathered per target row as one run that holds them.
+    std::vector<SPixelRun> wanted(static_cast<size_t>(targetHeight));
+    for (int y = 0; y < sourceHeight; ++y) {
+        const SPixelRun run{std::max(changed[y].first, 0), std::min(changed[y].last, sourceWidth)};
+        if (run.IsEmpty())
+            continue;
+        const SPixelRun columns = resampler.Horizontal().TargetsOver(run.first, run.last);
+        const SPixelRun rows = resampler.Vertical().TargetsOver(y, y + 1);
+        if (columns.IsEmpty())
+            continue;
+        for (int oy = rows.first; oy < rows.last; ++oy) {
+            SPixelRun& row = wanted[static_cast<size_t>(oy)];
+            row = row.IsEmpty() ? columns
+                                : SPixelRun{std::min(row.first, columns.first), std::max(row.last, columns.last)};
         }
-        DWORD* out = target + static_cast<size_t>(oy) * targetStride;
-        for (int ox = 0; ox < targetWidth; ++ox)
-            out[ox] = StorePixel(&sum[static_cast<size_t>(ox) * 4], alpha);
     }
+    for (int oy = 0; oy < targetHeight; ++oy)
+        if (!wanted[static_cast<size_t>(oy)].IsEmpty() &&
+            !resampler.Row(oy, wanted[static_cast<size_t>(oy)], target + static_cast<size_t>(oy) * targetStride, alpha))
+            return false;
     return true;
 }
 

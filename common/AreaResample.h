@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // How an averaged pixel is stored.
 enum class EAreaAlpha {
@@ -26,6 +27,22 @@ using PixelRowReader = std::function<const DWORD*(int y)>;
 // failed read; the target is then left as it was or partly written.
 bool ResampleByArea(int sourceWidth, int sourceHeight, const PixelRowReader& readRow, DWORD* target,
                     int targetStride, int targetWidth, int targetHeight, EAreaAlpha alpha);
+
+// Columns [first, last) of one row; empty when last <= first.
+struct SPixelRun {
+    int first = 0;
+    int last = 0;
+    bool IsEmpty() const { return last <= first; }
+};
+
+// The same for a source of which only some pixels changed since the target was made from it this
+// way: `changed` holds one run per source row, and only the target pixels whose area holds a changed
+// pixel are computed again (the others keep their values, which are already the right ones). Those
+// pixels come out exactly as ResampleByArea makes them. Rows are read in increasing order, a row
+// possibly more than once.
+bool ResampleChangedByArea(int sourceWidth, int sourceHeight, const PixelRowReader& readRow,
+                           const std::vector<SPixelRun>& changed, DWORD* target, int targetStride, int targetWidth,
+                           int targetHeight, EAreaAlpha alpha);
 
 // The same from a GDI+ bitmap of any pixel format, read in bands of rows.
 bool ResampleBitmapByArea(Gdiplus::Bitmap& source, DWORD* target, int targetStride, int targetWidth,

@@ -5,10 +5,13 @@
 
 inline constexpr GUID IID_IMorviAppModuleUICtrl = {0x525F9D75, 0x0264, 0x46B1, {0xB9, 0x30, 0x73, 0xD3, 0x29, 0xDA, 0x85, 0x16}};
 
+// The OnNotify argument that tells a view its dialog was skinned again (after a language switch too).
+inline constexpr UINT WM_RESKIN_NOTICE = WM_APP + 2002;
+
 // A window that a dialog hosts because its skin names it.
 struct IMorviAppModuleView {
     virtual LRESULT OnHostMessage(HWND host, UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    // argument: a comma list of command names (a wchar_t pointer, null = everything) or WM_APP+2002.
+    // argument: a comma list of command names (a wchar_t pointer, null = everything) or WM_RESKIN_NOTICE.
     virtual void OnNotify(IMorviAppModuleView* sender, LPARAM argument) = 0;
     virtual HWND GetHwnd() = 0;
     // E_POINTER for a null buffer; otherwise at most size - 1 characters and a terminator.

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr wchar_t kSection[] = L"ImageList";
+constexpr wchar_t kSampleName[] = L"Sample Pictures";
 
 bool SamePath(const std::wstring& a, const std::wstring& b)
 {
@@ -141,10 +142,10 @@ std::wstring CListBoxST::SampleFolder()
 {
     wchar_t pictures[MAX_PATH] = {};
     SHGetSpecialFolderPathW(nullptr, pictures, CSIDL_COMMON_PICTURES | CSIDL_FLAG_CREATE, TRUE);
-    const std::wstring common = std::wstring(pictures) + L"\\Sample Pictures";
+    const std::wstring common = std::wstring(pictures) + L"\\" + kSampleName;
     if (HoldsPictures(common))
         return common;
-    const std::wstring shipped = GetModuleFolder() + L"Sample Pictures";
+    const std::wstring shipped = GetModuleFolder() + kSampleName;
     return HoldsPictures(shipped) ? shipped : std::wstring();
 }
 
@@ -205,9 +206,7 @@ int CListBoxST::AddFolderRow(const std::wstring& path, HDC measure)
     const std::wstring key = FolderKey(path);
     if (m_listedKeys.count(key))
         return -1;
-    std::wstring text = PathFindFileNameW(path.c_str());
-    if (text.empty())
-        text = path;
+    const std::wstring text = RowText(path);
     const int row = AddString(text);
     if (row < 0)
         return row;
@@ -221,6 +220,52 @@ int CListBoxST::AddFolderRow(const std::wstring& path, HDC measure)
     m_listedKeys.insert(key);
     SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(row), RowHeight(measure, text));
     return row;
+}
+
+std::wstring CListBoxST::RowText(const std::wstring& path)
+{
+    std::wstring text = PathFindFileNameW(path.c_str());
+    if (text.empty())
+        return path;
+    // Only the sample folder is the program's to name; a folder of the user's keeps its name.
+    if (m_language && CompareStringOrdinal(text.c_str(), -1, kSampleName, -1, TRUE) == CSTR_EQUAL &&
+        SamePath(path, SampleFolder())) {
+        wchar_t shown[ILanguageManager::kSmallestTextBuffer] = {};
+        lstrcpynW(shown, kSampleName, ILanguageManager::kSmallestTextBuffer);
+        m_language->TranslateText(shown, m_viewName.c_str(), ILanguageManager::kSmallestTextBuffer);
+        text = shown;
+    }
+    return text;
+}
+
+void CListBoxST::RenameSampleRow()
+{
+    if (!m_hWnd || !m_language)
+        return;
+    for (int row = 0; row < GetCount(); ++row) {
+        const std::wstring path = GetRowPath(row);
+        const std::wstring text = RowText(path);
+        if (path.empty() || text == GetText(row))
+            continue;
+        // A list box cannot change a row's text: the row goes in again at its place, with its record.
+        const LRESULT record = SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(row));
+        const bool selected = GetCurSel() == row;
+        SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(row), 0);
+        DeleteString(row);
+        SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(row), record);
+        const nsWin::CWindowDC measure(m_hWnd);
+        SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(row), RowHeight(measure.Get(), text));
+        if (selected)
+            SelectRow(row);
+    }
+    Invalidate();
+}
+
+void CListBoxST::OnNotify(IMorviAppModuleView*, LPARAM argument)
+{
+    if (argument == WM_RESKIN_NOTICE)
+        RenameSampleRow();
 }
 
 void CListBoxST::SaveFolders(const std::wstring& iniPath)

@@ -6,6 +6,7 @@
 
 #include "interfaces/AppSettings.h"
 #include "interfaces/CommandExecutive.h"
+#include "interfaces/LanguageManager.h"
 #include "interfaces/ModuleView.h"
 
 #include "classlib/TextControls.h"
@@ -34,6 +35,8 @@ public:
     CListBoxST(IAppSettings* settings, ICommandExecutive* executive, std::wstring viewName = L"FolderList");
     ~CListBoxST() override;
 
+    // The row of the sample folder reads "Sample Pictures" in this language, also after a switch.
+    void SetLanguage(ILanguageManager* language) { m_language = language; }
     // Creates the list box, reads the colours "r,g,b" x 4 from `params` and loads the folders.
     virtual BOOL Create(const RECT& rect, CWnd* parent, const wchar_t* params);
     // 1, 0 (stopped at a folder listed twice) or E_POINTER (no file: the sample folder is shown).
@@ -64,7 +67,8 @@ public:
     virtual void DrawIcon(HDC dc, const RECT& cell, int icon, bool disabled);
 
     LRESULT OnHostMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
-    void OnNotify(IMorviAppModuleView*, LPARAM) override {}
+    // A re-skin notice (the language may have changed) names the sample row again.
+    void OnNotify(IMorviAppModuleView*, LPARAM argument) override;
     HWND GetHwnd() override { return m_hWnd; }
     HRESULT GetName(wchar_t* buffer, int size) override;
     HRESULT Destroy() override;
@@ -85,6 +89,9 @@ protected:
 
 private:
     int AddFolderRow(const std::wstring& path, HDC measure);
+    // What a folder's row reads: the folder's last part, the sample folder's name translated.
+    std::wstring RowText(const std::wstring& path);
+    void RenameSampleRow();
     SListBoxSTItem* ItemOf(int row) const;
     void SelectRow(int row);
     void ShowFolder(const std::wstring& folder);
@@ -100,6 +107,7 @@ private:
     int m_iconHeight = 0;
     IAppSettings* m_settings;
     ICommandExecutive* m_executive;
+    ILanguageManager* m_language = nullptr;
     std::wstring m_viewName;
     std::wstring m_currentFolder;
     std::wstring m_iniPath;

@@ -22,9 +22,10 @@ SHELL_FLOORS = ["framework", "dialogs", "views", "uimain", "app"]
 # Folders on one layer that may use each other (the bottom layer is one unit).
 SIDEWAYS_ALLOWED = {"common", "interfaces"}
 # What the feature modules may take from the engine: its tools, never a file's private header.
-# The editing module edits the title record and previews it with the production's own renderer.
+# The editing module edits the title record and previews it with the production's own renderer and fit.
 MODULES_MAY_INCLUDE_FROM_ENGINE = ("engine/console/", "engine/records/TitleProfile.h",
                                    "engine/titles/TitleRender.h", "engine/titles/TitleFrameRenderer.h",
+                                   "engine/titles/TitleFrameFit.h",
                                    "engine/titles/TitleFont.h",
                                    "engine/canvas/FrameCanvasFit.h")
 # Library targets by the folder that builds them.

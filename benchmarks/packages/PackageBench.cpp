@@ -46,12 +46,13 @@ int wmain(int argc, wchar_t** argv)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const PROCESS_MEMORY_COUNTERS after = Memory();
     std::wprintf(L"installed: %ls\n", path.empty() ? (L"no (" + problem + L")").c_str() : path.c_str());
-    std::wprintf(L"time: %.2f s (%d progress reports)\n", seconds, reports);
+    std::wprintf(L"time: %.3f s (%d progress reports)\n", seconds, reports);
     std::wprintf(L"peak working set: %.1f MB (%.1f MB before the install)\n", MegaBytes(after.PeakWorkingSetSize),
                  MegaBytes(before.WorkingSetSize));
     std::wprintf(L"peak committed: %.1f MB (%.1f MB before the install)\n", MegaBytes(after.PeakPagefileUsage),
                  MegaBytes(before.PagefileUsage));
-    std::wprintf(L"package bytes read: %.1f MB, held at once: %zu bytes, folders asked for: %zu\n",
-                 static_cast<double>(work.bytesRead) / (1024.0 * 1024.0), work.largestHeld, work.folderRequests);
+    std::wprintf(L"package bytes read: %.1f MB, held at once: %zu bytes, folders asked for: %zu (%zu by the host path)\n",
+                 static_cast<double>(work.bytesRead) / (1024.0 * 1024.0), work.largestHeld, work.folderRequests,
+                 work.foldersByHostPath);
     return path.empty() ? 1 : 0;
 }

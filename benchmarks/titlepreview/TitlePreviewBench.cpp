@@ -3,7 +3,10 @@
 // from pressing play to the last frame shown. The drawing cost of one frame, one-off and with the
 // kept pictures and fonts, is printed beside it (both measured in this run).
 //
-//   title_preview_bench.exe [template-folder]
+//   title_preview_bench.exe [--shots FOLDER] [template-folder]
+// --shots saves what each window shows halfway through and at the last frame
+// (pane-ID-playing.png, pane-ID-last.png, editor-ID-playing.png, editor-ID-last.png); the capture
+// slows those two ticks, so the seconds of such a run are not the measure.
 #include <windows.h>
 
 #include <objidl.h>
@@ -16,6 +19,8 @@
 
 #include "benchmarks/BenchSupport.h"
 #include "classlib/Wnd.h"
+#include "common/Gdi.h"
+#include "common/GdiplusEncoders.h"
 #include "common/GdiplusSession.h"
 #include "common/Helpers.h"
 #include "engine/titles/TemplateStore.h"
@@ -38,6 +43,46 @@ struct SStopSink : IPlayEventSink {
     void OnStop() override { stopped = true; }
 };
 
+// What the screen shows in a rectangle, saved as PNG; nothing without a folder.
+void SaveShot(const std::wstring& folder, const RECT& rect, const std::wstring& name)
+{
+    if (folder.empty())
+        return;
+    nsWin::CWindowDC screen(nullptr);
+    nsWin::CMemoryDC memory(screen.Get());
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen.Get(), rect.right - rect.left, rect.bottom - rect.top);
+    if (!bitmap)
+        return;
+    {
+        nsWin::CScopedSelect select(memory.Get(), bitmap);
+        BitBlt(memory.Get(), 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen.Get(), rect.left, rect.top,
+               SRCCOPY);
+    }
+    {
+        Gdiplus::Bitmap picture(bitmap, nullptr);
+        SaveImageWithEncoder(picture, folder + L"\\" + name, L"image/png");
+    }
+    DeleteObject(bitmap);
+}
+
+// Saves the shots of one play as its time passes half the title and then its end.
+struct SPlayShots {
+    std::wstring folder;
+    std::wstring prefix;
+    RECT rect{};
+    int taken = 0;
+    void At(int timeMs)
+    {
+        if (taken == 0 && timeMs > kTitleMs / 2) {
+            SaveShot(folder, rect, prefix + L"-playing.png");
+            taken = 1;
+        } else if (taken == 1 && timeMs >= kTitleMs) {
+            SaveShot(folder, rect, prefix + L"-last.png");
+            taken = 2;
+        }
+    }
+};
+
 // Waits for messages and dispatches them until `done` or the give-up time; false on giving up.
 template <typename Done>
 bool PumpUntil(Done done, double start)
@@ -51,7 +96,7 @@ bool PumpUntil(Done done, double start)
     return true;
 }
 
-double PanePlaySeconds(const SC_Title_Profile& title)
+double PanePlaySeconds(const SC_Title_Profile& title, const std::wstring& shots)
 {
     CWnd host;
     CPreViewImageWnd image;
@@ -64,7 +109,13 @@ double PanePlaySeconds(const SC_Title_Profile& title)
     image.SetLengthSeconds(kTitleMs / 1000);
     const double start = nsBench::Now();
     image.StartAnimation();
-    const bool ended = PumpUntil([&] { return sink.stopped; }, start);
+    SPlayShots shot{shots, L"pane-" + std::to_wstring(title.id), RECT{0, 0, 640, 360}};
+    // The clock is one frame ahead of the frame shown: past the end, the last frame is on the screen.
+    const bool ended = PumpUntil([&] {
+        if (!sink.stopped)
+            shot.At(GetTitlePreviewClock() - kTitleFrameMs);
+        return sink.stopped;
+    }, start);
     const double seconds = nsBench::Now() - start;
     image.DestroyWindow();
     host.DestroyWindow();
@@ -73,10 +124,11 @@ double PanePlaySeconds(const SC_Title_Profile& title)
 }
 
 // The editor's preview: its play timer adds one frame's 40 ms to the time and paints the preview box
-// with the editor's renderer, as CTitleEditorDlg does.
+// with the editor's painter, as CTitleEditorDlg does.
 struct SEditorPlay {
     const SC_Title_Profile* title = nullptr;
-    CTitleFrameRenderer renderer;
+    CTitlePreviewPainter painter;
+    SPlayShots shots;
     int timeMs = 0;
     bool ended = false;
 };
@@ -87,8 +139,9 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_TIMER && play) {
         play->timeMs = std::min(play->timeMs + kTitleFrameMs, play->title->totalTimeMs);
         const HDC dc = GetDC(window);
-        PaintTitlePreview(dc, RECT{20, 20, 500, 290}, *play->title, play->timeMs, SIZE{1280, 720}, play->renderer);
+        play->painter.Paint(dc, RECT{20, 20, 500, 290}, *play->title, play->timeMs, SIZE{1280, 720});
         ReleaseDC(window, dc);
+        play->shots.At(play->timeMs);
         if (play->timeMs >= play->title->totalTimeMs) {
             KillTimer(window, 1);
             play->ended = true;
@@ -98,7 +151,7 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-double EditorPlaySeconds(const SC_Title_Profile& title)
+double EditorPlaySeconds(const SC_Title_Profile& title, const std::wstring& shots)
 {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = EditorProc;
@@ -111,6 +164,7 @@ double EditorPlaySeconds(const SC_Title_Profile& title)
         return -1.0;
     SEditorPlay play;
     play.title = &title;
+    play.shots = SPlayShots{shots, L"editor-" + std::to_wstring(title.id), RECT{0, 0, 520, 310}};
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&play));
     const double start = nsBench::Now();
     SetTimer(window, 1, kTitleFrameMs, nullptr);
@@ -139,7 +193,13 @@ int wmain(int argc, wchar_t** argv)
     nsWin::CGdiplusSession gdiplus;
     if (!gdiplus.IsStarted())
         return 1;
-    const std::wstring templates = argc > 1 ? std::wstring(argv[1]) : GetModulePath(L"template\\");
+    std::wstring shots;
+    int arg = 1;
+    if (argc > arg + 1 && std::wstring(argv[arg]) == L"--shots") {
+        shots = argv[arg + 1];
+        arg += 2;
+    }
+    const std::wstring templates = argc > arg ? std::wstring(argv[arg]) : GetModulePath(L"template\\");
     SC_Profile_Templates store(templates);
     if (store.titles.titles.empty()) {
         std::fwprintf(stderr, L"no titles in %ls\n", templates.c_str());
@@ -168,8 +228,8 @@ int wmain(int argc, wchar_t** argv)
         const double oneOff = DrawMs(title, [&](int t) { RenderTitleFrameAt(title, t); });
         CTitleFrameRenderer renderer;
         const double kept = DrawMs(title, [&](int t) { renderer.NewFrame(title, t); });
-        const double pane = PanePlaySeconds(title);
-        const double editor = EditorPlaySeconds(title);
+        const double pane = PanePlaySeconds(title, shots);
+        const double editor = EditorPlaySeconds(title, shots);
         slowest = std::max({slowest, pane, editor});
         std::wprintf(L"%-6d %-26.26ls | %8.1f %8.1f | %8.2f %8.2f\n", title.id, title.description.c_str(), oneOff, kept,
                      pane, editor);

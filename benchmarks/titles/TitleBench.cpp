@@ -24,6 +24,7 @@
 #include "engine/canvas/JpegOutput.h"
 #include "engine/titles/TemplateStore.h"
 #include "engine/titles/TitleFrameFiles.h"
+#include "engine/titles/TitleFrameFit.h"
 #include "engine/titles/TitleFrameRenderer.h"
 #include "engine/titles/TitleRender.h"
 #include "engine/titles/TitleTextLayout.h"
@@ -76,9 +77,10 @@ double KeptMsPerFrame(const SC_Title_Profile& title, int width, int height, cons
     return frames ? (NowMs() - start) / frames : 0.0;
 }
 
-// Where a kept frame's time goes: the pictures, the texts, the fit into the output frame, the save.
+// Where a kept frame's time goes: the pictures, the texts, the fit into the output frame (whole, and
+// again where the frame changed, as the production fits), the save.
 struct SParts {
-    double pictures = 0, texts = 0, fit = 0, save = 0;
+    double pictures = 0, texts = 0, fit = 0, refit = 0, save = 0;
 };
 
 SParts KeptParts(const SC_Title_Profile& title, int width, int height, const std::wstring& folder)
@@ -88,7 +90,10 @@ SParts KeptParts(const SC_Title_Profile& title, int width, int height, const std
     SC_Title_Profile textsOnly = title;
     textsOnly.images.clear();
     CTitleFrameRenderer renderer;
+    CTitleFrameRenderer whole;
+    CTitleFrameFit refit;
     CFrameCanvas canvas(width, height);
+    const RECT target = FitPictureToFrame(RECT{0, 0, width, height}, RECT{0, 0, title.width, title.height});
     SParts parts;
     int frames = 0;
     for (int number = 1; number <= TitleFrameCount(title.totalTimeMs); ++number, ++frames) {
@@ -101,9 +106,13 @@ SParts KeptParts(const SC_Title_Profile& title, int width, int height, const std
         parts.texts += NowMs() - start;
         start = NowMs();
         if (frame)
-            DrawPictureIntoRect(*frame, canvas,
-                                FitPictureToFrame(RECT{0, 0, width, height}, RECT{0, 0, title.width, title.height}));
+            DrawPictureIntoRect(*frame, canvas, target);
         parts.fit += NowMs() - start;
+        if (Gdiplus::Bitmap* all = whole.DrawFrame(title, t)) {
+            start = NowMs();
+            refit.Fit(*all, width, height, target);
+            parts.refit += NowMs() - start;
+        }
         start = NowMs();
         SaveCanvasAsJpeg(canvas, folder + L"\\part.jpg");
         parts.save += NowMs() - start;
@@ -112,6 +121,7 @@ SParts KeptParts(const SC_Title_Profile& title, int width, int height, const std
         parts.pictures /= frames;
         parts.texts /= frames;
         parts.fit /= frames;
+        parts.refit /= frames;
         parts.save /= frames;
     }
     return parts;
@@ -150,8 +160,8 @@ int wmain(int argc, wchar_t** argv)
     constexpr int kOneOffStep = 5;
     std::wprintf(L"Title frames at %dx%d on one thread, medians of %d rounds (ms per frame, drawn and saved)\n",
                  width, height, rounds);
-    std::wprintf(L"%-6ls %-28ls %6ls | %9ls %9ls %7ls | %8ls %8ls %8ls %8ls\n", L"id", L"title", L"frames",
-                 L"one-off", L"kept", L"x", L"pictures", L"texts", L"fit", L"save");
+    std::wprintf(L"%-6ls %-28ls %6ls | %9ls %9ls %7ls | %8ls %8ls %8ls %8ls %8ls\n", L"id", L"title", L"frames",
+                 L"one-off", L"kept", L"x", L"pictures", L"texts", L"fit", L"refit", L"save");
     double worstKept = 0.0;
     for (const SC_Title_Profile& title : store.titles.titles) {
         std::vector<double> oneOff, kept;
@@ -166,13 +176,15 @@ int wmain(int argc, wchar_t** argv)
         worstKept = std::max(worstKept, after);
         const SParts parts = KeptParts(title, width, height, folder);
         EmptyFolder(folder);
-        std::wprintf(L"%-6d %-28.28ls %6d | %9.1f %9.1f %7.1f | %8.1f %8.1f %8.1f %8.1f\n", title.id,
+        std::wprintf(L"%-6d %-28.28ls %6d | %9.1f %9.1f %7.1f | %8.1f %8.1f %8.1f %8.1f %8.1f\n", title.id,
                      title.description.c_str(), TitleFrameCount(title.totalTimeMs), before, after,
-                     after > 0 ? before / after : 0.0, parts.pictures, parts.texts, parts.fit, parts.save);
+                     after > 0 ? before / after : 0.0, parts.pictures, parts.texts, parts.fit, parts.refit,
+                     parts.save);
     }
     std::wprintf(L"\nslowest title, kept: %.1f ms a frame (target 25)\n", worstKept);
     std::wprintf(L"parts of a kept frame (ms): the pictures alone, the texts alone (each on a cleared title canvas),\n"
-                 L"the fit into the output frame, the JPEG save\n");
+                 L"the fit into the output frame whole, the fit again where the frame changed (as the production\n"
+                 L"fits), the JPEG save\n");
     RemoveDirectoryW(folder.c_str());
     return 0;
 }

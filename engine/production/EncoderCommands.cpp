@@ -3,6 +3,7 @@
 
 #include "common/Format.h"
 #include "engine/console/EncoderFitFilter.h"
+#include "engine/console/VideoRateControl.h"
 
 using nsWin::Format;
 
@@ -167,8 +168,8 @@ std::wstring FinalEncoderOptions(int quality, int videoBitrateKbps)
     // The chosen rate held over the whole video: a rate the encoder only aims at comes out far
     // lower for pictures that stand still, so the rate is constant and padded where needed.
     const wchar_t* preset = quality == 0 || quality == 1 ? L"ultrafast" : L"veryslow";
-    return Format(L"-preset %ls -b:v %dk -minrate %dk -maxrate %dk -bufsize %dk -x264-params nal-hrd=cbr", preset,
-                  videoBitrateKbps, videoBitrateKbps, videoBitrateKbps, videoBitrateKbps);
+    return Format(L"-preset %ls %ls -x264-params nal-hrd=cbr", preset,
+                  ConstantVideoRateArguments(videoBitrateKbps, videoBitrateKbps).c_str());
 }
 
 std::wstring EncoderOptionsForQuality(int quality)

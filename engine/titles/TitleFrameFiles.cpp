@@ -9,19 +9,22 @@
 
 #include "common/Format.h"
 #include "engine/canvas/FrameCanvasFit.h"
-#include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/FrameLanes.h"
 #include "engine/canvas/JpegFileWriter.h"
 #include "engine/canvas/JpegOutput.h"
+#include "engine/titles/TitleFrameFit.h"
 #include "engine/titles/TitleFrameRenderer.h"
 #include "engine/titles/TitleTextLayout.h"
 
 namespace {
 
-// What one lane keeps from frame to frame: the renderer, the output canvas and the last file's bytes.
+// What one lane keeps from frame to frame: the renderer, the output canvas (with the frame it was
+// fitted from) and the last file's bytes.
 struct STitleLane {
     CTitleFrameRenderer renderer;
-    CFrameCanvas frame;
+    CTitleFrameFit fit;
+    int width = 0;
+    int height = 0;
     std::vector<uint8_t> jpeg;
 };
 
@@ -29,17 +32,15 @@ struct STitleLane {
 // failure. A frame the same as the lane's last one is that file again.
 bool WriteTitleFrame(STitleLane& lane, const SC_Title_Profile& title, int timeMs, const std::wstring& path)
 {
-    if (!lane.frame.IsValid())
-        return false;
     Gdiplus::Bitmap* titleCanvas = lane.renderer.DrawFrame(title, timeMs);
     if (!titleCanvas)
         return false;
     if (!(lane.renderer.LastFrameRepeats() && !lane.jpeg.empty())) {
         // Averaged when the title is larger than the output, like every picture of the run.
-        DrawPictureIntoRect(*titleCanvas, lane.frame,
-                            FitPictureToFrame(RECT{0, 0, lane.frame.Width(), lane.frame.Height()},
-                                              RECT{0, 0, title.width, title.height}));
-        if (!EncodeCanvasAsJpeg(lane.frame, lane.jpeg))
+        const CFrameCanvas* frame = lane.fit.Fit(*titleCanvas, lane.width, lane.height,
+                                                 FitPictureToFrame(RECT{0, 0, lane.width, lane.height},
+                                                                   RECT{0, 0, title.width, title.height}));
+        if (!frame || !EncodeCanvasAsJpeg(*frame, lane.jpeg))
             return false;
     }
     return WriteFileBytes(path, lane.jpeg);
@@ -57,7 +58,8 @@ std::wstring WriteTitleFrameFiles(const SC_Title_Profile& title, int width, int 
     std::atomic<int> lastWritten{0};
     RunFrameLanes(lanes, [&](int) {
         STitleLane lane;
-        lane.frame.Create(width, height);
+        lane.width = width;
+        lane.height = height;
         int frame = 0;
         while (!(stop && stop()) && numbers.Take(frame)) {
             const int number = frame + 1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/PictureFile.h"
+#include "engine/titles/TitleBitmapPixels.h"
 #include "engine/titles/TitleElementDraw.h"
 
 CTitleFrameRenderer::CTitleFrameRenderer() : m_format(std::make_unique<Gdiplus::StringFormat>(0, LANG_NEUTRAL)) {}
@@ -125,24 +126,6 @@ size_t CommonPrefix(const std::vector<SItemKey>& a, const std::vector<SItemKey>&
     return n;
 }
 
-// The canvas's pixels to or from memory of its size (32-bit ARGB rows, no padding).
-bool CopyPixels(Gdiplus::Bitmap& canvas, DWORD* pixels, bool write)
-{
-    const INT width = static_cast<INT>(canvas.GetWidth());
-    const INT height = static_cast<INT>(canvas.GetHeight());
-    Gdiplus::Rect all(0, 0, width, height);
-    Gdiplus::BitmapData data{};
-    data.Width = width;
-    data.Height = height;
-    data.Stride = width * 4;
-    data.PixelFormat = PixelFormat32bppARGB;
-    data.Scan0 = pixels;
-    const UINT mode = (write ? Gdiplus::ImageLockModeWrite : Gdiplus::ImageLockModeRead) | Gdiplus::ImageLockModeUserInputBuf;
-    if (canvas.LockBits(&all, mode, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
-        return false;
-    return canvas.UnlockBits(&data) == Gdiplus::Ok;
-}
-
 } // namespace
 
 void CTitleFrameRenderer::DrawElements(Gdiplus::Graphics& graphics, const SC_Title_Profile& title, int timeMs)
@@ -181,7 +164,7 @@ bool CTitleFrameRenderer::PlaceText(Gdiplus::Graphics& graphics, const SC_Title_
 void CTitleFrameRenderer::KeepLayer(Gdiplus::Bitmap& canvas, std::vector<SItemKey> keys)
 {
     m_layer.resize(static_cast<size_t>(canvas.GetWidth()) * canvas.GetHeight());
-    if (!CopyPixels(canvas, m_layer.data(), false)) {
+    if (!CopyBitmapPixels(canvas, m_layer.data(), false)) {
         m_layerKeys.clear();
         m_layer.clear();
         return;
@@ -190,7 +173,7 @@ void CTitleFrameRenderer::KeepLayer(Gdiplus::Bitmap& canvas, std::vector<SItemKe
     m_layerSize = SIZE{static_cast<LONG>(canvas.GetWidth()), static_cast<LONG>(canvas.GetHeight())};
 }
 
-bool CTitleFrameRenderer::DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile& title, int timeMs)
+bool CTitleFrameRenderer::DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile& title, int timeMs, bool holdsLast)
 {
     // The frame's elements in drawing order, placed: the pictures first, then the texts.
     std::vector<SFrameItem> items;
@@ -224,12 +207,14 @@ bool CTitleFrameRenderer::DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile
     const SIZE size{static_cast<LONG>(canvas.GetWidth()), static_cast<LONG>(canvas.GetHeight())};
     const bool sameSize = size.cx == m_lastSize.cx && size.cy == m_lastSize.cy;
     m_repeats = sameSize && keys == m_lastKeys;
+    if (m_repeats && holdsLast)
+        return true;
     // What this frame shares with the last one, from its first element on, is kept as a layer.
     const size_t shared = sameSize ? CommonPrefix(keys, m_lastKeys) : 0;
     size_t first = 0;
     const bool layerFits = !m_layerKeys.empty() && size.cx == m_layerSize.cx && size.cy == m_layerSize.cy &&
                            StartsWith(keys, m_layerKeys);
-    if (layerFits && CopyPixels(canvas, m_layer.data(), true))
+    if (layerFits && CopyBitmapPixels(canvas, m_layer.data(), true))
         first = m_layerKeys.size();
     // Drawn up to the shared part (kept when it is more than the layer holds), then the rest: each
     // element puts back the graphics settings it changes, so a new Graphics goes on the same way.
@@ -265,10 +250,13 @@ Gdiplus::Bitmap* CTitleFrameRenderer::DrawFrame(const SC_Title_Profile& title, i
         m_canvas = std::make_unique<Gdiplus::Bitmap>(title.width, title.height, PixelFormat32bppARGB);
         if (m_canvas->GetLastStatus() != Gdiplus::Ok) {
             m_canvas.reset();
+            m_canvasHoldsLast = false;
             return nullptr;
         }
+        m_canvasHoldsLast = false;
     }
-    return DrawOn(*m_canvas, title, timeMs) ? m_canvas.get() : nullptr;
+    m_canvasHoldsLast = DrawOn(*m_canvas, title, timeMs, m_canvasHoldsLast);
+    return m_canvasHoldsLast ? m_canvas.get() : nullptr;
 }
 
 std::unique_ptr<Gdiplus::Bitmap> CTitleFrameRenderer::NewFrame(const SC_Title_Profile& title, int timeMs)
@@ -276,7 +264,9 @@ std::unique_ptr<Gdiplus::Bitmap> CTitleFrameRenderer::NewFrame(const SC_Title_Pr
     if (title.width <= 0 || title.height <= 0)
         return nullptr;
     auto frame = std::make_unique<Gdiplus::Bitmap>(title.width, title.height, PixelFormat32bppARGB);
-    if (frame->GetLastStatus() != Gdiplus::Ok || !DrawOn(*frame, title, timeMs))
+    // The last frame drawn is then this one, not the one on the renderer's canvas.
+    m_canvasHoldsLast = false;
+    if (frame->GetLastStatus() != Gdiplus::Ok || !DrawOn(*frame, title, timeMs, false))
         return nullptr;
     return frame;
 }

@@ -33,7 +33,8 @@ public:
     // Every element of the title visible at t, as DrawTitleElements draws them.
     void DrawElements(Gdiplus::Graphics& graphics, const SC_Title_Profile& title, int timeMs);
     // The frame at t on the renderer's own title-sized ARGB canvas, cleared to opaque black first; the
-    // canvas is reused by the next call. Null when the title has no size or no canvas can be made.
+    // canvas is reused by the next call, and left as it is for a frame that repeats the one it holds
+    // (so it is read, never drawn on). Null when the title has no size or no canvas can be made.
     Gdiplus::Bitmap* DrawFrame(const SC_Title_Profile& title, int timeMs);
     // The same on a new bitmap the caller keeps (RenderTitleFrameAt with the kept pictures and fonts).
     std::unique_ptr<Gdiplus::Bitmap> NewFrame(const SC_Title_Profile& title, int timeMs);
@@ -58,7 +59,7 @@ public:
 private:
     Gdiplus::Bitmap* Picture(const std::wstring& path);
     const STitleFont& Font(const std::wstring& fontValue);
-    bool DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile& title, int timeMs);
+    bool DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile& title, int timeMs, bool holdsLast);
     bool PlaceText(Gdiplus::Graphics& graphics, const SC_Title_Profile& title, const SC_Title_Text& text, int timeMs,
                    SPlacedTitleText& placed);
     void KeepLayer(Gdiplus::Bitmap& canvas, std::vector<SItemKey> keys);
@@ -68,6 +69,7 @@ private:
     std::map<std::pair<std::wstring, std::wstring>, Gdiplus::SizeF> m_measured;
     std::unique_ptr<Gdiplus::StringFormat> m_format;
     std::unique_ptr<Gdiplus::Bitmap> m_canvas;
+    bool m_canvasHoldsLast = false; // m_canvas shows the last frame drawn
     // The kept layer: black with the first m_layerKeys.size() elements drawn, at the title's size.
     std::vector<SItemKey> m_layerKeys;
     std::vector<DWORD> m_layer;

@@ -349,9 +349,9 @@ void CTitleEditorDlg::OnPaint()
     const HDC dc = ::GetDC(m_hWnd);
     if (!dc)
         return;
-    if (!m_titleRenderer)
-        m_titleRenderer = std::make_unique<CTitleFrameRenderer>();
-    PaintTitlePreview(dc, m_previewBox, m_model.Title(), m_timeMs, m_frame, *m_titleRenderer);
+    if (!m_preview)
+        m_preview = std::make_unique<CTitlePreviewPainter>();
+    m_preview->Paint(dc, m_previewBox, m_model.Title(), m_timeMs, m_frame);
     if (const SC_Title_Text* text = m_model.SelectedText(); text && m_swatchBox.right > m_swatchBox.left) {
         const HBRUSH brush = ::CreateSolidBrush(text->color & 0xFFFFFF);
         ::FillRect(dc, &m_swatchBox, brush);

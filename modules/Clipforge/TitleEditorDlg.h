@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/titles/TitleFrameRenderer.h"
 #include "modules/Clipforge/EditorServices.h"
 #include "modules/Clipforge/TitleEditModel.h"
+#include "modules/Clipforge/TitlePreview.h"
 #include "skin/SkinDialog.h"
 
 class CTitleEditorDlg : public nsSkin::CSkinDialog {
@@ -51,7 +51,7 @@ private:
     CTitleEditModel m_model;
     SEditorServices m_services;
     SIZE m_frame{};
-    std::unique_ptr<CTitleFrameRenderer> m_titleRenderer; // made at the first paint, GDI+ running
+    std::unique_ptr<CTitlePreviewPainter> m_preview; // made at the first paint, GDI+ running
     RECT m_previewBox{};
     RECT m_swatchBox{};
     int m_timeMs = 0;

@@ -2,16 +2,21 @@
 // names, or plain names of letters, digits, '_' and '-', are accepted.
 #include "modules/Mediamorph/ConversionCommand.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <string_view>
 
 #include "common/Format.h"
 #include "common/Path.h"
+#include "engine/console/VideoRateControl.h"
 #include "interfaces/CodecInfo.h"
 
 using nsWin::Format;
 
 namespace {
+
+// The video rate buffer of a DVD (224 KiB).
+constexpr int kDvdRateBufferKbit = 1835;
 
 struct NameMapping {
     const wchar_t* profileName;
@@ -107,11 +112,15 @@ std::wstring CodecArguments(const NameMapping* table, size_t count, const wchar_
     return Format(L"%ls %ls", option, std::wstring(name).c_str());
 }
 
+bool IsX264(std::wstring_view videoCodec)
+{
+    return EqualsIgnoringCase(videoCodec, L"h264") || EqualsIgnoringCase(videoCodec, L"x264") ||
+           EqualsIgnoringCase(videoCodec, L"libx264");
+}
+
 std::wstring QualityArguments(std::wstring_view videoCodec, int quality)
 {
-    const bool x264 = EqualsIgnoringCase(videoCodec, L"h264") || EqualsIgnoringCase(videoCodec, L"x264") ||
-                      EqualsIgnoringCase(videoCodec, L"libx264");
-    if (!x264)
+    if (!IsX264(videoCodec))
         return std::wstring();
     switch (quality) {
     case 0:
@@ -121,6 +130,40 @@ std::wstring QualityArguments(std::wstring_view videoCodec, int quality)
     default:
         return L" -preset slow";
     }
+}
+
+// The quality list's constant quality, for encoders that cannot hold a rate: libvpx's CRF
+// (with no rate beside it) or the quantiser of the others, from quick to best.
+std::wstring ConstantQualityArguments(std::wstring_view videoCodec, int quality)
+{
+    const int step = quality <= 0 ? 0 : quality == 1 ? 1 : 2;
+    if (EqualsIgnoringCase(videoCodec, L"vp8") || EqualsIgnoringCase(videoCodec, L"vp9")) {
+        constexpr int kCrf[] = {40, 33, 28};
+        return Format(L" -crf %d -b:v 0", kCrf[step]);
+    }
+    constexpr int kQuantiser[] = {8, 5, 3};
+    return Format(L" -q:v %d", kQuantiser[step]);
+}
+
+std::wstring VideoRateArguments(std::wstring_view videoCodec, int kbps, int quality)
+{
+    switch (VideoRateControlOf(videoCodec)) {
+    case EVideoRateControl::QualityList:
+        return ConstantQualityArguments(videoCodec, quality);
+    case EVideoRateControl::ConstantRate: {
+        if (kbps <= 0)
+            return std::wstring();
+        // MPEG-1 and -2 keep the DVD's rate buffer, which players are built for.
+        const bool mpeg12 =
+            EqualsIgnoringCase(videoCodec, L"mpeg1video") || EqualsIgnoringCase(videoCodec, L"mpeg2video");
+        const int buffer = mpeg12 ? std::min(kbps, kDvdRateBufferKbit) : kbps;
+        return L" " + ConstantVideoRateArguments(kbps, buffer) +
+               (IsX264(videoCodec) ? L" -x264-params nal-hrd=cbr" : L"");
+    }
+    case EVideoRateControl::Aim:
+        break;
+    }
+    return kbps > 0 ? Format(L" -b:v %dk", kbps) : std::wstring();
 }
 
 } // namespace
@@ -142,9 +185,8 @@ std::wstring BuildConversionCommand(const std::wstring& input, const SCodecInfo&
         const std::wstring video = CodecArguments(kVideoCodecs, std::size(kVideoCodecs), L"-c:v", videoCodec);
         if (video.empty())
             return std::wstring();
-        command += L" " + video + QualityArguments(videoCodec, codec.quality);
-        if (codec.videoBitrate > 0)
-            command += Format(L" -b:v %dk", codec.videoBitrate);
+        command += L" " + video + QualityArguments(videoCodec, codec.quality) +
+                   VideoRateArguments(videoCodec, codec.videoBitrate, codec.quality);
         if (codec.frameRate > 0.0f)
             command += Format(L" -r %.3f", static_cast<double>(codec.frameRate));
         if (codec.width > 0 && codec.height > 0)

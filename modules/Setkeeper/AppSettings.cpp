@@ -39,6 +39,22 @@ bool ParseInt(const std::wstring& text, int& value)
     return true;
 }
 
+bool IsFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A language file only names a text file beside the program: whatever the shell would open is
+// opened, so a name with a folder in it or another kind of file could start a program.
+bool IsPlainTextFileName(const std::wstring& name)
+{
+    constexpr std::wstring_view kText = L".txt";
+    if (name.size() <= kText.size() || name.find_first_of(L"\\/:") != std::wstring::npos)
+        return false;
+    return nsWin::EqualsNoCase(std::wstring_view(name).substr(name.size() - kText.size()), kText);
+}
+
 } // namespace
 
 CAppSettings::CAppSettings(CSettingsStore& store, CLanguageManager& language, IUserActions& actions,
@@ -132,13 +148,31 @@ void CAppSettings::Tell(const wchar_t* text, const std::wstring& detail)
     m_actions.Tell(m_product.name, message);
 }
 
+std::wstring CAppSettings::LanguageGuide()
+{
+    const std::wstring name = m_language.CurrentGuide();
+    if (name.empty())
+        return {};
+    if (!IsPlainTextFileName(name)) {
+        const std::wstring line = L"Setkeeper: the language file names the guide \"" + name +
+                                  L"\", which is not a text file of the program folder; the product's guide is opened.\n";
+        m_store.Debug().Write(line.c_str());
+        return {};
+    }
+    const std::wstring path = nsWin::JoinPath(m_programFolder, name);
+    return IsFile(path) ? path : std::wstring();
+}
+
 HRESULT CAppSettings::ShowHelp()
 {
-    const std::wstring path = nsWin::JoinPath(m_programFolder, m_product.helpFile);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (m_product.helpFile.empty() || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        Tell(L"The help file is missing.", path);
-        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    // The guide of the language shown now; the product's own guide where that language has none.
+    std::wstring path = LanguageGuide();
+    if (path.empty()) {
+        path = nsWin::JoinPath(m_programFolder, m_product.helpFile);
+        if (m_product.helpFile.empty() || !IsFile(path)) {
+            Tell(L"The help file is missing.", path);
+            return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        }
     }
     if (m_actions.Open(path))
         return S_OK;

@@ -39,6 +39,8 @@ public:
 
 private:
     std::optional<std::wstring> DefaultFor(const std::wstring& name) const;
+    // The path of the current language's guide when it names one that is there, else empty.
+    std::wstring LanguageGuide();
     void Tell(const wchar_t* text, const std::wstring& detail);
 
     CSettingsStore& m_store;

@@ -77,6 +77,7 @@ bool ParseLanguageFile(const std::wstring& text, SLanguageFile& file, std::wstri
     }
     file.language = 0;
     file.name.clear();
+    file.guide.clear();
     file.sections.clear();
     file.sectionIndex.clear();
     file.sectionLookups = 0;
@@ -90,6 +91,8 @@ bool ParseLanguageFile(const std::wstring& text, SLanguageFile& file, std::wstri
                 }
                 if (nsWin::EqualsNoCase(entry.key, L"Name"))
                     file.name = entry.value;
+                if (nsWin::EqualsNoCase(entry.key, L"Guide"))
+                    file.guide = entry.value;
             }
             continue;
         }

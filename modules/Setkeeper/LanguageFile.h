@@ -3,6 +3,7 @@
 //   [Language]
 //   LCID=1031
 //   Name=Deutsch
+//   Guide=Anleitung.txt
 //   [ListWnd]
 //   Items=Elemente
 //
@@ -24,6 +25,7 @@ struct SLanguageFile {
     std::wstring path;
     LCID language = 0;
     std::wstring name;
+    std::wstring guide; // the user's guide in this language, a file name in the program folder
     std::vector<SSection> sections;
     std::unordered_map<std::wstring, size_t> sectionIndex; // folded section name -> index in sections
     size_t sectionLookups = 0;                             // made while the file was parsed

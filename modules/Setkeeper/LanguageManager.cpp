@@ -93,6 +93,14 @@ std::wstring CLanguageManager::Translate(const std::wstring& text, const wchar_t
     return translation ? *translation : text;
 }
 
+std::wstring CLanguageManager::CurrentGuide()
+{
+    nsWin::CCriticalSectionLock lock(m_lock.Get());
+    EnsureLoaded();
+    const SLanguageFile* file = FileOf(m_current);
+    return file ? file->guide : std::wstring();
+}
+
 HRESULT CLanguageManager::TranslateText(wchar_t* text, const wchar_t* section, int capacity)
 {
     if (!text || capacity < 1)

@@ -28,6 +28,8 @@ public:
 
     // A translated copy; the text itself when there is no translation.
     std::wstring Translate(const std::wstring& text, const wchar_t* section);
+    // The guide the current language's file names; empty when it names none.
+    std::wstring CurrentGuide();
 
 private:
     void EnsureLoaded();

@@ -16,5 +16,4 @@ struct SViewBlock {
 // Private messages between modules, host dialogs and their views.
 inline constexpr UINT WM_EXECUTE_COMMAND = WM_APP + 2000; // wParam: the event, lParam: the command name
 inline constexpr UINT WM_OUTSIDE_REQUEST = WM_APP + 2001;
-inline constexpr UINT WM_RESKIN_NOTICE = WM_APP + 2002;   // an OnNotify argument
 inline constexpr UINT WM_PRETRANSLATE_NOTICE = WM_APP + 2003; // an OnHostMessage message; lParam: MSG*

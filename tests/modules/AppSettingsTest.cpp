@@ -3,7 +3,9 @@
 
 #include "modules/Setkeeper/UserActions.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/modules/SettingsTestSupport.h"
 #include "tests/support/Waits.h"
@@ -102,6 +104,49 @@ TEST(AppSettingsTest, HelpOpensTheHelpFileOfTheProgramFolder)
     EXPECT_TRUE(bench.actions.told.empty());
 }
 
+// The shipped language files each name their guide: Help opens the one of the language shown
+// now, at once after a switch.
+TEST(AppSettingsTest, HelpOpensTheGuideOfTheCurrentLanguage)
+{
+    SSettingsBench bench(L"guides");
+    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"Guide.txt"), "Vostrel - Guide\n"));
+    ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"Anleitung.txt"), "Vostrel - Anleitung\n"));
+    struct SStep {
+        LCID language;
+        const wchar_t* guide;
+    } steps[] = {{1033, L"Guide.txt"}, {1031, L"Anleitung.txt"}, {1033, L"Guide.txt"}};
+    for (const SStep& step : steps) {
+        ASSERT_EQ(S_OK, bench.language.SetLanguage(step.language));
+        bench.actions.opened.clear();
+        EXPECT_EQ(S_OK, bench.settings.ShowHelp());
+        EXPECT_EQ(std::vector<std::wstring>{bench.folder.File(step.guide)}, bench.actions.opened) << step.language;
+    }
+    EXPECT_TRUE(bench.actions.told.empty());
+}
+
+// A language file names only a text file beside the program; any other name, or a guide that is
+// not there, leaves Help with the product's own guide.
+TEST(AppSettingsTest, ALanguagesGuideOutsideTheProgramFolderOrMissingGivesTheProductsGuide)
+{
+    struct SCase {
+        const char* named;
+        bool refused; // said on the debug output
+    } cases[] = {{"Missing.txt", false}, {"..\\Guide-de.txt", true}, {"C:\\Guide-de.txt", true},
+                 {"Guide-de.exe", true}, {"Help/Guide-de.txt", true}, {".txt", true}};
+    for (const SCase& c : cases) {
+        testsupport::ScratchFolder languages(L"guide languages");
+        const std::string file = std::string("[Language]\nLCID=1031\nName=Deutsch\nGuide=") + c.named + "\n";
+        ASSERT_TRUE(testsupport::WriteBytes(languages.File(L"Deutsch.lng"), file));
+        SSettingsBench bench(L"guide named", languages.Path());
+        ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"Guide.txt"), "Vostrel - Guide\n"));
+        ASSERT_TRUE(testsupport::WriteBytes(bench.folder.File(L"Guide-de.exe"), "MZ"));
+        ASSERT_EQ(S_OK, bench.language.SetLanguage(1031));
+        EXPECT_EQ(S_OK, bench.settings.ShowHelp()) << c.named;
+        EXPECT_EQ(std::vector<std::wstring>{bench.folder.File(L"Guide.txt")}, bench.actions.opened) << c.named;
+        EXPECT_EQ(c.refused ? 1u : 0u, bench.output.lines.size()) << c.named;
+    }
+}
+
 TEST(AppSettingsTest, HelpWithoutItsFileOrWithoutAProgramForItSaysSo)
 {
     SSettingsBench bench(L"nohelp");
@@ -145,6 +190,75 @@ TEST(AppSettingsTest, TheDesktopOpensATextGuideInNotepadWhenNothingElseDoes)
     ASSERT_NE(nullptr, search.second) << "a window shows the guide";
     PostMessageW(search.second, WM_CLOSE, 0, 0);
     EXPECT_FALSE(desktop.Open(folder.File(L"missing.kvz")));
+}
+
+BOOL CALLBACK CloseIfAGuide(HWND window, LPARAM closed)
+{
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, 256);
+    if (IsWindowVisible(window) && (wcsstr(title, L"Guide.txt") || wcsstr(title, L"Anleitung.txt"))) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        reinterpret_cast<std::vector<HWND>*>(closed)->push_back(window);
+    }
+    return TRUE;
+}
+
+class CGuideWindowsCloser {
+public:
+    CGuideWindowsCloser() = default;
+    CGuideWindowsCloser(const CGuideWindowsCloser&) = delete;
+    CGuideWindowsCloser& operator=(const CGuideWindowsCloser&) = delete;
+    ~CGuideWindowsCloser()
+    {
+        std::vector<HWND> closed;
+        testsupport::WaitUntil([&] {
+            EnumWindows(CloseIfAGuide, reinterpret_cast<LPARAM>(&closed));
+            return std::none_of(closed.begin(), closed.end(), [](HWND window) { return IsWindow(window) != FALSE; });
+        }, testsupport::kPatientWaitMs, 100);
+    }
+};
+
+// The program folder's guides as the user gets them: Help in German shows the German guide in a
+// window, with its umlauts, and after the switch back the English one.
+TEST(AppSettingsTest, HelpShowsTheShippedGuideOfTheLanguageInAWindow)
+{
+    testsupport::ScratchFolder user(L"guide user");
+    moduletest::CRecordingOutput output;
+    CSettingsStore store(user.File(L"Settings.ini"), output);
+    CLanguageManager language(settingstest::ShippedLanguageFolder(), store, output);
+    CDesktopUserActions desktop;
+    CAppSettings settings(store, language, desktop, testsupport::ProgramFolder());
+    struct SStep {
+        LCID language;
+        const wchar_t* title;     // part of the window's title
+        const wchar_t* beginning; // of the text it shows
+        const wchar_t* word;      // a word of the guide's
+    } steps[] = {{1031, L"Anleitung", L"Vostrel - Anleitung", L"\x00DC""berg\x00E4nge"},
+                 {1033, L"Guide", L"Vostrel - Guide", L"Transitions"}};
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(testing::Message() << "language " << step.language);
+        // Whichever guide a step opened is closed at its end, even a wrong one: the window's
+        // program holds the test's output open while it runs.
+        const CGuideWindowsCloser closer;
+        ASSERT_EQ(S_OK, language.SetLanguage(step.language));
+        ASSERT_EQ(S_OK, settings.ShowHelp());
+        std::pair<std::wstring, HWND> search{step.title, nullptr};
+        testsupport::WaitUntil([&] {
+            search.second = nullptr;
+            EnumWindows(FindWindowNamed, reinterpret_cast<LPARAM>(&search));
+            return search.second != nullptr;
+        }, testsupport::kPatientWaitMs, 50);
+        ASSERT_NE(nullptr, search.second) << "a window shows the guide";
+        const HWND edit = FindWindowExW(search.second, nullptr, L"Edit", nullptr);
+        ASSERT_NE(nullptr, edit);
+        std::wstring text(20000, L'\0');
+        DWORD_PTR length = 0;
+        SendMessageTimeoutW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                            testsupport::kPatientWaitMs, &length);
+        text.resize(length);
+        EXPECT_EQ(0u, text.find(step.beginning)) << "the guide's first line";
+        EXPECT_NE(std::wstring::npos, text.find(step.word)) << "read in its own characters";
+    }
 }
 
 TEST(AppSettingsTest, UpdatesSayThatNoSourceIsConfiguredAndOpenOnlyHttpsAddresses)

@@ -114,23 +114,16 @@ int StripX(int timeMs, int durationMs)
                                            durationMs - 1) / durationMs);
 }
 
-bool MakeClip(const std::wstring& arguments, const std::wstring& output)
-{
-    const testsupport::ProgramRun run = testsupport::RunProgram(
-        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error " + arguments + L" " + testsupport::QuoteArgument(output));
-    return run.started && run.exitCode == 0 && GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 class VideoEditorWindowTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_folder = std::make_unique<testsupport::ScratchFolder>(L"videoeditor");
         // 4 s, 25 frames a second, a key frame every second, with sound; small and quick.
-        s_ready = MakeClip(L"-f lavfi -i testsrc=size=160x120:rate=25:duration=4 -f lavfi -i "
-                           L"sine=frequency=440:duration=4 -c:v libx264 -preset ultrafast -g 25 -keyint_min 25 "
-                           L"-sc_threshold 0 -pix_fmt yuv420p -c:a aac -shortest",
-                           s_folder->File(L"source.mp4"));
+        s_ready = testsupport::MakeMedia(L"-f lavfi -i testsrc=size=160x120:rate=25:duration=4 -f lavfi -i "
+                                           L"sine=frequency=440:duration=4 -c:v libx264 -preset ultrafast -g 25 "
+                                           L"-keyint_min 25 -sc_threshold 0 -pix_fmt yuv420p -c:a aac -shortest",
+                                           s_folder->File(L"source.mp4"));
     }
     static void TearDownTestSuite() { s_folder.reset(); }
 
@@ -185,7 +178,7 @@ protected:
     }
 
     static std::unique_ptr<testsupport::ScratchFolder> s_folder;
-    static bool s_ready;
+    static testing::AssertionResult s_ready;
     testsupport::ScratchFolder folder{L"videoedit"};
     settingstest::SSettingsBench bench{L"videoeditor"};
     moduletest::CRecordingOutput output;
@@ -199,7 +192,7 @@ private:
 };
 
 std::unique_ptr<testsupport::ScratchFolder> VideoEditorWindowTest::s_folder;
-bool VideoEditorWindowTest::s_ready = false;
+testing::AssertionResult VideoEditorWindowTest::s_ready = testing::AssertionFailure() << "not set up";
 
 std::map<std::string, std::string> Probe(const std::wstring& path, const wchar_t* entries)
 {

@@ -111,11 +111,31 @@ std::map<std::string, std::string> ReadProbeValues(const std::string& output)
     return values;
 }
 
-bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
+testing::AssertionResult MakeMedia(const std::wstring& arguments, const std::wstring& output)
 {
     const ProgramRun run =
         RunProgram(L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error " + arguments + L" " + QuoteArgument(output));
-    return run.started && run.exitCode == 0 && GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (run.started && run.exitCode == 0 && GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "ffmpeg " << nsWin::WideToUtf8(arguments) << ": ";
+    if (!run.started)
+        return failure << "did not start (error " << run.error << ")";
+    if (run.timedOut)
+        return failure << "was ended after " << kProgramLimitMs / 1000 << " s";
+    if (run.exitCode != 0)
+        return failure << "ended with " << run.exitCode << ": " << run.output;
+    return failure << "wrote no file: " << run.output;
+}
+
+testing::AssertionResult FirstFailure(std::initializer_list<std::function<testing::AssertionResult()>> steps)
+{
+    for (const auto& step : steps) {
+        testing::AssertionResult result = step();
+        if (!result)
+            return result;
+    }
+    return testing::AssertionSuccess();
 }
 
 bool MakeMusicCutShort(const std::wstring& output)

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,8 +35,12 @@ std::wstring QuoteArgument(const std::wstring& argument);
 // with the given argument text, feeds it `input`, and waits for it to end (at most
 // kProgramLimitMs: then it is ended and the run says so).
 ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input = {});
-// Makes a media file with ffmpeg through its bridge (lavfi sources and so on); true when it is there.
-bool MakeMedia(const std::wstring& arguments, const std::wstring& output);
+// Makes a media file with ffmpeg through its bridge (lavfi sources and so on); success when it is
+// there, else the failure says how the run ended.
+testing::AssertionResult MakeMedia(const std::wstring& arguments, const std::wstring& output);
+// Runs set-up steps in turn while they succeed; the result is the first failure, which says what
+// went wrong, or success when every step did.
+testing::AssertionResult FirstFailure(std::initializer_list<std::function<testing::AssertionResult()>> steps);
 // An MP3 whose header claims 3 seconds while its data holds a few milliseconds of sound, as a
 // song cut short by a broken download keeps its header; true when it is written.
 bool MakeMusicCutShort(const std::wstring& output);

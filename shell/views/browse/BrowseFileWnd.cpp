@@ -62,13 +62,12 @@ void CBrowseFileWnd::ShowPage(int page)
     if (HWND shown = m_pages[page].Window())
         ::ShowWindow(shown, SW_SHOW);
     m_current = page;
-    // Importing serves the media page only.
+    // Importing serves the media page only. The face's edge past the button is painted again
+    // too: hiding the button repaints only what the button covered.
     if (nsSkin::CSkinButton* import = FindButton(L"BtnImportFile")) {
         import->ShowWindow(page == kMediaPage ? SW_SHOW : SW_HIDE);
-        RECT button{};
-        ::GetWindowRect(import->m_hWnd, &button);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&button), 2);
-        ::InvalidateRect(m_hWnd, &button, TRUE);
+        const RECT face = ImportFaceRect(import->m_hWnd);
+        ::InvalidateRect(m_hWnd, &face, TRUE);
     }
     if (ICommandExecutive* executive = Executive()) {
         executive->SetValue(L"BtnMediaView", page == kMediaPage ? 1 : 0, FALSE);
@@ -86,18 +85,24 @@ BOOL CBrowseFileWnd::OnEraseBkgnd(HDC dc)
     nsSkin::CSkinButton* import = FindButton(L"BtnImportFile");
     if (!dc || !import || !import->m_hWnd || ::IsWindowVisible(import->m_hWnd))
         return erased;
-    RECT button{};
-    ::GetWindowRect(import->m_hWnd, &button);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&button), 2);
-    const COLORREF bar = ::GetPixel(dc, button.left - 3, (button.top + button.bottom) / 2);
+    const RECT face = ImportFaceRect(import->m_hWnd);
+    const COLORREF bar = ::GetPixel(dc, face.left - 1, (face.top + face.bottom) / 2);
     if (bar == CLR_INVALID)
         return erased;
-    ::InflateRect(&button, 2, 2); // the face's edge reaches a little past the button
-    button.top = std::max<LONG>(button.top, 0);
     HBRUSH brush = ::CreateSolidBrush(bar);
-    ::FillRect(dc, &button, brush);
+    ::FillRect(dc, &face, brush);
     ::DeleteObject(brush);
     return erased;
+}
+
+RECT CBrowseFileWnd::ImportFaceRect(HWND button) const
+{
+    RECT face{};
+    ::GetWindowRect(button, &face);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&face), 2);
+    ::InflateRect(&face, 2, 2);
+    face.top = std::max<LONG>(face.top, 0);
+    return face;
 }
 
 void CBrowseFileWnd::OnSize(UINT type, int cx, int cy)

@@ -26,6 +26,9 @@ protected:
 
 private:
     void ShowPage(int page);
+    // Where the page's picture carries the import button's face, in client coordinates: the
+    // button's rectangle and the face's edge a little past it.
+    RECT ImportFaceRect(HWND button) const;
 
     RECT m_reference{};
     CWndMoveType m_pages[kPageCount];

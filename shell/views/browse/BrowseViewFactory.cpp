@@ -67,6 +67,7 @@ HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, con
     CWnd* host = CWnd::FromHandle(parent);
     if (folders) {
         auto* list = new CListBoxST(block.settings, block.executive, name);
+        list->SetLanguage(block.language);
         return Made(list, list->Create(rect, host, params), view);
     }
     auto* strip = new CImageThumbnailCtrl(block.settings, name);

@@ -7,6 +7,7 @@
 
 #include "common/CaseFold.h"
 #include "common/Helpers.h"
+#include "engine/console/VideoRateControl.h"
 
 namespace nsExport {
 
@@ -44,6 +45,12 @@ SExportProfile ReadExportProfile(const CConvertProfile& profile)
     chosen.frameRate = static_cast<int>(GetProfileFps(defaults));
     chosen.channels = GetProfileChannels(defaults);
     return chosen;
+}
+
+const wchar_t* VideoRateCaption(const SExportProfile& profile)
+{
+    return VideoRateControlOf(profile.videoCodec) == EVideoRateControl::QualityList ? L"Video bit rate: set by Quality"
+                                                                                    : L"Video bit rate";
 }
 
 std::vector<std::wstring> ProfileListItems(const CConvertProfile& profile, const std::wstring& key)

@@ -34,6 +34,10 @@ struct SExportProfile {
 };
 SExportProfile ReadExportProfile(const CConvertProfile& profile);
 
+// The caption over the video bit rate (English; the dialog translates it in "AdvsetCofWnd"): a
+// format whose encoder cannot keep to a rate says that the quality list sets it instead.
+const wchar_t* VideoRateCaption(const SExportProfile& profile);
+
 // The items a combo lists for a profile key, in token order (empty ones and "default" left out).
 std::vector<std::wstring> ProfileListItems(const CConvertProfile& profile, const std::wstring& key);
 // The index of the item equal to the profile's default for the key (exact comparison), or -1.

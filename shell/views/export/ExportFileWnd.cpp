@@ -11,6 +11,7 @@
 #include "shell/views/profiles/ProfilePopup.h"
 #include "shell/views/WndMoveType.h"
 #include "shell/views/upload/FaceBookUploadWnd.h"
+#include "skin/AnimatedLabel.h"
 #include "skin/BitmapComboBox.h"
 
 CExportFileWnd::CExportFileWnd() : CSkinDialogInfoEx(kPopupTemplate)
@@ -130,6 +131,19 @@ void CExportFileWnd::FillFromProfile(const CConvertProfile& profile)
     for (const nsExport::SProfileListKey& key : nsExport::kProfileListKeys)
         FillCombo(key, profile);
     UpdateUI(L"cbResolution,cbVideoRate,cbSampleRate,cbAudioRate");
+    ShowVideoRateCaption();
+}
+
+void CExportFileWnd::ShowVideoRateCaption()
+{
+    auto* caption = dynamic_cast<nsSkin::CAnimatedLabel*>(
+        m_advancedPage ? m_advancedPage->FindControl(L"LabVideoRateCaption") : nullptr);
+    if (!caption)
+        return;
+    const wchar_t* text = nsExport::VideoRateCaption(m_profile);
+    const std::wstring translated = TranslateString(text, L"AdvsetCofWnd");
+    caption->SetText(translated.empty() ? text : translated);
+    caption->Invalidate();
 }
 
 void CExportFileWnd::FillCombo(const nsExport::SProfileListKey& key, const CConvertProfile& profile)

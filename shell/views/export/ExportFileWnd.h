@@ -60,6 +60,8 @@ protected:
 private:
     void FillFromProfile(const CConvertProfile& profile);
     void FillCombo(const nsExport::SProfileListKey& key, const CConvertProfile& profile);
+    // The caption over the video bit rate says what the rate does for the chosen profile.
+    void ShowVideoRateCaption();
     void OpenProfilePopup(const wchar_t* name, const wchar_t* category, int item);
     void SwitchToFaceBook();
     void ChooseFolder();

@@ -156,7 +156,11 @@ void CPlayPreView::PreviewTransition(const std::wstring& firstPicture, const std
     m_mediaPath.clear();
     ShowImageWindow();
     m_mode = kModeTransition;
-    m_image.SetTransition(firstPicture, secondPicture, kind);
+    // A clip after the picture is entered on its first frame, as in the video.
+    const std::wstring fallback = SkinFolder() + L"VideoNormal.PNG";
+    m_image.SetTransition(firstPicture, m_clipFrame.FirstFrameOf(GetViewBlock().executive, secondPicture, fallback),
+                          kind);
+    m_clipFrame.DeleteEarlierFiles();
     EnableNamed(L"BntPlay", 1);
     m_previewDuration = 2;
 }

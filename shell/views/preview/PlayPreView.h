@@ -10,6 +10,7 @@
 #include "interfaces/MediaVault.h"
 #include "interfaces/PlayEventSink.h"
 #include "shell/views/SkinDialogChild.h"
+#include "shell/views/preview/ClipFramePicture.h"
 #include "shell/views/preview/MPlayer.h"
 #include "shell/views/preview/PreViewImageWnd.h"
 
@@ -29,6 +30,7 @@ public:
     void SetThumbnailCache(IThumbnailCache* cache) { m_thumbnails = cache; }
 
     void ShowMedia(int mode, const std::wstring& path);
+    // The second may be a video clip: its first frame is shown.
     void PreviewTransition(const std::wstring& firstPicture, const std::wstring& secondPicture, int kind);
     // The pane keeps its own copy of the title (the card it came from may be deleted).
     void PreviewTitle(const SC_Title_Profile* title);
@@ -67,6 +69,7 @@ private:
     std::wstring SkinFolder() const;
 
     CWnd m_videoHost;
+    CClipFramePicture m_clipFrame; // before the image window, which reads its files: it goes after
     CPreViewImageWnd m_image;
     std::unique_ptr<CMPlayer> m_player;
     std::wstring m_mediaPath;

@@ -57,7 +57,7 @@ RECT CPreViewImageWnd::ClientRect() const
 void CPreViewImageWnd::BeginLoad()
 {
     m_current = nullptr;
-    m_titleFrame.reset();
+    m_titleShown = nullptr;
     m_titleRenderer.reset();
     m_frames.clear();
     m_first.reset();
@@ -169,7 +169,7 @@ void CPreViewImageWnd::StopAnimation()
     if (m_hWnd)
         KillTimer(kTimerId);
     m_playing = false;
-    m_titleFrame.reset();
+    m_titleShown = nullptr;
     m_current = m_first.get();
     SetTitlePreviewClock(0);
     if (m_hWnd)
@@ -182,7 +182,7 @@ void CPreViewImageWnd::EndPlaying()
 {
     KillTimer(kTimerId);
     m_playing = false;
-    m_titleFrame.reset();
+    m_titleShown = nullptr;
     m_current = m_first.get();
     if (m_sink)
         m_sink->OnStop();
@@ -203,9 +203,9 @@ void CPreViewImageWnd::OnTimer(UINT_PTR id)
 
 bool CPreViewImageWnd::TitleTick()
 {
-    if (m_current && m_current == m_titleFrame.get()) {
+    if (m_current && m_current != m_first.get()) {
         m_current = nullptr;
-        m_titleFrame.reset();
+        m_titleShown = nullptr;
     }
     if (!m_title) {
         EndPlaying();
@@ -217,8 +217,18 @@ bool CPreViewImageWnd::TitleTick()
     }
     if (!m_titleRenderer)
         m_titleRenderer = std::make_unique<CTitleFrameRenderer>();
-    m_titleFrame = m_titleRenderer->NewFrame(*m_title, GetTitlePreviewClock());
-    m_current = m_titleFrame.get();
+    // The renderer's own canvas, drawn again next tick, and fitted once here rather than at every paint.
+    m_current = m_titleRenderer->DrawFrame(*m_title, GetTitlePreviewClock());
+    const RECT client = ClientRect();
+    m_titleShown = nullptr;
+    if (m_current && client.right > 0 && client.bottom > 0) {
+        const RECT place = FitPictureRect(client, PictureRect(*m_current));
+        // A frame that repeats the last one is already fitted.
+        if (m_titleRenderer->LastFrameRepeats())
+            m_titleShown = m_titleFit.Shown(client.right, client.bottom, place);
+        if (!m_titleShown)
+            m_titleShown = m_titleFit.Fit(*m_current, client.right, client.bottom, place);
+    }
     Invalidate();
     SetTitlePreviewClock(GetTitlePreviewClock() + kTransitionFrameMs);
     return true;
@@ -321,6 +331,11 @@ void CPreViewImageWnd::OnPaint()
     const int height = client.bottom - client.top;
     if (width <= 0 || height <= 0)
         return;
+    if (m_titleShown && m_current && m_mode == kModeTitle && m_message.empty() && m_titleShown->Width() == width &&
+        m_titleShown->Height() == height) {
+        ::BitBlt(dc.GetSafeHdc(), 0, 0, width, height, m_titleShown->DC(), 0, 0, SRCCOPY);
+        return;
+    }
     Gdiplus::Bitmap buffer(width, height, PixelFormat32bppARGB);
     if (buffer.GetLastStatus() != Gdiplus::Ok)
         return;

@@ -15,6 +15,7 @@
 
 #include "classlib/Wnd.h"
 #include "engine/records/TitleProfile.h"
+#include "engine/titles/TitleFrameFit.h"
 #include "engine/titles/TitleFrameRenderer.h"
 #include "interfaces/PlayEventSink.h"
 
@@ -89,9 +90,12 @@ private:
 
     std::unique_ptr<Gdiplus::Bitmap> m_first;
     std::unique_ptr<Gdiplus::Bitmap> m_second;
-    Gdiplus::Bitmap* m_current = nullptr; // one of m_first, m_titleFrame or a frame of m_frames
-    std::unique_ptr<Gdiplus::Bitmap> m_titleFrame;
+    Gdiplus::Bitmap* m_current = nullptr; // one of m_first, the title renderer's frame or a frame of m_frames
     std::unique_ptr<CTitleFrameRenderer> m_titleRenderer; // the shown title's pictures and fonts
+    // The title frame fitted into the client area as it was when drawn, painted as it is; null when
+    // no title frame shows.
+    CTitleFrameFit m_titleFit;
+    const CFrameCanvas* m_titleShown = nullptr;
     std::vector<std::unique_ptr<Gdiplus::Bitmap>> m_frames;
     int m_mode = kModeNone;
     RECT m_firstRect{};

@@ -68,6 +68,13 @@ public:
     };
     // The lines of an item's name of the selected group as they are drawn.
     std::vector<LabelLine> ItemLabelLines(int index) const;
+    // A group's row, and the part of it its name is drawn in (left of the submenu arrow).
+    RECT GroupRowRect(int index) const;
+    RECT GroupTextRect(int index) const;
+    // The arrow's width at the row's right end and the gap before it.
+    static constexpr int kGroupArrowRoom = 12 + 3;
+    // The name shown for a group or profile: its translation.
+    std::wstring Translate(const std::wstring& text) const;
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -103,7 +110,6 @@ private:
     void DrawLabel(HDC dc, HFONT font, const std::wstring& text, RECT rect, UINT format, bool highlighted);
     std::vector<LabelLine> LayOutLabel(HDC dc, const std::wstring& text, const RECT& label) const;
     RECT LabelRect(const RECT& cell) const;
-    std::wstring Translate(const std::wstring& text) const;
 
     // Scrolling.
     void UpdateScrollRange();

@@ -74,11 +74,26 @@ void CProfilePopup::DrawGroups(HDC dc)
         DrawGroupRow(dc, i);
 }
 
-void CProfilePopup::DrawGroupRow(HDC dc, int index)
+RECT CProfilePopup::GroupRowRect(int index) const
 {
     const int r = m_groupRowHeight;
     RECT row{0, index * r + 2, m_look.splitLine, (index + 1) * r + 2};
     InflateRect(&row, -4 * kBorderX, -kBorderY);
+    return row;
+}
+
+RECT CProfilePopup::GroupTextRect(int index) const
+{
+    // Right of the icon, and clear of the submenu arrow at the row's right end.
+    RECT text = GroupRowRect(index);
+    text.left += 19;
+    text.right -= kGroupArrowRoom;
+    return text;
+}
+
+void CProfilePopup::DrawGroupRow(HDC dc, int index)
+{
+    const RECT row = GroupRowRect(index);
     const bool selected = index == m_selectedGroup;
     if (selected)
         FillColour(dc, row, m_look.highlightBackground);
@@ -94,10 +109,10 @@ void CProfilePopup::DrawGroupRow(HDC dc, int index)
     if (HICON icon = CIconManager::GetInstance().GetIcon(group.icon))
         DrawIconEx(dc, row.left + 1, row.top + (row.bottom - row.top - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
 
-    RECT text = row;
-    text.left += 19;
     SetBkMode(dc, TRANSPARENT);
-    DrawLabel(dc, m_groupFont, Translate(group.title), text, DT_VCENTER | DT_SINGLELINE, selected);
+    // A name too long for its room ends in an ellipsis rather than under the arrow.
+    DrawLabel(dc, m_groupFont, Translate(group.title), GroupTextRect(index),
+              DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX, selected);
 }
 
 void CProfilePopup::DrawLabel(HDC dc, HFONT font, const std::wstring& text, RECT rect, UINT format, bool highlighted)

@@ -318,7 +318,9 @@ std::optional<size_t> CSlideStripModel::SlideAt(POINT point) const
 
 std::wstring CSlideStripModel::NextPicture(size_t index, const std::wstring& skinFolder) const
 {
-    if (index + 1 < m_slots.size() && m_slots[index + 1].info.type == SlotPicture)
+    // A clip is the preview's to show by its first frame.
+    if (index + 1 < m_slots.size() &&
+        (m_slots[index + 1].info.type == SlotPicture || m_slots[index + 1].info.type == SlotVideo))
         return m_slots[index + 1].info.path;
     return skinFolder + L"\\VideoNormal.PNG";
 }

@@ -132,8 +132,8 @@ public:
     void ClearSelection();
     // The first slot holding a slide whose slide or transition box holds the point.
     std::optional<size_t> SlideAt(POINT point) const;
-    // The picture after the selected slot, for transition previews: the next slot's path when it
-    // is a picture, else the skin's video picture.
+    // What follows the selected slot, for transition previews: the next slot's path when it is a
+    // picture or a video clip, else the skin's video picture.
     std::wstring NextPicture(size_t index, const std::wstring& skinFolder) const;
 
     // Appends the slides as production and the project file take them; the vector's first item

@@ -39,6 +39,7 @@ struct SInstallWork {
     uint64_t bytesRead = 0;
     size_t largestHeld = 0;
     size_t folderRequests = 0;
+    size_t foldersByHostPath = 0; // of those, made by Wine's host path (PackageFolders.h)
 };
 
 // How an install running on a worker reports and is stopped; every part may be left empty.

@@ -5,11 +5,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
-#include <set>
 
 #include "common/FileSystem.h"
 #include "common/Handle.h"
+#include "shell/views/titlenav/PackageFolders.h"
 #include "shell/views/titlenav/PackageStream.h"
 #include "shell/views/titlenav/TemplatePackageCheck.h"
 
@@ -29,35 +28,6 @@ void RemoveFolder(const std::wstring& folder)
     nsWin::DeleteFolderContents(folder);
     ::RemoveDirectoryW(folder.c_str());
 }
-
-// Makes the folders the package's files lie in, each folder asked of the file system once.
-class CFolderMaker {
-public:
-    CFolderMaker(const std::wstring& root, SInstallWork& work) : m_root(root), m_work(work) {}
-
-    bool MakeFor(const std::wstring& relativeFile)
-    {
-        size_t at = 0;
-        while ((at = relativeFile.find(L'\\', at)) != std::wstring::npos) {
-            std::wstring folder = relativeFile.substr(0, at++);
-            std::wstring folded;
-            for (wchar_t c : folder)
-                folded += static_cast<wchar_t>(towlower(c));
-            if (!m_made.insert(folded).second)
-                continue;
-            ++m_work.folderRequests;
-            const std::wstring path = m_root + L"\\" + folder;
-            if (!::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    const std::wstring& m_root;
-    SInstallWork& m_work;
-    std::set<std::wstring> m_made;
-};
 
 // The install's percentages over both passes (a file made counts as much as a block read:
 // making many small files is the slow part), and its cancel.
@@ -127,9 +97,14 @@ std::wstring InstallTemplatePackage(const std::wstring& packagePath, const std::
     stream.SetBlockHook([&] {
         return steps.Step(writing ? done + (stream.Position() - itemStart) : stream.GetBytesRead());
     });
+    const CPackageFolders* made = nullptr;
     const auto finish = [&] {
         work.bytesRead = stream.GetBytesRead();
         work.largestHeld = stream.GetLargestHeld();
+        if (made) {
+            work.folderRequests = made->GetRequests();
+            work.foldersByHostPath = made->GetMadeByHostPath();
+        }
     };
     const std::wstring cancelled = L"The template's install was cancelled.";
     std::vector<SPackageItem> items;
@@ -151,7 +126,8 @@ std::wstring InstallTemplatePackage(const std::wstring& packagePath, const std::
         finish();
         return {};
     }
-    CFolderMaker folders(staging, work);
+    CPackageFolders folders(staging);
+    made = &folders;
     uint64_t total = stream.Size();
     for (const SPackageItem& item : items)
         total += item.size + CInstallSteps::kFileWeight;

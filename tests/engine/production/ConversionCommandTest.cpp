@@ -33,14 +33,22 @@ TEST(ConversionCommand, Table)
         const wchar_t* expected;
     } cases[] = {
         {L"mpeg4", L"mp3", L"avi",
-         L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f avi -c:v mpeg4 -b:v 1200k -r 25.000 -s 640x360 -c:a libmp3lame "
+         L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f avi -c:v mpeg4 -b:v 1200k -minrate 1200k -maxrate 1200k "
+         L"-bufsize 1200k -r 25.000 -s 640x360 -c:a libmp3lame "
          L"-b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
         {L"VP9", L"opus", L"webm",
          L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f webm -c:v libvpx-vp9 -row-mt 1 -deadline realtime -cpu-used 8 "
-         L"-b:v 1200k -r 25.000 -s 640x360 -c:a libopus -b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
+         L"-crf 40 -b:v 0 -r 25.000 -s 640x360 -c:a libopus -b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
         {L"h264", L"aac", L"mkv",
          L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f matroska -c:v libx264 -pix_fmt yuv420p -preset veryfast "
-         L"-b:v 1200k -r 25.000 -s 640x360 -c:a aac -b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
+         L"-b:v 1200k -minrate 1200k -maxrate 1200k -bufsize 1200k -x264-params nal-hrd=cbr -r 25.000 -s 640x360 "
+         L"-c:a aac -b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
+        {L"mpeg2video", L"mp2", L"mpg",
+         L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f dvd -c:v mpeg2video -b:v 1200k -minrate 1200k -maxrate 1200k "
+         L"-bufsize 1200k -r 25.000 -s 640x360 -c:a mp2 -b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
+        {L"flv", L"mp3", L"flv",
+         L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f flv -c:v flv -q:v 8 -r 25.000 -s 640x360 -c:a libmp3lame "
+         L"-b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
         {L"", L"mp3", L"mp3",
          L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f mp3 -vn -c:a libmp3lame -b:a 96k -ar 48000 -ac 2 "
          L"\"C:\\out 100%.avi\""},
@@ -57,6 +65,36 @@ TEST(ConversionCommand, Table)
         const SCodecInfo codec = Settings(c.video, c.audio, c.extension);
         EXPECT_EQ(BuildConversionCommand(L"C:\\in put.mp4", codec, L"C:\\out 100%.avi"), c.expected)
             << testing::PrintToString(std::wstring(c.video));
+    }
+}
+
+// An encoder that can pad holds the chosen rate; one that cannot gets the quality list's constant
+// quality and no rate; one of neither kind keeps the rate as its aim.
+TEST(ConversionCommand, VideoRateByEncoder)
+{
+    struct Case {
+        const wchar_t* video;
+        const wchar_t* extension;
+        int kbps;
+        int quality;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"divx", L"avi", 1500, 0, L" -b:v 1500k -minrate 1500k -maxrate 1500k -bufsize 1500k "},
+        {L"mpeg2video", L"mpg", 6000, 2, L" -b:v 6000k -minrate 6000k -maxrate 6000k -bufsize 1835k "},
+        {L"x264", L"ts", 4000, 1,
+         L" -b:v 4000k -minrate 4000k -maxrate 4000k -bufsize 4000k -x264-params nal-hrd=cbr "},
+        {L"x264", L"mov", 0, 1, L" -preset medium -r "},
+        {L"wmv2", L"wmv", 2000, 2, L" -c:v wmv2 -q:v 3 -r "},
+        {L"h263", L"3gp", 256, 1, L" -c:v h263 -q:v 5 -r "},
+        {L"vp9", L"webm", 1000, 2, L" -cpu-used 8 -crf 28 -b:v 0 -r "},
+        {L"theora", L"ogv", 800, 0, L" -c:v libtheora -b:v 800k -r "},
+    };
+    for (const Case& c : cases) {
+        SCodecInfo codec = Settings(c.video, L"aac", c.extension);
+        codec.videoBitrate = c.kbps;
+        codec.quality = c.quality;
+        const std::wstring command = BuildConversionCommand(L"C:\\a.mp4", codec, L"C:\\b.out");
+        EXPECT_NE(command.find(c.expected), std::wstring::npos) << testing::PrintToString(command);
     }
 }
 

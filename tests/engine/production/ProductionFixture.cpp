@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/GdiplusSession.h"
@@ -60,7 +61,7 @@ int RecordingSink::FinishCode() const
     return m_code;
 }
 
-bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
+testing::AssertionResult MakeMedia(const std::wstring& arguments, const std::wstring& output)
 {
     return testsupport::MakeMedia(arguments, output);
 }
@@ -85,6 +86,27 @@ double ProbeFrameRate(const std::wstring& path)
     if (std::sscanf(run.output.c_str(), "%lf/%lf", &numerator, &denominator) != 2 || denominator <= 0.0)
         return 0.0;
     return numerator / denominator;
+}
+
+double ProbeVideoKbps(const std::wstring& path)
+{
+    const testsupport::ProgramRun probe = testsupport::RunFfprobe(
+        L"-v error -select_streams v:0 -show_entries packet=size -of csv=p=0 " + testsupport::QuoteArgument(path));
+    // Every number of the output is one packet's size; a transport stream's lines end in a comma
+    // and are followed by empty ones.
+    double bytes = 0.0;
+    for (const char* at = probe.output.c_str(); *at;) {
+        char* end = nullptr;
+        const double size = std::strtod(at, &end);
+        if (end == at) {
+            ++at;
+            continue;
+        }
+        bytes += size;
+        at = end;
+    }
+    const double seconds = testsupport::ProbeDurationSeconds(path);
+    return seconds > 0.0 ? bytes * 8.0 / seconds / 1000.0 : 0.0;
 }
 
 bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height, std::vector<DWORD>* pixels)

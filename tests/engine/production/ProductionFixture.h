@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <map>
 #include <memory>
@@ -43,13 +45,17 @@ private:
 };
 
 // Makes a media file with the encoder from a lavfi description; false when it failed.
-bool MakeMedia(const std::wstring& arguments, const std::wstring& output);
+testing::AssertionResult MakeMedia(const std::wstring& arguments, const std::wstring& output);
 
 // What ffprobe says about one stream or the container, as key=value pairs.
 std::map<std::string, std::string> ProbeStream(const std::wstring& path, const char* selector);
 
 // The first video stream's frame rate as ffprobe reads it ("30000/1001"); 0 when it reads none.
 double ProbeFrameRate(const std::wstring& path);
+
+// The first video stream's bit rate in kbit/s over the whole video: its packets' bytes over the
+// container's length.
+double ProbeVideoKbps(const std::wstring& path);
 
 // The colour (0x00RRGGBB) of a pixel of the frame at `seconds` of a video; the frame is written
 // as a BMP next to the video.

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "common/Path.h"
 #include "common/StringConv.h"
@@ -26,19 +25,30 @@ protected:
     {
         s_folder = std::make_unique<testsupport::ScratchFolder>(L"M\u00e9dia 100% clips");
         const std::wstring& f = s_folder->Path();
-        s_ready = testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe") &&
-                  testsupport::ProgramFilePresent(L"encoder\\sox.exe") &&
-                  MakeMedia(L"-f lavfi -i color=c=red:s=800x450 -frames:v 1", f + L"wide picture.jpg") &&
-                  MakeMedia(L"-f lavfi -i color=c=yellow:s=400x400 -frames:v 1", f + L"square.jpg") &&
-                  MakeMedia(L"-f lavfi -i color=c=green:s=300x500 -frames:v 1", f + L"portrait.jpg") &&
-                  MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i "
-                            L"sine=frequency=440:duration=2 -c:v libx264 -preset ultrafast -c:a aac -shortest",
-                            f + L"with sound.mp4") &&
-                  MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264 -preset ultrafast",
-                            f + L"silent.mp4") &&
-                  MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3:sample_rate=22050 -ac 1 -c:a libmp3lame",
-                            f + L"music.mp3") &&
-                  testsupport::WriteBytes(f + L"broken.mp4", std::string(4096, 'x'));
+        s_ready = testsupport::FirstFailure({
+            [] { return testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"); },
+            [] { return testsupport::ProgramFilePresent(L"encoder\\sox.exe"); },
+            [&] { return MakeMedia(L"-f lavfi -i color=c=red:s=800x450 -frames:v 1", f + L"wide picture.jpg"); },
+            [&] { return MakeMedia(L"-f lavfi -i color=c=yellow:s=400x400 -frames:v 1", f + L"square.jpg"); },
+            [&] { return MakeMedia(L"-f lavfi -i color=c=green:s=300x500 -frames:v 1", f + L"portrait.jpg"); },
+            [&] {
+                return MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i "
+                                 L"sine=frequency=440:duration=2 -c:v libx264 -preset ultrafast -c:a aac -shortest",
+                                 f + L"with sound.mp4");
+            },
+            [&] {
+                return MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264 -preset ultrafast",
+                                 f + L"silent.mp4");
+            },
+            [&] {
+                return MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3:sample_rate=22050 -ac 1 -c:a libmp3lame",
+                                 f + L"music.mp3");
+            },
+            [&] {
+                return testing::AssertionResult(testsupport::WriteBytes(f + L"broken.mp4", std::string(4096, 'x')))
+                       << "broken.mp4 could not be written";
+            },
+        });
     }
     static void TearDownTestSuite() { s_folder.reset(); }
 
@@ -47,11 +57,11 @@ protected:
     static std::wstring Media(const wchar_t* name) { return s_folder->File(name); }
 
     static std::unique_ptr<testsupport::ScratchFolder> s_folder;
-    static bool s_ready;
+    static testing::AssertionResult s_ready;
 };
 
 std::unique_ptr<testsupport::ScratchFolder> ProductionRun::s_folder;
-bool ProductionRun::s_ready = false;
+testing::AssertionResult ProductionRun::s_ready = testing::AssertionFailure() << "not set up";
 
 void ExpectRisingTo100(const std::vector<int>& shown)
 {
@@ -200,19 +210,9 @@ TEST_F(ProductionRun, TheVideoKeepsTheChosenBitRate)
                                            codec, {}, sink);
         ASSERT_TRUE(outcome.ended);
         ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
-        // The picture's bytes over the picture's length, as ffprobe counts them packet by packet.
-        const testsupport::ProgramRun probe = testsupport::RunFfprobe(
-            L"-v error -select_streams v:0 -show_entries packet=size -of csv=p=0 " + testsupport::QuoteArgument(output));
-        double bytes = 0.0;
-        for (size_t at = 0; at < probe.output.size();) {
-            bytes += std::atof(probe.output.c_str() + at);
-            const size_t end = probe.output.find('\n', at);
-            at = end == std::string::npos ? probe.output.size() : end + 1;
-        }
-        const double seconds = testsupport::ProbeDurationSeconds(output);
-        ASSERT_GT(seconds, 6.0);
-        const double kbps = bytes * 8.0 / seconds / 1000.0;
-        EXPECT_NEAR(kbps, c.kbps, c.kbps * 0.15) << nsWin::WideToUtf8(c.extension) << " at " << c.kbps << " kbit/s";
+        ASSERT_GT(testsupport::ProbeDurationSeconds(output), 6.0);
+        EXPECT_NEAR(ProbeVideoKbps(output), c.kbps, c.kbps * 0.15)
+            << nsWin::WideToUtf8(c.extension) << " at " << c.kbps << " kbit/s";
     }
 }
 

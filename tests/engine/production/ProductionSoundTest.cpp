@@ -27,24 +27,39 @@ protected:
     {
         s_folder = std::make_unique<testsupport::ScratchFolder>(L"sound clips");
         const std::wstring& f = s_folder->Path();
-        s_ready = testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe") &&
-                  testsupport::ProgramFilePresent(L"encoder\\sox.exe") &&
-                  MakeMedia(L"-f lavfi -i color=c=black:s=320x240:r=25:d=2 -c:v libx264 -preset ultrafast "
-                            L"-pix_fmt yuv420p",
-                            f + L"dark silent.mp4") &&
-                  MakeMedia(L"-f lavfi -i color=c=white:s=320x240:r=25:d=2 -f lavfi -i "
-                            L"sine=frequency=1000:duration=2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac "
-                            L"-shortest",
-                            f + L"bright tone.mp4") &&
-                  MakeMedia(L"-f lavfi -i color=c=green:s=400x300 -frames:v 1", f + L"picture.jpg") &&
-                  MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3:sample_rate=22050 -ac 1 -c:a libmp3lame",
-                            f + L"low.mp3") &&
-                  MakeMedia(L"-f lavfi -i sine=frequency=660:duration=2:sample_rate=48000 -ac 2", f + L"high.wav") &&
-                  MakeMedia(L"-f lavfi -i color=c=0x101010:s=64x36 -frames:v 1", f + L"dark.jpg") &&
-                  MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3 -af volume=0.05 -ac 2 -c:a libmp3lame",
-                            f + L"quiet.mp3") &&
-                  MakeMedia(L"-f lavfi -i sine=frequency=440:duration=2 -c:a aac", f + L"voice memo.mp4") &&
-                  testsupport::WriteBytes(f + L"not music.mp3", std::string(3000, 'z'));
+        s_ready = testsupport::FirstFailure({
+            [] { return testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"); },
+            [] { return testsupport::ProgramFilePresent(L"encoder\\sox.exe"); },
+            [&] {
+                return MakeMedia(L"-f lavfi -i color=c=black:s=320x240:r=25:d=2 -c:v libx264 -preset ultrafast "
+                                 L"-pix_fmt yuv420p",
+                                 f + L"dark silent.mp4");
+            },
+            [&] {
+                return MakeMedia(L"-f lavfi -i color=c=white:s=320x240:r=25:d=2 -f lavfi -i "
+                                 L"sine=frequency=1000:duration=2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                                 L"-c:a aac -shortest",
+                                 f + L"bright tone.mp4");
+            },
+            [&] { return MakeMedia(L"-f lavfi -i color=c=green:s=400x300 -frames:v 1", f + L"picture.jpg"); },
+            [&] {
+                return MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3:sample_rate=22050 -ac 1 -c:a libmp3lame",
+                                 f + L"low.mp3");
+            },
+            [&] {
+                return MakeMedia(L"-f lavfi -i sine=frequency=660:duration=2:sample_rate=48000 -ac 2", f + L"high.wav");
+            },
+            [&] { return MakeMedia(L"-f lavfi -i color=c=0x101010:s=64x36 -frames:v 1", f + L"dark.jpg"); },
+            [&] {
+                return MakeMedia(L"-f lavfi -i sine=frequency=220:duration=3 -af volume=0.05 -ac 2 -c:a libmp3lame",
+                                 f + L"quiet.mp3");
+            },
+            [&] { return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=2 -c:a aac", f + L"voice memo.mp4"); },
+            [&] {
+                return testing::AssertionResult(testsupport::WriteBytes(f + L"not music.mp3", std::string(3000, 'z')))
+                       << "not music.mp3 could not be written";
+            },
+        });
     }
     static void TearDownTestSuite() { s_folder.reset(); }
     void SetUp() override { ASSERT_TRUE(s_ready) << "the test media could not be made with the encoder"; }
@@ -52,11 +67,11 @@ protected:
     static std::wstring Media(const wchar_t* name) { return s_folder->File(name); }
 
     static std::unique_ptr<testsupport::ScratchFolder> s_folder;
-    static bool s_ready;
+    static testing::AssertionResult s_ready;
 };
 
 std::unique_ptr<testsupport::ScratchFolder> ProductionSound::s_folder;
-bool ProductionSound::s_ready = false;
+testing::AssertionResult ProductionSound::s_ready = testing::AssertionFailure() << "not set up";
 
 double Number(const std::map<std::string, std::string>& values, const char* key)
 {

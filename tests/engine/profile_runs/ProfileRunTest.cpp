@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
+#include "shell/views/export/ExportCodecInfo.h"
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/engine/profile_runs/ExportChoice.h"
 #include "tests/engine/profile_runs/ShippedProfiles.h"
@@ -109,8 +111,11 @@ protected:
         // The program starts GDI+ before any production; the picture and transition frames need it.
         s_gdiplus = std::make_unique<nsWin::CGdiplusSession>();
         s_media = std::make_unique<testsupport::ScratchFolder>(L"profile run media");
-        s_ready = s_gdiplus->IsStarted() && testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe") &&
-                  MakeMedia(L"-f lavfi -i testsrc=size=800x600 -frames:v 1", s_media->File(L"slide.jpg"));
+        s_ready = testsupport::FirstFailure({
+            [] { return testing::AssertionResult(s_gdiplus->IsStarted()) << "GDI+ did not start"; },
+            [] { return testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"); },
+            [] { return MakeMedia(L"-f lavfi -i testsrc=size=800x600 -frames:v 1", s_media->File(L"slide.jpg")); },
+        });
     }
     static void TearDownTestSuite()
     {
@@ -131,12 +136,12 @@ protected:
 
     static std::unique_ptr<nsWin::CGdiplusSession> s_gdiplus;
     static std::unique_ptr<testsupport::ScratchFolder> s_media;
-    static bool s_ready;
+    static testing::AssertionResult s_ready;
 };
 
 std::unique_ptr<nsWin::CGdiplusSession> ProfileRun::s_gdiplus;
 std::unique_ptr<testsupport::ScratchFolder> ProfileRun::s_media;
-bool ProfileRun::s_ready = false;
+testing::AssertionResult ProfileRun::s_ready = testing::AssertionFailure() << "not set up";
 
 TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
 {
@@ -183,24 +188,30 @@ TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
     EXPECT_NEAR(3.0, testsupport::ProbeDurationSeconds(video), 0.3);
 }
 
-// The first profile of each format (video codec, sound codec, container) of the shipped
-// collection: what the colour range depends on.
-std::vector<uint32_t> OneProfilePerFormat()
+// The first profile of the shipped collection for each value of the key.
+std::vector<uint32_t> FirstProfileOfEach(const std::function<std::wstring(const CConvertProfile&)>& key)
 {
     std::vector<uint32_t> ids;
-    std::vector<std::wstring> formats;
+    std::vector<std::wstring> seen;
     const CConvertProfileStore* store = profile_runs::ShippedProfileStore();
     for (uint32_t id : profile_runs::ShippedProfileIds()) {
         const CConvertProfile* profile = store ? store->FindProfile(id) : nullptr;
-        const std::wstring format = profile ? profile->GetVideoCodec() + L"/" + profile->GetAudioCodec() + L"/" +
-                                                  profile->GetFormat()
-                                            : std::wstring();
-        if (std::find(formats.begin(), formats.end(), format) != formats.end())
+        const std::wstring value = profile ? key(*profile) : std::wstring();
+        if (std::find(seen.begin(), seen.end(), value) != seen.end())
             continue;
-        formats.push_back(format);
+        seen.push_back(value);
         ids.push_back(id);
     }
     return ids;
+}
+
+// One profile of each format (video codec, sound codec, container): what the colour range
+// depends on.
+std::vector<uint32_t> OneProfilePerFormat()
+{
+    return FirstProfileOfEach([](const CConvertProfile& profile) {
+        return profile.GetVideoCodec() + L"/" + profile.GetAudioCodec() + L"/" + profile.GetFormat();
+    });
 }
 
 class ProfileRange : public ProfileRun {};
@@ -256,6 +267,78 @@ TEST_P(ProfileRange, PicturesClipsAndTransitionsShareOneColourRange)
             EXPECT_LE(std::abs(value - 0x40), 4) << "grey at " << seconds << " s: " << std::hex << at(kWidth / 2);
     }
 }
+
+// One profile of each container format (the encoders of one container keep to a rate alike).
+std::vector<uint32_t> OneProfilePerContainer()
+{
+    return FirstProfileOfEach([](const CConvertProfile& profile) { return profile.GetFormat(); });
+}
+
+class ProfileBitRate : public ProfileRun {
+protected:
+    // A picture that stands still for 3 s, a cross-fade and a moving clip, at the quality and the
+    // video bit rate given (0: the profile's default); the video's bit rate in kbit/s, 0 when no
+    // video was made.
+    double MadeKbps(const CConvertProfile& profile, int quality, int chosenKbps, SCodecInfo* made)
+    {
+        const std::wstring picture = s_media->File(L"busy picture.jpg");
+        const std::wstring clip = s_media->File(L"busy clip.mp4");
+        if (!testsupport::FileExists(picture))
+            EXPECT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=800x600 -frames:v 1", picture));
+        if (!testsupport::FileExists(clip))
+            EXPECT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 "
+                                  L"-preset ultrafast -pix_fmt yuv420p",
+                                  clip));
+        const testsupport::ScratchFolder output(L"rate " + std::to_wstring(GetParam()));
+        *made = profile_runs::ExportCodecInfo(profile, output.Path(), L"My Video", quality);
+        if (chosenKbps > 0)
+            made->videoBitrate = chosenKbps;
+        // A small frame keeps the run short; 176 x 144 suits every codec.
+        made->width = 176;
+        made->height = 144;
+        RecordingSink sink;
+        const RunOutcome outcome = Produce(
+            {Slide(SlideTypePicture, picture, 3000, 10), Slide(SlideTypeVideo, clip, 0, 0)}, *made, {}, sink, 300000);
+        EXPECT_TRUE(outcome.ended);
+        EXPECT_EQ(0, outcome.code) << nsWin::WideToUtf8(outcome.text);
+        return outcome.ended && outcome.code == 0 ? ProbeVideoKbps(made->outputPath) : 0.0;
+    }
+};
+
+// Where the export dialog offers a video bit rate, the video keeps to it over its whole length,
+// stills included. A format whose encoder cannot do that takes its quality from the quality list
+// (the dialog says so at the rate): there the rate chosen changes nothing and the best quality
+// makes a clearly larger video than the quickest.
+TEST_P(ProfileBitRate, TheVideoKeepsTheChosenRateOrTheQualityListSetsIt)
+{
+    const CConvertProfile* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindProfile(&profile));
+    const std::string name = nsWin::WideToUtf8(profile->GetFormat());
+    SCodecInfo codec;
+    const double kbps = MadeKbps(*profile, QualityCommon, 0, &codec);
+    const int chosen = codec.videoBitrate;
+    ASSERT_GT(chosen, 0) << name << ": the profile offers no video bit rate";
+    // Their encoders cannot pad: stills come out at 40-60 % of any rate.
+    const std::vector<std::wstring> setByQuality = {L"wmv", L"flv", L"webm", L"3gp"};
+    if (std::find(setByQuality.begin(), setByQuality.end(), profile->GetFormat()) == setByQuality.end()) {
+        EXPECT_NEAR(kbps, chosen, chosen * 0.15) << name << " at " << chosen << " kbit/s";
+        return;
+    }
+    const std::vector<std::wstring> rates = nsExport::ProfileListItems(*profile, L"vbr");
+    ASSERT_GE(rates.size(), 2u);
+    const int lowest = std::stoi(rates.front());
+    ASSERT_LT(lowest, chosen);
+    const double atLowest = MadeKbps(*profile, QualityCommon, lowest, &codec);
+    EXPECT_NEAR(atLowest, kbps, kbps * 0.05) << name << ": " << kbps << " kbit/s asked for " << chosen << ", "
+                                             << atLowest << " asked for " << lowest;
+    const double best = MadeKbps(*profile, QualityHighDefinition, 0, &codec);
+    EXPECT_GT(best, kbps * 1.4) << name << ": " << kbps << " kbit/s quick, " << best << " kbit/s at the best quality";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ProfileBitRate, testing::ValuesIn(OneProfilePerContainer()),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return "Profile" + std::to_string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Formats, ProfileRange, testing::ValuesIn(OneProfilePerFormat()),
                          [](const testing::TestParamInfo<uint32_t>& info) {

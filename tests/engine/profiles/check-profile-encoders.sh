@@ -27,6 +27,20 @@ video_args() {
   esac
 }
 
+# The builder's rate options: a constant rate for the encoders that can pad, the quickest
+# quality's constant quality for those that cannot, else the rate as the encoder's aim.
+rate_args() {
+  local k="$2"
+  case "$1" in
+    h264|x264|libx264) echo "-b:v ${k}k -minrate ${k}k -maxrate ${k}k -bufsize ${k}k -x264-params nal-hrd=cbr" ;;
+    mpeg4|xvid|divx) echo "-b:v ${k}k -minrate ${k}k -maxrate ${k}k -bufsize ${k}k" ;;
+    mpeg1video|mpeg2video) echo "-b:v ${k}k -minrate ${k}k -maxrate ${k}k -bufsize $((k < 1835 ? k : 1835))k" ;;
+    msmpeg4|wmv1|wmv2|flv|h263|mjpeg) echo "-q:v 8" ;;
+    vp8|vp9) echo "-crf 40 -b:v 0" ;;
+    *) echo "-b:v ${k}k" ;;
+  esac
+}
+
 audio_args() {
   case "$1" in
     aac|mp2|ac3|wmav1|wmav2|pcm_s16le|flac) echo "-c:a $1" ;;
@@ -70,12 +84,12 @@ failures=0
 encodes=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# encode ID EXT FORMAT VIDEOARGS AUDIOARGS SIZE FPS VBR ABR SR CH [audio-only]
+# encode ID EXT FORMAT VIDEOARGS AUDIOARGS SIZE FPS RATEARGS ABR SR CH [audio-only]
 encode() {
-  local id="$1" ext="$2" format="$3" vargs="$4" aargs="$5" size="$6" fps="$7" vbr="$8" abr="$9" sr="${10}" ch="${11}" audio_only="${12:-}"
+  local id="$1" ext="$2" format="$3" vargs="$4" aargs="$5" size="$6" fps="$7" rargs="$8" abr="$9" sr="${10}" ch="${11}" audio_only="${12:-}"
   local out="$work/p$id.$ext" expect_v=1
   local -a input=(-f lavfi -i "testsrc=size=${size}:rate=${fps}")
-  local -a video=($vargs -b:v "${vbr}k" -r "$fps" -s "$size")
+  local -a video=($vargs $rargs -r "$fps" -s "$size")
   if [ -n "$audio_only" ]; then input=(); video=(-vn); expect_v=0; fi
   rm -f "$out"
   encodes=$((encodes + 1))
@@ -102,7 +116,7 @@ check_profile() {
   aargs="$(audio_args "$oac")" || { fail "profile $id: unknown audio codec $oac"; return; }
   format="$(container "$fmt")" || { fail "profile $id: unknown container $fmt"; return; }
   fps="$(number "${dfps%%.*}")"
-  vbr="$(number "$dvbr")"
+  vbr="$(rate_args "$ovc" "$(number "$dvbr")")"
   encode "$id" "$fmt" "$format" "$vargs" "$aargs" "$dres" "$fps" "$vbr" "$(number "$dabr")" "$(number "$dsr")" "$dch"
   local -a list abr_list sr_list
   IFS=',' read -ra list <<<"$sizes"

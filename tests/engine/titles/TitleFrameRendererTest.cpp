@@ -79,6 +79,25 @@ TEST_F(ShippedTitleFrames, KeptPicturesAndFontsDrawTheOneOffPixels)
     }
 }
 
+TEST_F(ShippedTitleFrames, AFrameOnANewBitmapBetweenTwoOnTheCanvasLeavesNoOldPixels)
+{
+    // The canvas is left as it is for a frame that repeats the last one drawn: a frame drawn on a new
+    // bitmap in between is the last one then, and the canvas does not hold it.
+    ASSERT_FALSE(store.titles.titles.empty());
+    const SC_Title_Profile& title = store.titles.titles.front();
+    CTitleFrameRenderer renderer;
+    ASSERT_NE(renderer.DrawFrame(title, 0), nullptr);
+    const auto between = renderer.NewFrame(title, title.totalTimeMs);
+    ASSERT_NE(between, nullptr);
+    Gdiplus::Bitmap* again = renderer.DrawFrame(title, title.totalTimeMs);
+    ASSERT_NE(again, nullptr);
+    const auto oneOff = RenderTitleFrameAt(title, title.totalTimeMs);
+    ASSERT_NE(FirstDifference(PixelsOf(*RenderTitleFrameAt(title, 0)), PixelsOf(*oneOff)), -1)
+        << "the two times must differ";
+    EXPECT_EQ(FirstDifference(PixelsOf(*oneOff), PixelsOf(*again)), -1);
+    EXPECT_TRUE(renderer.LastFrameRepeats());
+}
+
 class TitleFrameRendererPictures : public testing::Test {
 protected:
     nsWin::CGdiplusSession gdiplus;

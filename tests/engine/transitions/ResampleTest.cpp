@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "engine/canvas/FrameCanvasPicture.h"
@@ -102,6 +103,77 @@ TEST(ResampleByArea, BadInputIsRefused)
     EXPECT_FALSE(ResampleByArea(0, 4, failing, target.data(), 2, 2, 2, EAreaAlpha::OverBlack));
     EXPECT_FALSE(ResampleByArea(4, 4, failing, target.data(), 2, 0, 2, EAreaAlpha::OverBlack));
     EXPECT_FALSE(ResampleByArea(4, 4, failing, nullptr, 2, 2, 2, EAreaAlpha::OverBlack));
+}
+
+// A source, a change to some of its pixels, and the target made again only where the change reaches.
+struct SChangedCase {
+    int sourceWidth, sourceHeight, targetWidth, targetHeight;
+    EAreaAlpha alpha;
+    bool opaque;
+};
+
+class ResampleChanged : public testing::TestWithParam<SChangedCase> {};
+
+TEST_P(ResampleChanged, RecomputesWhatTheChangeReachesAsAWholeResampleWould)
+{
+    const SChangedCase c = GetParam();
+    std::minstd_rand random(static_cast<unsigned>(c.sourceWidth * 31 + c.targetWidth));
+    auto pixel = [&] { return static_cast<DWORD>(random()) * 2654435761u | (c.opaque ? 0xFF000000 : 0); };
+    std::vector<DWORD> source(static_cast<size_t>(c.sourceWidth) * c.sourceHeight);
+    for (DWORD& p : source)
+        p = pixel();
+    const size_t targetSize = static_cast<size_t>(c.targetWidth) * c.targetHeight;
+    std::vector<DWORD> kept(targetSize);
+    ASSERT_TRUE(ResampleByArea(c.sourceWidth, c.sourceHeight, RowsOf(source, c.sourceWidth), kept.data(),
+                               c.targetWidth, c.targetWidth, c.targetHeight, c.alpha));
+    // Three rounds of changes: single pixels, runs, a row's ends, the corners.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<SPixelRun> changed(static_cast<size_t>(c.sourceHeight));
+        auto change = [&](int x, int y) {
+            source[static_cast<size_t>(y) * c.sourceWidth + x] = pixel();
+            SPixelRun& run = changed[static_cast<size_t>(y)];
+            run = run.IsEmpty() ? SPixelRun{x, x + 1} : SPixelRun{std::min(run.first, x), std::max(run.last, x + 1)};
+        };
+        for (int i = 0; i < 6; ++i) {
+            const int y = static_cast<int>(random() % c.sourceHeight);
+            const int x = static_cast<int>(random() % c.sourceWidth);
+            const int length = 1 + static_cast<int>(random() % std::max(1, c.sourceWidth / 8));
+            for (int k = x; k < std::min(c.sourceWidth, x + length); ++k)
+                change(k, y);
+        }
+        change(0, 0);
+        change(c.sourceWidth - 1, c.sourceHeight - 1);
+        ASSERT_TRUE(ResampleChangedByArea(c.sourceWidth, c.sourceHeight, RowsOf(source, c.sourceWidth), changed,
+                                          kept.data(), c.targetWidth, c.targetWidth, c.targetHeight, c.alpha));
+        std::vector<DWORD> whole(targetSize);
+        ASSERT_TRUE(ResampleByArea(c.sourceWidth, c.sourceHeight, RowsOf(source, c.sourceWidth), whole.data(),
+                                   c.targetWidth, c.targetWidth, c.targetHeight, c.alpha));
+        size_t differing = 0;
+        for (size_t i = 0; i < targetSize; ++i)
+            differing += kept[i] != whole[i];
+        EXPECT_EQ(differing, 0u) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ResampleChanged,
+    testing::Values(SChangedCase{1280, 720, 1278, 719, EAreaAlpha::OverBlack, true},
+                    SChangedCase{1280, 720, 638, 359, EAreaAlpha::OverBlack, false},
+                    SChangedCase{333, 777, 101, 555, EAreaAlpha::Straight, false},
+                    SChangedCase{320, 180, 640, 360, EAreaAlpha::OverBlack, true},
+                    SChangedCase{7, 9, 1000, 3, EAreaAlpha::Straight, true},
+                    SChangedCase{1000, 3, 7, 9, EAreaAlpha::OverBlack, false},
+                    SChangedCase{5, 5, 1, 1, EAreaAlpha::OverBlack, false}));
+
+TEST(ResampleChangedByArea, NothingChangedLeavesTheTargetAndARowCountThatDiffersIsRefused)
+{
+    const std::vector<DWORD> source = Checkerboard(8, 8);
+    std::vector<DWORD> target(16, 0x12345678);
+    EXPECT_TRUE(ResampleChangedByArea(8, 8, RowsOf(source, 8), std::vector<SPixelRun>(8), target.data(), 4, 4, 4,
+                                      EAreaAlpha::OverBlack));
+    EXPECT_EQ(std::count(target.begin(), target.end(), 0x12345678u), 16);
+    EXPECT_FALSE(ResampleChangedByArea(8, 8, RowsOf(source, 8), std::vector<SPixelRun>(7), target.data(), 4, 4, 4,
+                                       EAreaAlpha::OverBlack));
 }
 
 TEST(ShrinkBitmapByArea, GivesABitmapOfTheSizeWithTheMean)

@@ -153,6 +153,57 @@ TEST_F(FolderHistory, TheSampleRowNamesPicturesThatExistOrIsLeftOut)
     none->DestroyWindow();
 }
 
+// A language whose one German word is the sample folder's name in the folder list's section.
+class CSampleNameLanguage final : public ILanguageManager {
+public:
+    bool german = false;
+    HRESULT TranslateWindow(HWND, const wchar_t*) override { return S_OK; }
+    HRESULT TranslateText(wchar_t* text, const wchar_t* section, int capacity) override
+    {
+        if (!german || lstrcmpW(text, L"Sample Pictures") != 0 || lstrcmpiW(section, L"FolderList") != 0)
+            return S_FALSE;
+        lstrcpynW(text, L"Beispielbilder", capacity);
+        return S_OK;
+    }
+    HRESULT SetLanguage(LCID) override { return S_OK; }
+    HRESULT GetLanguageFile(wchar_t*, LCID, int) override { return E_NOTIMPL; }
+    HRESULT GetLanguages(LCID*, int*) override { return E_NOTIMPL; }
+    HRESULT GetCurrentLanguage(LCID*, int) override { return E_NOTIMPL; }
+};
+
+// The sample row follows the language, at start-up and after a switch (the re-skin notice); a
+// folder of the user's that happens to be called so keeps its name.
+TEST_F(FolderHistory, TheSampleRowReadsInTheInterfaceLanguageAlsoAfterASwitch)
+{
+    const std::wstring users = Folder(L"Camera") + L"\\Sample Pictures";
+    ASSERT_TRUE(CreateDirectoryW(users.c_str(), nullptr));
+    CSampleNameLanguage language;
+    language.german = true;
+    CTestFolderList list(&settings, &executive, Folder(L"Sample Pictures"));
+    list.SetLanguage(&language);
+    ASSERT_TRUE(list.Create(RECT{0, 0, 240, 300}, &host, L""));
+    ASSERT_EQ(1, list.GetCount());
+    EXPECT_EQ(L"Beispielbilder", list.GetText(0)) << "German from the start";
+    ASSERT_EQ(1, list.AddFolder(users));
+
+    struct SStep {
+        bool german;
+        const wchar_t* sampleRow;
+    } steps[] = {{false, L"Sample Pictures"}, {true, L"Beispielbilder"}, {false, L"Sample Pictures"}};
+    for (const SStep& step : steps) {
+        language.german = step.german;
+        list.OnNotify(nullptr, WM_RESKIN_NOTICE);
+        testwin::PumpPending();
+        ASSERT_EQ(2, list.GetCount());
+        EXPECT_EQ(step.sampleRow, list.GetText(0)) << "after the switch";
+        EXPECT_EQ(Folder(L"Sample Pictures"), list.GetRowPath(0)) << "the row keeps its folder";
+        EXPECT_EQ(0, list.GetCurSel()) << "and its selection";
+        EXPECT_EQ(L"Sample Pictures", list.GetText(1)) << "the user's own folder keeps its name";
+        EXPECT_EQ(users, list.GetRowPath(1));
+    }
+    list.DestroyWindow();
+}
+
 TEST_F(FolderHistory, MissingFoldersAreSkippedAndADuplicateEndsTheLoad)
 {
     struct SCase {

@@ -12,6 +12,8 @@
 
 #include <commctrl.h>
 
+#include <functional>
+#include <memory>
 #include <thread>
 
 using namespace thumbtest;
@@ -53,64 +55,91 @@ COleDataSource* MakeSource(const std::vector<std::wstring>& names)
     return source;
 }
 
-TEST(ThumbnailDrag, SelectedFilesDraggedOntoAWindowThatAcceptsFilesArriveAsOneDropInRowOrder)
-{
+// A viewer of `count` pictures of a scratch folder, in a window of its own: what the drags start from.
+struct SDragSource {
+    SDragSource(const wchar_t* folderName, int count)
+        : folder(folderName), paths(PicturePaths(folder.Path(), count, true))
+    {
+        viewer.SetListener(&listener);
+        viewer.SetList(MakeList(paths, log, false));
+    }
+
     nsWin::COleInit ole;
-    ASSERT_TRUE(SUCCEEDED(ole.Result()));
-    testsupport::ScratchFolder folder(L"thumbs-drag");
-    const std::vector<std::wstring> paths = PicturePaths(folder.Path(), 4, true);
-    auto log = std::make_shared<SDecodeLog>();
+    testsupport::ScratchFolder folder;
+    std::vector<std::wstring> paths;
+    std::shared_ptr<SDecodeLog> log = std::make_shared<SDecodeLog>();
     CCountingListener listener;
     CMediaFileThumbnailViewer viewer;
-    CViewerHost host(viewer, 640, 300, 20, 20);
-    viewer.SetListener(&listener);
-    viewer.SetList(MakeList(paths, log, false));
-    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
-    CAcceptingWnd target;
-    ASSERT_TRUE(target.CreateEx(0, nullptr, L"target", WS_POPUP | WS_VISIBLE, RECT{700, 400, 1000, 700}, nullptr, 0));
-    target.DragAcceptFiles(TRUE);
-    viewer.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
-    viewer.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    testwin::PumpPending();
+    CViewerHost host{viewer, 640, 300, 20, 20};
+};
 
-    RECT picture{};
-    ASSERT_TRUE(viewer.GetImagePictureRect(2, &picture));
-    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
-    ClientToScreen(viewer.m_hWnd, &press);
-    const POINT drop{850, 550};
-    // Under a loaded machine the list may miss the start of a gesture: the whole gesture is tried
-    // again then (a drop that happened ends the tries).
-    bool dropped = false;
-    for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
+// Presses on `press`, glides through `stops` and lets go on the last one, from a thread of its own
+// while this one runs the drag's loop. A loaded machine may miss the start of a gesture, so the
+// whole gesture is tried up to three times; `again` puts the selection back after a try that
+// dropped nothing. True once `dropped` says the target had its drop.
+bool DragThrough(POINT press, const std::vector<POINT>& stops, const std::function<bool()>& dropped,
+                 const std::function<void()>& again)
+{
+    const POINT drop = stops.back();
+    for (int attempt = 0; attempt < 3; ++attempt) {
         SendMouse(0, press);
         testwin::PumpPending();
         std::thread mover([&] {
             Sleep(150);
             SendMouse(MOUSEEVENTF_LEFTDOWN, press);
             Sleep(100);
-            Glide(press, POINT{press.x + 30, press.y + 30}, 6, 30);
-            Glide(POINT{press.x + 30, press.y + 30}, drop, 12, 40);
+            POINT from{press.x + 30, press.y + 30};
+            Glide(press, from, 6, 30);
+            for (const POINT stop : stops) {
+                Glide(from, stop, 12, 40);
+                from = stop;
+            }
             Sleep(300);
             SendMouse(0, POINT{drop.x + 2, drop.y + 2});
             Sleep(200);
             SendMouse(MOUSEEVENTF_LEFTUP, drop);
         });
-        dropped = testwin::PumpAtMost(15000, [&] { return target.drops > 0; }); // else tried again
+        const bool done = testwin::PumpAtMost(20000, dropped);
         mover.join();
         SendMouse(MOUSEEVENTF_LEFTUP, drop);
         PumpFor(200);
+        if (done)
+            return true;
+        again();
+    }
+    return false;
+}
+
+TEST(ThumbnailDrag, SelectedFilesDraggedOntoAWindowThatAcceptsFilesArriveAsOneDropInRowOrder)
+{
+    SDragSource source(L"thumbs-drag", 4);
+    ASSERT_TRUE(SUCCEEDED(source.ole.Result()));
+    CMediaFileThumbnailViewer& viewer = source.viewer;
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    CAcceptingWnd target;
+    ASSERT_TRUE(target.CreateEx(0, nullptr, L"target", WS_POPUP | WS_VISIBLE, RECT{700, 400, 1000, 700}, nullptr, 0));
+    target.DragAcceptFiles(TRUE);
+    const auto selectTheTwo = [&] {
         viewer.SetItemState(1, 0, LVIS_SELECTED); // a failed gesture may have changed the selection
         viewer.SetItemState(3, 0, LVIS_SELECTED);
-        viewer.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
         viewer.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
-    }
-    SaveShot(host.Window().m_hWnd, L"viewer-after-drag.png");
+        viewer.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    };
+    selectTheTwo();
+    testwin::PumpPending();
+
+    RECT picture{};
+    ASSERT_TRUE(viewer.GetImagePictureRect(2, &picture));
+    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+    ClientToScreen(viewer.m_hWnd, &press);
+    const bool dropped = DragThrough(press, {POINT{850, 550}}, [&] { return target.drops > 0; }, selectTheTwo);
+    SaveShot(source.host.Window().m_hWnd, L"viewer-after-drag.png");
     ASSERT_TRUE(dropped);
     EXPECT_EQ(target.drops, 1);
-    EXPECT_EQ(target.dropped, (std::vector<std::wstring>{paths[0], paths[2]}));
+    EXPECT_EQ(target.dropped, (std::vector<std::wstring>{source.paths[0], source.paths[2]}));
     EXPECT_EQ(viewer.GetLastDragEffect(), static_cast<DROPEFFECT>(DROPEFFECT_COPY));
     EXPECT_FALSE(viewer.IsDragging());
-    EXPECT_GE(listener.dragEnds.load(), 1);
+    EXPECT_GE(source.listener.dragEnds.load(), 1);
 }
 
 // A window in one colour that takes dropped files.
@@ -146,16 +175,9 @@ int PixelsOtherThan(const RECT& screen, COLORREF colour)
 // window the picture passed over shows itself again, with no part left as the picture found it.
 TEST(ThumbnailDrag, AfterABigDragEveryWindowItPassedOverIsWhole)
 {
-    nsWin::COleInit ole;
-    ASSERT_TRUE(SUCCEEDED(ole.Result()));
-    testsupport::ScratchFolder folder(L"thumbs-big-drag");
-    const std::vector<std::wstring> paths = PicturePaths(folder.Path(), 12, true);
-    auto log = std::make_shared<SDecodeLog>();
-    CCountingListener listener;
-    CMediaFileThumbnailViewer viewer;
-    CViewerHost host(viewer, 640, 300, 20, 20);
-    viewer.SetListener(&listener);
-    viewer.SetList(MakeList(paths, log, false));
+    SDragSource source(L"thumbs-big-drag", 12);
+    ASSERT_TRUE(SUCCEEDED(source.ole.Result()));
+    CMediaFileThumbnailViewer& viewer = source.viewer;
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));
     CPaintedTarget target;
     const RECT targetRect{20, 360, 1000, 1000};
@@ -170,29 +192,11 @@ TEST(ThumbnailDrag, AfterABigDragEveryWindowItPassedOverIsWhole)
     ASSERT_TRUE(viewer.GetImagePictureRect(0, &picture));
     POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
     ClientToScreen(viewer.m_hWnd, &press);
-    const POINT drop{700, 800};
-    bool dropped = false;
-    for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
-        SendMouse(0, press);
-        testwin::PumpPending();
-        std::thread mover([&] {
-            Sleep(150);
-            SendMouse(MOUSEEVENTF_LEFTDOWN, press);
-            Sleep(100);
-            Glide(press, POINT{press.x + 30, press.y + 30}, 6, 30);
-            Glide(POINT{press.x + 30, press.y + 30}, POINT{300, 700}, 10, 40);
-            Glide(POINT{300, 700}, drop, 10, 40);
-            Sleep(300);
-            SendMouse(MOUSEEVENTF_LEFTUP, drop);
-        });
-        dropped = testwin::PumpUntil([&] { return target.drops > 0; }, 600);
-        mover.join();
-        SendMouse(MOUSEEVENTF_LEFTUP, drop);
-        if (!dropped)
-            viewer.SelectAll(); // a failed gesture may have changed the selection
-    }
+    // Through the target's left part to the drop, so the picture passes over much of it.
+    const bool dropped = DragThrough(press, {POINT{300, 700}, POINT{700, 800}}, [&] { return target.drops > 0; },
+                                     [&] { viewer.SelectAll(); });
     ASSERT_TRUE(dropped);
-    EXPECT_EQ(target.dropped, paths) << "every selected picture, in the pane's order";
+    EXPECT_EQ(target.dropped, source.paths) << "every selected picture, in the pane's order";
     testwin::PumpUntil([&] { return !viewer.IsDragging(); }, 200);
     PumpFor(300);
     testsupport::SaveScreenPng(RECT{0, 0, 1000, 1000}, testsupport::ShotPath(L"viewer-after-big-drag.png"));

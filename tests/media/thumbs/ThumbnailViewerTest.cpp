@@ -4,6 +4,7 @@
 
 #include "common/GdiplusSession.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/KeyChords.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -178,16 +179,7 @@ TEST_F(ThumbnailEntries, CtrlASelectsEverythingAndReportsTheFirstEntry)
     Show({L"C:\\p\\one.jpg", L"C:\\p\\two.jpg", L"C:\\p\\three.jpg"});
     SetForegroundWindow(host->Window().m_hWnd);
     ::SetFocus(viewer.m_hWnd);
-    INPUT keys[4]{};
-    for (auto& key : keys)
-        key.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = VK_CONTROL;
-    keys[1].ki.wVk = 'A';
-    keys[2].ki.wVk = 'A';
-    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    keys[3].ki.wVk = VK_CONTROL;
-    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, keys, sizeof(INPUT));
+    testsupport::SendControlChord('A');
     ASSERT_TRUE(testwin::PumpUntil([&] { return viewer.GetSelectedCount() == 3; }));
     std::lock_guard<std::mutex> hold(listener.lock);
     ASSERT_FALSE(listener.previews.empty());

@@ -463,14 +463,12 @@ TEST(ThumbnailWorker, SwitchingSizeClassesFreesPicturesAndDecodesLarge)
     viewer.SetList(MakeList(PicturePaths(folder.Path(), 30, true), log, false));
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));
     EXPECT_EQ(viewer.GetEntryPictureSize(0).cx, 64);
-    // The entries past the screen may still be decoding on a busy machine: count once it settles.
-    int decodes = log->decodes;
-    for (int quiet = 0, rounds = 0; quiet < 5 && rounds < 300; ++rounds) {
-        PumpFor(100);
-        const int now = log->decodes;
-        quiet = now == decodes ? quiet + 1 : 0;
-        decodes = now;
-    }
+    // The 30 entries all lie within the first request's reach (the screen and the rows after it):
+    // count once every one is made, which on a busy machine can be long after the screen is.
+    ASSERT_TRUE(testwin::PumpUntil([&] { return viewer.AreItemsMade(0, 29); }, 6000))
+        << "entries still not made: " << 30 - viewer.GetLoadedCount();
+    PumpFor(200);
+    const int decodes = log->decodes;
     const int four[3] = {150, 100, 4}; // same class: pictures kept
     EXPECT_EQ(viewer.SetThumbSize(four), 1);
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));

@@ -53,7 +53,7 @@ CStagedProgram::CStagedProgram(ESkin skin)
     ok = CopyTree(from + L"Language\\", m_folder.File(L"Language\\")) && ok;
     // The title dialog of every start offers the shipped titles; downloads go through Streamlift.
     ok = CopyTree(from + L"template\\", m_folder.File(L"template\\")) && ok;
-    for (const wchar_t* file : {L"Streamlift.dll", L"loading.html"})
+    for (const wchar_t* file : {L"Streamlift.dll", L"loading.html", L"Guide.txt", L"Anleitung.txt"})
         CopyFileW((from + file).c_str(), m_folder.File(file).c_str(), FALSE);
     CreateDirectoryW(m_folder.File(L"Skins").c_str(), nullptr);
     CreateDirectoryW(SkinFolder().c_str(), nullptr);

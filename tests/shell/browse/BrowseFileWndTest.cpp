@@ -99,6 +99,31 @@ TEST_F(BrowsePageTest, ThePageHoldsTheMediaPaneShownAndTheTemplatePagesHidden)
     EXPECT_TRUE(pane->GetViewer());
 }
 
+// A tab pressed as the user does, with no repaint of the whole page after it: where the hidden
+// import button was, the bar goes on whole, up to the edge of the face the page's picture
+// carries a little past the button.
+TEST_F(BrowsePageTest, TheImportButtonLeavesNoOutlineOnTheTemplatePages)
+{
+    auto* import = browse->FindButton(L"BtnImportFile");
+    ASSERT_TRUE(import);
+    RECT face{};
+    ::GetWindowRect(import->m_hWnd, &face);
+    ::MapWindowPoints(nullptr, browse->m_hWnd, reinterpret_cast<POINT*>(&face), 2);
+    ::RedrawWindow(main.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    for (const wchar_t* tab : {L"BtnTitleView", L"BtnMediaView", L"BtnEffectView"}) {
+        Press(tab);
+        if (::IsWindowVisible(import->m_hWnd))
+            continue;
+        const COLORREF bar = testwin::WindowPixel(browse->m_hWnd, face.left - 3, (face.top + face.bottom) / 2);
+        int marked = 0;
+        for (int y = face.top - 2; y < face.bottom + 2; ++y)
+            for (int x = face.left - 2; x < face.right + 2; ++x)
+                marked += testwin::WindowPixel(browse->m_hWnd, x, y) != bar;
+        EXPECT_EQ(0, marked) << nsWin::WideToAnsi(tab) << ": pixels of the button's face left on the bar";
+        SaveWindowShot(browse->m_hWnd, ShotPath(L"browse-page-after-" + std::wstring(tab) + L".png"));
+    }
+}
+
 TEST_F(BrowsePageTest, TheThreeTabsSwitchThePages)
 {
     struct SStep {

@@ -9,6 +9,7 @@
 #include "common/Com.h"
 #include "common/GdiplusSession.h"
 #include "engine/titles/TitleRender.h"
+#include "modules/Framegrab/FrameCapture.h"
 #include "shell/views/preview/PlayPreView.h"
 #include "shell/views/preview/PreviewViewFactory.h"
 #include "skin/SkinButton.h"
@@ -59,6 +60,21 @@ public:
 
 private:
     std::wstring m_skinFile;
+};
+
+// The program's "Framegrab": the frame-capture module on the encoder of the program folder.
+class CGrabbingExecutive final : public shelltest::CTestExecutive {
+public:
+    int grabs = 0;
+    HRESULT OnFramegrab(const wchar_t*, int, SCommandParam* param) override
+    {
+        ++grabs;
+        CFrameCapture capture(testsupport::ProgramFolder() + L"encoder\\ffmpeg.exe");
+        return capture.CaptureFrame(reinterpret_cast<const wchar_t*>(param->words[4]),
+                                    reinterpret_cast<const wchar_t*>(param->words[5]),
+                                    static_cast<float>(param->words[3]),
+                                    reinterpret_cast<SThumbnailInfo*>(param->words[1]));
+    }
 };
 
 class PreviewPaneTest : public testing::Test {
@@ -157,7 +173,7 @@ protected:
     static bool s_clipMade;
     nsWin::CGdiplusSession m_gdiplus;
     nsWin::COleInit m_ole;
-    shelltest::CTestExecutive m_executive;
+    CGrabbingExecutive m_executive;
     shelltest::CMemorySettings m_settings;
     std::wstring m_skinFolder;
     std::wstring m_skinFile;
@@ -223,6 +239,47 @@ TEST_F(PreviewPaneTest, ATransitionPlaysByItsButtonsWithTheSliderAndTimeFollowin
     EXPECT_EQ(SliderPosition(), 0);
     EXPECT_EQ(Label(), L"00:00:00/00:00:00");
     EXPECT_TRUE(Near(PaneShows(ChildCentre()), kRed)) << "the from picture again";
+}
+
+// A transition from a picture into a portrait phone clip ends on the clip's first frame, fitted
+// as the clip plays (black bars left and right), not on the skin's video picture.
+TEST_F(PreviewPaneTest, ATransitionIntoAClipEndsOnItsFirstFrame)
+{
+    constexpr COLORREF kClipGreen = RGB(40, 200, 60);
+    const std::wstring clip = s_files->File(L"portrait clip.mp4");
+    // Green for its first second, then grey: a frame from later in the clip shows grey.
+    const testsupport::ProgramRun made = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe",
+        L"-nostdin -y -loglevel error -f lavfi -i color=c=0x28C83C:s=240x320:r=25:d=1 -f lavfi -i "
+        L"color=c=gray:s=240x320:r=25:d=1 -filter_complex concat=n=2:v=1 -c:v libx264 -pix_fmt yuv420p " +
+            testsupport::QuoteArgument(clip));
+    ASSERT_TRUE(made.started && made.exitCode == 0) << "the clip could not be made";
+
+    m_pane->PreviewTransition(s_files->File(L"from.png"), clip, 10);
+    EXPECT_EQ(m_executive.grabs, 1) << "the clip's frame is grabbed";
+    ASSERT_TRUE(m_pane->ImageWindow().HasSecondPicture()) << "the grabbed frame is the second picture";
+    Click(L"BntPlay");
+    ASSERT_TRUE(PumpEachUntil([&] { return SliderPosition() >= 50; }, 15000)) << "the middle of the transition";
+    EXPECT_TRUE(SaveWindowShot(m_main.m_hWnd, ShotPath(L"preview-into-clip-middle.png")));
+    // The last frame stays until the next tick, which nothing pumps while the pixels are read.
+    // After a frame is shown the preview clock counts it: the last one, when it equals the count.
+    const CPreViewImageWnd& image = m_pane->ImageWindow();
+    const auto lastFrameShown = [&] {
+        return image.FrameCount() > 0 && GetTitlePreviewClock() == static_cast<int>(image.FrameCount());
+    };
+    ASSERT_TRUE(PumpEachUntil(lastFrameShown, 15000)) << "the transition's last frame";
+    const RECT child = m_pane->GetChildRect();
+    const POINT centre = ChildCentre();
+    const COLORREF middle = PaneShows(centre);
+    const COLORREF bar = PaneShows(POINT{child.left + 40, centre.y});
+    EXPECT_TRUE(SaveWindowShot(m_main.m_hWnd, ShotPath(L"preview-into-clip-end.png")));
+    EXPECT_TRUE(Near(middle, kClipGreen, 16)) << "the clip's first frame at the end: " << std::hex << middle;
+    EXPECT_TRUE(Near(bar, RGB(0, 0, 0), 8)) << "a portrait clip is fitted with bars: " << std::hex << bar;
+    // 240 x 320 fitted into the 538 x 300 picture: 225 wide, centred.
+    const int fittedLeft = child.left + (538 - 225) / 2;
+    EXPECT_TRUE(Near(PaneShows(POINT{fittedLeft + 6, centre.y}), kClipGreen, 16));
+    EXPECT_TRUE(Near(PaneShows(POINT{fittedLeft - 6, centre.y}), RGB(0, 0, 0), 8));
+    ASSERT_TRUE(testwin::PumpUntil([&] { return ControlEnabled(L"BntPlay"); }, kRounds15s)) << "the play ends";
 }
 
 TEST_F(PreviewPaneTest, StopMidwayEndsTheTransition)

@@ -1,7 +1,8 @@
 // The real program with a large folder of pictures, driven from outside as a user does:
 // "Import Directory" of 82 pictures fills the media pane, End scrolls it to its last picture, and
 // the whole selection dragged onto the slide strip lands there in the pane's order (read back
-// from the saved project). Then the same in German, after the More menu's switch.
+// from the saved project). Then the same in German, after the More menu's switch, and Help
+// shows the German guide.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,6 +21,7 @@
 #include "tests/shell/app/ProgramRun.h"
 #include "tests/shell/session/SessionProduction.h"
 #include "tests/shell/session/SessionSupport.h"
+#include "tests/support/KeyChords.h"
 #include "tests/support/PictureSamples.h"
 #include "tests/support/TestFiles.h"
 
@@ -151,17 +153,22 @@ std::vector<std::wstring> SavedPictureNames(const std::wstring& project)
 
 void PressCtrlA()
 {
-    INPUT keys[4] = {};
-    for (INPUT& key : keys)
-        key.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = VK_CONTROL;
-    keys[1].ki.wVk = 'A';
-    keys[2].ki.wVk = 'A';
-    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    keys[3].ki.wVk = VK_CONTROL;
-    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, keys, sizeof(INPUT));
+    testsupport::SendControlChord('A');
     Sleep(500);
+}
+
+// The text of an edit control of another program.
+std::wstring EditText(HWND edit)
+{
+    if (!edit)
+        return {};
+    std::wstring text(8192, L'\0');
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             5000, &length))
+        return {};
+    text.resize(std::min<size_t>(length, text.size()));
+    return text;
 }
 
 bool CaptionShows(HWND main, const std::wstring& part)
@@ -318,6 +325,16 @@ TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStri
     ASSERT_TRUE(WaitFor([&] { return !CaptionEnabled(main, german.at(L"Create Video")); }, 5000))
         << "a cleared storyboard has no video to make";
     ScrollSelectDropAndCheck(run, main, viewer, german, f + L"Zweite", L"session-pane-end-german");
+
+    // Help in German shows the German guide.
+    ChooseHelp(main, german.at(L"More").c_str());
+    const HWND guide = WaitForWindowTitled(L"Anleitung", 30000);
+    EXPECT_NE(nullptr, guide) << "Help shows the German guide";
+    const HWND guideText = guide ? FindWindowExW(guide, nullptr, L"Edit", nullptr) : nullptr;
+    EXPECT_TRUE(WaitFor([&] { return EditText(guideText).rfind(L"Vostrel - Anleitung", 0) == 0; }, 15000))
+        << "the guide shows its first line";
+    SaveShot(guide, L"session-guide-german");
+    CloseWindowsTitled(L"Anleitung");
     run.Kill();
 }
 

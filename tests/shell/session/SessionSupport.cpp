@@ -148,6 +148,39 @@ void CloseWindowsTitled(const std::wstring& titlePart)
     EnumWindows(CloseIfTitled, reinterpret_cast<LPARAM>(&titlePart));
 }
 
+namespace {
+
+struct STitleSearch {
+    const std::wstring& part;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK KeepIfTitled(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<STitleSearch*>(data);
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    if (IsWindowVisible(window) && wcsstr(title, search->part.c_str())) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+HWND WaitForWindowTitled(const std::wstring& titlePart, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        STitleSearch search{titlePart};
+        EnumWindows(KeepIfTitled, reinterpret_cast<LPARAM>(&search));
+        if (search.found || GetTickCount() - start >= timeoutMs)
+            return search.found;
+        Sleep(100);
+    }
+}
+
 RECT MiddleHalf(const RECT& rect)
 {
     const LONG w = rect.right - rect.left;
@@ -292,14 +325,34 @@ HWND WaitForMenu(DWORD timeoutMs)
     return nullptr;
 }
 
+namespace {
+
+// The More menu opened by a click on its button; false when it did not open.
+testing::AssertionResult OpenMoreMenu(HWND main, const wchar_t* moreCaption)
+{
+    HWND more = FindByText(main, moreCaption);
+    if (!more)
+        return testing::AssertionFailure() << "no button reads " << testing::PrintToString(std::wstring(moreCaption));
+    SetForegroundWindow(main);
+    programtest::ClickAt(CentreOf(more));
+    if (!WaitForMenu(5000))
+        return testing::AssertionFailure() << "the More menu did not open";
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+void ChooseHelp(HWND main, const wchar_t* moreCaption)
+{
+    ASSERT_TRUE(OpenMoreMenu(main, moreCaption));
+    PressKey(VK_DOWN); // the first item, "Help"
+    PressKey(VK_RETURN);
+}
+
 // The n-th item of the More menu's language list (Deutsch first: the files are read by name).
 void ChooseLanguage(HWND main, const wchar_t* moreCaption, int position)
 {
-    HWND more = FindByText(main, moreCaption);
-    ASSERT_NE(nullptr, more) << "no button reads " << testing::PrintToString(std::wstring(moreCaption));
-    SetForegroundWindow(main);
-    programtest::ClickAt(CentreOf(more));
-    ASSERT_NE(nullptr, WaitForMenu(5000)) << "the More menu did not open";
+    ASSERT_TRUE(OpenMoreMenu(main, moreCaption));
     PressKey(VK_UP);    // the last item, "Language"
     PressKey(VK_RIGHT); // into its list, on the first language
     for (int i = 0; i < position; ++i)

@@ -41,6 +41,8 @@ HWND WaitForMenu(DWORD timeoutMs);
 // The n-th language of the More menu's list (Deutsch first: the files are read by name), chosen
 // by the keys; `moreCaption` is the button's caption in the language shown now.
 void ChooseLanguage(HWND main, const wchar_t* moreCaption, int position);
+// The More menu's "Help", chosen by the keys.
+void ChooseHelp(HWND main, const wchar_t* moreCaption);
 
 // Waits for the file dialog, types the text into its name field and presses its OK button. A
 // folder typed in (closes false) is shown by the dialog, which stays.
@@ -65,6 +67,8 @@ void SaveShot(HWND window, const wchar_t* name);
 // Asks every visible top-level window whose title holds the text to close (the file windows the
 // end of a production opens on the output folder, for one).
 void CloseWindowsTitled(const std::wstring& titlePart);
+// A visible top-level window of any program whose title holds the text; null when none came.
+HWND WaitForWindowTitled(const std::wstring& titlePart, DWORD timeoutMs);
 
 // The mean colour of a screen area as it is shown now.
 COLORREF ScreenMeanColour(const RECT& screen);

@@ -296,4 +296,59 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
     run.Kill();
 }
 
+// A picture followed by a portrait phone clip: the picture's transition, played in the preview,
+// ends on the clip's first frame fitted as the clip plays (black bars beside it), not on the
+// skin's video picture. The last frames show for a few ticks only: the screen is looked at
+// every 100 ms until they do.
+TEST_F(SessionTest, APicturesTransitionIntoAClipEndsOnTheClipsFirstFrame)
+{
+    const std::wstring f = WithBackslash(media.Path());
+    constexpr COLORREF kOrange = RGB(255, 165, 0);
+    constexpr COLORREF kClipGreen = RGB(40, 200, 60);
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=orange:s=600x600 -frames:v 1", f + L"A Sonne.jpg"));
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=0x28C83C:s=240x320:r=25:d=2 -c:v libx264 -pix_fmt yuv420p",
+                          f + L"B Hochkant.mp4"));
+    programtest::CProgramRun run;
+    HWND main = StartAndPassTheMediaPage(run, staged);
+    ASSERT_NE(nullptr, main);
+    ClickButtonCaption(main, L"Add Media");
+    ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", f, false));
+    ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", L"\"A Sonne.jpg\" \"B Hochkant.mp4\""));
+
+    RECT frame{};
+    GetWindowRect(main, &frame);
+    const POINT centre{frame.left + 822, frame.top + 238}; // the preview's picture
+    const auto meanAt = [](POINT at) { return ScreenMeanColour(RECT{at.x - 4, at.y - 4, at.x + 4, at.y + 4}); };
+    // The picture's slide picked (a new picture has a transition of its own): its still shows.
+    bool picked = false;
+    for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+        SetForegroundWindow(main);
+        programtest::ClickAt(POINT{frame.left + 272, frame.top + 566});
+        picked = WaitForScreen([&] { return ColourDistance(meanAt(centre), kOrange) < 40; }, 5000);
+    }
+    ASSERT_TRUE(picked) << "the picture's slide shows in the preview";
+    // One pixel at a time, every 10 ms: the clip's frames show for a few ticks of the preview's
+    // 40 ms timer. A press the busy program did not take is made again.
+    const auto pixelAt = [](POINT at) {
+        nsWin::CWindowDC desktop(nullptr);
+        return GetPixel(desktop.Get(), at.x, at.y);
+    };
+    COLORREF lastCentre = 0;
+    bool clipShown = false;
+    for (int press = 0; press < 3 && !clipShown; ++press) {
+        SetForegroundWindow(main);
+        programtest::ClickAt(POINT{frame.left + 586, frame.top + 420}); // "BntPlay"
+        clipShown = testsupport::WaitUntil(
+            [&] {
+                lastCentre = pixelAt(centre);
+                return ColourDistance(lastCentre, kClipGreen) < 40 &&
+                       ColourDistance(pixelAt(POINT{centre.x - 180, centre.y}), RGB(0, 0, 0)) < 24;
+            },
+            8000, 10);
+    }
+    SaveShot(main, L"session-into-clip");
+    EXPECT_TRUE(clipShown) << "the clip's first frame, fitted, at the end of the transition; the centre showed "
+                           << std::hex << lastCentre;
+}
+
 } // namespace

@@ -166,6 +166,19 @@ TEST(SlideStripModel, DroppedFilesGoBeforeTheTargetAndNonMediaIsSkipped)
     EXPECT_EQ(strip.SetTransitionForAll(5, true).size(), 5u);
 }
 
+// What a transition preview goes into: the next picture, the next clip itself (the preview shows
+// its first frame) or, after the last slide, the skin's video picture.
+TEST(SlideStripModel, ATransitionGoesIntoTheNextPictureOrClip)
+{
+    CSlideStripModel strip = Strip();
+    strip.FillFirstEmpty({SlotPicture, L"C:\\a.jpg", 1});
+    strip.FillFirstEmpty({SlotVideo, L"C:\\b.mp4", 2});
+    strip.FillFirstEmpty({SlotPicture, L"C:\\c.jpg", 3});
+    EXPECT_EQ(strip.NextPicture(0, L"C:\\Skin"), L"C:\\b.mp4");
+    EXPECT_EQ(strip.NextPicture(1, L"C:\\Skin"), L"C:\\c.jpg");
+    EXPECT_EQ(strip.NextPicture(2, L"C:\\Skin"), L"C:\\Skin\\VideoNormal.PNG");
+}
+
 TEST(SlideStripModel, RemovingTheSelectedSlotClearsTheSelection)
 {
     for (const int extra : {0, 3}) {

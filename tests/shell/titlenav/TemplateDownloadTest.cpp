@@ -8,6 +8,7 @@
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "tests/shell/titlenav/HttpFileServer.h"
 #include "tests/shell/titlenav/TitleNavTestSupport.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -37,7 +38,13 @@ public:
     bool WaitForEnd()
     {
         std::unique_lock lock(m_lock);
-        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return ends > 0; });
+        const auto limit = std::chrono::milliseconds(testsupport::kPatientWaitMs);
+        return m_changed.wait_for(lock, limit, [&] { return ends > 0; });
+    }
+    void ForgetEnds()
+    {
+        std::lock_guard lock(m_lock);
+        ends = 0;
     }
     std::vector<int> Percents()
     {
@@ -81,8 +88,9 @@ TEST_F(TemplateDownload, PercentagesComeFromTheLinksSize)
     EXPECT_FALSE(manager->HasRunningTask());
 
     // The byte count's high half counts: 4 GB of a 4 GB link is 100 %.
+    // Counted again before the start: the download may end before Download returns.
+    sink.ForgetEnds();
     ASSERT_TRUE(manager->Download(titlenavtest::FileUrl(file), L"16.vtp", 4 * 1024 * 1024, &sink));
-    sink.ends = 0;
     ASSERT_TRUE(sink.WaitForEnd());
     manager->OnProgress(0, 1);
     EXPECT_EQ(100, sink.Percents().back());

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "common/Handle.h"
+#include "shell/views/titlenav/PackageFolders.h"
 #include "shell/views/titlenav/TemplatePackage.h"
 #include "tests/shell/titlenav/HeapCounter.h"
 #include "tests/shell/titlenav/TitleNavTestSupport.h"
@@ -107,6 +108,10 @@ TEST(TemplatePackageCost, ThePackageIsReadTwiceInBlocksAndEachFolderMadeOnce)
     std::wstring problem;
     ASSERT_FALSE(InstallTemplatePackage(package, templates.Path(), L"53", problem, control).empty()) << problem.c_str();
     EXPECT_EQ(work.folderRequests, 300u + 30u);
+    // Under Wine the folders past the first few hundred are made by the host path (each would
+    // search its parent's names otherwise).
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    EXPECT_EQ(work.foldersByHostPath, wine ? 300u + 30u - CPackageFolders::kWindowsPathFolders : 0u);
     EXPECT_LE(work.bytesRead, 2 * FileSize(package));
     EXPECT_LE(work.largestHeld, 64u * 1024);
     EXPECT_TRUE(testsupport::FileExists(templates.Path() + L"\\Title\\53\\f299\\p.png"));

@@ -64,20 +64,23 @@ CTemplateFolder::~CTemplateFolder()
     COnlineProfileManager::GetInstance()->SetTemplateFolder(m_previous);
 }
 
-std::vector<std::wstring> CTemplateFolder::Contents() const
+std::vector<std::wstring> CTemplateFolder::Contents() const { return EntriesBelow(m_path + L"\\", false); }
+
+std::vector<std::wstring> EntriesBelow(const std::wstring& root, bool foldersOnly)
 {
     std::vector<std::wstring> found;
     std::function<void(const std::wstring&)> walk = [&](const std::wstring& relative) {
         WIN32_FIND_DATAW data;
-        HANDLE search = FindFirstFileW((m_path + L"\\" + relative + L"*").c_str(), &data);
+        HANDLE search = FindFirstFileW((root + relative + L"*").c_str(), &data);
         if (search == INVALID_HANDLE_VALUE)
             return;
         do {
             const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..")
+            const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            if (name == L"." || name == L".." || (foldersOnly && !folder))
                 continue;
             found.push_back(relative + name);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            if (folder)
                 walk(relative + name + L"\\");
         } while (FindNextFileW(search, &data));
         FindClose(search);

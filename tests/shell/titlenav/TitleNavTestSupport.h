@@ -45,6 +45,10 @@ private:
     std::wstring m_previous;
 };
 
+// Every file and folder (or every folder) below the root (with its trailing backslash), relative,
+// in the spelling the file system keeps, sorted.
+std::vector<std::wstring> EntriesBelow(const std::wstring& root, bool foldersOnly);
+
 // The "Download" window recording its failure messages instead of showing a box; `onProgress`
 // hears every percentage reported to it, on the reporting thread.
 class CQuietProgressWnd final : public CTotalProcessPosWnd {

@@ -13,12 +13,14 @@
 #include "shell/views/export/ExportFolder.h"
 #include "shell/views/profiles/IconManager.h"
 #include "shell/views/upload/FaceBookUploadWnd.h"
+#include "skin/AnimatedLabel.h"
 #include "skin/BitmapButton.h"
 #include "skin/BitmapComboBox.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/engine/profile_runs/ShippedProfiles.h"
 #include "tests/shell/views/export/ExportTestSupport.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
+#include "tests/support/LanguageFileText.h"
 #include "tests/support/TestFiles.h"
 
 using namespace exporttest;
@@ -415,6 +417,61 @@ TEST_F(ExportDialog, AnExistingVideoIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd)); // ended
     EXPECT_TRUE(dialog->ReplaceAgreed());
     EXPECT_EQ("old video", testsupport::ReadBytes(output)); // nothing replaced before the run
+}
+
+// Over the video bit rate, the advanced page says when the quality list sets a format's quality
+// instead (its encoder cannot keep to a rate), in English and in German, as the user switches
+// between the profiles of the formats.
+TEST_F(ExportDialog, TheVideoRateCaptionSaysWhenTheQualityListSetsIt)
+{
+    shelltest::CWordsLanguage german;
+    const std::map<std::wstring, std::wstring> words = testsupport::ReadLanguageSections(
+        testsupport::ProgramFolder() + L"Language\\Deutsch.lng", {L"AdvsetCofWnd", L"ExportFileWnd", L"DeviceWnd"});
+    german.words = [&](const std::wstring& text, const std::wstring&) {
+        const auto found = words.find(text);
+        return found == words.end() ? text : found->second;
+    };
+    struct Case {
+        uint32_t profile;
+        const wchar_t* english;
+        const wchar_t* german;
+    } cases[] = {
+        {206, L"Video bit rate: set by Quality", L"Video-Bitrate: nach Qualit\u00e4t"}, // FLV
+        {201, L"Video bit rate", L"Video-Bitrate"},                                       // AVI
+        {207, L"Video bit rate: set by Quality", L"Video-Bitrate: nach Qualit\u00e4t"}, // WebM
+        {504, L"Video bit rate", L"Video-Bitrate"},                                       // MPEG-TS
+        {202, L"Video bit rate: set by Quality", L"Video-Bitrate: nach Qualit\u00e4t"}, // WMV
+        {209, L"Video bit rate: set by Quality", L"Video-Bitrate: nach Qualit\u00e4t"}, // 3GP
+        {208, L"Video bit rate", L"Video-Bitrate"},                                       // MPEG-2
+        {203, L"Video bit rate", L"Video-Bitrate"},                                       // MP4
+    };
+    for (ILanguageManager* language :
+         {static_cast<ILanguageManager*>(nullptr), static_cast<ILanguageManager*>(&german)}) {
+        dialog->DestroyWindow();
+        testwin::PumpPending();
+        shell.executive.SetValue(L"BtnAdvset", 1, FALSE); // the advanced page shows
+        shell.factory.block.language = language;
+        SViewBlock block = shell.Block();
+        block.language = language;
+        dialog = std::make_unique<CExportFileWnd>();
+        dialog->SetViewBlock(block);
+        ASSERT_TRUE(dialog->Create(CSkinDialogEx::kPopupTemplate));
+        dialog->ShowWindow(SW_SHOW);
+        testwin::PumpPending();
+        ASSERT_TRUE(Shown(dialog->GetAdvancedPage()));
+        auto* caption =
+            dynamic_cast<nsSkin::CAnimatedLabel*>(dialog->GetAdvancedPage()->FindControl(L"LabVideoRateCaption"));
+        ASSERT_NE(nullptr, caption);
+        for (const Case& c : cases) {
+            dialog->OnProfileSelected(static_cast<int>(c.profile));
+            testwin::PumpPending();
+            EXPECT_EQ(language ? c.german : c.english, caption->m_text) << c.profile;
+            const std::wstring shot = std::wstring(L"export-rate-") + (language ? L"de-" : L"en-") +
+                                      std::to_wstring(c.profile) + L".png";
+            SaveShot(dialog->m_hWnd, shot.c_str());
+        }
+    }
+    shell.factory.block.language = nullptr;
 }
 
 TEST_F(ExportDialog, CloseEndsWithTwoAndSaveWithOne)

@@ -196,6 +196,62 @@ TEST_F(DefaultSkinPopup, EveryShippedNameIsShownWholeOnAtMostTwoLines)
     EXPECT_GT(twoLineNames, 0) << "the shipped names include some too wide for one line";
 }
 
+// Every entry of the popup reads whole in English and in German: a group's name, measured in the
+// group font, fits left of its submenu arrow, and a profile's name fits its cell's lines.
+TEST_F(DefaultSkinPopup, EveryGroupAndProfileReadsWholeInEnglishAndGerman)
+{
+    const std::vector<SProfileGroup>& groups = store->GetGroups(nullptr);
+    popuptest::CRecordingLanguage english;
+    english.translations =
+        testsupport::ReadLanguageSections(testsupport::ProgramFolder() + L"Language\\English.lng", {L"PopupProfile"});
+    popuptest::CRecordingLanguage german;
+    german.translations =
+        testsupport::ReadLanguageSections(testsupport::ProgramFolder() + L"Language\\Deutsch.lng", {L"PopupProfile"});
+    ASSERT_FALSE(german.translations.empty());
+    for (popuptest::CRecordingLanguage* language : {&english, &german}) {
+        const char* languageName = language == &german ? "German" : "English";
+        const RECT anchor = owner.GetWindowRect();
+        CProfilePopup* popup = Open(groups, &anchor);
+        ASSERT_NE(nullptr, popup);
+        popup->SetLanguage(language);
+        const SProfilePopupLook& look = popup->GetLook();
+        HDC dc = GetDC(popupWindow);
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const std::wstring title = popup->Translate(groups[g].title);
+            SCOPED_TRACE(testing::Message() << languageName << " group " << nsWin::WideToUtf8(title));
+            EXPECT_TRUE(german.translations.count(groups[g].title)) << "German names the group";
+            const RECT room = popup->GroupTextRect(static_cast<int>(g));
+            const RECT row = popup->GroupRowRect(static_cast<int>(g));
+            EXPECT_LE(room.right, row.right - 12) << "the name's room ends before the arrow";
+            HGDIOBJ old = SelectObject(dc, popup->GetGroupFont());
+            SIZE size{};
+            GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &size);
+            SelectObject(dc, old);
+            EXPECT_LE(size.cx, room.right - room.left) << "is cut before the submenu arrow";
+
+            popup->SelectGroup(static_cast<int>(g));
+            old = SelectObject(dc, popup->GetListFont());
+            for (size_t i = 0; i < groups[g].items.size(); ++i) {
+                const std::wstring name = popup->Translate(groups[g].items[i].name);
+                SCOPED_TRACE(testing::Message() << "profile " << nsWin::WideToUtf8(name));
+                const RECT cell = popup->ItemRect(static_cast<int>(i));
+                std::wstring joined;
+                for (const CProfilePopup::LabelLine& line : popup->ItemLabelLines(static_cast<int>(i))) {
+                    GetTextExtentPoint32W(dc, line.text.c_str(), static_cast<int>(line.text.size()), &size);
+                    EXPECT_LE(size.cx, look.itemWidth) << nsWin::WideToUtf8(line.text);
+                    EXPECT_LE(line.rect.bottom, cell.bottom) << "the line shows in its cell";
+                    joined += (joined.empty() ? L"" : L" ") + line.text;
+                }
+                EXPECT_EQ(name, joined) << "the whole name, no ellipsis";
+            }
+            SelectObject(dc, old);
+        }
+        ReleaseDC(popupWindow, dc);
+        DestroyWindow(popupWindow);
+        testwin::PumpPending();
+    }
+}
+
 // With VOSTREL_SHOTS set to a folder, pictures of the popup and the combo as a user sees them.
 TEST_F(DefaultSkinPopup, Screenshots)
 {
