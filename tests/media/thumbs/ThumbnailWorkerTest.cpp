@@ -463,23 +463,26 @@ TEST(ThumbnailWorker, SwitchingSizeClassesFreesPicturesAndDecodesLarge)
     viewer.SetList(MakeList(PicturePaths(folder.Path(), 30, true), log, false));
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));
     EXPECT_EQ(viewer.GetEntryPictureSize(0).cx, 64);
-    // The 30 entries all lie within the first request's reach (the screen and the rows after it):
-    // count once every one is made, which on a busy machine can be long after the screen is.
-    ASSERT_TRUE(testwin::PumpUntil([&] { return viewer.AreItemsMade(0, 29); }, 6000))
-        << "entries still not made: " << 30 - viewer.GetLoadedCount();
-    PumpFor(200);
-    const int decodes = log->decodes;
+    // Entries past the screen may still be decoding on a busy machine, and how far the first
+    // request reaches depends on the timer's estimate: look only at the entries made by now.
+    std::set<int> madeBefore;
+    for (int i = 0; i < 30; ++i)
+        if (viewer.IsEntryMade(i))
+            madeBefore.insert(i);
+    log->Clear();
     const int four[3] = {150, 100, 4}; // same class: pictures kept
     EXPECT_EQ(viewer.SetThumbSize(four), 1);
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));
-    EXPECT_EQ(log->decodes.load(), decodes);
+    for (int index : Indexes(log->Order()))
+        EXPECT_EQ(madeBefore.count(index), 0u) << "entry " << index << " was made before and decoded again";
     const int sameBox[3] = {150, 100, 2};
     EXPECT_EQ(viewer.SetThumbSize(sameBox), 0); // same box, other count: nothing changes
     EXPECT_EQ(viewer.GetMode(), 4);
     const int two[3] = {300, 200, 2};
+    log->Clear();
     EXPECT_EQ(viewer.SetThumbSize(two), 1);
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));
-    EXPECT_GT(log->decodes.load(), decodes);
+    EXPECT_GT(log->decodes.load(), 0) << "the large class decodes its pictures again";
     EXPECT_EQ(viewer.GetLoadedCount(), viewer.CountLiveBitmaps());
 }
 
