@@ -43,6 +43,12 @@ bool CUIMainCommands::SaveProjectAs()
     return outcome.done;
 }
 
+void CUIMainCommands::FollowStoryboard()
+{
+    if (nsProject::IProjectStoryboard* storyboard = m_context.windows->Storyboard())
+        nsProject::UpdateStoryboardCommands(*storyboard, m_context.executive, m_context.ui);
+}
+
 void CUIMainCommands::NoteStoryboardSaved()
 {
     if (nsProject::IProjectStoryboard* storyboard = m_context.windows->Storyboard())
@@ -95,13 +101,10 @@ HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
     windows->ClearTitleCard();
     windows->ResetSlides();
     windows->RemoveAllMusic();
-    nsProject::IProjectStoryboard* storyboard = windows->Storyboard();
     // What acts on the storyboard follows it: nothing is left, then what the title page put on it.
-    if (storyboard)
-        nsProject::UpdateStoryboardCommands(*storyboard, m_context.executive, m_context.ui);
+    FollowStoryboard();
     const bool titled = windows->RunTitleNavigation() != 2;
-    if (storyboard)
-        nsProject::UpdateStoryboardCommands(*storyboard, m_context.executive, m_context.ui);
+    FollowStoryboard();
     // The new show as the title page left it counts as saved; pictures the media page adds are
     // the user's own work and are asked about.
     NoteStoryboardSaved();

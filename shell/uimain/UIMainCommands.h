@@ -88,6 +88,9 @@ public:
     bool MayDiscardStoryboard();
     // The storyboard as it stands counts as saved from now on.
     void NoteStoryboardSaved();
+    // Create Video, Delete, Clear and Edit enabled while the storyboard holds anything (its title
+    // card alone included), disabled while it is empty.
+    void FollowStoryboard();
 
     // The language menu's items: 0x8500 + LCID, the current one checked.
     void BuildLanguageMenu(HMENU menu);

@@ -54,9 +54,12 @@ void CMorviAppModuleUIMain::MakeCommands()
 void CMorviAppModuleUIMain::RunStartupNavigation()
 {
     // The title the start-up put on the card is where a new show begins: nothing to ask about
-    // until the user adds to it, the media page's pictures included.
-    if (m_commands)
+    // until the user adds to it, the media page's pictures included. What acts on the storyboard
+    // follows it as after New: the card's title alone can be edited, cleared and made.
+    if (m_commands) {
         m_commands->NoteStoryboardSaved();
+        m_commands->FollowStoryboard();
+    }
     const bool mediaPage = m_settings && m_settings->GetInt(L"NextSkp", 0, 1) != 1;
     if (mediaPage && m_commandWindows->RunMediaNavigation() == 1)
         Execute(L"BtnStart", kCommandClick, nullptr);

@@ -243,18 +243,24 @@ HWND CProgramRun::WaitForMainWindow(DWORD timeoutMs) const
             // stands over it, owned by it, and is often the first one listed.
             if (rect.right - rect.left <= 400 || GetWindow(window, GW_OWNER))
                 continue;
-            for (DWORD waited = 0; waited < 10000 && !m_ended.load(); waited += 100) {
-                SFind dialogs{m_processId.load(), true, {}};
-                EnumWindows(Collect, reinterpret_cast<LPARAM>(&dialogs));
-                if (std::any_of(dialogs.found.begin(), dialogs.found.end(), PassTitleNavigation))
-                    break;
-                Sleep(100);
-            }
+            PassTitleDialog(10000);
             return window;
         }
         Sleep(100);
     }
     return nullptr;
+}
+
+bool CProgramRun::PassTitleDialog(DWORD timeoutMs) const
+{
+    for (DWORD waited = 0; waited < timeoutMs && !m_ended.load(); waited += 100) {
+        SFind dialogs{m_processId.load(), true, {}};
+        EnumWindows(Collect, reinterpret_cast<LPARAM>(&dialogs));
+        if (std::any_of(dialogs.found.begin(), dialogs.found.end(), PassTitleNavigation))
+            return true;
+        Sleep(100);
+    }
+    return false;
 }
 
 bool CProgramRun::WaitForExit(DWORD timeoutMs, DWORD* exitCode)

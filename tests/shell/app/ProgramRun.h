@@ -27,6 +27,9 @@ public:
     // the start, whether it shows before or after the main window, is passed), or null when none
     // appeared within the time.
     HWND WaitForMainWindow(DWORD timeoutMs = 30000) const;
+    // The title dialog (of the start or of New) passed as a user does: the first title, "Next",
+    // the editor kept as it is. False when no title dialog came within the time.
+    bool PassTitleDialog(DWORD timeoutMs) const;
     // Every top-level window of the process (visible or not).
     std::vector<HWND> TopLevelWindows() const;
     // True and the exit code when the process ended within the time.

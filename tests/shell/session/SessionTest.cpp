@@ -41,15 +41,9 @@ bool IsCaptionEnabled(HWND main, const wchar_t* caption)
     return button && IsWindowEnabled(button);
 }
 
-// Starts the program as a user who has not asked to skip the media page, and closes that page.
-HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::CStagedProgram& staged)
+// The media page that follows the title dialog, closed as a user closes it.
+void PassTheMediaPage(const programtest::CProgramRun& run, HWND main)
 {
-    if (!run.Start(staged.Program(), staged.Folder()))
-        return nullptr;
-    // The main window, then the title dialog (a title picked, "Next"), then the media page.
-    HWND main = run.WaitForMainWindow();
-    if (!main)
-        return nullptr;
     HWND page = nullptr;
     for (int i = 0; i < 150 && !page; ++i) {
         for (HWND window : run.TopLevelWindows()) {
@@ -61,7 +55,7 @@ HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::
         }
         Sleep(100);
     }
-    EXPECT_NE(nullptr, page) << "no media page at start-up";
+    EXPECT_NE(nullptr, page) << "no media page after the title dialog";
     if (page) {
         SaveShot(page, L"session-media-page");
         RECT rect{};
@@ -72,7 +66,26 @@ HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::
         EXPECT_FALSE(IsWindowVisible(page)) << "the media page did not close";
     }
     Sleep(1000);
+}
+
+// Starts the program as a user who has not asked to skip the media page, and closes that page.
+HWND StartAndPassTheMediaPage(programtest::CProgramRun& run, const programtest::CStagedProgram& staged)
+{
+    if (!run.Start(staged.Program(), staged.Folder()))
+        return nullptr;
+    // The main window, then the title dialog (a title picked, "Next"), then the media page.
+    HWND main = run.WaitForMainWindow();
+    if (!main)
+        return nullptr;
+    PassTheMediaPage(run, main);
     return main;
+}
+
+// The buttons that act on the storyboard, all enabled or all disabled.
+void ExpectStoryboardButtons(HWND main, bool enabled, const char* because)
+{
+    for (const wchar_t* caption : {L"Create Video", L"Edit", L"Delete", L"Clear"})
+        EXPECT_EQ(enabled, IsCaptionEnabled(main, caption)) << nsWin::WideToUtf8(caption) << ": " << because;
 }
 
 class SessionTest : public testing::Test {
@@ -159,7 +172,17 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         programtest::CProgramRun run;
         HWND main = StartAndPassTheMediaPage(run, staged);
         ASSERT_NE(nullptr, main);
-        EXPECT_FALSE(IsCaptionEnabled(main, L"Create Video")) << "an empty storyboard cannot be produced";
+        // The title on the card can be edited, cleared and made into a video, at start-up as after New;
+        // an empty storyboard cannot.
+        ExpectStoryboardButtons(main, true, "the start-up's title on the card");
+        ClickButtonCaption(main, L"New");
+        ASSERT_TRUE(run.PassTitleDialog(testsupport::kPatientWaitMs)) << "New opens the title dialog";
+        PassTheMediaPage(run, main);
+        ExpectStoryboardButtons(main, true, "New's title on the card");
+        ClickButtonCaption(main, L"Clear");
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !IsCaptionEnabled(main, L"Create Video"); },
+                                           testsupport::kPatientWaitMs, 50));
+        ExpectStoryboardButtons(main, false, "a cleared storyboard");
 
         // Two pictures and a video at once, then the music.
         ClickButtonCaption(main, L"Add Media");
