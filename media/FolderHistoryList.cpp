@@ -4,6 +4,7 @@
 
 #include "media/FolderHistoryFile.h"
 #include "media/PathParts.h"
+#include "media/SampleFolder.h"
 
 #include "common/Gdi.h"
 #include "common/Helpers.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr wchar_t kSection[] = L"ImageList";
-constexpr wchar_t kSampleName[] = L"Sample Pictures";
 
 bool SamePath(const std::wstring& a, const std::wstring& b)
 {
@@ -119,34 +119,12 @@ BOOL CListBoxST::CreateRowList(const RECT& rect, CWnd* parent, const wchar_t* pa
     return TRUE;
 }
 
-namespace {
-
-bool HoldsPictures(const std::wstring& folder)
-{
-    for (const wchar_t* pattern : {L"\\*.jpg", L"\\*.jpeg", L"\\*.png", L"\\*.bmp", L"\\*.gif", L"\\*.tif"}) {
-        WIN32_FIND_DATAW found{};
-        const HANDLE search = FindFirstFileW((folder + pattern).c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            FindClose(search);
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 // The system's sample pictures when it has any, else the few the program ships in its own folder;
 // none when neither holds a picture, so the list never starts on an empty folder.
 std::wstring CListBoxST::SampleFolder()
 {
-    wchar_t pictures[MAX_PATH] = {};
-    SHGetSpecialFolderPathW(nullptr, pictures, CSIDL_COMMON_PICTURES | CSIDL_FLAG_CREATE, TRUE);
-    const std::wstring common = std::wstring(pictures) + L"\\" + kSampleName;
-    if (HoldsPictures(common))
-        return common;
-    const std::wstring shipped = GetModuleFolder() + kSampleName;
-    return HoldsPictures(shipped) ? shipped : std::wstring();
+    return nsMedia::SampleFolder();
 }
 
 void CListBoxST::SelectRow(int row)
@@ -228,13 +206,8 @@ std::wstring CListBoxST::RowText(const std::wstring& path)
     if (text.empty())
         return path;
     // Only the sample folder is the program's to name; a folder of the user's keeps its name.
-    if (m_language && CompareStringOrdinal(text.c_str(), -1, kSampleName, -1, TRUE) == CSTR_EQUAL &&
-        SamePath(path, SampleFolder())) {
-        wchar_t shown[ILanguageManager::kSmallestTextBuffer] = {};
-        lstrcpynW(shown, kSampleName, ILanguageManager::kSmallestTextBuffer);
-        m_language->TranslateText(shown, m_viewName.c_str(), ILanguageManager::kSmallestTextBuffer);
-        text = shown;
-    }
+    if (m_language && nsMedia::HasSampleName(path) && nsMedia::IsSameFolder(path, SampleFolder()))
+        text = nsMedia::SampleFolderTitle(m_language, m_viewName.c_str());
     return text;
 }
 

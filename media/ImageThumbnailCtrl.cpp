@@ -195,7 +195,10 @@ bool CImageThumbnailCtrl::ChooseFiles(std::vector<std::wstring>& paths)
                        OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY |
                            OFN_OVERWRITEPROMPT,
                        kSupportedFilter, m_hWnd);
-    dialog.SetTitle(L"Select Files");
+    wchar_t title[MAX_PATH] = L"Select Files";
+    if (m_language)
+        m_language->TranslateText(title, nullptr, MAX_PATH);
+    dialog.SetTitle(title);
     dialog.SetInitialFolder(nsMedia::DialogStartFolder(m_settings, nsMedia::EMediaFolder::Pictures));
     if (dialog.DoModal() != IDOK)
         return false;

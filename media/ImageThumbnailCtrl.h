@@ -4,6 +4,7 @@
 #pragma once
 
 #include "interfaces/AppSettings.h"
+#include "interfaces/LanguageManager.h"
 #include "interfaces/ModuleView.h"
 
 #include "classlib/CommonControls.h"
@@ -35,6 +36,8 @@ public:
     // With a screen, every chosen or dropped file is judged by it; without one a drop keeps the
     // names the filter's extensions allow.
     void SetFileScreen(FileScreen screen) { m_screen = std::move(screen); }
+    // The file dialog's title is translated when it opens, so it follows a language switch.
+    void SetLanguage(ILanguageManager* language) { m_language = language; }
     void GetAllPaths(std::vector<std::wstring>& out) const;
     int GetImportItem() const;
 
@@ -58,6 +61,7 @@ private:
 
     CImageList m_images;
     IAppSettings* m_settings;
+    ILanguageManager* m_language = nullptr;
     std::wstring m_viewName;
     FileScreen m_screen;
 };

@@ -78,7 +78,7 @@ HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
         return S_OK;
     SFileChoice choice;
     choice.filter = kProjectFilter;
-    choice.title = L"Open Project file";
+    choice.title = TranslateIn(L"Open Project file", L"EditingDialog", 260);
     choice.flags = kOpenFlags;
     choice.owner = windows->MainWindow();
     const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Projects);

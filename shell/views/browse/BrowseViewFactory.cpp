@@ -71,6 +71,7 @@ HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, con
         return Made(list, list->Create(rect, host, params), view);
     }
     auto* strip = new CImageThumbnailCtrl(block.settings, name);
+    strip->SetLanguage(block.language);
     strip->SetFileScreen([language = block.language, settings = block.settings](
                              const std::vector<std::wstring>& paths, HWND owner) {
         return nsStoryboard::KeepUsable(paths, nsStoryboard::EImportTarget::Media, owner, language, settings);

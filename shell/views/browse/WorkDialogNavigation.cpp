@@ -5,6 +5,7 @@
 #include "common/Handle.h"
 #include "media/MediaFileTypeManager.h"
 #include "media/PathParts.h"
+#include "media/SampleFolder.h"
 #include "common/CaseFold.h"
 
 #include <shlwapi.h>
@@ -242,6 +243,9 @@ void CWorkDialog::UpdateCaption(const wchar_t* folder, int count)
     m_captionFolder = folder ? folder : L"";
     const std::wstring folderText = folder ? folder : ReadSetting(L"LastFolder");
     std::wstring name = GetPathLeaf(folderText.c_str());
+    // The sample folder is named as its row in the folder list names it.
+    if (nsMedia::HasSampleName(folderText) && nsMedia::IsSameFolder(folderText, nsMedia::SampleFolder()))
+        name = nsMedia::SampleFolderTitle(GetViewBlock().language, L"FolderList");
     if (name.empty())
         name = TranslateWord(L"Untitled Folder");
     wchar_t suffix[600] = {};

@@ -214,7 +214,7 @@ std::vector<std::wstring> CSkinMusicListCtrl::ChooseAudioFiles()
                        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                            OFN_FILEMUSTEXIST | OFN_EXPLORER,
                        L"MP3 Files|*.mp3|", m_hWnd);
-    dialog.SetTitle(L"Select Files");
+    dialog.SetTitle(Translate(m_language, L"Select Files", L"TitleWnd"));
     if (dialog.DoModal() != IDOK)
         return {};
     return dialog.GetPathNames();

@@ -153,31 +153,13 @@ TEST_F(FolderHistory, TheSampleRowNamesPicturesThatExistOrIsLeftOut)
     none->DestroyWindow();
 }
 
-// A language whose one German word is the sample folder's name in the folder list's section.
-class CSampleNameLanguage final : public ILanguageManager {
-public:
-    bool german = false;
-    HRESULT TranslateWindow(HWND, const wchar_t*) override { return S_OK; }
-    HRESULT TranslateText(wchar_t* text, const wchar_t* section, int capacity) override
-    {
-        if (!german || lstrcmpW(text, L"Sample Pictures") != 0 || lstrcmpiW(section, L"FolderList") != 0)
-            return S_FALSE;
-        lstrcpynW(text, L"Beispielbilder", capacity);
-        return S_OK;
-    }
-    HRESULT SetLanguage(LCID) override { return S_OK; }
-    HRESULT GetLanguageFile(wchar_t*, LCID, int) override { return E_NOTIMPL; }
-    HRESULT GetLanguages(LCID*, int*) override { return E_NOTIMPL; }
-    HRESULT GetCurrentLanguage(LCID*, int) override { return E_NOTIMPL; }
-};
-
 // The sample row follows the language, at start-up and after a switch (the re-skin notice); a
 // folder of the user's that happens to be called so keeps its name.
 TEST_F(FolderHistory, TheSampleRowReadsInTheInterfaceLanguageAlsoAfterASwitch)
 {
     const std::wstring users = Folder(L"Camera") + L"\\Sample Pictures";
     ASSERT_TRUE(CreateDirectoryW(users.c_str(), nullptr));
-    CSampleNameLanguage language;
+    COneWordLanguage language(L"Sample Pictures", L"Beispielbilder", L"FolderList");
     language.german = true;
     CTestFolderList list(&settings, &executive, Folder(L"Sample Pictures"));
     list.SetLanguage(&language);

@@ -8,9 +8,11 @@
 #include "classlib/OleDragDrop.h"
 
 #include "common/GdiplusSession.h"
+#include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/media/PictureFiles.h"
 #include "tests/support/PictureSamples.h"
+#include "tests/support/ScriptedModal.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +289,33 @@ TEST_F(PictureStrip, TheFileDialogStartsInTheUsersPicturesOrTheLastFolder)
     ASSERT_EQ(1u, paths.size());
     EXPECT_EQ(0, lstrcmpiW(pictures.File(L"shot.png").c_str(), paths[0].c_str()));
     EXPECT_EQ(WithoutSlash(pictures.Path()), settings.values[L"LastMediaFolder"]);
+    real.DestroyWindow();
+}
+
+
+// The dialog's title is the interface language's each time it opens: a switch between two
+// openings shows at the next one.
+TEST_F(PictureStrip, TheFileDialogsTitleFollowsTheLanguage)
+{
+    COneWordLanguage language(L"Select Files", L"Dateien auswählen");
+    CDialogStrip real(&settings);
+    real.SetLanguage(&language);
+    ASSERT_TRUE(real.Create(RECT{0, 0, 300, 200}, L"", &host));
+    for (const bool german : {false, true, false}) {
+        language.german = german;
+        const wchar_t* title = german ? L"Dateien auswählen" : L"Select Files";
+        bool shown = false;
+        testsupport::CScriptedUser user([&shown, title] {
+            if (HWND box = testwin::WaitForFileDialog(title)) {
+                shown = true;
+                PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        std::vector<std::wstring> paths;
+        EXPECT_FALSE(real.ChooseFiles(paths));
+        EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
+        EXPECT_TRUE(shown) << (german ? "German" : "English");
+    }
     real.DestroyWindow();
 }
 

@@ -13,7 +13,9 @@
 
 #include "common/Com.h"
 #include "common/GdiplusSession.h"
+#include "common/StringConv.h"
 #include "media/PathParts.h"
+#include "media/SampleFolder.h"
 #include "shell/views/browse/WorkDialog.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinState.h"
@@ -38,9 +40,11 @@ public:
     HRESULT TranslateText(wchar_t* text, const wchar_t* section, int capacity) override
     {
         sections.push_back(section ? section : L"");
-        const wchar_t* word = lstrcmpW(text, L"Items") == 0             ? L"Elemente"
-                              : lstrcmpW(text, L"Untitled Folder") == 0 ? L"Neuer Ordner"
-                                                                        : nullptr;
+        const bool folderList = section && lstrcmpW(section, L"FolderList") == 0;
+        const wchar_t* word = lstrcmpW(text, L"Items") == 0                           ? L"Elemente"
+                              : lstrcmpW(text, L"Untitled Folder") == 0               ? L"Neuer Ordner"
+                              : folderList && lstrcmpW(text, L"Sample Pictures") == 0 ? L"Beispielbilder"
+                                                                                      : nullptr;
         if (!word)
             return S_FALSE;
         lstrcpynW(text, word, capacity);
@@ -663,6 +667,28 @@ INSTANTIATE_TEST_SUITE_P(
                     SCaptionCase{nullptr, nullptr, 0, false, L"Untitled Folder [0 Items]"},
                     SCaptionCase{nullptr, nullptr, 0, true, L"Neuer Ordner [0 Elemente]"},
                     SCaptionCase{L"D:\\Fotos\\Sommer", nullptr, 7, true, L"Sommer [7 Elemente]"}));
+
+// The sample folder is named in the caption as the folder list names its row; a folder of the
+// user's that bears the same name keeps it.
+TEST_F(PaneTest, TheSampleFolderReadsInTheCaptionAsInItsRow)
+{
+    CWordsInGerman german;
+    factory.block.language = &german;
+    ASSERT_TRUE(Make());
+    const std::wstring sample = nsMedia::SampleFolder();
+    ASSERT_FALSE(sample.empty()) << "the test programs' folder holds the sample pictures";
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {sample, L"Beispielbilder [4 Elemente]"},
+        {sample + L"\\", L"Beispielbilder [4 Elemente]"},
+        {L"D:\\Kamera\\Sample Pictures", L"Sample Pictures [4 Elemente]"},
+    };
+    for (const auto& [folder, caption] : cases) {
+        settings.values[L"LastFolder"] = folder;
+        pane->UpdateCaption(nullptr, 4);
+        std::wstring text;
+        EXPECT_EQ(executive.GetText(text, L"FolderName"), caption) << nsWin::WideToUtf8(folder);
+    }
+}
 
 // A language switch re-skins the pane: its caption comes back in the new words with its count,
 // not as the skin's bare "Untitled Folder".

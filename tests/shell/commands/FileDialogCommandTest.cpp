@@ -394,14 +394,24 @@ TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
     UsedLast(bench);
-    for (const wchar_t* command : {L"BtnSaveProject", L"BtnOpenProject"}) {
-        testsupport::CScriptedUser user([&] {
-            const wchar_t* title = lstrcmpW(command, L"BtnSaveProject") == 0 ? L"Save Project" : L"Open Project file";
-            if (HWND box = testwin::WaitForFileDialog(title, kDialogWaitMs))
-                PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-        });
-        EXPECT_EQ(S_OK, bench.executive.Execute(command, 0, nullptr));
-        EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
+    // Both dialogs are titled in the interface language.
+    for (const LCID language : {1033, 1031}) {
+        bench.language.current = language;
+        for (const wchar_t* command : {L"BtnSaveProject", L"BtnOpenProject"}) {
+            std::wstring title = lstrcmpW(command, L"BtnSaveProject") == 0 ? L"Save Project" : L"Open Project file";
+            if (language == 1031)
+                title = L"DE:" + title;
+            bool shown = false;
+            testsupport::CScriptedUser user([&] {
+                if (HWND box = testwin::WaitForFileDialog(title.c_str(), kDialogWaitMs)) {
+                    shown = true;
+                    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+                }
+            });
+            EXPECT_EQ(S_OK, bench.executive.Execute(command, 0, nullptr));
+            EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
+            EXPECT_TRUE(shown) << nsWin::WideToUtf8(title);
+        }
     }
     EXPECT_EQ(1u, storyboard.GetMusicFiles().size());
     WIN32_FIND_DATAW found{};

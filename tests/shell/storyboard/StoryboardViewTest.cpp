@@ -24,6 +24,7 @@
 #include "tests/support/HostTools.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/PictureSamples.h"
+#include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedModal.h"
@@ -808,6 +809,27 @@ TEST(MusicStripDialog, AddAudioTakesALongMultiSelectionWhole)
     SetCurrentDirectoryW(previous);
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(expected, chosen);
+}
+
+// Its title is the interface language's, as the main window's dialogs are.
+TEST(MusicStripDialog, ItsTitleIsInTheInterfaceLanguage)
+{
+    shelltest::CWordsLanguage german;
+    german.words = [](const std::wstring& text, const std::wstring&) {
+        return text == L"Select Files" ? std::wstring(L"Dateien auswählen") : text;
+    };
+    CAudioChooser music;
+    music.SetInterfaces(nullptr, nullptr, &german);
+    bool shown = false;
+    testsupport::CScriptedUser user([&shown] {
+        if (HWND box = testwin::WaitForFileDialog(L"Dateien auswählen")) {
+            shown = true;
+            PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    EXPECT_TRUE(music.ChooseAudioFiles().empty());
+    EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
+    EXPECT_TRUE(shown) << "no dialog titled in German";
 }
 
 } // namespace
