@@ -119,7 +119,6 @@ BOOL CListBoxST::CreateRowList(const RECT& rect, CWnd* parent, const wchar_t* pa
     return TRUE;
 }
 
-
 // The system's sample pictures when it has any, else the few the program ships in its own folder;
 // none when neither holds a picture, so the list never starts on an empty folder.
 std::wstring CListBoxST::SampleFolder()

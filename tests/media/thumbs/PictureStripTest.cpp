@@ -191,7 +191,6 @@ TEST_F(PictureStrip, ClickingTheImportItemOpensTheDialogAndAPictureDoesNot)
     EXPECT_EQ(strip->GetName(nullptr, 32), E_POINTER);
 }
 
-
 // After pictures are added the tiles close up from the first place: the first picture takes the
 // import tile's old place and the import tile follows the last picture on the same row.
 TEST_F(PictureStrip, TheImportTileFollowsThePicturesOnTheirRow)
@@ -291,7 +290,6 @@ TEST_F(PictureStrip, TheFileDialogStartsInTheUsersPicturesOrTheLastFolder)
     EXPECT_EQ(WithoutSlash(pictures.Path()), settings.values[L"LastMediaFolder"]);
     real.DestroyWindow();
 }
-
 
 // The dialog's title is the interface language's each time it opens: a switch between two
 // openings shows at the next one.

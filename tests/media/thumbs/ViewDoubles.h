@@ -51,7 +51,8 @@ public:
     HRESULT TranslateWindow(HWND, const wchar_t*) override { return S_OK; }
     HRESULT TranslateText(wchar_t* text, const wchar_t* section, int capacity) override
     {
-        if (!german || m_english != text || (!m_section.empty() && (!section || lstrcmpiW(section, m_section.c_str()) != 0)))
+        const bool inSection = m_section.empty() || (section && lstrcmpiW(section, m_section.c_str()) == 0);
+        if (!german || m_english != text || !inSection)
             return S_FALSE;
         lstrcpynW(text, m_german.c_str(), capacity);
         return S_OK;
