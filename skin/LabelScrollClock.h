@@ -2,7 +2,10 @@
 // with many long texts receive a tick every few milliseconds, so its queue never emptied; with
 // one clock the window gets one tick per period and each label waits its own number of ticks.
 // A tick reaches a bounded number of labels, the next ones in turn, so that its steps and the
-// paints they ask for stay short however many labels scroll (they then move more slowly).
+// paints they ask for stay short however many labels scroll (they then move more slowly). The
+// timer is off from the start of a tick until the labels it moved are drawn: a paint that takes
+// longer than the period slows the labels, never leaves a tick due behind it, so the window's
+// queue empties between ticks.
 #pragma once
 
 #include <windows.h>
@@ -33,7 +36,7 @@ public:
     void Remove(const CAnimatedLabel& label);
     bool Holds(const CAnimatedLabel& label) const;
     // The host's WM_TIMER: true when the id was this clock's (every label whose wait is over
-    // moves one step).
+    // moves one step and is drawn; the timer is set again after that).
     bool OnTimer(UINT_PTR id);
     // The host window is going: its timer goes with it.
     void OnHostDestroyed();
@@ -41,6 +44,7 @@ public:
     size_t GetLabelCount() const { return m_labels.size(); }
     // Labels the last tick reached.
     size_t GetLastTickReach() const { return m_lastTickReach; }
+    // The timer is set: a tick will come.
     bool IsTicking() const { return m_ticking; }
 
 private:
@@ -49,12 +53,14 @@ private:
         int ticksLeft;
     };
     void UpdateTimer();
+    void StopTimer();
 
     HWND m_host = nullptr;
     bool m_ticking = false;
     std::vector<SScrolling> m_labels;
     size_t m_next = 0; // the label the next tick reaches first
     size_t m_lastTickReach = 0;
+    bool m_inTick = false; // the timer is set again only once the tick's paint is done
 };
 
 } // namespace nsSkin

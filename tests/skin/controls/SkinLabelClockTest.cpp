@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -94,7 +96,7 @@ TEST_F(ManyScrollingLabels, EveryLabelMovesOnTheSharedTicks)
     const nsSkin::CLabelScrollClock& clock = dialog.GetLabelScrollClock();
     EXPECT_EQ(clock.GetLabelCount(), static_cast<size_t>(kLabels));
     EXPECT_TRUE(clock.IsTicking());
-    dialog.KillTimer(nsSkin::CLabelScrollClock::kTimerId); // only the ticks sent here count
+    dialog.GetLabelScrollClock().SetHost(nullptr); // only the ticks sent here count
     testwin::PumpPending();
     int before[kLabels];
     for (int i = 0; i < kLabels; ++i)
@@ -116,6 +118,99 @@ TEST_F(ManyScrollingLabels, EveryLabelMovesOnTheSharedTicks)
     EXPECT_EQ(Label(8).m_scrollOffset, before[8] + 4);
 }
 
+// Every label's paint made slow, as on a busy machine: it notes whether a tick was due meanwhile.
+class CSlowPaints {
+public:
+    CSlowPaints(const std::vector<HWND>& labels, const nsSkin::CLabelScrollClock& clock, DWORD paintMs)
+        : m_labels(labels), m_clock(clock), m_paintMs(paintMs)
+    {
+        for (HWND label : m_labels)
+            ::SetWindowSubclass(label, &CSlowPaints::Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~CSlowPaints()
+    {
+        for (HWND label : m_labels)
+            if (::IsWindow(label))
+                ::RemoveWindowSubclass(label, &CSlowPaints::Proc, 1);
+    }
+    CSlowPaints(const CSlowPaints&) = delete;
+    CSlowPaints& operator=(const CSlowPaints&) = delete;
+
+    int paints = 0;
+    int paintsWithATickDue = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+    {
+        auto* self = reinterpret_cast<CSlowPaints*>(data);
+        if (message == WM_PAINT) {
+            ++self->paints;
+            self->paintsWithATickDue += self->m_clock.IsTicking();
+            ::Sleep(self->m_paintMs); // the slow paint itself, not a wait for anything
+        }
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    std::vector<HWND> m_labels;
+    const nsSkin::CLabelScrollClock& m_clock;
+    DWORD m_paintMs;
+};
+
+class SlowlyPaintedLabels : public ManyScrollingLabels {
+protected:
+    std::vector<HWND> LabelWindows()
+    {
+        std::vector<HWND> windows;
+        for (int i = 0; i < kLabels; ++i)
+            windows.push_back(Label(i).m_hWnd);
+        return windows;
+    }
+};
+
+TEST_F(SlowlyPaintedLabels, ATickDrawsItsLabelsBeforeTheNextIsDue)
+{
+    const nsSkin::CLabelScrollClock& clock = dialog.GetLabelScrollClock();
+    testwin::PumpPending();
+    CSlowPaints slow(LabelWindows(), clock, 2);
+    dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
+    EXPECT_GE(slow.paints, kLabels) << "every label the tick moved was drawn before the tick ended";
+    EXPECT_EQ(slow.paintsWithATickDue, 0) << "no tick was due while the labels were drawn";
+    for (int i = 0; i < kLabels; ++i)
+        EXPECT_FALSE(::GetUpdateRect(Label(i).m_hWnd, nullptr, FALSE)) << "label " << i << " still to be drawn";
+    EXPECT_TRUE(clock.IsTicking()) << "the next tick comes after the paint";
+}
+
+TEST_F(SlowlyPaintedLabels, PaintsLongerThanATickStillLetTheQueueEmpty)
+{
+    const nsSkin::CLabelScrollClock& clock = dialog.GetLabelScrollClock();
+    testwin::PumpPending();
+    // A tick's paints take twice the period: a clock that ticks on regardless always has a tick
+    // or a paint due.
+    CSlowPaints slow(LabelWindows(), clock, 2 * nsSkin::CLabelScrollClock::kTickMilliseconds / kLabels + 1);
+    constexpr UINT kProbe = WM_APP + 77;
+    constexpr int kTicksAllowed = 5;
+    int ticks = 0;
+    int probes = 0;
+    bool drained = false;
+    MSG msg;
+    // The first tick of the real clock, then the queue handled until it is empty.
+    const bool ticked = testwin::PumpUntil([&] { return slow.paints > 0; });
+    ASSERT_TRUE(ticked) << "a tick of the label clock";
+    dialog.PostMessage(kProbe, 0, 0);
+    while (ticks < kTicksAllowed) {
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            drained = true;
+            break;
+        }
+        ticks += msg.message == WM_TIMER && msg.wParam == nsSkin::CLabelScrollClock::kTimerId;
+        probes += msg.message == kProbe;
+        ProcessThreadMessage(msg);
+    }
+    EXPECT_TRUE(drained) << "the queue emptied between ticks (" << ticks << " ticks handled)";
+    EXPECT_EQ(probes, 1) << "the posted message was answered";
+    EXPECT_EQ(slow.paintsWithATickDue, 0);
+}
+
 TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
 {
     // More labels than a tick reaches (short skin lines: a section holds so many characters).
@@ -133,7 +228,7 @@ TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
     ASSERT_EQ(dialog.GetLabels().size(), static_cast<size_t>(kMany));
     const nsSkin::CLabelScrollClock& clock = dialog.GetLabelScrollClock();
     ASSERT_EQ(clock.GetLabelCount(), static_cast<size_t>(kMany));
-    dialog.KillTimer(nsSkin::CLabelScrollClock::kTimerId); // only the ticks sent here count
+    dialog.GetLabelScrollClock().SetHost(nullptr); // only the ticks sent here count
     testwin::PumpPending();
     const auto offset = [&](int i) { return dynamic_cast<CSkinLabel&>(*dialog.GetLabels()[i]->window).m_scrollOffset; };
     std::vector<int> before;
@@ -158,7 +253,7 @@ TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
         paints += msg.message == WM_PAINT;
         ProcessThreadMessage(msg);
     }
-    EXPECT_LE(paints, kReach + 5);
+    EXPECT_LE(paints, 5) << "the tick drew the labels it moved itself";
 
     // The next tick goes on where the first stopped: every label has moved, none more than twice.
     dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
