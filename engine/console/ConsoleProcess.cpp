@@ -120,11 +120,19 @@ bool CConsoleProcess::FillPending(bool block)
         return false;
     char chunk[kMaxLineBytes];
     const DWORD wanted = available == 0 ? sizeof(chunk) : (available < sizeof(chunk) ? available : sizeof(chunk));
-    DWORD got = 0;
-    if (!ReadFile(m_outputRead, chunk, wanted, &got, nullptr) || got == 0)
-        return false;
-    m_pending.append(chunk, got);
-    return true;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(m_outputRead, chunk, wanted, &got, nullptr))
+            return false;
+        if (got > 0) {
+            m_pending.append(chunk, got);
+            return true;
+        }
+        // A read of nothing is what a child's empty write gives, not the end of its output: only
+        // a closed pipe ends that. Without waiting, the next look at the pipe comes later.
+        if (!block)
+            return false;
+    }
 }
 
 int CConsoleProcess::ReadLine(char* buffer, int bufferSize, BOOL noWait)

@@ -6,6 +6,8 @@
 //   child holding the output pipe)
 //   consolechild lastwords N (prints a line, then N filler bytes and "the last words" without a
 //   line end, and exits with 1 a moment later)
+//   consolechild lines N (prints "line 0" to "line N-1", one write each with an empty write after
+//   it, as some runtimes flush, and exits at once)
 #include <windows.h>
 
 #include <cstdio>
@@ -81,6 +83,16 @@ int PrintLastWordsAndExit(int fillerBytes)
     ExitProcess(1);
 }
 
+// More than the pipe holds, so the reader is still reading when this process ends.
+int PrintLinesAndExit(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        Write("line " + std::to_string(i) + "\n");
+        Write(std::string());
+    }
+    ExitProcess(0);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -93,6 +105,8 @@ int wmain(int argc, wchar_t** argv)
         return PrintUnendedAndLeaveAChild();
     if (argc >= 3 && !wcscmp(argv[1], L"lastwords"))
         return PrintLastWordsAndExit(_wtoi(argv[2]));
+    if (argc >= 3 && !wcscmp(argv[1], L"lines"))
+        return PrintLinesAndExit(_wtoi(argv[2]));
     if (argc >= 2 && !wcscmp(argv[1], L"wait"))
         return WaitForEndOfInput();
     if (argc >= 3 && !wcscmp(argv[1], L"duration")) {

@@ -143,4 +143,60 @@ TEST_F(ConsoleProcessTest, LaterChildDoesNotHoldTheEarlierChildsPipes)
     first.Terminate();
 }
 
+// Every line a child wrote before it ended is read, however its end falls between two looks at
+// the pipe: the child writes more than the pipe holds and ends at once, so the reader is still
+// busy with its output when it goes. Read without waiting (as the encoder runs do: a look at the
+// pipe, then at the child) and blocking (as the one-shot queries do).
+struct SEndRace {
+    const char* name;
+    BOOL noWait;
+};
+
+class ConsoleEndRace : public testing::TestWithParam<SEndRace> {
+protected:
+    void SetUp() override { consoletest::RequireProgramFile(L"testtools\\consolechild.exe"); }
+};
+
+TEST_P(ConsoleEndRace, EveryLineWrittenBeforeTheEndIsRead)
+{
+    constexpr int kLines = 3000;
+    constexpr int kRuns = 6;
+    for (int run = 0; run < kRuns; ++run) {
+        CConsoleProcess process;
+        ASSERT_TRUE(process.Create(Child(L"lines " + std::to_wstring(kLines)).c_str(), 0)) << GetLastError();
+        int read = 0;
+        std::string last;
+        bool inOrder = true;
+        char line[256];
+        // Bounded by the child's end: a run that outlives it by far fails below.
+        const ULONGLONG end = GetTickCount64() + testsupport::kPatientWaitMs;
+        while (GetTickCount64() < end) {
+            if (process.ReadLine(line, sizeof(line), GetParam().noWait)) {
+                inOrder = inOrder && std::string(line) == "line " + std::to_string(read);
+                last = line;
+                ++read;
+                continue;
+            }
+            if (!GetParam().noWait)
+                break;
+            if (WaitForSingleObject(process.GetProcessHandle(), 1) == WAIT_TIMEOUT)
+                continue;
+            if (!process.ReadLine(line, sizeof(line), TRUE))
+                break;
+            inOrder = inOrder && std::string(line) == "line " + std::to_string(read);
+            last = line;
+            ++read;
+        }
+        EXPECT_EQ(read, kLines) << "run " << run << ": the last line read was \"" << last << "\"";
+        EXPECT_TRUE(inOrder) << "run " << run;
+        process.Close();
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ConsoleEndRace,
+                         testing::Values(SEndRace{"WithoutWaiting", TRUE}, SEndRace{"Blocking", FALSE}),
+                         [](const testing::TestParamInfo<SEndRace>& info) { return info.param.name; });
+
 } // namespace
