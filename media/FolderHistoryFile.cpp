@@ -5,7 +5,9 @@
 
 #include <map>
 
+#include "common/Handle.h"
 #include "common/ProfileIni.h"
+#include "common/TextDecode.h"
 
 namespace {
 
@@ -25,13 +27,40 @@ bool HasDotPart(const std::wstring& path)
     return false;
 }
 
+// The file's text up to kMaxFolderHistoryBytes; a longer file ends at its last whole line there.
+bool ReadHistoryText(const std::wstring& path, std::wstring& text)
+{
+    text.clear();
+    nsWin::CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0)
+        return false;
+    const bool cut = static_cast<unsigned long long>(size.QuadPart) > kMaxFolderHistoryBytes;
+    std::string bytes(cut ? kMaxFolderHistoryBytes : static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) ||
+                           got != bytes.size()))
+        return false;
+    std::wstring problem;
+    if (!nsWin::DecodeTextBytes(bytes, nsWin::ETextBytes::AnsiCodePage, text, problem))
+        return false;
+    if (cut)
+        text.erase(text.find_last_of(L"\r\n") == std::wstring::npos ? 0 : text.find_last_of(L"\r\n"));
+    return true;
+}
+
 } // namespace
 
-std::vector<std::wstring> ReadFolderHistory(const std::wstring& iniPath, size_t* work)
+std::vector<std::wstring> ReadFolderHistory(const std::wstring& iniPath, size_t* work, bool* countGiven)
 {
     std::vector<std::wstring> folders;
     std::wstring text;
-    if (!nsWin::ReadIniFileText(iniPath, text))
+    if (countGiven)
+        *countGiven = false;
+    if (!ReadHistoryText(iniPath, text))
         return folders;
     size_t steps = 0;
     const std::vector<nsWin::SProfileIniSection> sections = nsWin::ParseProfileIniText(text, &steps);
@@ -57,8 +86,10 @@ std::vector<std::wstring> ReadFolderHistory(const std::wstring& iniPath, size_t*
             if (countText.empty() && CompareStringOrdinal(key.c_str(), -1, L"count", -1, TRUE) == CSTR_EQUAL)
                 countText = value;
         const long long claimed = _wtoi64(countText.c_str());
+        if (countGiven)
+            *countGiven = claimed > 0;
         const size_t count = claimed <= 0 ? 0 : static_cast<size_t>(claimed < static_cast<long long>(values.size()) ? claimed : values.size());
-        for (size_t k = 1; k <= count; ++k) {
+        for (size_t k = 1; k <= count && folders.size() < kMaxFolderHistoryRows; ++k) {
             ++steps;
             const auto found = values.find(std::to_wstring(k));
             if (found == values.end())

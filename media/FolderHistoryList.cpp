@@ -91,6 +91,8 @@ BOOL CListBoxST::Create(const RECT& rect, CWnd* parent, const wchar_t* params)
         return FALSE;
     m_iniPath = ReadSetting(L"AppDataPath") + L"\\MediaFileInfo.ini";
     LoadFolders(m_iniPath);
+    // Skinned after the rows are in: the skinned bar looks at every message the list gets.
+    SkinSB_InitializeScrollBar(m_hWnd); // without the library the system's scroll bar stays
     return TRUE;
 }
 
@@ -99,7 +101,6 @@ BOOL CListBoxST::CreateRowList(const RECT& rect, CWnd* parent, const wchar_t* pa
     if (!CListBox::Create(style, rect, parent, kControlId))
         return FALSE;
     MakeIcons();
-    SkinSB_InitializeScrollBar(m_hWnd); // without the library the system's scroll bar stays
     std::wstring colors = params ? params : L"";
     if (!colors.empty()) {
         COLORREF parsed[4];
@@ -150,8 +151,9 @@ int CListBoxST::LoadFolders(const std::wstring& iniPath)
     m_currentFolder = ReadSetting(L"LastFolder");
     if (!PathIsDirectoryW(m_currentFolder.c_str()))
         m_currentFolder.clear();
-    const std::vector<std::wstring> folders = ReadFolderHistory(iniPath);
-    if (folders.empty() && GetPrivateProfileIntW(kSection, L"count", 0, iniPath.c_str()) == 0)
+    bool countGiven = false;
+    const std::vector<std::wstring> folders = ReadFolderHistory(iniPath, nullptr, &countGiven);
+    if (folders.empty() && !countGiven)
         showSample();
     // The rows go in without a redraw each; the list is drawn once when they are all there.
     CRedrawPause pause(m_hWnd);

@@ -45,6 +45,33 @@ TEST_F(FolderHistoryFile, ValuesThatNameAnotherFolderOrWereCutAreLeftOut)
     EXPECT_EQ(ReadFolderHistory(path), (std::vector<std::wstring>{L"C:\\kept", L"C:\\also kept", L"C:\\last"}));
 }
 
+TEST_F(FolderHistoryFile, AFileBeyondTheBoundIsReadToItsLastWholeLineThere)
+{
+    // The bound falls inside the third folder's line: that line, cut, would name another folder.
+    const std::wstring head = L"[ImageList]\r\nCount=4\r\n1=C:\\first\r\n";
+    const std::wstring second = L"2=C:\\second\r\n";
+    const std::wstring third = L"3=C:\\" + std::wstring(200, L'x') + L"\r\n";
+    const size_t bound = (kMaxFolderHistoryBytes - 2) / sizeof(wchar_t); // characters after the mark
+    const std::wstring filler = L"filler=" + std::wstring(bound - head.size() - second.size() - 100 - 9, L'f') + L"\r\n";
+    const std::wstring text = head + filler + second + third + L"4=C:\\fourth\r\n";
+    ASSERT_GT(head.size() + filler.size() + second.size() + third.size(), bound);
+    ASSERT_LT(head.size() + filler.size() + second.size(), bound);
+    bool countGiven = false;
+    EXPECT_EQ(ReadFolderHistory(Write(text), nullptr, &countGiven), (std::vector<std::wstring>{L"C:\\first", L"C:\\second"}));
+    EXPECT_TRUE(countGiven);
+}
+
+TEST_F(FolderHistoryFile, AtMostTheRowBoundIsTaken)
+{
+    std::wstring text = L"[ImageList]\r\nCount=4000\r\n";
+    for (int k = 1; k <= 4000; ++k)
+        text += std::to_wstring(k) + L"=C:\\f" + std::to_wstring(k) + L"\r\n";
+    const std::vector<std::wstring> read = ReadFolderHistory(Write(text));
+    ASSERT_EQ(read.size(), kMaxFolderHistoryRows);
+    EXPECT_EQ(read.front(), L"C:\\f1");
+    EXPECT_EQ(read.back(), L"C:\\f" + std::to_wstring(kMaxFolderHistoryRows));
+}
+
 TEST(FolderKeys, OneFolderInEverySpellingHasOneKey)
 {
     const std::wstring key = FolderKey(L"C:\\Pictures\\Trip");

@@ -2,6 +2,7 @@
 // names outside the ANSI code page), selection by keyboard and mouse, and the context menu.
 #include "tests/media/thumbs/ViewDoubles.h"
 
+#include "media/FolderHistoryFile.h"
 #include "media/FolderHistoryList.h"
 
 #include "tests/classlib/WindowTestSupport.h"
@@ -117,6 +118,27 @@ TEST_F(FolderHistory, WithoutAHistoryFileTheSampleFolderIsShownAndRemembered)
     EXPECT_EQ(list->GetCurSel(), 0);
     EXPECT_EQ(settings.values[L"LastFolder"], Folder(L"Sample Pictures"));
     EXPECT_EQ(list->LoadFolders(Ini()), E_POINTER);
+}
+
+// A history of thousands of folders (made by another program or by hand) shows its first ones up
+// to the list's bound; the file keeps them all.
+TEST_F(FolderHistory, AHistoryOfFourThousandFoldersShowsItsFirstUpToTheBound)
+{
+    constexpr size_t kListed = 4000;
+    testsupport::ScratchFolder many{L"folders-many"};
+    std::vector<std::wstring> paths;
+    for (size_t i = 0; i < kListed; ++i) {
+        paths.push_back(many.File(L"folder " + std::to_wstring(i)));
+        ASSERT_TRUE(CreateDirectoryW(paths.back().c_str(), nullptr)) << i;
+    }
+    WriteIni(paths);
+    const std::string before = testsupport::ReadBytes(Ini());
+    auto list = MakeList();
+    ASSERT_EQ(static_cast<size_t>(list->GetCount()), kMaxFolderHistoryRows);
+    EXPECT_EQ(RowPaths(*list), std::vector<std::wstring>(paths.begin(), paths.begin() + kMaxFolderHistoryRows));
+    EXPECT_EQ(list->GetCurrentFolder(), paths[0]);
+    EXPECT_EQ(testsupport::ReadBytes(Ini()), before) << "the file is only read";
+    list->DestroyWindow();
 }
 
 // The sample row never opens an empty folder: it names the pictures the program ships (drawn by
@@ -253,7 +275,9 @@ private:
 TEST_F(FolderHistory, LoadingAndShowingManyRowsGrowsLinearlyWithTheRows)
 {
     std::vector<std::wstring> paths;
-    for (int i = 0; i < 800; ++i) {
+    constexpr size_t kMany = 256; // the list's bound
+    static_assert(kMany <= kMaxFolderHistoryRows);
+    for (size_t i = 0; i < kMany; ++i) {
         paths.push_back(Folder((L"many " + std::to_wstring(i)).c_str()));
         ASSERT_TRUE(CreateDirectoryW(paths.back().c_str(), nullptr)) << i;
     }
@@ -272,12 +296,12 @@ TEST_F(FolderHistory, LoadingAndShowingManyRowsGrowsLinearlyWithTheRows)
         list->DestroyWindow();
         return work;
     };
-    const SLoad few = load(100);
-    const SLoad many = load(800);
+    const SLoad few = load(kMany / 8);
+    const SLoad many = load(kMany);
     // Eight times the rows, at most about eight times the messages, and the list drawn once,
     // not once a row.
     EXPECT_LE(many.messages, 10 * few.messages + 200) << few.messages << " then " << many.messages;
-    EXPECT_LE(many.messages, 4 * 800 + 400) << "a few messages a row";
+    EXPECT_LE(many.messages, static_cast<long long>(4 * kMany + 400)) << "a few messages a row";
     EXPECT_LE(many.paints, few.paints + 10) << few.paints << " then " << many.paints;
 }
 
