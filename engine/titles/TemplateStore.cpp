@@ -19,6 +19,18 @@ bool IsExistingFile(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsWithinTitleFileBound(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return false;
+    const unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (size <= kMaxTitleFileBytes)
+        return true;
+    OutputDebugStringW((L"Title folder skipped, its Template.xml is larger than a template's: " + path + L"\n").c_str());
+    return false;
+}
+
 } // namespace
 
 SC_Profile_Templates* SC_Profile_Templates::GetInstance()
@@ -60,31 +72,35 @@ void SC_Profile_Templates::ScanTitleFolders(const std::wstring& templateFolder)
     std::sort(folders.begin(), folders.end(),
               [](const std::wstring& a, const std::wstring& b) { return nsWin::CompareNoCase(a, b) < 0; });
     for (const std::wstring& folder : folders) {
+        const std::wstring file = nsWin::JoinPath(folder, L"Template.xml");
+        const bool described = IsExistingFile(file);
+        if (described && !IsWithinTitleFileBound(file))
+            continue;
         if (HoldsBrokenFont(folder)) {
             OutputDebugStringW((L"Title folder skipped: " + folder + L"\n").c_str());
             continue;
         }
         RegisterFontsOfFolder(folder);
-        const std::wstring file = nsWin::JoinPath(folder, L"Template.xml");
-        if (IsExistingFile(file))
+        if (described)
             ParseTitleFile(file);
     }
 }
 
-void SC_Profile_Templates::ParseTitleFile(const std::wstring& path)
+bool SC_Profile_Templates::ParseTitleFile(const std::wstring& path)
 {
+    if (!IsWithinTitleFileBound(path))
+        return false;
     nsWin::CMarkupDocument doc;
-    if (!doc.Load(path))
-        return;
-    if (!doc.FindElem(L"Templates"))
-        return;
+    if (!doc.Load(path) || !doc.FindElem(L"Templates"))
+        return true; // read, and nothing in it: the folder counts as found
     doc.IntoElem();
     ReadTitles(doc, EGroups::FirstIfNew);
+    return true;
 }
 
 bool SC_Profile_Templates::LoadTitleTemplate(const std::wstring& templateXmlPath)
 {
-    if (!IsExistingFile(templateXmlPath))
+    if (!IsExistingFile(templateXmlPath) || !IsWithinTitleFileBound(templateXmlPath))
         return false;
     const nsWin::CGdiplusSession gdiplus;
     std::wstring folder = nsWin::FolderOf(templateXmlPath);
@@ -93,8 +109,7 @@ bool SC_Profile_Templates::LoadTitleTemplate(const std::wstring& templateXmlPath
     if (HoldsBrokenFont(folder))
         return false;
     RegisterFontsOfFolder(folder);
-    ParseTitleFile(templateXmlPath);
-    return true;
+    return ParseTitleFile(templateXmlPath);
 }
 
 SC_Profile_ShortInfo* SC_Profile_Templates::FindProfile(int type, int id)

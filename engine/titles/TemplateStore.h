@@ -50,6 +50,12 @@ struct SC_Profile_Titles : SC_Profile_Type {
     std::wstring GetDescription() const override { return description; }
 };
 
+// Bounds of one title folder's "Template.xml" (a downloaded template: one or two titles, a few
+// kilobytes). A larger file is not read, and titles past the count are left out, so a start-up or
+// an install never reads an outside file without end on the window's thread.
+inline constexpr unsigned long long kMaxTitleFileBytes = 256u * 1024;
+inline constexpr size_t kMaxTitlesPerFolder = 64;
+
 class SC_Profile_Templates {
 public:
     enum class ELoad { Everything, Nothing };
@@ -66,13 +72,14 @@ public:
     SC_Profile_ShortInfo* FindProfile(int type, int id);
     SC_Title_Profile* FindTitle(int id);
     std::vector<SC_Title_Group> GetTitleGroups() const;
-    // Adds the titles of one more title folder; false when the file does not exist or the folder
-    // holds a broken font.
+    // Adds the titles of one more title folder; false when the file does not exist or is larger than
+    // kMaxTitleFileBytes, or the folder holds a broken font.
     bool LoadTitleTemplate(const std::wstring& templateXmlPath);
 
     // The steps of loading.
     void ParseTemplateXml(nsWin::CMarkupDocument& doc);
-    void ParseTitleFile(const std::wstring& path);
+    // False (with a debug line) for a file larger than kMaxTitleFileBytes; one that does not parse adds nothing.
+    bool ParseTitleFile(const std::wstring& path);
     void ScanTitleFolders(const std::wstring& templateFolder);
 
     const std::wstring& TemplateFolder() const { return m_templateFolder; }

@@ -100,8 +100,16 @@ void SC_Profile_Templates::ReadTitles(nsWin::CMarkupDocument& doc, EGroups group
         }
         doc.OutOfElem();
     }
-    while (doc.FindElem(L"Title"))
+    size_t read = 0;
+    while (doc.FindElem(L"Title")) {
+        if (groups == EGroups::FirstIfNew && read == kMaxTitlesPerFolder) {
+            OutputDebugStringW((L"Templates: titles past the first " + std::to_wstring(kMaxTitlesPerFolder) +
+                                L" of one title folder are left out.\n").c_str());
+            break;
+        }
         ReadTitle(doc, subFolder);
+        ++read;
+    }
     doc.OutOfElem();
 }
 

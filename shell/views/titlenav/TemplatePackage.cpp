@@ -9,6 +9,7 @@
 #include "common/MarkupDocument.h"
 #include "common/TextDecode.h"
 #include "engine/titles/FontFileCheck.h"
+#include "engine/titles/TemplateStore.h"
 #include "shell/views/titlenav/PackageStream.h"
 #include "shell/views/titlenav/TemplatePackageCheck.h"
 
@@ -56,16 +57,20 @@ bool IsDeviceName(const std::wstring& part)
     return (digit >= L'0' && digit <= L'9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
 }
 
-// True when the description holds at least one title where the template store looks for them.
-bool DescribesATitle(const std::string& bytes)
+// The titles the description holds where the template store looks for them, counted up to one
+// past what a title folder may hold.
+size_t CountDescribedTitles(const std::string& bytes)
 {
     std::wstring text;
     std::wstring problem;
     nsWin::CMarkupDocument doc;
     if (!nsWin::DecodeTextBytes(bytes, nsWin::ETextBytes::Utf8, text, problem) || !doc.SetDoc(text) ||
-        !doc.FindElem(L"Templates") || !doc.IntoElem())
-        return false;
-    return doc.FindElem(L"Titles") && doc.FindChildElem(L"Title");
+        !doc.FindElem(L"Templates") || !doc.IntoElem() || !doc.FindElem(L"Titles"))
+        return 0;
+    size_t titles = 0;
+    while (titles <= kMaxTitlesPerFolder && doc.FindChildElem(L"Title"))
+        ++titles;
+    return titles;
 }
 
 // A relative path of plain parts, with "\" between them; empty when the name is not one.
@@ -115,7 +120,7 @@ std::wstring CheckLayout(CPackageStream& stream, std::vector<SPackageItem>& item
     if (!stream.ReadU32(version) || version != 1 || !stream.ReadU32(count) || count > kMaxPackageEntries)
         return L"The template package has a version or size this program does not read.";
     std::set<std::wstring> seen;
-    bool describesATitle = false;
+    size_t titles = 0;
     bool hasTemplate = false;
     for (uint32_t index = 0; index < count; ++index) {
         uint16_t length = 0;
@@ -134,13 +139,20 @@ std::wstring CheckLayout(CPackageStream& stream, std::vector<SPackageItem>& item
         if (item.name.empty() || !IsTemplateFileKind(item.name))
             return L"The template package holds a file a template does not use: \"" + name + L"\".";
         const bool isTemplate = _wcsicmp(item.name.c_str(), L"Template.xml") == 0;
+        if (isTemplate && size > kMaxTitleFileBytes)
+            return L"The template package's Template.xml is larger than a template's description may be (" +
+                   std::to_wstring(kMaxTitleFileBytes / 1024) + L" KB).";
         if (isTemplate || IsFontName(item.name)) {
             // Only what is checked by its content is held, one file at a time.
             std::string bytes(size, '\0');
             if (!stream.Read(bytes.data(), size))
                 return L"The template package is cut short.";
-            if (isTemplate)
-                describesATitle = DescribesATitle(bytes);
+            if (isTemplate) {
+                titles = CountDescribedTitles(bytes);
+                if (titles > kMaxTitlesPerFolder)
+                    return L"The template package's Template.xml describes more titles than a template may hold (" +
+                           std::to_wstring(kMaxTitlesPerFolder) + L").";
+            }
             else if (!IsSoundFontData(bytes))
                 return L"The template package holds a broken font: \"" + name + L"\".";
         } else if (!stream.Pass(size)) {
@@ -158,7 +170,7 @@ std::wstring CheckLayout(CPackageStream& stream, std::vector<SPackageItem>& item
         return L"The template package has bytes after its last file.";
     if (!hasTemplate)
         return L"The template package has no Template.xml.";
-    if (!describesATitle)
+    if (titles == 0)
         return L"The template package's Template.xml describes no title.";
     return {};
 }

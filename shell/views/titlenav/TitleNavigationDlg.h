@@ -6,6 +6,8 @@
 // same way as a click on the page.
 #pragma once
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,12 @@ public:
     CWebBrowserUI& BrowserUI() { return m_browserUI; }
     // The rows of the list, in order: what each row follows.
     const std::vector<std::wstring>& GetListedLinks() const { return m_listedLinks; }
+    // Row thumbnails made so far: only rows that were drawn have one.
+    size_t CountRowThumbnailsMade() const
+    {
+        return static_cast<size_t>(std::count_if(m_rowThumbnails.begin(), m_rowThumbnails.end(),
+                                                 [](const SRowThumbnail& row) { return row.made; }));
+    }
     nsSkin::CBitmapListBox* LinkList() const;
 
 protected:
@@ -94,6 +102,13 @@ private:
     std::wstring m_targetAddress;
     std::wstring m_loadingPage;
     std::vector<std::wstring> m_listedLinks;
-    std::vector<nsWin::CBitmapHandle> m_rowThumbnails; // by link, none for titles not installed
+    // By link, made when its row is first drawn (so opening costs the same however many titles
+    // are installed); no picture for titles not installed.
+    struct SRowThumbnail {
+        std::wstring path;
+        bool made = false;
+        nsWin::CBitmapHandle bitmap;
+    };
+    std::vector<SRowThumbnail> m_rowThumbnails;
     nsWin::CFontHandle m_listFont;
 };

@@ -51,7 +51,12 @@ void CTitleNavigationDlg::StyleLinkList()
         const LRESULT index = list->SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
         if (index < 0 || static_cast<size_t>(index) >= m_rowThumbnails.size())
             return nullptr;
-        return m_rowThumbnails[static_cast<size_t>(index)].Get();
+        SRowThumbnail& thumbnail = m_rowThumbnails[static_cast<size_t>(index)];
+        if (!thumbnail.made) {
+            thumbnail.made = true;
+            thumbnail.bitmap = MakeRowThumbnail(thumbnail.path);
+        }
+        return thumbnail.bitmap.Get();
     });
 }
 
@@ -82,7 +87,7 @@ void CTitleNavigationDlg::FillLinkList()
                 name = translated;
             rows.push_back(name + (besidePageTitles ? L"  (installed)" : L""));
             m_listedLinks.push_back(L"xtp://titleid=" + std::to_wstring(title.id) + L"|installed");
-            m_rowThumbnails.push_back(MakeRowThumbnail(title.thumbPath));
+            m_rowThumbnails.push_back({title.thumbPath});
         }
     }
     nsSkin::CBitmapListBox* list = LinkList();

@@ -342,6 +342,38 @@ TEST_F(TemplateStoreFixture, ATitleFolderWithABrokenFontIsSkipped)
     EXPECT_EQ(store.FindTitle(70), nullptr);
 }
 
+// A title folder's description of twenty thousand titles (as a damaged or hostile download could
+// leave behind) is not read at start-up or when it is added; a folder of more titles than one may
+// hold gives only its first.
+std::string ManyTitles(int first, int count)
+{
+    std::string xml = "<Templates><Titles description=\"Title\\Many\">";
+    for (int id = first; id < first + count; ++id)
+        xml += "<Title id=\"" + std::to_string(id) + "\" description=\"T\"/>";
+    return xml + "</Titles></Templates>";
+}
+
+TEST_F(TemplateStoreFixture, TitleFoldersAreReadOnlyWithinTheirBounds)
+{
+    WriteFile(root, L"Template.xml", kTemplateXml);
+    const std::string huge = ManyTitles(10000, 20000);
+    ASSERT_GT(huge.size(), kMaxTitleFileBytes);
+    WriteFile(root, L"Title\\Huge\\Template.xml", huge);
+    WriteFile(root, L"Title\\Many\\Template.xml", ManyTitles(50000, static_cast<int>(kMaxTitlesPerFolder) + 36));
+    WriteFile(root, L"Title\\Plain\\Template.xml", R"(<Templates><Titles description="Title\Plain">
+<Title id="72" description="Kept"/></Titles></Templates>)");
+    SC_Profile_Templates store = Load();
+    EXPECT_EQ(store.FindTitle(10000), nullptr);
+    EXPECT_EQ(store.FindTitle(29999), nullptr);
+    EXPECT_NE(store.FindTitle(50000), nullptr);
+    EXPECT_NE(store.FindTitle(50000 + static_cast<int>(kMaxTitlesPerFolder) - 1), nullptr);
+    EXPECT_EQ(store.FindTitle(50000 + static_cast<int>(kMaxTitlesPerFolder)), nullptr);
+    EXPECT_NE(store.FindTitle(72), nullptr);
+    EXPECT_EQ(store.titles.titles.size(), 3u + kMaxTitlesPerFolder + 1u);
+    EXPECT_FALSE(store.LoadTitleTemplate(root.File(L"Title\\Huge\\Template.xml")));
+    EXPECT_EQ(store.FindTitle(10000), nullptr);
+}
+
 TEST_F(TemplateStoreFixture, UnusableSizesLocationsAndStartsAreNotTaken)
 {
     WriteFile(root, L"Template.xml", R"(<Templates><Titles description="Title">

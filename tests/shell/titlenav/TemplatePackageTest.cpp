@@ -2,6 +2,7 @@
 // folder or what was there before.
 #include <gtest/gtest.h>
 
+#include "engine/titles/TemplateStore.h"
 #include "shell/views/titlenav/TemplatePackage.h"
 #include "tests/shell/titlenav/TitleNavTestSupport.h"
 
@@ -37,6 +38,14 @@ std::string SmallestSoundFont()
     }
     font.resize(at, '\0');
     return font;
+}
+
+std::string ManyTitles(size_t count)
+{
+    std::string xml = "<?xml version=\"1.0\"?><Templates><Titles>";
+    for (size_t id = 1; id <= count; ++id)
+        xml += "<Title id=\"" + std::to_string(id) + "\"/>";
+    return xml + "</Titles></Templates>";
 }
 
 std::wstring Problem(const std::vector<SPackageEntry>& entries)
@@ -101,9 +110,15 @@ TEST(TemplatePackage, RefusesADescriptionWithoutTitlesAndBrokenFonts)
         {"not XML", {{L"Template.xml", "<Templates><Titles><Title"}}, false},
         {"a font with 65535 tables in 12 bytes", {{L"Template.xml", kXml}, {L"f.ttf", crashing}}, false},
         {"an empty font", {{L"Template.xml", kXml}, {L"Font\\e.otf", ""}}, false},
+        {"as many titles as a template may hold", {{L"Template.xml", ManyTitles(kMaxTitlesPerFolder)}}, true},
+        {"one title more", {{L"Template.xml", ManyTitles(kMaxTitlesPerFolder + 1)}}, false},
+        {"twenty thousand titles", {{L"Template.xml", ManyTitles(20000)}}, false},
+        {"a description larger than a template's",
+         {{L"Template.xml", kXml.substr(0, kXml.size() - 12) + std::string(kMaxTitleFileBytes, ' ') + "</Templates>"}}, false},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(c.accepted, Problem(c.entries).empty()) << c.what;
+    EXPECT_NE(std::wstring::npos, Problem({{L"Template.xml", ManyTitles(kMaxTitlesPerFolder + 1)}}).find(L"more titles"));
 
     // Nothing of a refused package is written.
     titlenavtest::CTemplateFolder templates;

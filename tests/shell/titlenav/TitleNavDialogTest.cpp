@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -253,6 +255,44 @@ TEST_F(TitleNavDialog, InstalledTitlesShowTheirThumbnailsAndNoWordEveryRowHas)
     }
     EXPECT_GE(compared, 4);
     EXPECT_TRUE(titlenavtest::SaveScreenPng(dialog.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-titles.png")));
+}
+
+// Many installed titles cost the dialog's opening no more than a few: a row's thumbnail is made
+// when the row is first drawn.
+TEST_F(TitleNavDialog, ThumbnailsAreMadeOnlyForTheRowsDrawn)
+{
+    auto& titles = SC_Profile_Templates::GetInstance()->titles.titles;
+    ASSERT_FALSE(titles.empty());
+    const SC_Title_Profile pattern = titles.front();
+    constexpr int kExtra = 300;
+    for (int i = 0; i < kExtra; ++i) {
+        SC_Title_Profile copy = pattern;
+        copy.id = 870000 + i;
+        copy.description = L"Many " + std::to_wstring(i);
+        titles.push_back(copy);
+    }
+    struct SRemoveExtra {
+        std::list<SC_Title_Profile>& titles;
+        ~SRemoveExtra() { titles.remove_if([](const SC_Title_Profile& t) { return t.id >= 870000 && t.id < 870000 + kExtra; }); }
+    } removeExtra{titles};
+    ASSERT_TRUE(Open());
+    nsSkin::CBitmapListBox* list = dialog.LinkList();
+    ASSERT_NE(nullptr, list);
+    RedrawWindow(dialog.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testwin::PumpPending();
+    const LRESULT count = list->SendMessage(LB_GETCOUNT, 0, 0);
+    ASSERT_EQ(static_cast<LRESULT>(titles.size()), count);
+    const RECT client = list->GetClientRect();
+    size_t inSight = 0;
+    for (LRESULT row = 0; row < count; ++row) {
+        RECT rect{};
+        if (list->SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)) != LB_ERR &&
+            rect.bottom > 0 && rect.top < client.bottom)
+            ++inSight;
+    }
+    ASSERT_LT(inSight, static_cast<size_t>(kExtra));
+    EXPECT_GE(dialog.CountRowThumbnailsMade(), 1u);
+    EXPECT_LE(dialog.CountRowThumbnailsMade(), inSight) << "of " << count << " rows";
 }
 
 // The installed titles are listed under the names the Titles page gives them, in the user's
