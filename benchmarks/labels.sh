@@ -1,7 +1,8 @@
 #!/bin/bash
 # Scrolling labels benchmark: one skinned dialog of 1200 x 900 with COUNT (default 8000) labels
 # too narrow for their texts, scrolling for SECONDS_RUN (default 5) while a thread posts the dialog
-# a timestamped message every 5 ms; prints the longest and median wait of those messages.
+# a timestamped message every 5 ms; prints the longest and median wait of those messages and how
+# often the queue emptied.
 # SHOT=FILE.png saves the dialog as it looks at the end.
 #   benchmarks/labels.sh          (run it under taskset, e.g. taskset -c 4-7)
 set -euo pipefail

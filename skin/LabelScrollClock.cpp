@@ -7,16 +7,25 @@
 
 namespace nsSkin {
 
+namespace {
+
+constexpr UINT kDrawnLookMilliseconds = USER_TIMER_MINIMUM;
+// A label that cannot be drawn (hidden with its update region kept) holds the clock this many
+// looks at most.
+constexpr int kDrawnLooks = 50;
+
+} // namespace
+
 CLabelScrollClock::~CLabelScrollClock()
 {
-    StopTimer();
+    StopTimers();
 }
 
 void CLabelScrollClock::SetHost(HWND host)
 {
     if (host == m_host)
         return;
-    StopTimer();
+    StopTimers();
     m_host = host;
     UpdateTimer();
 }
@@ -42,61 +51,86 @@ bool CLabelScrollClock::Holds(const CAnimatedLabel& label) const
                        [&](const SScrolling& entry) { return entry.label == &label; });
 }
 
+bool CLabelScrollClock::MovedLabelsDrawn() const
+{
+    return std::none_of(m_moved.begin(), m_moved.end(), [](HWND label) {
+        return ::IsWindow(label) && ::IsWindowVisible(label) && ::GetUpdateRect(label, nullptr, FALSE);
+    });
+}
+
 bool CLabelScrollClock::OnTimer(UINT_PTR id)
 {
+    if (id == kDrawnTimerId) {
+        if (m_drawing && !MovedLabelsDrawn() && --m_drawnLooksLeft > 0)
+            return true;
+        if (::IsWindow(m_host))
+            ::KillTimer(m_host, kDrawnTimerId);
+        m_drawing = false;
+        m_moved.clear();
+        UpdateTimer(); // the next period starts now that the paint is done
+        return true;
+    }
     if (id != kTimerId)
         return false;
-    if (m_inTick)
-        return true; // a paint that pumps messages: this tick is not over yet
-    m_inTick = true;
-    StopTimer();
+    if (m_ticking && ::IsWindow(m_host))
+        ::KillTimer(m_host, kTimerId);
+    m_ticking = false;
     // A step moves the text and asks for a redraw; it never adds or removes a label.
     const size_t reach = std::min(m_labels.size(), kLabelsPerTick);
-    std::vector<HWND> moved;
-    moved.reserve(reach);
+    m_moved.clear();
     for (size_t i = 0; i < reach; ++i) {
         if (m_next >= m_labels.size())
             m_next = 0;
         SScrolling& entry = m_labels[m_next++];
         if (--entry.ticksLeft <= 0) {
             entry.ticksLeft = std::max(entry.label->StepScroll(), 1);
-            moved.push_back(entry.label->m_hWnd);
+            m_moved.push_back(entry.label->m_hWnd);
         }
     }
     m_lastTickReach = reach;
-    // Drawn now, not when the queue comes to them: the next period starts after the paint.
-    for (HWND label : moved)
-        if (::IsWindow(label))
-            ::UpdateWindow(label);
-    m_inTick = false;
-    UpdateTimer();
+    // The paints come as the queue reaches them, between other messages; a look after them
+    // (timers come only when no paint is due) sets the next tick.
+    m_drawing = true;
+    m_drawnLooksLeft = kDrawnLooks;
+    if (!m_host || !::IsWindow(m_host) || !::SetTimer(m_host, kDrawnTimerId, kDrawnLookMilliseconds, nullptr)) {
+        m_drawing = false;
+        m_moved.clear();
+        UpdateTimer();
+    }
     return true;
 }
 
 void CLabelScrollClock::OnHostDestroyed()
 {
     m_ticking = false;
+    m_drawing = false;
+    m_moved.clear();
     m_host = nullptr;
 }
 
-void CLabelScrollClock::StopTimer()
+void CLabelScrollClock::StopTimers()
 {
-    if (m_ticking && ::IsWindow(m_host))
-        ::KillTimer(m_host, kTimerId);
+    if (::IsWindow(m_host)) {
+        if (m_ticking)
+            ::KillTimer(m_host, kTimerId);
+        if (m_drawing)
+            ::KillTimer(m_host, kDrawnTimerId);
+    }
     m_ticking = false;
+    m_drawing = false;
+    m_moved.clear();
 }
 
 void CLabelScrollClock::UpdateTimer()
 {
-    if (m_inTick)
-        return;
     const bool wanted = !m_labels.empty() && m_host && ::IsWindow(m_host);
-    if (wanted == m_ticking)
+    if (!wanted) {
+        StopTimers();
         return;
-    if (wanted)
-        m_ticking = ::SetTimer(m_host, kTimerId, kTickMilliseconds, nullptr) != 0;
-    else
-        StopTimer();
+    }
+    if (m_ticking || m_drawing)
+        return; // a tick is set, or will be once the last one's labels are drawn
+    m_ticking = ::SetTimer(m_host, kTimerId, kTickMilliseconds, nullptr) != 0;
 }
 
 } // namespace nsSkin

@@ -155,12 +155,14 @@ int wmain(int argc, wchar_t** argv)
     double longestTick = 0.0;
     double longestPaint = 0.0;
     double longestOther = 0.0;
+    int emptied = 0; // times the queue held nothing
     {
         CPoster poster(dialog.m_hWnd);
         const double start = nsBench::Now();
         MSG msg;
         while (nsBench::Now() - start < seconds) {
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ++emptied;
                 MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
                 continue;
             }
@@ -184,6 +186,7 @@ int wmain(int argc, wchar_t** argv)
     for (double delay : delays)
         longest = std::max(longest, delay);
     std::printf("%.1f s scrolling: %d clock ticks, %d of %d labels moved\n", seconds, ticks, moved, count);
+    std::printf("the queue emptied %d times\n", emptied);
     std::printf("posted messages answered: %d, median wait %.1f ms, longest wait %.1f ms\n",
                 static_cast<int>(delays.size()), nsBench::Median(delays), longest);
     std::printf("longest handling: clock tick %.1f ms, paint %.1f ms, other %.1f ms\n", longestTick, longestPaint,

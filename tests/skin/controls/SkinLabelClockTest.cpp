@@ -167,17 +167,24 @@ protected:
     }
 };
 
-TEST_F(SlowlyPaintedLabels, ATickDrawsItsLabelsBeforeTheNextIsDue)
+TEST_F(SlowlyPaintedLabels, TheNextTickIsSetOnlyOnceTheLabelsAreDrawn)
 {
     const nsSkin::CLabelScrollClock& clock = dialog.GetLabelScrollClock();
     testwin::PumpPending();
     CSlowPaints slow(LabelWindows(), clock, 2);
     dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
-    EXPECT_GE(slow.paints, kLabels) << "every label the tick moved was drawn before the tick ended";
+    EXPECT_FALSE(clock.IsTicking()) << "no tick is set while the moved labels wait for their paint";
+    int paintsBeforeTheTick = -1;
+    const bool ticking = testwin::PumpUntil([&] {
+        if (clock.IsTicking() && paintsBeforeTheTick < 0)
+            paintsBeforeTheTick = slow.paints;
+        return clock.IsTicking();
+    });
+    ASSERT_TRUE(ticking) << "the next tick of the label clock";
+    EXPECT_GE(paintsBeforeTheTick, kLabels) << "every label the tick moved was drawn first";
     EXPECT_EQ(slow.paintsWithATickDue, 0) << "no tick was due while the labels were drawn";
     for (int i = 0; i < kLabels; ++i)
         EXPECT_FALSE(::GetUpdateRect(Label(i).m_hWnd, nullptr, FALSE)) << "label " << i << " still to be drawn";
-    EXPECT_TRUE(clock.IsTicking()) << "the next tick comes after the paint";
 }
 
 TEST_F(SlowlyPaintedLabels, PaintsLongerThanATickStillLetTheQueueEmpty)
@@ -253,7 +260,7 @@ TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
         paints += msg.message == WM_PAINT;
         ProcessThreadMessage(msg);
     }
-    EXPECT_LE(paints, 5) << "the tick drew the labels it moved itself";
+    EXPECT_LE(paints, kReach + 5);
 
     // The next tick goes on where the first stopped: every label has moved, none more than twice.
     dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
