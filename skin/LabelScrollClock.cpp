@@ -10,8 +10,8 @@ namespace nsSkin {
 namespace {
 
 constexpr UINT kDrawnLookMilliseconds = USER_TIMER_MINIMUM;
-// A label that cannot be drawn (hidden with its update region kept) holds the clock this many
-// looks at most.
+// A paint that never comes (a window of the thread that cannot be drawn) holds the clock this
+// many looks at most.
 constexpr int kDrawnLooks = 50;
 
 } // namespace
@@ -51,22 +51,20 @@ bool CLabelScrollClock::Holds(const CAnimatedLabel& label) const
                        [&](const SScrolling& entry) { return entry.label == &label; });
 }
 
-bool CLabelScrollClock::MovedLabelsDrawn() const
+bool CLabelScrollClock::PaintsDone() const
 {
-    return std::none_of(m_moved.begin(), m_moved.end(), [](HWND label) {
-        return ::IsWindow(label) && ::IsWindowVisible(label) && ::GetUpdateRect(label, nullptr, FALSE);
-    });
+    // No window of the thread waits for its paint: one look, however many labels moved.
+    return (HIWORD(::GetQueueStatus(QS_PAINT)) & QS_PAINT) == 0;
 }
 
 bool CLabelScrollClock::OnTimer(UINT_PTR id)
 {
     if (id == kDrawnTimerId) {
-        if (m_drawing && !MovedLabelsDrawn() && --m_drawnLooksLeft > 0)
+        if (m_drawing && !PaintsDone() && --m_drawnLooksLeft > 0)
             return true;
         if (::IsWindow(m_host))
             ::KillTimer(m_host, kDrawnTimerId);
         m_drawing = false;
-        m_moved.clear();
         UpdateTimer(); // the next period starts now that the paint is done
         return true;
     }
@@ -77,15 +75,12 @@ bool CLabelScrollClock::OnTimer(UINT_PTR id)
     m_ticking = false;
     // A step moves the text and asks for a redraw; it never adds or removes a label.
     const size_t reach = std::min(m_labels.size(), kLabelsPerTick);
-    m_moved.clear();
     for (size_t i = 0; i < reach; ++i) {
         if (m_next >= m_labels.size())
             m_next = 0;
         SScrolling& entry = m_labels[m_next++];
-        if (--entry.ticksLeft <= 0) {
+        if (--entry.ticksLeft <= 0)
             entry.ticksLeft = std::max(entry.label->StepScroll(), 1);
-            m_moved.push_back(entry.label->m_hWnd);
-        }
     }
     m_lastTickReach = reach;
     // The paints come as the queue reaches them, between other messages; a look after them
@@ -94,7 +89,6 @@ bool CLabelScrollClock::OnTimer(UINT_PTR id)
     m_drawnLooksLeft = kDrawnLooks;
     if (!m_host || !::IsWindow(m_host) || !::SetTimer(m_host, kDrawnTimerId, kDrawnLookMilliseconds, nullptr)) {
         m_drawing = false;
-        m_moved.clear();
         UpdateTimer();
     }
     return true;
@@ -104,7 +98,6 @@ void CLabelScrollClock::OnHostDestroyed()
 {
     m_ticking = false;
     m_drawing = false;
-    m_moved.clear();
     m_host = nullptr;
 }
 
@@ -118,7 +111,6 @@ void CLabelScrollClock::StopTimers()
     }
     m_ticking = false;
     m_drawing = false;
-    m_moved.clear();
 }
 
 void CLabelScrollClock::UpdateTimer()

@@ -56,14 +56,13 @@ private:
     };
     void UpdateTimer();
     void StopTimers();
-    bool MovedLabelsDrawn() const;
+    bool PaintsDone() const;
 
     HWND m_host = nullptr;
     bool m_ticking = false;  // the tick timer is set
     bool m_drawing = false;  // the labels of the last tick are still to be drawn
     int m_drawnLooksLeft = 0;
     std::vector<SScrolling> m_labels;
-    std::vector<HWND> m_moved; // the labels the last tick moved
     size_t m_next = 0;         // the label the next tick reaches first
     size_t m_lastTickReach = 0;
 };
