@@ -1,0 +1,27 @@
+// MP4/MOV files built from bytes, good and damaged: the boxes of the format and the small
+// damaged clips whose tables claim billions of entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace testsupport {
+
+// A box: 32-bit size, four-letter type, payload.
+std::string IsoBox(const char* type, const std::string& payload);
+// A full box: version and 24-bit flags before the payload.
+std::string IsoFullBox(const char* type, int version, uint32_t flags, const std::string& payload);
+std::string Big32Bytes(uint32_t value);
+
+// A small but whole MP4 tree (ftyp, moov with one track and its sample tables, mdat) whose edit
+// list holds `editCount` as its entry count over one entry, and whose time-to-sample table holds
+// `sampleCount` over one entry; padded with a free box to `padTo` bytes.
+std::string SmallMp4(uint32_t editCount, uint32_t sampleCount, size_t padTo = 0);
+
+// Sets the 32-bit entry count of the first full box of `type` (the word after its version and
+// flags); false when there is no such box.
+bool SetBoxEntryCount(std::string& file, const char* type, uint32_t count);
+// The offset of the first box of `type` (its size field), or std::string::npos.
+size_t FindBox(const std::string& file, const char* type);
+
+} // namespace testsupport
