@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "tests/support/HostTools.h"
+#include "tests/support/TestFiles.h"
+
 namespace testsupport {
 
 std::string Big32Bytes(uint32_t value)
@@ -63,6 +66,46 @@ bool SetBoxEntryCount(std::string& file, const char* type, uint32_t count)
         return false;
     file.replace(at + 12, 4, Big32Bytes(count));
     return true;
+}
+
+bool MakeClipWithEntryCount(const std::wstring& path, const char* box, uint32_t count)
+{
+    if (!MakeMedia(L"-f lavfi -i testsrc=size=16x16:rate=25:duration=0.04 -c:v libx264", path))
+        return false;
+    std::string bytes = ReadBytes(path);
+    return SetBoxEntryCount(bytes, box, count) && WriteBytes(path, bytes);
+}
+
+bool MakeClipClaimingAges(const std::wstring& path)
+{
+    if (!MakeMedia(L"-f lavfi -i testsrc=size=16x16:rate=25:duration=2 -c:v libx264", path))
+        return false;
+    std::string bytes = ReadBytes(path);
+    // The movie header's duration, in its time scale of 1000 a second (version 0 boxes).
+    const size_t header = FindBox(bytes, "mvhd");
+    if (header == std::string::npos || header + 28 > bytes.size() || bytes.compare(header + 20, 4, Big32Bytes(1000)))
+        return false;
+    bytes.replace(header + 24, 4, Big32Bytes(0xFFFFFFF0u));
+    // The track header's duration, in the same scale, is the one the library reports.
+    const size_t track = FindBox(bytes, "tkhd");
+    if (track == std::string::npos || track + 32 > bytes.size())
+        return false;
+    bytes.replace(track + 28, 4, Big32Bytes(0xFFFFFFF0u));
+    return WriteBytes(path, bytes);
+}
+
+std::string TiffClaimingText(uint32_t characters, size_t size)
+{
+    auto little16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
+    auto little32 = [&](uint32_t v) { return little16(v & 0xFFFF) + little16(v >> 16); };
+    auto entry = [&](uint32_t tag, uint32_t type, uint32_t count, uint32_t value) {
+        return little16(tag) + little16(type) + little32(count) + little32(value);
+    };
+    const uint32_t text = 8 + 2 + 3 * 12 + 4;
+    std::string tiff = std::string("II*\0", 4) + little32(8) + little16(3) + entry(256, 3, 1, 20) +
+                       entry(257, 3, 1, 10) + entry(305, 2, characters, text) + little32(0) + "software";
+    tiff.resize(size > tiff.size() ? size : tiff.size(), '\0');
+    return tiff;
 }
 
 } // namespace testsupport

@@ -24,4 +24,12 @@ bool SetBoxEntryCount(std::string& file, const char* type, uint32_t count);
 // The offset of the first box of `type` (its size field), or std::string::npos.
 size_t FindBox(const std::string& file, const char* type);
 
+// A one-frame 16 x 16 H.264 clip made by the encoder bridge (MP4 or MOV by the path's extension),
+// about 1.7 KB, whose first `box` table then claims `count` entries; true when it is written.
+bool MakeClipWithEntryCount(const std::wstring& path, const char* box, uint32_t count);
+// A two-second clip whose movie and track headers claim 4,294,967,280 ms; true when it is written.
+bool MakeClipClaimingAges(const std::wstring& path);
+// A TIFF of `size` bytes, 20 x 10, whose Software tag claims `characters` characters.
+std::string TiffClaimingText(uint32_t characters, size_t size = 156);
+
 } // namespace testsupport
