@@ -27,6 +27,19 @@ size_t FindBox(const std::string& file, const char* type);
 // A one-frame 16 x 16 H.264 clip made by the encoder bridge (MP4 or MOV by the path's extension),
 // about 1.7 KB, whose first `box` table then claims `count` entries; true when it is written.
 bool MakeClipWithEntryCount(const std::wstring& path, const char* box, uint32_t count);
+// The damaged clips of a few kilobytes that took gigabytes or half a minute to be read: made by
+// MakeClipWithEntryCount(file, box, count).
+struct SDamagedClip {
+    const char* name;
+    const wchar_t* file;
+    const char* box;
+    uint32_t count;
+};
+inline constexpr SDamagedClip kDamagedClips[] = {
+    {"EditListOfFourBillionEntries", L"edit list.mp4", "elst", 0xFFFFFFFFu},
+    {"TimeToSampleTableOfTwoBillionEntries", L"sample table.mov", "stts", 0x80000000u},
+};
+
 // A two-second clip whose movie and track headers claim 4,294,967,280 ms; true when it is written.
 bool MakeClipClaimingAges(const std::wstring& path);
 // A TIFF of `size` bytes, 20 x 10, whose Software tag claims `characters` characters.

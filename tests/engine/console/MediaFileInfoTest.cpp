@@ -37,14 +37,8 @@ TEST_F(MediaFileInfoTest, AGoodClipIsReadWithItsStreamsAndLengths)
 }
 
 // The damaged clips of a few kilobytes that took gigabytes or half a minute to be read.
-struct SDamagedClip {
-    const char* name;
-    const wchar_t* file;
-    const char* box;
-    uint32_t count;
-};
 
-class MediaFileInfoDamaged : public MediaFileInfoTest, public testing::WithParamInterface<SDamagedClip> {};
+class MediaFileInfoDamaged : public MediaFileInfoTest, public testing::WithParamInterface<testsupport::SDamagedClip> {};
 
 TEST_P(MediaFileInfoDamaged, IsRefusedBeforeTheLibraryTrustsItsTables)
 {
@@ -56,11 +50,10 @@ TEST_P(MediaFileInfoDamaged, IsRefusedBeforeTheLibraryTrustsItsTables)
     EXPECT_EQ(0, info.videoStreams);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clips, MediaFileInfoDamaged,
-    testing::Values(SDamagedClip{"EditListOfFourBillionEntries", L"edit list.mp4", "elst", 0xFFFFFFFFu},
-                    SDamagedClip{"TimeToSampleTableOfTwoBillionEntries", L"sample table.mov", "stts", 0x80000000u}),
-    [](const testing::TestParamInfo<SDamagedClip>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clips, MediaFileInfoDamaged, testing::ValuesIn(testsupport::kDamagedClips),
+                         [](const testing::TestParamInfo<testsupport::SDamagedClip>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MediaFileInfoTest, ALengthBeyondAnIntIsRefusedNotClipped)
 {

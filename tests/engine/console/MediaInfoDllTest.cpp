@@ -69,14 +69,8 @@ TEST_F(MediaInfoDllTest, RelativePathMeansTheCurrentDirectory)
 // Damaged clips handed to the library itself, past every check of the program: the library's
 // work on them ends at its own bounds, the program's memory stays as it was, and the same handle
 // then reads a good clip.
-struct SDamagedClip {
-    const char* name;
-    const wchar_t* file;
-    const char* box;
-    uint32_t count;
-};
 
-class MediaInfoDamagedClip : public MediaInfoDllTest, public testing::WithParamInterface<SDamagedClip> {};
+class MediaInfoDamagedClip : public MediaInfoDllTest, public testing::WithParamInterface<testsupport::SDamagedClip> {};
 
 SIZE_T PeakWorkingSet()
 {
@@ -98,11 +92,10 @@ TEST_P(MediaInfoDamagedClip, CostsTheProgramNothingAndTheHandleReadsOn)
     EXPECT_NEAR(info.GetDuration(), 2000, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clips, MediaInfoDamagedClip,
-    testing::Values(SDamagedClip{"EditListOfFourBillionEntries", L"edit list.mp4", "elst", 0xFFFFFFFFu},
-                    SDamagedClip{"TimeToSampleTableOfTwoBillionEntries", L"sample table.mov", "stts", 0x80000000u}),
-    [](const testing::TestParamInfo<SDamagedClip>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clips, MediaInfoDamagedClip, testing::ValuesIn(testsupport::kDamagedClips),
+                         [](const testing::TestParamInfo<testsupport::SDamagedClip>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The library is looked for beside the program: a copy of the test child in a folder of its
 // own reports the duration with what that folder holds as "MediaInfo.dll".
