@@ -42,6 +42,9 @@ inline constexpr SDamagedClip kDamagedClips[] = {
 
 // A two-second clip whose movie and track headers claim 4,294,967,280 ms; true when it is written.
 bool MakeClipClaimingAges(const std::wstring& path);
+// A one-second Matroska clip written as a live stream, whose header gives no length; with
+// `frames` false every byte from its first cluster on is zero, so nothing of it decodes.
+bool MakeClipWithoutLength(const std::wstring& path, bool frames);
 // A TIFF of `size` bytes, 20 x 10, whose Software tag claims `characters` characters.
 std::string TiffClaimingText(uint32_t characters, size_t size = 156);
 
