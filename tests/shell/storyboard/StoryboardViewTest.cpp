@@ -21,6 +21,7 @@
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/DamagedMedia.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/PictureSamples.h"
@@ -293,6 +294,27 @@ TEST_F(StoryboardViews, APhotoCutShortIsRefusedWhenDropped)
     EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
                                                        L"\u2022 cut short.jpg: the picture is damaged or cut short"}));
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{whole}));
+}
+
+// Files of a few kilobytes whose tables claim billions of entries or a gigabyte of text: each is
+// refused with its reason before a library trusts the claim; the good clip beside them is taken.
+TEST_F(StoryboardViews, ClipsAndPicturesThatClaimMoreThanTheyHoldAreRefusedWhenDropped)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    const std::wstring good = Media(L"good clip.mp4");
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i testsrc=size=160x120:rate=25:duration=1 -c:v libx264", good));
+    ASSERT_TRUE(testsupport::MakeClipWithEntryCount(Media(L"edit list.mp4"), "elst", 0xFFFFFFFFu));
+    ASSERT_TRUE(testsupport::MakeClipWithEntryCount(Media(L"sample table.mov"), "stts", 0x80000000u));
+    ASSERT_TRUE(testsupport::WriteBytes(Media(L"software.tif"), testsupport::TiffClaimingText(1560281151u)));
+    testsupport::CMessageBoxAnswerer user;
+    user.SaveShotsAs(L"slide-strip-damaged-refusal");
+    Drop(strip.m_hWnd, {Media(L"edit list.mp4"), Media(L"sample table.mov"), Media(L"software.tif"), good},
+         POINT{690, 110});
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"\u2022 edit list.mp4: it is damaged: its index claims more than the file holds\n"
+                                                       L"\u2022 sample table.mov: it is damaged: its index claims more than the file holds\n"
+                                                       L"\u2022 software.tif: the picture is damaged or cut short"}));
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{good}));
 }
 
 TEST_F(StoryboardViews, TemplatesDroppedOnTransitionBoxesAndApplyToAll)

@@ -13,6 +13,7 @@
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/engine/production/ProductionFixture.h"
+#include "tests/support/DamagedMedia.h"
 #include "tests/shell/views/export/ExportTestSupport.h"
 #include "tests/shell/views/export/FakeUpload.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
@@ -204,6 +205,14 @@ protected:
             return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=0.01 -c:a libmp3lame", path);
         if (name == L"cut.mp3")
             return testsupport::MakeMusicCutShort(path);
+        if (name == L"edit list.mp4")
+            return testsupport::MakeClipWithEntryCount(path, "elst", 0xFFFFFFFFu);
+        if (name == L"sample table.mov")
+            return testsupport::MakeClipWithEntryCount(path, "stts", 0x80000000u);
+        if (name == L"ages.mp4")
+            return testsupport::MakeClipClaimingAges(path);
+        if (name == L"software.tif")
+            return testsupport::WriteBytes(path, testsupport::TiffClaimingText(1560281151u));
         return false;
     }
 };
@@ -223,6 +232,8 @@ TEST_P(ProductionBadInput, StopsBeforeTheFirstFrameAndNamesTheFile)
     CMessageBoxAnswerer answerer;
     if (std::string(GetParam().name) == "HeicPhoto")
         answerer.SaveShotsAs(L"production-unusable-input");
+    if (std::string(GetParam().name) == "ClipWithAnEditListOfFourBillionEntries")
+        answerer.SaveShotsAs(L"production-damaged-clip");
     EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, music));
     ASSERT_EQ(1u, answerer.Texts().size());
     const std::wstring text = answerer.Texts()[0];
@@ -239,7 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadInput{"ShortMusic", L"blip.mp3", true, 0, "almost no time"},
                     SBadInput{"MusicLongOnlyByItsHeader", L"cut.mp3", true, 0, "almost no time"},
                     SBadInput{"HeicPhoto", L"photo.heic", false, 0, "not a picture the program can read"},
-                    SBadInput{"ClipWithoutPicture", L"sound-only.mp4", false, 2, "no picture in this video"}),
+                    SBadInput{"ClipWithoutPicture", L"sound-only.mp4", false, 2, "no picture in this video"},
+                    SBadInput{"ClipWithAnEditListOfFourBillionEntries", L"edit list.mp4", false, 2,
+                              "it is damaged: its index claims more than the file holds"},
+                    SBadInput{"ClipWithASampleTableOfTwoBillionEntries", L"sample table.mov", false, 2,
+                              "it is damaged: its index claims more than the file holds"},
+                    SBadInput{"ClipClaimingAges", L"ages.mp4", false, 2, "beyond what the program can count"},
+                    SBadInput{"TiffWhoseTextClaimsAGigabyte", L"software.tif", false, 0, "the picture is damaged or cut short"}),
     [](const testing::TestParamInfo<SBadInput>& info) { return info.param.name; });
 
 // With "create and upload" over a video that stands under the name: the new video is made, then
