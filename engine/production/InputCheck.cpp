@@ -5,21 +5,22 @@
 
 #include <cstring>
 
+#include "common/CaseFold.h"
 #include "common/Handle.h"
+#include "common/Path.h"
 #include "common/Helpers.h"
 #include "engine/console/MediaInfoDll.h"
+#include "engine/production/DecodedFrame.h"
 #include "engine/production/DecodedSound.h"
 
 namespace {
 
+constexpr wchar_t kUnreadableVideo[] = L"the video cannot be read: it is damaged or in a format the encoder does not know";
+constexpr wchar_t kUnreadableMusic[] = L"the music cannot be read: it is damaged or in a format the encoder does not know";
+
 bool StartsWith(const unsigned char* bytes, DWORD count, const char* signature, DWORD length)
 {
     return count >= length && std::memcmp(bytes, signature, length) == 0;
-}
-
-std::wstring Refusal(const std::wstring& path, const wchar_t* reason)
-{
-    return L"The file \"" + path + L"\" cannot be used: " + reason + L".";
 }
 
 bool Exists(const std::wstring& path)
@@ -45,14 +46,21 @@ const wchar_t* PresenceProblem(const std::wstring& path)
     return nullptr;
 }
 
-// Why a video or music file cannot be used; empty when it can or when MediaInfo is not there.
+// What the encoder makes of the clip's picture: the last word on a video, whatever its header says.
+std::wstring EncoderReadProblem(const std::wstring& path)
+{
+    return DecodesFirstFrame(GetModulePath(L"encoder\\ffmpeg"), path) == 0 ? kUnreadableVideo : std::wstring();
+}
+
+// Why a video or music file cannot be used; empty when it can or when neither MediaInfo nor the
+// encoder is there to judge it.
 std::wstring ContentProblem(const std::wstring& path, bool music)
 {
     CMediaInfoDll info(nullptr);
     if (!info.Load())
-        return std::wstring(); // nothing to judge with: the encoders will tell
+        return music ? std::wstring() : EncoderReadProblem(path);
     if (!info.Open(path.c_str()))
-        return L"it cannot be read";
+        return music ? kUnreadableMusic : kUnreadableVideo;
     if (music) {
         if (info.GetAudioStreamCount() <= 0)
             return L"there is no sound in this file";
@@ -71,7 +79,7 @@ std::wstring ContentProblem(const std::wstring& path, bool music)
         return L"there is no picture in this video";
     if (info.GetDuration() <= 0 && info.GetVideoDuration() <= 0)
         return L"it has no length";
-    return std::wstring();
+    return EncoderReadProblem(path);
 }
 
 } // namespace
@@ -100,21 +108,51 @@ std::wstring PictureProblem(const std::wstring& path)
     return L"it is not a picture the program can read";
 }
 
-std::wstring FindUnusableInput(const std::vector<SC_Slide_Item>& slides, const std::vector<std::wstring>& music)
+std::wstring JudgeInput(const std::wstring& path, int slideType, bool music)
 {
-    for (const SC_Slide_Item& slide : slides) {
-        if (slide.type == SlideTypeTitle)
-            continue;
-        const std::wstring& path = slide.sourcePath;
-        const std::wstring problem =
-            slide.type == SlideTypePicture ? PictureProblem(path) : MediaFileProblem(path, false);
-        if (!problem.empty())
-            return Refusal(path, problem.c_str());
-    }
-    for (const std::wstring& path : music) {
-        const std::wstring problem = MediaFileProblem(path, true);
-        if (!problem.empty())
-            return Refusal(path, problem.c_str());
-    }
-    return std::wstring();
+    if (music)
+        return MediaFileProblem(path, true);
+    return slideType == SlideTypePicture ? PictureProblem(path) : MediaFileProblem(path, false);
+}
+
+std::vector<SUnusableInput> FindUnusableInputs(const std::vector<SC_Slide_Item>& slides,
+                                               const std::vector<std::wstring>& music, const InputJudge& judge)
+{
+    std::vector<SUnusableInput> unusable;
+    std::vector<std::wstring> seen;
+    auto check = [&](const std::wstring& path, int slideType, bool isMusic) {
+        for (const std::wstring& done : seen)
+            if (nsWin::EqualsNoCase(done, path))
+                return;
+        seen.push_back(path);
+        std::wstring reason = judge(path, slideType, isMusic);
+        if (!reason.empty())
+            unusable.push_back({path, std::move(reason)});
+    };
+    for (const SC_Slide_Item& slide : slides)
+        if (slide.type != SlideTypeTitle)
+            check(slide.sourcePath, slide.type, false);
+    for (const std::wstring& path : music)
+        check(path, 0, true);
+    return unusable;
+}
+
+std::wstring UnusableInputText(const std::vector<SUnusableInput>& unusable)
+{
+    if (unusable.empty())
+        return std::wstring();
+    // The production's own failure lines, one per file, then each file's reason under them.
+    std::wstring text;
+    for (const SUnusableInput& input : unusable)
+        text += L"Error media file: " + input.path + L"! \n";
+    text += L"Please delete the error media file and then start to create your video again.";
+    for (const SUnusableInput& input : unusable)
+        text += L"\n\u2022 " + nsWin::FileNameOf(input.path) + L": " + input.reason;
+    return text;
+}
+
+std::wstring FindUnusableInput(const std::vector<SC_Slide_Item>& slides, const std::vector<std::wstring>& music,
+                               const InputJudge& judge)
+{
+    return UnusableInputText(FindUnusableInputs(slides, music, judge));
 }

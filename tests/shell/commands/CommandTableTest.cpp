@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/commands/CommandTestDoubles.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
@@ -305,6 +306,8 @@ TEST_P(CommandTableTest, RunsAsTheRowSays)
     if (c.words && c.words(param, bench))
         words = &param;
     EXPECT_EQ(c.result, bench.executive.Execute(c.command, 0, words));
+    // Files are judged beside the window: their verdicts land when the judging is done.
+    EXPECT_TRUE(testwin::PumpUntil([&] { return !bench.commands->IsJudging(); })) << "the files were never judged";
     EXPECT_EQ(c.calls, bench.windows.calls);
     EXPECT_EQ(c.updates, bench.ui.updates);
     if (c.check)

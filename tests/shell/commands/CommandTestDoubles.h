@@ -145,6 +145,8 @@ public:
     void ReloadSlideTexts() override { Note(L"ReloadSlideTexts"); }
     void AddMusic(const std::wstring& path) override { Note(L"AddMusic", path); }
     void AddMusicFiles(const std::vector<std::wstring>& paths) override { Note(L"AddMusicFiles", Join(paths)); }
+    void ShowChecking(const std::wstring& text) override { checking = text; }
+    std::wstring checking;
     void RemoveSelectedMusic() override { Note(L"RemoveSelectedMusic"); }
     void RemoveAllMusic() override { Note(L"RemoveAllMusic"); }
     void ClearMusicSelection() override { Note(L"ClearMusicSelection"); }

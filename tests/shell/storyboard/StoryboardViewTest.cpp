@@ -166,6 +166,9 @@ protected:
     static void Drop(HWND window, const std::vector<std::wstring>& names, POINT point)
     {
         ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileListBlock(names, point)), 0);
+        // The dropped files are judged beside the window and land when that is done.
+        EXPECT_TRUE(testwin::PumpUntil([] { return nsStoryboard::CMediaJudge::FilesInFlight() == 0; }))
+            << "the dropped files were never judged";
         testwin::PumpPending();
     }
 
@@ -384,6 +387,8 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
         if (!script.Released())
             script.Send(MOUSEEVENTF_LEFTUP);
         EXPECT_EQ(effect, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+        EXPECT_TRUE(testwin::PumpUntil([] { return nsStoryboard::CMediaJudge::FilesInFlight() == 0; }))
+            << "the dropped files were never judged";
         testwin::PumpFor(200);
     }
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"blue.png")}));
