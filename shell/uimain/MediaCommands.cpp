@@ -367,27 +367,32 @@ void CUIMainCommands::ImportIntoPane(const std::vector<std::wstring>& paths)
     }
     m_importJudge.Judge(known, nsStoryboard::EImportTarget::Media,
                         [this, paths, refused](nsStoryboard::SVerdict verdict) mutable {
-                            RemoveImported(verdict.refused);
-                            ShowImported();
+                            // Listed again only when something left: a new list would lose the
+                            // user's scroll and selection.
+                            if (RemoveImported(verdict.refused))
+                                ShowImported();
                             refused.insert(refused.end(), verdict.refused.begin(), verdict.refused.end());
                             ReportRefused(InPathOrder(refused, paths));
                         });
 }
 
-void CUIMainCommands::RemoveImported(const std::vector<nsStoryboard::SRefusedFile>& refused)
+bool CUIMainCommands::RemoveImported(const std::vector<nsStoryboard::SRefusedFile>& refused)
 {
     if (!m_imported || refused.empty())
-        return;
+        return false;
+    bool removed = false;
     for (int i = m_imported->GetCount() - 1; i >= 0; --i) {
         IMediaFile* file = m_imported->GetAt(i);
         const wchar_t* name = file ? file->GetFileName() : nullptr;
         for (const nsStoryboard::SRefusedFile& bad : refused) {
             if (name && ::CompareStringOrdinal(name, -1, bad.path.c_str(), -1, TRUE) == CSTR_EQUAL) {
                 m_imported->RemoveAt(i);
+                removed = true;
                 break;
             }
         }
     }
+    return removed;
 }
 
 void CUIMainCommands::ShowImportChecking()
@@ -397,8 +402,14 @@ void CUIMainCommands::ShowImportChecking()
         return;
     const std::wstring checking = nsStoryboard::CheckingText(m_importJudge, m_context.language);
     if (checking.empty()) {
+        // The pane's own caption again (a list shown after this one brings its own).
+        if (m_captionBeforeChecking) {
+            executive->SetText(L"FolderName", m_captionBeforeChecking->c_str(), FALSE);
+            if (m_context.ui)
+                m_context.ui->UpdateUI(L"FolderName");
+        }
         m_captionBeforeChecking.reset();
-        return; // the pane's own caption comes back with the list it shows
+        return;
     }
     if (!m_captionBeforeChecking) {
         std::wstring caption;

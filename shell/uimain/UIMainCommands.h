@@ -112,7 +112,8 @@ private:
     void ShowImported();
     // Into the media pane: listed at once, judged beside the window, the refused ones named.
     void ImportIntoPane(const std::vector<std::wstring>& paths);
-    void RemoveImported(const std::vector<nsStoryboard::SRefusedFile>& refused);
+    // True when any of them was among the imported files (and is no more).
+    bool RemoveImported(const std::vector<nsStoryboard::SRefusedFile>& refused);
     void ShowImportChecking();
     // Judged beside the window, then pictures and videos to the slides (unless the target is
     // music), music to its strip; what cannot be used is named in one message.

@@ -155,6 +155,23 @@ bool MakeMusicCutShort(const std::wstring& output)
     return WriteBytes(output, bytes);
 }
 
+bool MakeClipCutInItsHeader(const std::wstring& output)
+{
+    // The header first (faststart), so that its tables come before any picture data.
+    if (!MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264 -movflags +faststart", output))
+        return false;
+    std::string bytes = ReadBytes(output);
+    const size_t moov = bytes.find("moov");
+    if (moov == std::string::npos || moov < 4)
+        return false;
+    const size_t size = (static_cast<unsigned char>(bytes[moov - 4]) << 24) | (static_cast<unsigned char>(bytes[moov - 3]) << 16) |
+                        (static_cast<unsigned char>(bytes[moov - 2]) << 8) | static_cast<unsigned char>(bytes[moov - 1]);
+    if (size < 16 || moov - 4 + size > bytes.size())
+        return false;
+    bytes.resize(moov - 4 + size / 2);
+    return WriteBytes(output, bytes);
+}
+
 double ProbeDurationSeconds(const std::wstring& path)
 {
     const ProgramRun run =

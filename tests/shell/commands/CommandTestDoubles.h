@@ -213,8 +213,12 @@ public:
     bool ChooseFolder(HWND, std::wstring& folder) override
     {
         folderStarts.push_back(folder);
-        return false;
+        if (chosenFolder.empty())
+            return false;
+        folder = chosenFolder;
+        return true;
     }
+    std::wstring chosenFolder; // what the folder browser answers; empty: it is cancelled
     std::vector<std::wstring> folderStarts; // where each folder browser started
     UINT TrackMenu(HMENU menu, HWND, POINT screenPoint) override
     {
