@@ -526,10 +526,13 @@ void CSkinSlideListCtrl::OnPaint()
         centred.SetLineAlignment(Gdiplus::StringAlignmentCenter);
         Gdiplus::Pen lit(Gdiplus::Color(kLitFrame), 3.0f);
         Gdiplus::Pen unlit(Gdiplus::Color(kUnlitFrame), 3.0f);
-        // While files are judged the empty slots say how far it is, where the next ones land.
-        const std::wstring& prompt =
-            !m_ownChecking.empty() ? m_ownChecking : !m_outerChecking.empty() ? m_outerChecking : m_prompt;
+        // While files are judged the first empty slot says how far it is: the next ones land there.
+        const std::wstring& checking = !m_ownChecking.empty() ? m_ownChecking : m_outerChecking;
+        bool checkingShown = checking.empty();
         for (const SSlideListItem& slot : m_model.Slots()) {
+            const std::wstring& prompt = slot.HoldsSlide() || checkingShown ? m_prompt : checking;
+            if (!slot.HoldsSlide())
+                checkingShown = true;
             if (slot.HoldsSlide()) {
                 if (slot.slidePicture)
                     graphics.DrawImage(slot.slidePicture.get(), ToRect(slot.pictureBox));
