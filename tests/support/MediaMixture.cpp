@@ -40,8 +40,9 @@ testing::AssertionResult MakeMixedMediaFolder(const std::wstring& folder)
 {
     const std::wstring tone = L"-f lavfi -i sine=frequency=440:duration=2 ";
     return FirstFailure({
-        [&] { return MakeMedia(L"-f lavfi -i testsrc=size=640x480 -frames:v 1", folder + L"Strand.jpg"); },
-        [&] { return MakeMedia(L"-f lavfi -i color=c=green:s=640x480 -frames:v 1", folder + L"Wald.png"); },
+        // Plain colours a look at the screen tells apart from the clip's test picture.
+        [&] { return MakeMedia(L"-f lavfi -i color=c=0x2080FF:s=640x480 -frames:v 1", folder + L"Strand.jpg"); },
+        [&] { return MakeMedia(L"-f lavfi -i color=c=0xFF8000:s=640x480 -frames:v 1", folder + L"Wald.png"); },
         [&] {
             return MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p",
                              folder + L"Seilbahn.mp4");
