@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr wchar_t kUnreadableVideo[] = L"the video cannot be read: it is damaged or in a format the encoder does not know";
-constexpr wchar_t kUnreadableMusic[] = L"the music cannot be read: it is damaged or in a format the encoder does not know";
 
 bool StartsWith(const unsigned char* bytes, DWORD count, const char* signature, DWORD length)
 {

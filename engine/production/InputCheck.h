@@ -8,6 +8,13 @@
 
 #include "engine/records/SlideItem.h"
 
+// The reasons given for a file whose content cannot be read, in the words the language files key.
+inline constexpr wchar_t kUnreadableVideo[] =
+    L"the video cannot be read: it is damaged or in a format the encoder does not know";
+inline constexpr wchar_t kUnreadableMusic[] =
+    L"the music cannot be read: it is damaged or in a format the encoder does not know";
+inline constexpr wchar_t kDamagedPicture[] = L"the picture is damaged or cut short";
+
 // Music shorter than this is too short to be laid under a video.
 inline constexpr int kShortestMusicMs = 100;
 

@@ -13,7 +13,6 @@ namespace nsStoryboard {
 namespace {
 
 constexpr wchar_t kNotAddedHeadline[] = L"These files were not added:";
-constexpr wchar_t kDamagedPicture[] = L"the picture is damaged or cut short";
 
 const wchar_t* WrongKindReason(EImportTarget target)
 {
