@@ -1,12 +1,18 @@
 // MediaInfo.dll for Wine: the Windows entry points with UTF-16 strings, forwarded to the host's
-// libmediainfo, whose wide strings are 32-bit. Paths are turned into host paths first.
+// libmediainfo, whose wide strings are 32-bit. Paths are turned into host paths first. The library
+// runs in a probe process of its own (MediaInfoProbe.cpp) with bounded memory and processor time,
+// and every answer is awaited for a bounded time: a damaged file ends the probe, not the program.
+// Without the probe (a build that has none) the library runs in this process as before.
 #include "BridgeText.h"
 #include "HostPaths.h"
+#include "ProbeProcess.h"
 
 #include <windows.h>
 
 #include <clocale>
+#include <cstdio>
 #include <dlfcn.h>
+#include <memory>
 
 namespace {
 
@@ -47,12 +53,18 @@ const HostLibrary& Host()
     return library;
 }
 
-// What a Windows handle stands for: the host handle and the text of the last query, which
-// stays valid until the next call on the same handle.
+// What a Windows handle stands for: the probe (or, without one, the host handle) and the text of
+// the last query, which stays valid until the next call on the same handle.
 struct BridgeHandle {
+    std::unique_ptr<bridge::ProbeProcess> probe;
     void* host = nullptr;
     std::u16string lastText;
 };
+
+// How long an answer may take in wall time. The probe's own processor-time bound ends a damaged
+// file's reading sooner; this one covers a probe stuck waiting on a file it cannot read.
+constexpr int kOpenAnswerMs = 20000;
+constexpr int kGetAnswerMs = 5000;
 
 // The host library turns wide file names into bytes by the C library's locale; use UTF-8 for
 // the calling thread only, leaving the process locale alone.
@@ -90,11 +102,14 @@ extern "C" {
 
 void* WINAPI MediaInfo_New()
 {
+    auto probe = std::make_unique<bridge::ProbeProcess>();
+    if (probe->Available())
+        return new BridgeHandle{std::move(probe), nullptr, {}};
     const HostLibrary& host = Host();
     if (!host.loaded)
         return nullptr;
     void* handle = host.create();
-    return handle ? new BridgeHandle{handle, {}} : nullptr;
+    return handle ? new BridgeHandle{nullptr, handle, {}} : nullptr;
 }
 
 size_t WINAPI MediaInfo_Open(void* handle, const WCHAR* file)
@@ -107,6 +122,12 @@ size_t WINAPI MediaInfo_Open(void* handle, const WCHAR* file)
     const DWORD length = GetFullPathNameW(file, 4 * MAX_PATH, full, nullptr);
     const std::string windowsPath = bridge::ToUtf8(length > 0 && length < 4 * MAX_PATH ? full : file);
     const std::string hostPath = bridge::IsWindowsPath(windowsPath) ? bridge::ToHostPath(windowsPath) : windowsPath;
+    if (bridged->probe) {
+        // A fresh probe for every file: one file's bounds are not spent by another's.
+        std::string answer;
+        return bridged->probe->Restart() && bridged->probe->Ask("O " + hostPath, kOpenAnswerMs, answer) &&
+               answer == "1";
+    }
     Utf8LocaleScope locale;
     return Host().open(bridged->host, HostWide(hostPath).c_str());
 }
@@ -117,6 +138,19 @@ const WCHAR* WINAPI MediaInfo_Get(void* handle, int streamKind, size_t streamNum
     BridgeHandle* bridged = static_cast<BridgeHandle*>(handle);
     if (!bridged)
         return reinterpret_cast<const WCHAR*>(u"");
+    if (bridged->probe) {
+        std::string answer;
+        // snprintf, not std::to_string: that one's unique symbols would keep this module loaded
+        // when the program frees it, and Wine cannot load a module that never went away.
+        char numbers[96];
+        snprintf(numbers, sizeof(numbers), "G %d %zu %d %d ", streamKind, streamNumber, infoKind, searchKind);
+        const std::string request =
+            numbers + bridge::ToUtf8(parameter ? parameter : reinterpret_cast<const WCHAR*>(u""));
+        if (!bridged->probe->Ask(request, kGetAnswerMs, answer))
+            answer.clear();
+        bridged->lastText = bridge::ToUtf16(answer);
+        return bridge::AsWide(bridged->lastText);
+    }
     const std::u32string hostParameter = bridge::Utf16ToUtf32(parameter);
     const char32_t* text;
     {
@@ -129,7 +163,12 @@ const WCHAR* WINAPI MediaInfo_Get(void* handle, int streamKind, size_t streamNum
 
 void WINAPI MediaInfo_Close(void* handle)
 {
-    if (BridgeHandle* bridged = static_cast<BridgeHandle*>(handle))
+    BridgeHandle* bridged = static_cast<BridgeHandle*>(handle);
+    if (!bridged)
+        return;
+    if (bridged->probe)
+        bridged->probe->Stop();
+    else
         Host().close(bridged->host);
 }
 
@@ -138,8 +177,9 @@ void WINAPI MediaInfo_Delete(void* handle)
     BridgeHandle* bridged = static_cast<BridgeHandle*>(handle);
     if (!bridged)
         return;
-    Host().destroy(bridged->host);
-    delete bridged;
+    if (!bridged->probe)
+        Host().destroy(bridged->host);
+    delete bridged; // the probe ends with it
 }
 
 } // extern "C"

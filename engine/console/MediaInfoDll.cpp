@@ -3,6 +3,7 @@
 
 #include "common/Helpers.h"
 
+#include <climits>
 #include <cwchar>
 #include <string>
 
@@ -56,20 +57,36 @@ bool CMediaInfoDll::Open(const wchar_t* filePath)
     return m_open(m_handle, filePath) != 0;
 }
 
-int CMediaInfoDll::GetDuration() const
+namespace {
+
+// A length too long for an int is no length the program can count with.
+int AsIntLength(long long value)
+{
+    return value > 0 && value <= INT_MAX ? static_cast<int>(value) : 0;
+}
+
+} // namespace
+
+long long CMediaInfoDll::ReadNumber(int streamKind, const wchar_t* parameter) const
 {
     if (!m_handle)
         return 0;
-    const wchar_t* text = m_get(m_handle, kStreamGeneral, 0, L"Duration", kInfoText, kSearchByName);
-    return text ? static_cast<int>(std::wcstol(text, nullptr, 10)) : 0;
+    const wchar_t* text = m_get(m_handle, streamKind, 0, parameter, kInfoText, kSearchByName);
+    if (!text)
+        return 0;
+    // wcstoll gives LLONG_MAX for a number past 64 bits: still beyond every bound.
+    const long long value = std::wcstoll(text, nullptr, 10);
+    return value > 0 ? value : 0;
+}
+
+int CMediaInfoDll::GetDuration() const
+{
+    return AsIntLength(ReadNumber(kStreamGeneral, L"Duration"));
 }
 
 int CMediaInfoDll::GetVideoDuration() const
 {
-    if (!m_handle)
-        return 0;
-    const wchar_t* text = m_get(m_handle, kStreamVideo, 0, L"Duration", kInfoText, kSearchByName);
-    return text ? static_cast<int>(std::wcstol(text, nullptr, 10)) : 0;
+    return AsIntLength(ReadNumber(kStreamVideo, L"Duration"));
 }
 
 int CMediaInfoDll::GetAudioStreamCount() const
@@ -86,6 +103,6 @@ int CMediaInfoDll::StreamCount(const wchar_t* parameter) const
 {
     if (!m_handle)
         return -1;
-    const wchar_t* text = m_get(m_handle, kStreamGeneral, 0, parameter, kInfoText, kSearchByName);
-    return text ? static_cast<int>(std::wcstol(text, nullptr, 10)) : 0;
+    const long long count = ReadNumber(kStreamGeneral, parameter);
+    return count <= INT_MAX ? static_cast<int>(count) : 0;
 }

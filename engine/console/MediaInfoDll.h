@@ -17,10 +17,14 @@ public:
     bool Load();
     bool Open(const wchar_t* filePath);
     bool IsOpened() const { return m_opened; }
-    // The general stream's "Duration" in milliseconds; 0 without a handle or without a value.
+    // The general stream's "Duration" in milliseconds; 0 without a handle, without a value or
+    // with one beyond an int (see ReadNumber for the whole value).
     int GetDuration() const;
     // The first video stream's "Duration" in milliseconds; 0 without one.
     int GetVideoDuration() const;
+    // A whole number the library gives for stream kind 0 (general) or 1 (video), stream 0; 0
+    // without a handle, a value or with a negative one, LLONG_MAX past 64 bits.
+    long long ReadNumber(int streamKind, const wchar_t* parameter) const;
     // How many audio streams the file has; -1 without a handle.
     int GetAudioStreamCount() const;
     // How many video streams the file has; -1 without a handle.

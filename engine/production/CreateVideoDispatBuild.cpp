@@ -12,7 +12,7 @@
 #include "common/Thread.h"
 #include "engine/production/EncoderCommands.h"
 #include "common/Helpers.h"
-#include "engine/console/MediaInfoDll.h"
+#include "engine/console/MediaFileInfo.h"
 #include "engine/production/StepResult.h"
 #include "engine/records/TitleProfile.h"
 #include "interfaces/CommandLineBuilder.h"
@@ -57,8 +57,7 @@ std::wstring DotExtension(const std::wstring& path)
 
 int MediaDurationMs(const std::wstring& path)
 {
-    CMediaInfoDll info(path.c_str());
-    return info.GetDuration();
+    return ReadMediaFileInfo(path).durationMs;
 }
 
 // The first failure of the run stands; later steps do not overwrite it.

@@ -7,7 +7,7 @@
 #include "common/Path.h"
 #include "engine/production/InputCheck.h"
 #include "engine/production/EncoderCommands.h"
-#include "engine/console/MediaInfoDll.h"
+#include "engine/console/MediaFileInfo.h"
 #include "engine/production/StepResult.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/JpegOutput.h"
@@ -35,10 +35,10 @@ constexpr int kTransitionClipMs = 2000;
 // How a video slide's clip gets its sound: a source without any gets the silence track.
 SClipSound VideoClipSound(const std::wstring& source)
 {
-    CMediaInfoDll info(source.c_str());
+    const SMediaFileInfo info = ReadMediaFileInfo(source);
     SClipSound sound;
-    sound.lengthMs = info.GetVideoDuration();
-    if (info.GetAudioStreamCount() == 0)
+    sound.lengthMs = info.videoDurationMs;
+    if (info.read && info.problem.empty() && info.audioStreams == 0)
         sound.silence = SilenceTrackPath();
     return sound;
 }
@@ -103,8 +103,7 @@ DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
 
         const std::wstring last =
             self->m_tempFolder + Format(L"\\tmpBack%d_%lu.jpg", static_cast<int>(i), GetTickCount());
-        CMediaInfoDll mediaInfo(slide.sourcePath.c_str());
-        const float lastMs = static_cast<float>(mediaInfo.GetDuration()) - 10.0f;
+        const float lastMs = static_cast<float>(ReadMediaFileInfo(slide.sourcePath).durationMs) - 10.0f;
         info.words[0] = self->m_codec.width;
         info.words[1] = self->m_codec.height;
         const bool gotLast = self->m_frameCapture &&

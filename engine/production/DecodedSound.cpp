@@ -10,12 +10,15 @@
 #include "engine/console/ConsoleProcess.h"
 #include "engine/console/ConsoleProcessStart.h"
 
-int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, int limitMs)
+namespace {
+
+// `stream`: "a" for sound, "v" for the picture.
+int DecodedMs(const std::wstring& encoderPath, const std::wstring& path, const wchar_t* stream, int limitMs)
 {
     // -t bounds the work however long the file is; -progress reports the decoded time as keys.
     const std::wstring command =
-        nsWin::Format(L"\"%ls\" -nostdin -v quiet -nostats -i \"%ls\" -map 0:a:0 -t %d.%03d -f null - -progress pipe:1",
-                      encoderPath.c_str(), path.c_str(), limitMs / 1000, limitMs % 1000);
+        nsWin::Format(L"\"%ls\" -nostdin -v quiet -nostats -i \"%ls\" -map 0:%ls:0 -t %d.%03d -f null - -progress pipe:1",
+                      encoderPath.c_str(), path.c_str(), stream, limitMs / 1000, limitMs % 1000);
     CConsoleProcess process;
     if (!CreateConsoleProcessRetrying(process, command, IDLE_PRIORITY_CLASS))
         return -1;
@@ -30,4 +33,16 @@ int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, in
     process.Close();
     const long long ms = decodedUs / 1000;
     return static_cast<int>(ms < limitMs ? ms : limitMs);
+}
+
+} // namespace
+
+int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, int limitMs)
+{
+    return DecodedMs(encoderPath, path, L"a", limitMs);
+}
+
+int DecodedVideoMs(const std::wstring& encoderPath, const std::wstring& path, int limitMs)
+{
+    return DecodedMs(encoderPath, path, L"v", limitMs);
 }

@@ -7,91 +7,69 @@
 
 #include "common/CaseFold.h"
 #include "common/Handle.h"
-#include "common/Path.h"
 #include "common/Helpers.h"
-#include "engine/console/MediaInfoDll.h"
-#include "engine/production/DecodedFrame.h"
+#include "common/Path.h"
+#include "common/PictureHeader.h"
+#include "engine/console/MediaFileInfo.h"
 #include "engine/production/DecodedSound.h"
 
 namespace {
-
 
 bool StartsWith(const unsigned char* bytes, DWORD count, const char* signature, DWORD length)
 {
     return count >= length && std::memcmp(bytes, signature, length) == 0;
 }
 
-bool Exists(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsEmpty(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) && !data.nFileSizeLow &&
-           !data.nFileSizeHigh;
-}
-
-// Why the file cannot be used before its content is looked at; empty when it is there to look at.
-const wchar_t* PresenceProblem(const std::wstring& path)
-{
-    if (!Exists(path))
-        return L"it does not exist";
-    if (IsEmpty(path))
-        return L"it is empty";
-    return nullptr;
-}
-
-// What the encoder makes of the clip's picture: the last word on a video, whatever its header says.
-std::wstring EncoderReadProblem(const std::wstring& path)
-{
-    return DecodesFirstFrame(GetModulePath(L"encoder\\ffmpeg"), path) == 0 ? kUnreadableVideo : std::wstring();
-}
+// Enough decoded picture to tell a stream that has frames from one that has none.
+constexpr int kShortestVideoCheckMs = 200;
 
 // Why a video or music file cannot be used; empty when it can or when neither MediaInfo nor the
 // encoder is there to judge it.
 std::wstring ContentProblem(const std::wstring& path, bool music)
 {
-    CMediaInfoDll info(nullptr);
-    if (!info.Load())
-        return music ? std::wstring() : EncoderReadProblem(path);
-    if (!info.Open(path.c_str()))
-        return music ? kUnreadableMusic : kUnreadableVideo;
+    const SMediaFileInfo info = ReadMediaFileInfo(path);
+    if (!info.problem.empty())
+        return info.problem;
+    const std::wstring encoder = GetModulePath(L"encoder\\ffmpeg");
+    // What the encoder decodes of a clip's picture is the last word on it, whatever its header
+    // says: a clip broken off in its header still shows MediaInfo a stream and a length.
+    if (!info.read)
+        return music || DecodedVideoMs(encoder, path, kShortestVideoCheckMs) != 0 ? std::wstring() : kUnreadableVideo;
     if (music) {
-        if (info.GetAudioStreamCount() <= 0)
+        if (info.audioStreams <= 0)
             return L"there is no sound in this file";
-        const int length = info.GetDuration();
+        const int length = info.durationMs;
         if (length <= 0)
             return L"it has no length";
         if (length < kShortestMusicMs)
             return L"it plays for almost no time (" + std::to_wstring(length) + L" ms)";
         // The length above may be the header's word only: what counts is the sound it decodes to.
-        const int decoded = DecodedSoundMs(GetModulePath(L"encoder\\ffmpeg"), path, 2 * kShortestMusicMs);
+        const int decoded = DecodedSoundMs(encoder, path, 2 * kShortestMusicMs);
         if (decoded >= 0 && decoded < kShortestMusicMs)
             return L"it plays for almost no time (" + std::to_wstring(decoded) + L" ms of sound)";
         return std::wstring();
     }
-    if (info.GetVideoStreamCount() <= 0)
+    if (info.videoStreams <= 0)
         return L"there is no picture in this video";
-    if (info.GetDuration() <= 0 && info.GetVideoDuration() <= 0)
-        return L"it has no length";
-    return EncoderReadProblem(path);
+    const int decoded = DecodedVideoMs(encoder, path, kShortestVideoCheckMs);
+    if (info.videoDurationMs > 0)
+        return decoded == 0 ? kUnreadableVideo : std::wstring();
+    // A picture stream without a length of its own: what the encoder decodes of it decides.
+    if (decoded > 0 || (decoded < 0 && info.durationMs > 0))
+        return std::wstring();
+    return L"it has no length";
 }
 
 } // namespace
 
 std::wstring MediaFileProblem(const std::wstring& path, bool music)
 {
-    if (const wchar_t* absent = PresenceProblem(path))
-        return absent;
     return ContentProblem(path, music);
 }
 
 std::wstring PictureProblem(const std::wstring& path)
 {
-    if (const wchar_t* absent = PresenceProblem(path))
+    if (const wchar_t* absent = FilePresenceProblem(path))
         return absent;
     nsWin::CHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -101,8 +79,11 @@ std::wstring PictureProblem(const std::wstring& path)
         return L"it cannot be read";
     if (StartsWith(bytes, count, "\xFF\xD8\xFF", 3) || StartsWith(bytes, count, "\x89PNG\r\n\x1A\n", 8) ||
         StartsWith(bytes, count, "BM", 2) || StartsWith(bytes, count, "GIF8", 4) ||
-        StartsWith(bytes, count, "II*\0", 4) || StartsWith(bytes, count, "MM\0*", 4))
-        return std::wstring();
+        StartsWith(bytes, count, "II*\0", 4) || StartsWith(bytes, count, "MM\0*", 4)) {
+        // A header that claims more than the file holds is not handed to a decoder.
+        SIZE size{};
+        return ReadPictureHeaderSize(path.c_str(), &size) ? std::wstring() : kDamagedPicture;
+    }
     return L"it is not a picture the program can read";
 }
 

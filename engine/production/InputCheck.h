@@ -18,8 +18,8 @@ inline constexpr wchar_t kDamagedPicture[] = L"the picture is damaged or cut sho
 // Music shorter than this is too short to be laid under a video.
 inline constexpr int kShortestMusicMs = 100;
 
-// Why a picture cannot be used, from its first bytes (or its absence); empty when it is a JPEG,
-// PNG, BMP, GIF or TIFF file.
+// Why a picture cannot be used, from its header (or its absence); empty when it is a JPEG, PNG,
+// BMP, GIF or TIFF file whose header gives its size and claims no more than the file holds.
 std::wstring PictureProblem(const std::wstring& path);
 
 // Why a video (music: false) or music file cannot be used, or why a file is not there to be used;

@@ -5,6 +5,7 @@
 #include "common/StringConv.h"
 #include "tests/support/TestFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -155,20 +156,21 @@ bool MakeMusicCutShort(const std::wstring& output)
     return WriteBytes(output, bytes);
 }
 
-bool MakeClipCutInItsHeader(const std::wstring& output)
+bool MakeClipWithDamagedPicture(const std::wstring& output)
 {
-    // The header first (faststart), so that its tables come before any picture data.
-    if (!MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264 -movflags +faststart", output))
+    if (!MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264", output))
         return false;
+    // The decoder's set-up record (the "avcC" box) zeroed: the tables still hold, the pictures
+    // cannot be decoded.
     std::string bytes = ReadBytes(output);
-    const size_t moov = bytes.find("moov");
-    if (moov == std::string::npos || moov < 4)
+    const size_t box = bytes.find("avcC");
+    if (box == std::string::npos || box < 4)
         return false;
-    const size_t size = (static_cast<unsigned char>(bytes[moov - 4]) << 24) | (static_cast<unsigned char>(bytes[moov - 3]) << 16) |
-                        (static_cast<unsigned char>(bytes[moov - 2]) << 8) | static_cast<unsigned char>(bytes[moov - 1]);
-    if (size < 16 || moov - 4 + size > bytes.size())
+    const size_t size = (static_cast<unsigned char>(bytes[box - 4]) << 24) | (static_cast<unsigned char>(bytes[box - 3]) << 16) |
+                        (static_cast<unsigned char>(bytes[box - 2]) << 8) | static_cast<unsigned char>(bytes[box - 1]);
+    if (size < 9 || box - 4 + size > bytes.size())
         return false;
-    bytes.resize(moov - 4 + size / 2);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(box + 4), bytes.begin() + static_cast<std::ptrdiff_t>(box - 4 + size), '\0');
     return WriteBytes(output, bytes);
 }
 

@@ -48,8 +48,8 @@ testing::AssertionResult MakeMixedMediaFolder(const std::wstring& folder)
                              folder + L"Seilbahn.mp4");
         },
         [&] {
-            return MakeClipCutInItsHeader(folder + L"Seilbahn kaputt.mp4") ? testing::AssertionSuccess()
-                                                                            : testing::AssertionFailure() << "no cut clip";
+            return MakeClipWithDamagedPicture(folder + L"Seilbahn kaputt.mp4") ? testing::AssertionSuccess()
+                                                                                : testing::AssertionFailure() << "no damaged clip";
         },
         [&] {
             return WriteBytes(folder + L"Dom.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24))

@@ -1,5 +1,5 @@
 // A folder as a camera and a music player leave it: good photos and a good clip beside a clip
-// broken off in its header, a HEIC photo, a photo cut short, and songs in five formats. Each file
+// whose pictures cannot be decoded, a HEIC photo, a photo cut short, and songs in five formats. Each file
 // says where the program puts it, or the reason it gives for leaving it out.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/console/ConsoleProcess.h"
-#include "engine/console/MediaInfoDll.h"
+#include "engine/console/MediaFileInfo.h"
 #include "shell/views/preview/MPlayer.h"
 #include "shell/views/preview/MPlayerAnswers.h"
 #include "shell/views/preview/MPlayerRun.h"
@@ -62,11 +62,7 @@ DWORD CReader::Run()
     m_videoWindow = nsPreview::FindVideoWindowArgument(m_run.commandLine);
     if (!m_videoWindow)
         return static_cast<DWORD>(-1);
-    {
-        CMediaInfoDll info(m_run.mediaPath.c_str());
-        if (info.IsOpened())
-            m_mediaDurationMs = info.GetDuration();
-    }
+    m_mediaDurationMs = ReadMediaFileInfo(m_run.mediaPath).durationMs;
     if (m_run.quit)
         return static_cast<DWORD>(-1);
     if (!m_process.Create(m_run.commandLine.c_str(), NORMAL_PRIORITY_CLASS)) {

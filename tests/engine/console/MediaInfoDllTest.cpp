@@ -3,7 +3,10 @@
 
 #include "engine/console/ConsoleProcess.h"
 #include "tests/engine/console/ConsoleTestHelpers.h"
+#include "tests/support/DamagedMedia.h"
 #include "tests/support/HostTools.h"
+
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,37 @@ TEST_F(MediaInfoDllTest, RelativePathMeansTheCurrentDirectory)
     SetCurrentDirectoryW(previous);
     EXPECT_NEAR(info.GetDuration(), 2000, 100);
 }
+
+// Damaged clips handed to the library itself, past every check of the program: the library's
+// work on them ends at its own bounds, the program's memory stays as it was, and the same handle
+// then reads a good clip.
+
+class MediaInfoDamagedClip : public MediaInfoDllTest, public testing::WithParamInterface<testsupport::SDamagedClip> {};
+
+SIZE_T PeakWorkingSet()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PeakWorkingSetSize : 0;
+}
+
+TEST_P(MediaInfoDamagedClip, CostsTheProgramNothingAndTheHandleReadsOn)
+{
+    const std::wstring clip = m_folder.File(GetParam().file);
+    ASSERT_TRUE(testsupport::MakeClipWithEntryCount(clip, GetParam().box, GetParam().count));
+    const SIZE_T before = PeakWorkingSet();
+    ASSERT_GT(before, 0u);
+    CMediaInfoDll info(clip.c_str());
+    EXPECT_EQ(0, info.GetDuration());
+    EXPECT_LT(PeakWorkingSet(), before + (200u << 20)) << "the program's memory grew with the damaged clip";
+    EXPECT_TRUE(info.Open(m_clip.c_str()));
+    EXPECT_NEAR(info.GetDuration(), 2000, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, MediaInfoDamagedClip, testing::ValuesIn(testsupport::kDamagedClips),
+                         [](const testing::TestParamInfo<testsupport::SDamagedClip>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The library is looked for beside the program: a copy of the test child in a folder of its
 // own reports the duration with what that folder holds as "MediaInfo.dll".

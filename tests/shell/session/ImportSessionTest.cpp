@@ -1,6 +1,6 @@
 // The real program with a folder as a camera and a music player leave it, driven from outside as a
 // user does: "Import Directory" lists what can be used and names in one message each file it
-// leaves out (a clip broken off in its header, a HEIC photo, a photo cut short) with its reason;
+// leaves out (a clip whose pictures cannot be decoded, a HEIC photo, a photo cut short) with its reason;
 // the whole pane dropped on the slide strip gives the photos and the clip to the slides and names
 // the songs, dropped on the music strip gives it the songs in five formats (and a song of digital
 // silence) and names the rest; the saved project says what landed where. Then all of it again in

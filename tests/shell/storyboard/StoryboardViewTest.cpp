@@ -21,6 +21,7 @@
 #include "shell/views/storyboard/TiltleWnd.h"
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
+#include "tests/support/DamagedMedia.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/PictureSamples.h"
@@ -310,7 +311,7 @@ static int MarkedPixels(HWND window, const RECT& box)
     return marked;
 }
 
-// A clip broken off in its header still shows MediaInfo a video stream and a length; only the
+// A clip whose pictures cannot be decoded still shows MediaInfo a video stream and a length; only the
 // encoder finds that its picture cannot be read. Dropped with good files it is refused and named
 // with that reason, and the drop answers at once: nothing lands until the files are judged beside
 // the window, and meanwhile the empty slot says so in place of its prompt.
@@ -319,7 +320,7 @@ TEST_F(StoryboardViews, AClipTheEncoderCannotReadIsRefusedAndTheDropAnswersAtOnc
     CSkinSlideListCtrl& strip = MakeSlides();
     const std::wstring broken = Media(L"Seilbahn kaputt.mp4");
     const std::wstring clip = Media(L"Seilbahn.mp4");
-    ASSERT_TRUE(testsupport::MakeClipCutInItsHeader(broken));
+    ASSERT_TRUE(testsupport::MakeClipWithDamagedPicture(broken));
     ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=1 -c:v libx264", clip));
     const RECT firstSlot = strip.Model().Slots()[0].slideBox;
     const int prompt = MarkedPixels(strip.m_hWnd, firstSlot);
@@ -365,6 +366,27 @@ TEST_F(StoryboardViews, TheMusicStripTakesSongsInFiveFormatsAndDigitalSilence)
     Drop(music.m_hWnd, songs, POINT{5, 5});
     EXPECT_TRUE(user.Texts().empty()) << testing::PrintToString(user.Texts());
     EXPECT_EQ(music.GetFiles(), songs);
+}
+
+// Files of a few kilobytes whose tables claim billions of entries or a gigabyte of text: each is
+// refused with its reason before a library trusts the claim; the good clip beside them is taken.
+TEST_F(StoryboardViews, ClipsAndPicturesThatClaimMoreThanTheyHoldAreRefusedWhenDropped)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    const std::wstring good = Media(L"good clip.mp4");
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i testsrc=size=160x120:rate=25:duration=1 -c:v libx264", good));
+    ASSERT_TRUE(testsupport::MakeClipWithEntryCount(Media(L"edit list.mp4"), "elst", 0xFFFFFFFFu));
+    ASSERT_TRUE(testsupport::MakeClipWithEntryCount(Media(L"sample table.mov"), "stts", 0x80000000u));
+    ASSERT_TRUE(testsupport::WriteBytes(Media(L"software.tif"), testsupport::TiffClaimingText(1560281151u)));
+    testsupport::CMessageBoxAnswerer user;
+    user.SaveShotsAs(L"slide-strip-damaged-refusal");
+    Drop(strip.m_hWnd, {Media(L"edit list.mp4"), Media(L"sample table.mov"), Media(L"software.tif"), good},
+         POINT{690, 110});
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
+                                                       L"\u2022 edit list.mp4: it is damaged: its index claims more than the file holds\n"
+                                                       L"\u2022 sample table.mov: it is damaged: its index claims more than the file holds\n"
+                                                       L"\u2022 software.tif: the picture is damaged or cut short"}));
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{good}));
 }
 
 TEST_F(StoryboardViews, TemplatesDroppedOnTransitionBoxesAndApplyToAll)

@@ -13,6 +13,7 @@
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/engine/production/ProductionFixture.h"
+#include "tests/support/DamagedMedia.h"
 #include "tests/shell/views/export/ExportTestSupport.h"
 #include "tests/shell/views/export/FakeUpload.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
@@ -204,8 +205,16 @@ protected:
             return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=0.01 -c:a libmp3lame", path);
         if (name == L"cut.mp3")
             return testsupport::MakeMusicCutShort(path);
-        if (name == L"broken header.mp4")
-            return testsupport::MakeClipCutInItsHeader(path);
+        if (name == L"damaged picture.mp4")
+            return testsupport::MakeClipWithDamagedPicture(path);
+        if (name == L"edit list.mp4")
+            return testsupport::MakeClipWithEntryCount(path, "elst", 0xFFFFFFFFu);
+        if (name == L"sample table.mov")
+            return testsupport::MakeClipWithEntryCount(path, "stts", 0x80000000u);
+        if (name == L"ages.mp4")
+            return testsupport::MakeClipClaimingAges(path);
+        if (name == L"software.tif")
+            return testsupport::WriteBytes(path, testsupport::TiffClaimingText(1560281151u));
         return false;
     }
 };
@@ -225,6 +234,8 @@ TEST_P(ProductionBadInput, StopsBeforeTheFirstFrameAndNamesTheFile)
     CMessageBoxAnswerer answerer;
     if (std::string(GetParam().name) == "HeicPhoto")
         answerer.SaveShotsAs(L"production-unusable-input");
+    if (std::string(GetParam().name) == "ClipWithAnEditListOfFourBillionEntries")
+        answerer.SaveShotsAs(L"production-damaged-clip");
     EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, music));
     ASSERT_EQ(1u, answerer.Texts().size());
     const std::wstring text = answerer.Texts()[0];
@@ -242,8 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadInput{"MusicLongOnlyByItsHeader", L"cut.mp3", true, 0, "almost no time"},
                     SBadInput{"HeicPhoto", L"photo.heic", false, 0, "not a picture the program can read"},
                     SBadInput{"ClipWithoutPicture", L"sound-only.mp4", false, 2, "no picture in this video"},
-                    SBadInput{"ClipBrokenOffInItsHeader", L"broken header.mp4", false, 2,
-                              "the video cannot be read: it is damaged or in a format the encoder does not know"}),
+                    SBadInput{"ClipWhosePictureCannotBeDecoded", L"damaged picture.mp4", false, 2,
+                              "the video cannot be read: it is damaged or in a format the encoder does not know"},
+                    SBadInput{"ClipWithAnEditListOfFourBillionEntries", L"edit list.mp4", false, 2,
+                              "it is damaged: its index claims more than the file holds"},
+                    SBadInput{"ClipWithASampleTableOfTwoBillionEntries", L"sample table.mov", false, 2,
+                              "it is damaged: its index claims more than the file holds"},
+                    SBadInput{"ClipClaimingAges", L"ages.mp4", false, 2, "beyond what the program can count"},
+                    SBadInput{"TiffWhoseTextClaimsAGigabyte", L"software.tif", false, 0, "the picture is damaged or cut short"}),
     [](const testing::TestParamInfo<SBadInput>& info) { return info.param.name; });
 
 // Every file the run cannot use is named before the first frame, each once however often it is on
@@ -254,7 +271,7 @@ TEST_F(ProductionWindow, EveryUnusableInputIsNamedOnceWithItsReason)
     const std::wstring clip = folder + L"Seilbahn kaputt.mp4";
     const std::wstring photo = folder + L"Dom.heic";
     const std::wstring song = folder + L"Lied.mp3";
-    ASSERT_TRUE(testsupport::MakeClipCutInItsHeader(clip));
+    ASSERT_TRUE(testsupport::MakeClipWithDamagedPicture(clip));
     ASSERT_TRUE(testsupport::WriteBytes(photo, std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)));
     ASSERT_TRUE(MakeMedia(L"-f lavfi -i sine=frequency=440:duration=2 -c:a libmp3lame", song));
     std::vector<SC_Slide_Item> slides = ShortStoryboard();
