@@ -48,6 +48,8 @@ std::vector<std::wstring> FilesOfFolder(const std::wstring& folder)
     std::wstring parent = folder;
     while (parent.size() > 3 && (parent.back() == L'\\' || parent.back() == L'/'))
         parent.pop_back();
+    if (parent.empty())
+        return {};
     if (parent.back() != L'\\')
         parent += L'\\';
     std::vector<std::wstring> paths;
