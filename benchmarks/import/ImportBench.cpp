@@ -94,7 +94,10 @@ int wmain(int argc, wchar_t** argv)
     viewer.StartTimer();
     nsBench::Pump();
     for (int a = 1; a < argc; ++a) {
-        const std::vector<std::wstring> paths = nsBench::FilesIn(argv[a], L"*.*");
+        std::vector<std::wstring> paths;
+        for (const std::wstring& path : nsBench::FilesIn(argv[a], L"*.*"))
+            if (!(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) // "." and ".."
+                paths.push_back(path);
         const double listed = List(viewer, paths);
         double judged = 0;
         double gap = 0;
