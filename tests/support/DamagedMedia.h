@@ -42,6 +42,10 @@ inline constexpr SDamagedClip kDamagedClips[] = {
 
 // A two-second clip whose movie and track headers claim 4,294,967,280 ms; true when it is written.
 bool MakeClipClaimingAges(const std::wstring& path);
+// A two-second clip whose pictures cannot be decoded (its decoder set-up, the "avcC" box, zeroed)
+// while its tables are whole: MediaInfo reads a video stream and its length, only the encoder
+// finds that its picture cannot be read. True when it is written.
+bool MakeClipWithDamagedPicture(const std::wstring& path);
 // A TIFF of `size` bytes, 20 x 10, whose Software tag claims `characters` characters.
 std::string TiffClaimingText(uint32_t characters, size_t size = 156);
 

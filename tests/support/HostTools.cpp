@@ -5,7 +5,6 @@
 #include "common/StringConv.h"
 #include "tests/support/TestFiles.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -153,24 +152,6 @@ bool MakeMusicCutShort(const std::wstring& output)
     constexpr unsigned kThreeSecondsOfFrames = 115; // 1152 samples a frame at 44100 Hz
     for (int i = 0; i < 4; ++i)
         bytes[tag + 8 + i] = static_cast<char>((kThreeSecondsOfFrames >> (24 - 8 * i)) & 0xFF);
-    return WriteBytes(output, bytes);
-}
-
-bool MakeClipWithDamagedPicture(const std::wstring& output)
-{
-    if (!MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264", output))
-        return false;
-    // The decoder's set-up record (the "avcC" box) zeroed: the tables still hold, the pictures
-    // cannot be decoded.
-    std::string bytes = ReadBytes(output);
-    const size_t box = bytes.find("avcC");
-    if (box == std::string::npos || box < 4)
-        return false;
-    const size_t size = (static_cast<unsigned char>(bytes[box - 4]) << 24) | (static_cast<unsigned char>(bytes[box - 3]) << 16) |
-                        (static_cast<unsigned char>(bytes[box - 2]) << 8) | static_cast<unsigned char>(bytes[box - 1]);
-    if (size < 9 || box - 4 + size > bytes.size())
-        return false;
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(box + 4), bytes.begin() + static_cast<std::ptrdiff_t>(box - 4 + size), '\0');
     return WriteBytes(output, bytes);
 }
 

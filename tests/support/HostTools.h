@@ -44,10 +44,6 @@ testing::AssertionResult FirstFailure(std::initializer_list<std::function<testin
 // An MP3 whose header claims 3 seconds while its data holds a few milliseconds of sound, as a
 // song cut short by a broken download keeps its header; true when it is written.
 bool MakeMusicCutShort(const std::wstring& output);
-// A clip whose pictures cannot be decoded (its decoder set-up is damaged) while its tables are
-// whole: MediaInfo reads a video stream and its length, only the encoder finds that its picture
-// cannot be read. True when written.
-bool MakeClipWithDamagedPicture(const std::wstring& output);
 // ffprobe on the host through its bridge.
 ProgramRun RunFfprobe(const std::wstring& arguments);
 // The "key=value" lines of ffprobe's default writer; the first value of a key is kept.

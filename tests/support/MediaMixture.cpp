@@ -1,6 +1,7 @@
 // The mixed media folder, made with the encoder at test time.
 #include "tests/support/MediaMixture.h"
 
+#include "tests/support/DamagedMedia.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
 
