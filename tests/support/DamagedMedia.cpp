@@ -1,6 +1,8 @@
 // MP4/MOV boxes from bytes.
 #include "tests/support/DamagedMedia.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "tests/support/HostTools.h"
@@ -109,6 +111,20 @@ bool MakeClipClaimingAges(const std::wstring& path)
     if (track == std::string::npos || track + 32 > bytes.size())
         return false;
     bytes.replace(track + 28, 4, Big32Bytes(0xFFFFFFF0u));
+    return WriteBytes(path, bytes);
+}
+
+bool MakeClipWithoutLength(const std::wstring& path, bool frames)
+{
+    if (!MakeMedia(L"-f lavfi -i testsrc=size=64x64:rate=25:duration=1 -c:v libx264 -live 1", path))
+        return false;
+    if (frames)
+        return true;
+    std::string bytes = ReadBytes(path);
+    const size_t cluster = bytes.find("\x1F\x43\xB6\x75");
+    if (cluster == std::string::npos)
+        return false;
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(cluster) + 4, bytes.end(), '\0');
     return WriteBytes(path, bytes);
 }
 

@@ -46,6 +46,9 @@ bool MakeClipClaimingAges(const std::wstring& path);
 // while its tables are whole: MediaInfo reads a video stream and its length, only the encoder
 // finds that its picture cannot be read. True when it is written.
 bool MakeClipWithDamagedPicture(const std::wstring& path);
+// A one-second Matroska clip written as a live stream, whose header gives no length; with
+// `frames` false every byte from its first cluster on is zero, so nothing of it decodes.
+bool MakeClipWithoutLength(const std::wstring& path, bool frames);
 // A TIFF of `size` bytes, 20 x 10, whose Software tag claims `characters` characters.
 std::string TiffClaimingText(uint32_t characters, size_t size = 156);
 

@@ -2,6 +2,8 @@
 // before MediaInfo trusts their tables.
 #include "engine/console/MediaFileInfo.h"
 
+#include "engine/production/InputCheck.h"
+
 #include "tests/engine/console/ConsoleTestHelpers.h"
 #include "tests/support/DamagedMedia.h"
 #include "tests/support/HostTools.h"
@@ -62,6 +64,23 @@ TEST_F(MediaFileInfoTest, ALengthBeyondAnIntIsRefusedNotClipped)
     const SMediaFileInfo info = ReadMediaFileInfo(clip);
     EXPECT_EQ(L"its length is beyond what the program can count", info.problem);
     EXPECT_EQ(0, info.durationMs);
+}
+
+// A live stream's header gives no length: what the encoder decodes of its picture decides.
+TEST_F(MediaFileInfoTest, AClipWithoutAVideoLengthIsJudgedByWhatTheEncoderDecodes)
+{
+    const std::wstring live = m_folder.File(L"live.mkv");
+    const std::wstring empty = m_folder.File(L"live without frames.mkv");
+    ASSERT_TRUE(testsupport::MakeClipWithoutLength(live, true));
+    ASSERT_TRUE(testsupport::MakeClipWithoutLength(empty, false));
+    for (const std::wstring& clip : {live, empty}) {
+        const SMediaFileInfo info = ReadMediaFileInfo(clip);
+        ASSERT_EQ(L"", info.problem);
+        ASSERT_EQ(1, info.videoStreams);
+        ASSERT_EQ(0, info.videoDurationMs) << "the fixture must give no video length";
+    }
+    EXPECT_EQ(L"", MediaFileProblem(live, false));
+    EXPECT_EQ(L"it has no length", MediaFileProblem(empty, false));
 }
 
 TEST_F(MediaFileInfoTest, MissingEmptyAndUnreadableFilesSayWhy)
