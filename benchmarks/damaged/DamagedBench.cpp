@@ -1,5 +1,5 @@
 // Reads each file given as the import and the production's input check do (a picture by its
-// header and a decode, anything else through the media information), and with --library
+// header and a decode, then as GDI+ shows it; anything else through the media information), and with --library
 // through the MediaInfo library alone; prints the seconds, how far the program's peak memory
 // grew and the reason it gives.
 #include <windows.h>
@@ -11,6 +11,8 @@
 
 #include "benchmarks/BenchSupport.h"
 #include "common/Com.h"
+#include "common/GdiplusSession.h"
+#include "common/PictureFile.h"
 #include "common/StringConv.h"
 #include "engine/console/MediaInfoDll.h"
 #include "engine/production/InputCheck.h"
@@ -48,6 +50,9 @@ std::wstring Judge(const std::wstring& path, bool libraryOnly)
     std::wstring problem = PictureProblem(path);
     if (problem.empty() && !PictureDecodesWhole(path.c_str()))
         problem = L"the picture is damaged or cut short";
+    // As the slides, thumbnails and frames show it.
+    if (problem.empty() && !LoadPictureFile(path))
+        problem = L"(GDI+ gives no picture)";
     return problem;
 }
 
@@ -56,6 +61,7 @@ std::wstring Judge(const std::wstring& path, bool libraryOnly)
 int wmain(int argc, wchar_t** argv)
 {
     nsWin::CComInit com;
+    nsWin::CGdiplusSession gdiplus;
     bool libraryOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::wstring path = argv[i];
