@@ -233,9 +233,9 @@ std::wstring CheckingText(const CMediaJudge& judge, ILanguageManager* language)
 {
     if (!judge.IsBusy())
         return std::wstring();
-    std::wstring text = Translate(language, L"Checking the files: %d of %d", nullptr);
+    std::wstring text = Translate(language, L"Checking %d of %d", nullptr);
     if (text.find(L"%d") == std::wstring::npos)
-        text = L"Checking the files: %d of %d";
+        text = L"Checking %d of %d";
     // Put in by place, never used as a format: a translation's other signs stay as they are.
     const size_t first = text.find(L"%d");
     const std::wstring current = std::to_wstring(std::min(judge.Judged() + 1, judge.Total()));

@@ -78,7 +78,7 @@ private:
     std::thread m_worker;
 };
 
-// "Checking the files: 3 of 12" in the user's language, for a judge at work; empty when idle.
+// "Checking 3 of 12" in the user's language, for a judge at work; empty when idle.
 std::wstring CheckingText(const CMediaJudge& judge, ILanguageManager* language);
 
 } // namespace nsStoryboard

@@ -147,6 +147,11 @@ protected:
     {
         ImportFolderByMenu(run, main, Word(L"Import"));
         const std::wstring suffix = language;
+        // The pane's caption says how far the judging is while it goes on; a quick machine may be
+        // done before it is seen, so this is only a picture.
+        const std::wstring checking = Word(L"Checking %d of %d");
+        if (WaitFor([&] { return CaptionShows(main, checking.substr(0, checking.find(L"%d"))); }, 10000))
+            SaveShot(main, (L"session-import-checking" + suffix).c_str());
         std::vector<std::wstring> refused;
         for (const testsupport::SMixedFile& file : testsupport::MixedMediaFiles())
             if (file.kind == EMixedKind::Refused)

@@ -104,7 +104,7 @@ TEST(MediaJudge, AJudgeThatEndsDropsWhatItHadNotJudged)
     EXPECT_EQ(0u, CMediaJudge::FilesInFlight());
 }
 
-// "Checking the files: 2 of 5": the file now being read, and how many there are.
+// "Checking 2 of 5": the file now being read, and how many there are.
 TEST(MediaJudge, SaysHowFarItIs)
 {
     CGatedProblem problem;
@@ -114,7 +114,7 @@ TEST(MediaJudge, SaysHowFarItIs)
     judge.Judge({L"a", L"wait b", L"c", L"d", L"e"}, EImportTarget::Media, [&](SVerdict) { done = true; });
     ASSERT_TRUE(problem.WaitForWaiting(1));
     ASSERT_TRUE(testwin::PumpUntil([&] { return judge.Judged() == 1; }));
-    EXPECT_EQ(L"Checking the files: 2 of 5", nsStoryboard::CheckingText(judge, nullptr));
+    EXPECT_EQ(L"Checking 2 of 5", nsStoryboard::CheckingText(judge, nullptr));
     problem.Open();
     ASSERT_TRUE(testwin::PumpUntil([&] { return done; }));
     EXPECT_EQ(L"", nsStoryboard::CheckingText(judge, nullptr));
