@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <cwctype>
 
 const SMediaExtension kMediaExtensionTable[kMediaExtensionCount] = {
     {L".bmp", 1},   {L".jpg", 2},   {L".jpeg", 2}, {L".jpe", 2},   {L".gif", 3},    {L".png", 4},
@@ -13,6 +14,8 @@ const SMediaExtension kMediaExtensionTable[kMediaExtensionCount] = {
     {L".MPE", 23},  {L".M1V", 24},  {L".MPV2", 25}, {L".VOB", 26}, {L".3G2", 27},   {L".M2TS", 28},
     {L".MTS", 29},  {L".M4V", 30},  {L".DV", 31},   {L".DVR-MS", 32}, {L".WEBM", 33}, {L".MPV", 34},
     {L".NUT", 35},  {L".NSV", 36},  {L".H261", 37}, {L".H264", 38}, {L".TS", 39},    {L".MP3", 40},
+    // Music the music strip plays besides MP3: the encoder reads them all.
+    {L".OGG", 41},  {L".FLAC", 42}, {L".WAV", 43}, {L".M4A", 44},
 };
 
 const wchar_t* MediaExtensionOf(const wchar_t* text)
@@ -43,7 +46,22 @@ int MediaKindOfCode(int code)
         return -1;
     if (code >= 1 && code <= 8)
         return 0;
-    if (code == 40)
+    if (code >= kFirstMusicCode && code <= kLastMusicCode)
         return 2;
     return 1;
+}
+
+std::wstring MusicFilePatterns()
+{
+    std::wstring patterns;
+    for (const SMediaExtension& row : kMediaExtensionTable) {
+        if (MediaKindOfCode(row.code) != 2)
+            continue;
+        if (!patterns.empty())
+            patterns += L';';
+        patterns += L'*';
+        for (const wchar_t* c = row.extension; *c; ++c)
+            patterns += static_cast<wchar_t>(std::towlower(*c));
+    }
+    return patterns;
 }

@@ -4,6 +4,8 @@
 #include "common/FileSystem.h"
 
 #include "common/Format.h"
+#include "common/Path.h"
+#include "engine/production/InputCheck.h"
 #include "engine/production/EncoderCommands.h"
 #include "engine/console/MediaFileInfo.h"
 #include "engine/production/StepResult.h"
@@ -349,5 +351,8 @@ std::wstring CCreateVideoDispat::SlideErrorText(unsigned index, bool transitionC
         return kTitleError;
     if (index >= m_slides.size() || m_slides[index].sourcePath.empty())
         return Format(kMediaIndexErrorFormat, static_cast<int>(index));
-    return Format(kMediaErrorFormat, m_slides[index].sourcePath.c_str());
+    // The reason under the production's own words, as the check before the run gives it.
+    const std::wstring& path = m_slides[index].sourcePath;
+    const wchar_t* reason = m_slides[index].type == SlideTypeVideo ? kUnreadableVideo : kDamagedPicture;
+    return Format(kMediaErrorFormat, path.c_str()) + L"\n\u2022 " + nsWin::FileNameOf(path) + L": " + reason;
 }

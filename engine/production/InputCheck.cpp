@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "common/CaseFold.h"
 #include "common/Handle.h"
 #include "common/Helpers.h"
+#include "common/Path.h"
 #include "common/PictureHeader.h"
 #include "engine/console/MediaFileInfo.h"
 #include "engine/production/DecodedSound.h"
@@ -18,23 +20,21 @@ bool StartsWith(const unsigned char* bytes, DWORD count, const char* signature, 
     return count >= length && std::memcmp(bytes, signature, length) == 0;
 }
 
-constexpr wchar_t kDamagedPicture[] = L"the picture is damaged or cut short";
-
 // Enough decoded picture to tell a stream that has frames from one that has none.
 constexpr int kShortestVideoCheckMs = 200;
 
-std::wstring Refusal(const std::wstring& path, const wchar_t* reason)
-{
-    return L"The file \"" + path + L"\" cannot be used: " + reason + L".";
-}
-
-// Why a video or music file cannot be used; empty when it can or when MediaInfo is not there.
+// Why a video or music file cannot be used; empty when it can or when neither MediaInfo nor the
+// encoder is there to judge it.
 std::wstring ContentProblem(const std::wstring& path, bool music)
 {
     const SMediaFileInfo info = ReadMediaFileInfo(path);
-    if (!info.problem.empty() || !info.read)
-        return info.problem; // without MediaInfo nothing more to judge with: the encoders will tell
+    if (!info.problem.empty())
+        return info.problem;
     const std::wstring encoder = GetModulePath(L"encoder\\ffmpeg");
+    // What the encoder decodes of a clip's picture is the last word on it, whatever its header
+    // says: a clip broken off in its header still shows MediaInfo a stream and a length.
+    if (!info.read)
+        return music || DecodedVideoMs(encoder, path, kShortestVideoCheckMs) != 0 ? std::wstring() : kUnreadableVideo;
     if (music) {
         if (info.audioStreams <= 0)
             return L"there is no sound in this file";
@@ -51,10 +51,10 @@ std::wstring ContentProblem(const std::wstring& path, bool music)
     }
     if (info.videoStreams <= 0)
         return L"there is no picture in this video";
-    if (info.videoDurationMs > 0)
-        return std::wstring();
-    // A picture stream without a length of its own: what the encoder decodes of it decides.
     const int decoded = DecodedVideoMs(encoder, path, kShortestVideoCheckMs);
+    if (info.videoDurationMs > 0)
+        return decoded == 0 ? kUnreadableVideo : std::wstring();
+    // A picture stream without a length of its own: what the encoder decodes of it decides.
     if (decoded > 0 || (decoded < 0 && info.durationMs > 0))
         return std::wstring();
     return L"it has no length";
@@ -87,21 +87,51 @@ std::wstring PictureProblem(const std::wstring& path)
     return L"it is not a picture the program can read";
 }
 
-std::wstring FindUnusableInput(const std::vector<SC_Slide_Item>& slides, const std::vector<std::wstring>& music)
+std::wstring JudgeInput(const std::wstring& path, int slideType, bool music)
 {
-    for (const SC_Slide_Item& slide : slides) {
-        if (slide.type == SlideTypeTitle)
-            continue;
-        const std::wstring& path = slide.sourcePath;
-        const std::wstring problem =
-            slide.type == SlideTypePicture ? PictureProblem(path) : MediaFileProblem(path, false);
-        if (!problem.empty())
-            return Refusal(path, problem.c_str());
-    }
-    for (const std::wstring& path : music) {
-        const std::wstring problem = MediaFileProblem(path, true);
-        if (!problem.empty())
-            return Refusal(path, problem.c_str());
-    }
-    return std::wstring();
+    if (music)
+        return MediaFileProblem(path, true);
+    return slideType == SlideTypePicture ? PictureProblem(path) : MediaFileProblem(path, false);
+}
+
+std::vector<SUnusableInput> FindUnusableInputs(const std::vector<SC_Slide_Item>& slides,
+                                               const std::vector<std::wstring>& music, const InputJudge& judge)
+{
+    std::vector<SUnusableInput> unusable;
+    std::vector<std::wstring> seen;
+    auto check = [&](const std::wstring& path, int slideType, bool isMusic) {
+        for (const std::wstring& done : seen)
+            if (nsWin::EqualsNoCase(done, path))
+                return;
+        seen.push_back(path);
+        std::wstring reason = judge(path, slideType, isMusic);
+        if (!reason.empty())
+            unusable.push_back({path, std::move(reason)});
+    };
+    for (const SC_Slide_Item& slide : slides)
+        if (slide.type != SlideTypeTitle)
+            check(slide.sourcePath, slide.type, false);
+    for (const std::wstring& path : music)
+        check(path, 0, true);
+    return unusable;
+}
+
+std::wstring UnusableInputText(const std::vector<SUnusableInput>& unusable)
+{
+    if (unusable.empty())
+        return std::wstring();
+    // The production's own failure lines, one per file, then each file's reason under them.
+    std::wstring text;
+    for (const SUnusableInput& input : unusable)
+        text += L"Error media file: " + input.path + L"! \n";
+    text += L"Please delete the error media file and then start to create your video again.";
+    for (const SUnusableInput& input : unusable)
+        text += L"\n\u2022 " + nsWin::FileNameOf(input.path) + L": " + input.reason;
+    return text;
+}
+
+std::wstring FindUnusableInput(const std::vector<SC_Slide_Item>& slides, const std::vector<std::wstring>& music,
+                               const InputJudge& judge)
+{
+    return UnusableInputText(FindUnusableInputs(slides, music, judge));
 }

@@ -50,6 +50,8 @@ struct ICommandWindows {
     virtual void RemoveSelectedMusic() = 0;
     virtual void RemoveAllMusic() = 0;
     virtual void ClearMusicSelection() = 0;
+    // How far files for the storyboard are judged, shown on both strips; empty: done.
+    virtual void ShowChecking(const std::wstring& text) = 0;
 
     // The title card's item and the slides, as production and the project file take them.
     virtual nsProject::IProjectStoryboard* Storyboard() = 0;

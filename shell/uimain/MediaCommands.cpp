@@ -2,8 +2,12 @@
 // labels set by other modules, frame grabs and the browser's registration.
 #include "shell/uimain/UIMainCommands.h"
 
+#include <algorithm>
+
+#include "common/Handle.h"
 #include "common/StringConv.h"
 #include "engine/titles/TemplateStore.h"
+#include "media/MediaExtensionTable.h"
 #include "media/MediaFileList.h"
 #include "shell/views/VideoFileFilters.h"
 #include "shell/views/storyboard/ImportRefusal.h"
@@ -38,6 +42,53 @@ bool PointUnderClickedButton(const SCommandParam* param, POINT& at)
     return true;
 }
 
+// The files directly in a folder, hidden ones and folders left out, in the listing's order.
+std::vector<std::wstring> FilesOfFolder(const std::wstring& folder)
+{
+    std::wstring parent = folder;
+    while (parent.size() > 3 && (parent.back() == L'\\' || parent.back() == L'/'))
+        parent.pop_back();
+    if (parent.empty())
+        return {};
+    if (parent.back() != L'\\')
+        parent += L'\\';
+    std::vector<std::wstring> paths;
+    WIN32_FIND_DATAW found{};
+    nsWin::CFindHandle search(::FindFirstFileW((parent + L"*").c_str(), &found));
+    if (!search.IsValid())
+        return paths;
+    do {
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN))
+            continue;
+        paths.push_back(parent + found.cFileName);
+    } while (::FindNextFileW(search.Get(), &found));
+    return paths;
+}
+
+// The refused files in the order the user gave them.
+std::vector<nsStoryboard::SRefusedFile> InPathOrder(std::vector<nsStoryboard::SRefusedFile> refused,
+                                                    const std::vector<std::wstring>& paths)
+{
+    auto place = [&](const std::wstring& path) {
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (paths[i] == path)
+                return i;
+        return paths.size();
+    };
+    std::stable_sort(refused.begin(), refused.end(),
+                     [&](const nsStoryboard::SRefusedFile& a, const nsStoryboard::SRefusedFile& b) {
+                         return place(a.path) < place(b.path);
+                     });
+    return refused;
+}
+
+// Every music format the music strip takes, as one file-dialog entry.
+std::wstring MusicFilter()
+{
+    const std::wstring patterns = MusicFilePatterns();
+    return L"Music Files(" + patterns + L")|" + patterns + L"|";
+}
+
 } // namespace
 
 const std::wstring& ImportFilterText()
@@ -45,7 +96,7 @@ const std::wstring& ImportFilterText()
     static const std::wstring text =
         L"Supported Files|*.RM;*.RMVB;*.AVI;*.DIVX;*.WMV;*.ASF;*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2;*.MP4;*.DAT;*.MOV;*.VOB;"
         L"*.3GP;*.FLV;*.3G2;*.M2TS;*.MTS;*.M4V;*.MKV;*.DV;*.DVR-MS;*.WEBM;*.MPV;*.NUT;*.NSV;*.H261;*.H264;*.TS;*.BMP;"
-        L"*.JPG;*.JPEG;*.GIF;*.TIF;*.TIFF;*.PNG;*.mp3|" +
+        L"*.JPG;*.JPEG;*.GIF;*.TIF;*.TIFF;*.PNG;" + MusicFilePatterns() + L"|" +
         std::wstring(kVideoFormatFilters) +
         // "*TIFF" is the format list's own spelling; "*.TIFF" is in the first entry.
         L"Still Image Files|*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;*TIFF;*.PNG|"
@@ -54,11 +105,18 @@ const std::wstring& ImportFilterText()
         L"GIF(*.GIF)|*.GIF|"
         L"Tagged Image Files(*.TIF;*.TIFF)|*.TIF;*.TIFF|"
         L"PNG(*.PNG)|*.PNG|"
-        L"MP3(*.mp3)|*.mp3|";
+        L"MP3(*.mp3)|*.mp3|" + MusicFilter();
     return text;
 }
 
-CUIMainCommands::CUIMainCommands(SCommandContext context) : m_context(std::move(context)) {}
+CUIMainCommands::CUIMainCommands(SCommandContext context) : m_context(std::move(context))
+{
+    m_importJudge.SetProgress([this] { ShowImportChecking(); });
+    m_storyboardJudge.SetProgress([this] {
+        if (m_context.windows)
+            m_context.windows->ShowChecking(nsStoryboard::CheckingText(m_storyboardJudge, m_context.language));
+    });
+}
 
 CUIMainCommands::~CUIMainCommands() = default;
 
@@ -252,7 +310,6 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
     const UINT chosen = windows->TrackMenu(menu, windows->MainWindow(), at);
     ::DestroyMenu(menu);
 
-    IMediaFileList* list = nullptr;
     if (chosen == kImportFilesCommand) {
         SFileChoice choice;
         choice.filter = ImportFilterText();
@@ -262,47 +319,125 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
         const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Pictures);
         if (paths.empty() || !m_navigation)
             return S_OK;
-        list = m_navigation->CreateListFromPaths(paths);
+        ImportIntoPane(paths);
+        return S_OK;
     } else if (chosen == kImportFolderCommand) {
         // Where the media dialogs start: the folder media came from last, else the user's Pictures.
         std::wstring folder = nsMedia::DialogStartFolder(m_context.settings, nsMedia::EMediaFolder::Pictures);
         if (!windows->ChooseFolder(windows->MainWindow(), folder) || !m_navigation)
             return S_OK;
-        list = m_navigation->CreateListFromFolder(folder.c_str(), 2);
-    } else if (chosen == kSyncDevicesCommand) {
-        list = windows->ImportFromDevice();
-        if (!list)
-            return S_OK;
-        MergeImportedFiles(list);
-        list->Release();
-        if (!m_navigation)
-            return S_OK;
-        return m_navigation->ShowFiles(m_imported->Clone(), m_navigation->GetKindFilter(), nullptr) ? S_OK : E_POINTER;
-    } else {
+        // Every file of the folder: the ones the program cannot use are named, not passed over.
+        ImportIntoPane(FilesOfFolder(folder));
         return S_OK;
     }
-    if (list) {
-        MergeImportedFiles(list);
-        list->Release();
-    }
-    ShowImported();
-    return S_OK;
+    if (chosen != kSyncDevicesCommand)
+        return S_OK;
+    IMediaFileList* list = windows->ImportFromDevice();
+    if (!list)
+        return S_OK;
+    MergeImportedFiles(list);
+    list->Release();
+    if (!m_navigation)
+        return S_OK;
+    return m_navigation->ShowFiles(m_imported->Clone(), m_navigation->GetKindFilter(), nullptr) ? S_OK : E_POINTER;
 }
 
-void CUIMainCommands::SplitByKind(const std::vector<std::wstring>& paths)
+void CUIMainCommands::ImportIntoPane(const std::vector<std::wstring>& paths)
 {
+    // Listed at once by their kind; their content is judged beside the window, and what cannot
+    // be used leaves the pane again, named with the files of no known kind in one message.
     std::vector<nsStoryboard::SRefusedFile> refused;
+    std::vector<std::wstring> known;
     for (const std::wstring& path : paths) {
         const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
-        const std::wstring problem = nsStoryboard::ImportProblem(path, kind, nsStoryboard::EImportTarget::Media);
-        if (!problem.empty())
-            refused.push_back({path, problem});
-        else if (kind == 2)
-            m_context.windows->AddMusic(path);
+        std::wstring problem = nsStoryboard::KindProblem(kind, nsStoryboard::EImportTarget::Media);
+        if (problem.empty())
+            known.push_back(path);
         else
-            m_context.windows->AddSlide(path);
+            refused.push_back({path, std::move(problem)});
     }
-    ReportRefused(refused);
+    if (!known.empty() && m_navigation) {
+        if (IMediaFileList* list = m_navigation->CreateListFromPaths(known)) {
+            MergeImportedFiles(list);
+            list->Release();
+        }
+    }
+    ShowImported();
+    if (known.empty()) {
+        ReportRefused(refused);
+        return;
+    }
+    m_importJudge.Judge(known, nsStoryboard::EImportTarget::Media,
+                        [this, paths, refused](nsStoryboard::SVerdict verdict) mutable {
+                            // Listed again only when something left: a new list would lose the
+                            // user's scroll and selection.
+                            if (RemoveImported(verdict.refused))
+                                ShowImported();
+                            refused.insert(refused.end(), verdict.refused.begin(), verdict.refused.end());
+                            ReportRefused(InPathOrder(refused, paths));
+                        });
+}
+
+bool CUIMainCommands::RemoveImported(const std::vector<nsStoryboard::SRefusedFile>& refused)
+{
+    if (!m_imported || refused.empty())
+        return false;
+    bool removed = false;
+    for (int i = m_imported->GetCount() - 1; i >= 0; --i) {
+        IMediaFile* file = m_imported->GetAt(i);
+        const wchar_t* name = file ? file->GetFileName() : nullptr;
+        for (const nsStoryboard::SRefusedFile& bad : refused) {
+            if (name && ::CompareStringOrdinal(name, -1, bad.path.c_str(), -1, TRUE) == CSTR_EQUAL) {
+                m_imported->RemoveAt(i);
+                removed = true;
+                break;
+            }
+        }
+    }
+    return removed;
+}
+
+void CUIMainCommands::ShowImportChecking()
+{
+    ICommandExecutive* executive = m_context.executive;
+    if (!executive || executive->FindIndex(L"FolderName") < 0)
+        return;
+    const std::wstring checking = nsStoryboard::CheckingText(m_importJudge, m_context.language);
+    if (checking.empty()) {
+        // The pane's own caption again (a list shown after this one brings its own).
+        if (m_captionBeforeChecking) {
+            executive->SetText(L"FolderName", m_captionBeforeChecking->c_str(), FALSE);
+            if (m_context.ui)
+                m_context.ui->UpdateUI(L"FolderName");
+        }
+        m_captionBeforeChecking.reset();
+        return;
+    }
+    if (!m_captionBeforeChecking) {
+        std::wstring caption;
+        m_captionBeforeChecking = executive->GetText(caption, L"FolderName");
+    }
+    const std::wstring text = *m_captionBeforeChecking + L" \u2013 " + checking;
+    executive->SetText(L"FolderName", text.c_str(), FALSE);
+    if (m_context.ui)
+        m_context.ui->UpdateUI(L"FolderName");
+}
+
+void CUIMainCommands::JudgeForStoryboard(std::vector<std::wstring> paths, nsStoryboard::EImportTarget target)
+{
+    if (paths.empty())
+        return;
+    // Read beside the window; the strips say how far it is and take the files when judged.
+    m_storyboardJudge.Judge(std::move(paths), target, [this, target](nsStoryboard::SVerdict verdict) {
+        for (const std::wstring& path : verdict.usable) {
+            const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
+            if (target == nsStoryboard::EImportTarget::Music || kind == 2)
+                m_context.windows->AddMusic(path);
+            else
+                m_context.windows->AddSlide(path);
+        }
+        ReportRefused(verdict.refused);
+    });
 }
 
 HRESULT CUIMainCommands::OnBtnAddImage(const wchar_t*, int, SCommandParam*)
@@ -311,25 +446,17 @@ HRESULT CUIMainCommands::OnBtnAddImage(const wchar_t*, int, SCommandParam*)
     choice.filter = ImportFilterText();
     choice.title = TranslateIn(L"Select Files", nullptr, 260);
     choice.flags = kImportDialogFlags;
-    SplitByKind(ChooseMediaFiles(choice, nsMedia::EMediaFolder::Pictures));
+    JudgeForStoryboard(ChooseMediaFiles(choice, nsMedia::EMediaFolder::Pictures), nsStoryboard::EImportTarget::Media);
     return S_OK;
 }
 
 HRESULT CUIMainCommands::OnBtnAddMusic(const wchar_t*, int, SCommandParam*)
 {
     SFileChoice choice;
-    choice.filter = L"MP3 Files|*.mp3||";
+    choice.filter = MusicFilter() + L"|";
     choice.title = TranslateIn(L"Select Files", nullptr, 260);
     choice.flags = kImportDialogFlags;
-    std::vector<nsStoryboard::SRefusedFile> refused;
-    for (const std::wstring& path : ChooseMediaFiles(choice, nsMedia::EMediaFolder::Music)) {
-        const std::wstring problem = nsStoryboard::ImportProblem(path, 2, nsStoryboard::EImportTarget::Music);
-        if (problem.empty())
-            m_context.windows->AddMusic(path);
-        else
-            refused.push_back({path, problem});
-    }
-    ReportRefused(refused);
+    JudgeForStoryboard(ChooseMediaFiles(choice, nsMedia::EMediaFolder::Music), nsStoryboard::EImportTarget::Music);
     return S_OK;
 }
 

@@ -191,6 +191,14 @@ void CModuleCommandWindows::AddMusicFiles(const std::vector<std::wstring>& paths
         music->AddFiles(paths);
 }
 
+void CModuleCommandWindows::ShowChecking(const std::wstring& text)
+{
+    if (CSkinSlideListCtrl* slides = Slides())
+        slides->SetCheckingText(text);
+    if (CSkinMusicListCtrl* music = Music())
+        music->SetCheckingText(text);
+}
+
 void CModuleCommandWindows::RemoveSelectedMusic()
 {
     CSkinMusicListCtrl* music = Music();

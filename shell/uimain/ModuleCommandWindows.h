@@ -51,6 +51,7 @@ public:
     void ReloadSlideTexts() override;
     void AddMusic(const std::wstring& path) override;
     void AddMusicFiles(const std::vector<std::wstring>& paths) override;
+    void ShowChecking(const std::wstring& text) override;
     void RemoveSelectedMusic() override;
     void RemoveAllMusic() override;
     void ClearMusicSelection() override;

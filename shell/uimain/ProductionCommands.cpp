@@ -11,6 +11,7 @@
 #include "shell/views/export/ExportFolder.h"
 #include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/progress/ProductionRun.h"
+#include "shell/views/storyboard/MediaJudge.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
@@ -70,7 +71,8 @@ HRESULT CMorviAppModuleUIMain::StartProduction(const SCodecInfo& codec)
         m_productionProgress->SetViewBlock(ViewBlock());
         m_productionProgress->SetSkinName(L"TotalProgressDlg");
     }
-    if (nsProduction::RunProduction(*m_dispatcher, *m_productionProgress, slides, codec, music) == IDOK ||
+    if (nsProduction::RunProduction(*m_dispatcher, *m_productionProgress, slides, codec, music,
+                                    nsStoryboard::JudgeStoryboardInput) == IDOK ||
         m_dispatcher->IsVideoMade()) {
         // The next export starts in the folder this video went to.
         std::wstring folder = nsWin::FolderOf(ProducedOutputPath(codec));

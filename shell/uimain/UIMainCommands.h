@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "media/DialogFolders.h"
 #include "shell/uimain/CommandWindows.h"
 #include "shell/views/storyboard/ImportRefusal.h"
+#include "shell/views/storyboard/MediaJudge.h"
 
 class CMediaFileList;
 class IMediaFileList;
@@ -100,14 +102,22 @@ public:
     void MergeImportedFiles(IMediaFileList* list);
 
     INavigationCtrl* Navigation() const { return m_navigation; }
+    // Whether imported or added files are still being judged (their verdicts come by themselves).
+    bool IsJudging() const { return m_importJudge.IsBusy() || m_storyboardJudge.IsBusy(); }
     IMediaFileList* ImportedFiles() const;
     const RECT& NormalRect() const { return m_normalRect; }
 
 private:
     HRESULT FilterButton(const wchar_t* row, int kindFilter, bool withFolder);
     void ShowImported();
-    // Pictures and videos to the slides, music to its strip; what cannot be used is named.
-    void SplitByKind(const std::vector<std::wstring>& paths);
+    // Into the media pane: listed at once, judged beside the window, the refused ones named.
+    void ImportIntoPane(const std::vector<std::wstring>& paths);
+    // True when any of them was among the imported files (and is no more).
+    bool RemoveImported(const std::vector<nsStoryboard::SRefusedFile>& refused);
+    void ShowImportChecking();
+    // Judged beside the window, then pictures and videos to the slides (unless the target is
+    // music), music to its strip; what cannot be used is named in one message.
+    void JudgeForStoryboard(std::vector<std::wstring> paths, nsStoryboard::EImportTarget target);
     // The file dialog started in the remembered or the user's folder of that kind; the folder
     // of the choice is remembered.
     std::vector<std::wstring> ChooseMediaFiles(SFileChoice& choice, nsMedia::EMediaFolder kind);
@@ -123,6 +133,10 @@ private:
     RECT m_normalRect{};
     // The storyboard as last saved or opened (empty: an empty storyboard).
     std::wstring m_savedStoryboard;
+    std::optional<std::wstring> m_captionBeforeChecking;
+    // Last: they end (and their verdicts with them) before what the verdicts would change.
+    nsStoryboard::CMediaJudge m_importJudge;
+    nsStoryboard::CMediaJudge m_storyboardJudge;
 };
 
 // "Supported Files" and one entry per format, as the open dialogs show them.

@@ -251,7 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SJobErrorCase{"PictureNamesItsFile", SlideTypePicture, L"C:\\p\\a.jpg", 0, L"Error media file: C:\\p\\a.jpg!"},
                     SJobErrorCase{"TitleRemux", SlideTypeTitle, L"", 2, L"Error Title file: "},
                     SJobErrorCase{"TitleTransition", SlideTypeTitle, L"", 1, L"Error Transition file: Index 0!"},
-                    SJobErrorCase{"PictureWithoutPath", SlideTypePicture, L"", 0, L"Error media file: Index 0!"}),
+                    SJobErrorCase{"PictureWithoutPath", SlideTypePicture, L"", 0, L"Error media file: Index 0!"},
+                    SJobErrorCase{"VideoNamesItsFileAndWhy", SlideTypeVideo, L"C:\\v\\Seilbahn.mp4", 2,
+                                  L"Error media file: C:\\v\\Seilbahn.mp4! \nPlease delete the error media file and then "
+                                  L"start to create your video again.\n\u2022 Seilbahn.mp4: the video cannot be read: it is "
+                                  L"damaged or in a format the encoder does not know"}),
     [](const testing::TestParamInfo<SJobErrorCase>& info) { return std::string(info.param.name); });
 
 } // namespace

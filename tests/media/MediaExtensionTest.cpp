@@ -5,14 +5,17 @@
 
 #include <string>
 
-TEST(MediaExtensionTable, HoldsFortyTwoRowsInStoredOrder)
+TEST(MediaExtensionTable, HoldsFortySixRowsInStoredOrder)
 {
-    ASSERT_EQ(kMediaExtensionCount, 42u);
+    ASSERT_EQ(kMediaExtensionCount, 46u);
     EXPECT_STREQ(kMediaExtensionTable[0].extension, L".bmp");
     EXPECT_STREQ(kMediaExtensionTable[18].extension, L".mpeg");
     EXPECT_EQ(kMediaExtensionTable[18].code, 25);
     EXPECT_STREQ(kMediaExtensionTable[41].extension, L".MP3");
     EXPECT_EQ(kMediaExtensionTable[41].code, 40);
+    // The music the music strip plays besides MP3 comes after the rows every caller knew.
+    EXPECT_STREQ(kMediaExtensionTable[42].extension, L".OGG");
+    EXPECT_STREQ(kMediaExtensionTable[45].extension, L".M4A");
     for (const SMediaExtension& row : kMediaExtensionTable) {
         EXPECT_NE(row.code, 6) << row.extension;
         EXPECT_NE(row.code, 17) << row.extension;
@@ -44,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MediaMatch,
                     SMatchCase{L"a.bmp", 1, 0}, SMatchCase{L"a.gif", 3, 0}, SMatchCase{L"a.PNG", 4, 0},
                     SMatchCase{L"a.tiff", 5, 0}, SMatchCase{L"a.wmf", 7, 0}, SMatchCase{L"a.emf", 8, 0},
                     SMatchCase{L"a.avi", 10, 1}, SMatchCase{L"a.dvr-ms", 32, 1}, SMatchCase{L"a.webm", 33, 1},
-                    SMatchCase{L"a.mp3.txt", 0, -1}, SMatchCase{L"a.", 0, -1}, SMatchCase{L"", 0, -1}));
+                    SMatchCase{L"a.mp3.txt", 0, -1}, SMatchCase{L"a.", 0, -1}, SMatchCase{L"", 0, -1},
+                    SMatchCase{L"song.ogg", 41, 2}, SMatchCase{L"song.Flac", 42, 2}, SMatchCase{L"song.WAV", 43, 2},
+                    SMatchCase{L"song.m4a", 44, 2}, SMatchCase{L"photo.heic", 0, -1}));
 
 TEST(MediaMatch, UnknownExtensionClearsAnEarlierCode)
 {
@@ -62,7 +67,14 @@ TEST(MediaKind, CodesMapToKinds)
         EXPECT_EQ(MediaKindOfCode(code), 0) << code;
     EXPECT_EQ(MediaKindOfCode(9), 1);
     EXPECT_EQ(MediaKindOfCode(39), 1);
-    EXPECT_EQ(MediaKindOfCode(40), 2);
+    for (int code = 40; code <= 44; ++code)
+        EXPECT_EQ(MediaKindOfCode(code), 2) << code;
+}
+
+// Every dialog that offers music offers what the music strip takes, from the one table.
+TEST(MediaKind, MusicPatternsAreTheTablesMusic)
+{
+    EXPECT_EQ(MusicFilePatterns(), L"*.mp3;*.ogg;*.flac;*.wav;*.m4a");
 }
 
 TEST(GdiPlusFilePath, SetFileNameRefusesEmptyAndTooLongPaths)

@@ -70,6 +70,24 @@ bool SetBoxEntryCount(std::string& file, const char* type, uint32_t count)
     return true;
 }
 
+bool MakeClipWithDamagedPicture(const std::wstring& path)
+{
+    if (!MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264", path))
+        return false;
+    std::string bytes = ReadBytes(path);
+    const size_t at = FindBox(bytes, "avcC");
+    if (at == std::string::npos || at + 8 > bytes.size())
+        return false;
+    const size_t size = (static_cast<size_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+                        (static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+                        (static_cast<size_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+                        static_cast<unsigned char>(bytes[at + 3]);
+    if (size < 9 || at + size > bytes.size())
+        return false;
+    bytes.replace(at + 8, size - 8, size - 8, '\0');
+    return WriteBytes(path, bytes);
+}
+
 bool MakeClipWithEntryCount(const std::wstring& path, const char* box, uint32_t count)
 {
     if (!MakeMedia(L"-f lavfi -i testsrc=size=16x16:rate=25:duration=0.04 -c:v libx264", path))

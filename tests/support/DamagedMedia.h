@@ -42,6 +42,10 @@ inline constexpr SDamagedClip kDamagedClips[] = {
 
 // A two-second clip whose movie and track headers claim 4,294,967,280 ms; true when it is written.
 bool MakeClipClaimingAges(const std::wstring& path);
+// A two-second clip whose pictures cannot be decoded (its decoder set-up, the "avcC" box, zeroed)
+// while its tables are whole: MediaInfo reads a video stream and its length, only the encoder
+// finds that its picture cannot be read. True when it is written.
+bool MakeClipWithDamagedPicture(const std::wstring& path);
 // A one-second Matroska clip written as a live stream, whose header gives no length; with
 // `frames` false every byte from its first cluster on is zero, so nothing of it decodes.
 bool MakeClipWithoutLength(const std::wstring& path, bool frames);

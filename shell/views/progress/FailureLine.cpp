@@ -36,6 +36,13 @@ std::wstring TranslateFailureLine(const std::wstring& line, const LineTranslator
         shown.replace(place, 2, name);
         return shown;
     }
+    // "\u2022 name: reason": a file name holds no colon, so the reason is all after the first.
+    const std::wstring mark = L"\u2022 ";
+    const size_t colon = text.find(L": ");
+    if (text.compare(0, mark.size(), mark) == 0 && colon != std::wstring::npos) {
+        const std::wstring reason = translate(text.substr(colon + 2));
+        return text.substr(0, colon + 2) + (reason.empty() ? text.substr(colon + 2) : reason);
+    }
     const std::wstring shown = translate(text);
     return shown.empty() ? text : shown;
 }

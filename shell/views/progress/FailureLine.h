@@ -8,6 +8,7 @@
 
 using LineTranslator = std::function<std::wstring(const std::wstring&)>;
 
-// The line in the user's language; a line of no known pattern is translated whole. Blanks at
-// its end are dropped.
+// The line in the user's language; a line of no known pattern is translated whole, a reason line
+// ("\u2022 name: reason") keeps its name and has its reason translated. Blanks at its end are
+// dropped.
 std::wstring TranslateFailureLine(const std::wstring& line, const LineTranslator& translate);

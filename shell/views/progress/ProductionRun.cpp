@@ -65,11 +65,11 @@ COutputFileGuard::~COutputFileGuard()
 
 INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progress,
                       const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
-                      const std::vector<std::wstring>& music)
+                      const std::vector<std::wstring>& music, const InputJudge& judge)
 {
-    // A file the run cannot use stops it here, before the first frame and before the old video
-    // is moved aside.
-    const std::wstring unusable = FindUnusableInput(slides, music);
+    // The files the run cannot use stop it here, all named, before the first frame and before the
+    // old video is moved aside.
+    const std::wstring unusable = FindUnusableInput(slides, music, judge);
     if (!unusable.empty())
         return EndAtOnce(progress, unusable);
     const std::wstring produced = ProducedOutputPath(codec);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/production/InputCheck.h"
 #include "engine/records/SlideItem.h"
 #include "interfaces/CodecInfo.h"
 
@@ -20,10 +21,10 @@ namespace nsProduction {
 inline constexpr unsigned kRunEndWaitMs = 60000;
 
 // Runs the production modally; 1 when the video was made, 2 when the run failed or was cancelled
-// (the window has shown why) or could not start.
+// (the window has shown why) or could not start. Every input is judged first by `judge`.
 INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progress,
                       const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
-                      const std::vector<std::wstring>& music);
+                      const std::vector<std::wstring>& music, const InputJudge& judge = JudgeInput);
 
 // An existing output file moved aside for the length of a run: put back unless the run made a
 // new file, removed once it has.

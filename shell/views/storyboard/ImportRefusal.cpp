@@ -1,6 +1,8 @@
 // The import's refusals: the reason per file and the one message that names them.
 #include "shell/views/storyboard/ImportRefusal.h"
 
+#include <algorithm>
+
 #include "common/Path.h"
 #include "engine/production/InputCheck.h"
 #include "interfaces/AppSettings.h"
@@ -11,7 +13,6 @@ namespace nsStoryboard {
 namespace {
 
 constexpr wchar_t kNotAddedHeadline[] = L"These files were not added:";
-constexpr wchar_t kDamagedPicture[] = L"the picture is damaged or cut short";
 
 const wchar_t* WrongKindReason(EImportTarget target)
 {
@@ -39,6 +40,11 @@ bool Takes(EImportTarget target, int kind)
 
 } // namespace
 
+std::wstring KindProblem(int kind, EImportTarget target)
+{
+    return Takes(target, kind) ? std::wstring() : std::wstring(WrongKindReason(target));
+}
+
 std::wstring ImportProblem(const std::wstring& path, int kind, EImportTarget target)
 {
     if (!Takes(target, kind))
@@ -55,9 +61,17 @@ std::wstring ImportProblem(const std::wstring& path, int kind, EImportTarget tar
 std::wstring RefusalMessage(const std::vector<SRefusedFile>& refused, ILanguageManager* language)
 {
     std::wstring text = Translate(language, kNotAddedHeadline, nullptr);
-    for (const SRefusedFile& file : refused)
+    std::vector<const std::wstring*> named;
+    for (const SRefusedFile& file : refused) {
+        // A file chosen twice is named once.
+        if (std::any_of(named.begin(), named.end(), [&](const std::wstring* path) {
+                return ::CompareStringOrdinal(path->c_str(), -1, file.path.c_str(), -1, TRUE) == CSTR_EQUAL;
+            }))
+            continue;
+        named.push_back(&file.path);
         // A mark before each file: a reason that wraps still reads as part of its file.
         text += L"\n\u2022 " + nsWin::FileNameOf(file.path) + L": " + Translate(language, file.reason, nullptr);
+    }
     return text;
 }
 
@@ -73,15 +87,21 @@ std::vector<std::wstring> KeepUsable(const std::vector<std::wstring>& paths, EIm
         else
             refused.push_back({path, std::move(problem)});
     }
+    ShowRefusal(refused, owner, language, settings);
+    return usable;
+}
+
+void ShowRefusal(const std::vector<SRefusedFile>& refused, HWND owner, ILanguageManager* language,
+                 IAppSettings* settings)
+{
     if (refused.empty())
-        return usable;
+        return;
     wchar_t caption[260] = {};
     if (settings)
         settings->GetString(L"AppName", caption, 260, 0);
     const std::wstring shownCaption = caption[0] ? Translate(language, caption, nullptr) : std::wstring();
     const HWND top = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
     ::MessageBoxW(top, RefusalMessage(refused, language).c_str(), shownCaption.c_str(), MB_OK | MB_ICONWARNING);
-    return usable;
 }
 
 } // namespace nsStoryboard

@@ -21,12 +21,18 @@ struct SRefusedFile {
     std::wstring reason; // untranslated, as the language files key it
 };
 
+// Why a file of the kind cannot go to the target, or empty when it can; nothing is read.
+std::wstring KindProblem(int kind, EImportTarget target);
 // Why the file cannot go to the target, or empty when it can; kind is the media kind of the
 // path (0 picture, 1 video, 2 audio, anything else unknown).
 std::wstring ImportProblem(const std::wstring& path, int kind, EImportTarget target);
 
 // The message naming every refused file with its reason, in the user's language.
 std::wstring RefusalMessage(const std::vector<SRefusedFile>& refused, ILanguageManager* language);
+
+// The one message box over the owner that names the refused files; nothing when there are none.
+void ShowRefusal(const std::vector<SRefusedFile>& refused, HWND owner, ILanguageManager* language,
+                 IAppSettings* settings);
 
 // The paths that can go to the target, in their order; the others are named in one message box
 // over the owner (nothing shown when all can go).

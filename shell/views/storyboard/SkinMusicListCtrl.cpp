@@ -4,10 +4,13 @@
 #include <commdlg.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+
 #include "classlib/DroppedFiles.h"
 #include "classlib/FileDialog.h"
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/SkinScrollBar.h"
+#include "media/MediaExtensionTable.h"
 #include "shell/views/storyboard/ImportRefusal.h"
 #include "skin/SkinValues.h"
 
@@ -20,7 +23,41 @@ constexpr Gdiplus::ARGB kPromptColour = 0xFFF0F0FF;
 
 } // namespace
 
-CSkinMusicListCtrl::CSkinMusicListCtrl() = default;
+CSkinMusicListCtrl::CSkinMusicListCtrl()
+{
+    m_judge.SetProgress([this] {
+        m_ownChecking = CheckingText(m_judge, m_language);
+        Repaint();
+    });
+}
+
+LRESULT CSkinMusicListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The pointer says that work goes on beside the window, which still takes every click.
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && (!m_ownChecking.empty() || !m_outerChecking.empty())) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+        return TRUE;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CSkinMusicListCtrl::SetCheckingText(const std::wstring& text)
+{
+    if (text == m_outerChecking)
+        return;
+    m_outerChecking = text;
+    Repaint();
+}
+
+void CSkinMusicListCtrl::JudgeAndAdd(std::vector<std::wstring> paths)
+{
+    if (paths.empty())
+        return;
+    m_judge.Judge(std::move(paths), EImportTarget::Music, [this](SVerdict verdict) {
+        AddFiles(verdict.usable);
+        ShowRefusal(verdict.refused, m_hWnd, m_language, m_settings);
+    });
+}
 CSkinMusicListCtrl::~CSkinMusicListCtrl() = default;
 
 void CSkinMusicListCtrl::SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language)
@@ -151,15 +188,21 @@ void CSkinMusicListCtrl::OnPaint()
             if (block.selected)
                 graphics.DrawRectangle(&selection, box);
         }
-        if (m_model.Count() == 0 && !m_prompt.empty()) {
+        const std::wstring& checking = !m_ownChecking.empty() ? m_ownChecking : m_outerChecking;
+        if ((m_model.Count() == 0 && !m_prompt.empty()) || !checking.empty()) {
             const auto font = MakePromptFont();
             Gdiplus::SolidBrush brush{Gdiplus::Color(kPromptColour)};
             Gdiplus::StringFormat format;
             format.SetAlignment(Gdiplus::StringAlignmentCenter);
             format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-            const Gdiplus::RectF area(0, 0, static_cast<Gdiplus::REAL>(client.right), static_cast<Gdiplus::REAL>(client.bottom));
+            // How far the judging is stands after the last block, where the next ones land.
+            LONG left = 0;
+            for (const SMusicBlock& block : m_model.Blocks())
+                left = std::max(left, block.rect.right);
+            const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(left), 0, static_cast<Gdiplus::REAL>(client.right - left),
+                                      static_cast<Gdiplus::REAL>(client.bottom));
             if (font)
-                graphics.DrawString(m_prompt.c_str(), -1, font.get(), area, &format, &brush);
+                graphics.DrawString((checking.empty() ? m_prompt : checking).c_str(), -1, font.get(), area, &format, &brush);
         }
     });
 }
@@ -168,8 +211,7 @@ void CSkinMusicListCtrl::OnDropFiles(HDROP drop)
 {
     const std::vector<std::wstring> names = ReadDroppedFiles(drop).names;
     DragFinish(drop);
-    for (const std::wstring& name : KeepUsable(names, EImportTarget::Music, m_hWnd, m_language, m_settings))
-        AddFile(name);
+    JudgeAndAdd(names);
 }
 
 void CSkinMusicListCtrl::OnHScroll(UINT code, UINT position, HWND)
@@ -213,7 +255,7 @@ std::vector<std::wstring> CSkinMusicListCtrl::ChooseAudioFiles()
     CFileDialog dialog(true, L"", L"",
                        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
                            OFN_FILEMUSTEXIST | OFN_EXPLORER,
-                       L"MP3 Files|*.mp3|", m_hWnd);
+                       L"Music Files|" + MusicFilePatterns() + L"|", m_hWnd);
     dialog.SetTitle(Translate(m_language, L"Select Files", L"TitleWnd"));
     if (dialog.DoModal() != IDOK)
         return {};
@@ -231,9 +273,7 @@ void CSkinMusicListCtrl::OnRButtonDown(UINT flags, POINT point)
         TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, m_hWnd, nullptr));
     DestroyMenu(menu);
     if (chosen == kAddAudioCommand) {
-        for (const std::wstring& path :
-             KeepUsable(ChooseAudioFiles(), EImportTarget::Music, m_hWnd, m_language, m_settings))
-            AddFile(path);
+        JudgeAndAdd(ChooseAudioFiles());
     } else if (chosen == kClearCommand) {
         RemoveAll();
     }

@@ -9,6 +9,7 @@
 #include "classlib/CommonControls.h"
 #include "classlib/Wnd.h"
 #include "interfaces/ModuleView.h"
+#include "shell/views/storyboard/MediaJudge.h"
 #include "shell/views/storyboard/MusicStripModel.h"
 #include "shell/views/storyboard/StoryboardViewHelpers.h"
 
@@ -38,6 +39,10 @@ public:
     std::vector<std::wstring> GetFiles() const { return m_model.GetFiles(); }
     void ClearSelection();
     const CMusicStripModel& Model() const { return m_model; }
+    // Whether dropped or chosen files are still being judged (they land by themselves).
+    bool DropsPending() const { return m_judge.IsBusy(); }
+    // Shown after the blocks while files are judged for the strip; empty: nothing.
+    void SetCheckingText(const std::wstring& text);
 
     // IMorviAppModuleView
     LRESULT OnHostMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
@@ -50,6 +55,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;
     void OnDropFiles(HDROP drop) override;
     void OnHScroll(UINT code, UINT position, HWND scrollBar) override;
@@ -64,6 +70,8 @@ protected:
     virtual std::vector<std::wstring> ChooseAudioFiles();
 
 private:
+    // The files are read beside the window; the ones that can be used are added when judged.
+    void JudgeAndAdd(std::vector<std::wstring> paths);
     void UpdateScrollBar();
     void Repaint();
 
@@ -77,6 +85,9 @@ private:
     std::wstring m_prompt;
     std::wstring m_tipText;
     CToolTipCtrl m_tooltip;
+    std::wstring m_ownChecking;
+    std::wstring m_outerChecking;
+    CMediaJudge m_judge; // last: ends before the blocks its verdicts land in
 };
 
 } // namespace nsStoryboard

@@ -53,7 +53,10 @@ int SlidePictureLanes()
 
 } // namespace
 
-CSkinSlideListCtrl::CSkinSlideListCtrl() : m_loader(SlidePictureLanes()) {}
+CSkinSlideListCtrl::CSkinSlideListCtrl() : m_loader(SlidePictureLanes())
+{
+    m_judge.SetProgress([this] { ShowJudgeProgress(); });
+}
 CSkinSlideListCtrl::~CSkinSlideListCtrl() = default;
 
 void CSkinSlideListCtrl::SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
@@ -187,6 +190,11 @@ LRESULT CSkinSlideListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     if (message == CSlidePictureLoader::kReadyMessage) {
         TakeReadyPictures();
         return 0;
+    }
+    // The pointer says that work goes on beside the window, which still takes every click.
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && (!m_ownChecking.empty() || !m_outerChecking.empty())) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+        return TRUE;
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }
@@ -348,20 +356,40 @@ void CSkinSlideListCtrl::OnDropFiles(HDROP drop)
     std::vector<std::wstring> templates;
     for (const std::wstring& name : names)
         (name.find(kDragMarker) != std::wstring::npos ? templates : files).push_back(name);
-    // Only pictures and videos that can be used: anything else would leave an empty slot.
-    const std::vector<std::wstring> kept = KeepUsable(files, EImportTarget::Slides, m_hWnd, m_language, m_settings);
     const std::optional<size_t> target = m_model.SlideAt(point);
-    if (templates.size() == 1 && kept.empty()) {
-        if (target)
+    if (files.empty()) {
+        if (templates.size() == 1 && target)
             DropProfile(templates.front(), *target);
         return;
     }
-    if (target && !kept.empty()) {
-        InsertFiles(*target, kept);
+    // Only pictures and videos that can be used: anything else would leave an empty slot. They
+    // are read beside the window; the drop lands when they are judged.
+    m_judge.Judge(std::move(files), EImportTarget::Slides,
+                  [this, target](SVerdict verdict) { LandJudgedDrop(target, std::move(verdict)); });
+}
+
+void CSkinSlideListCtrl::LandJudgedDrop(std::optional<size_t> target, SVerdict verdict)
+{
+    // The slot dropped on may have gone meanwhile: then the files go to the end.
+    if (target && *target < m_model.Count() && m_model.Slots()[*target].HoldsSlide() && !verdict.usable.empty())
+        InsertFiles(*target, verdict.usable);
+    else if (!verdict.usable.empty())
+        AddFiles(verdict.usable);
+    ShowRefusal(verdict.refused, m_hWnd, m_language, m_settings);
+}
+
+void CSkinSlideListCtrl::ShowJudgeProgress()
+{
+    m_ownChecking = CheckingText(m_judge, m_language);
+    Repaint();
+}
+
+void CSkinSlideListCtrl::SetCheckingText(const std::wstring& text)
+{
+    if (text == m_outerChecking)
         return;
-    }
-    if (!kept.empty())
-        AddFiles(kept);
+    m_outerChecking = text;
+    Repaint();
 }
 
 void CSkinSlideListCtrl::ResetAll()
@@ -498,15 +526,21 @@ void CSkinSlideListCtrl::OnPaint()
         centred.SetLineAlignment(Gdiplus::StringAlignmentCenter);
         Gdiplus::Pen lit(Gdiplus::Color(kLitFrame), 3.0f);
         Gdiplus::Pen unlit(Gdiplus::Color(kUnlitFrame), 3.0f);
+        // While files are judged the first empty slot says how far it is: the next ones land there.
+        const std::wstring& checking = !m_ownChecking.empty() ? m_ownChecking : m_outerChecking;
+        bool checkingShown = checking.empty();
         for (const SSlideListItem& slot : m_model.Slots()) {
+            const std::wstring& prompt = slot.HoldsSlide() || checkingShown ? m_prompt : checking;
+            if (!slot.HoldsSlide())
+                checkingShown = true;
             if (slot.HoldsSlide()) {
                 if (slot.slidePicture)
                     graphics.DrawImage(slot.slidePicture.get(), ToRect(slot.pictureBox));
-            } else if (!m_prompt.empty() && font) {
+            } else if (!prompt.empty() && font) {
                 const Gdiplus::Rect box = ToRect(slot.slideBox);
                 const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(box.X), static_cast<Gdiplus::REAL>(box.Y),
                                           static_cast<Gdiplus::REAL>(box.Width), static_cast<Gdiplus::REAL>(box.Height));
-                graphics.DrawString(m_prompt.c_str(), -1, font.get(), area, &centred, &promptBrush);
+                graphics.DrawString(prompt.c_str(), -1, font.get(), area, &centred, &promptBrush);
             }
             graphics.DrawRectangle(slot.slideLit ? &lit : &unlit, ToRect(slot.slideBox));
             if (slot.transitionPicture)

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "classlib/Wnd.h"
 #include "interfaces/ModuleView.h"
+#include "shell/views/storyboard/MediaJudge.h"
 #include "shell/views/storyboard/SlidePictureLoader.h"
 #include "shell/views/storyboard/SlideStripModel.h"
 #include "shell/views/storyboard/StoryboardViewHelpers.h"
@@ -52,6 +54,11 @@ public:
 
     // Whether slide pictures are still being made (they arrive by themselves).
     bool PicturesPending() const { return m_loader.Pending() > 0; }
+    // Whether dropped files are still being judged (they land by themselves).
+    bool DropsPending() const { return m_judge.IsBusy(); }
+    // Shown in the empty slots in place of the prompt while files are being judged (from the
+    // strip's own drops or from an import that adds slides); empty: the prompt again.
+    void SetCheckingText(const std::wstring& text);
 
     const CSlideStripModel& Model() const { return m_model; }
     CSlideStripModel& Model() { return m_model; }
@@ -80,6 +87,8 @@ private:
     void AddVideo(const std::wstring& path);
     void InsertFiles(size_t target, const std::vector<std::wstring>& paths);
     void DropProfile(const std::wstring& text, size_t slot);
+    void LandJudgedDrop(std::optional<size_t> target, SVerdict verdict);
+    void ShowJudgeProgress();
     void SetTransitionForAll(int id);
     // Pictures of a filled slot: its slide (or the video's frame) and its transition.
     void LoadSlotPictures(SSlideListItem& slot);
@@ -112,6 +121,9 @@ private:
     std::map<int, std::unique_ptr<Gdiplus::Bitmap>> m_transitionPictures; // by id, read once
     std::map<int, unsigned> m_transitionTickets;                           // by id, asked for
     CSlidePictureLoader m_loader;
+    std::wstring m_ownChecking;   // of the strip's own drops
+    std::wstring m_outerChecking; // of an import that adds slides
+    CMediaJudge m_judge; // last: ends before the slots its verdicts land in
 };
 
 // The template drag text "Profile::Type:%d,ID:%d" inside a dropped name: true when both numbers

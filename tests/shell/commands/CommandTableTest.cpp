@@ -7,8 +7,10 @@
 
 #include <functional>
 
+#include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/commands/CommandTestDoubles.h"
 #include "tests/support/HostTools.h"
+#include "tests/support/MediaMixture.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -305,6 +307,8 @@ TEST_P(CommandTableTest, RunsAsTheRowSays)
     if (c.words && c.words(param, bench))
         words = &param;
     EXPECT_EQ(c.result, bench.executive.Execute(c.command, 0, words));
+    // Files are judged beside the window: their verdicts land when the judging is done.
+    EXPECT_TRUE(testwin::PumpUntil([&] { return !bench.commands->IsJudging(); })) << "the files were never judged";
     EXPECT_EQ(c.calls, bench.windows.calls);
     EXPECT_EQ(c.updates, bench.ui.updates);
     if (c.check)
@@ -528,3 +532,109 @@ TEST(CommandHandlerMaximizeTest, TheFirstRestoreAfterStartingMaximisedCentresThe
 }
 
 } // namespace
+
+// Every import names each file it leaves out with its reason, in one message, and one list of
+// what the program can use decides for all of them: the folder's HEIC photo, its clip broken off
+// in its header and its photo cut short are named, its songs in five formats come in.
+struct SImportRoute {
+    const char* name;
+    const wchar_t* command;
+    UINT menuAnswer;          // the import menu's choice; 0 for the storyboard buttons
+    bool music;               // Add Music: only the songs are offered
+};
+
+class MixedFolderImport : public testing::TestWithParam<SImportRoute> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<testsupport::ScratchFolder>(L"mixed import");
+        ASSERT_TRUE(testsupport::MakeMixedMediaFolder(s_folder->Path()));
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+    static std::vector<std::wstring> Paths(const std::vector<std::wstring>& names)
+    {
+        std::vector<std::wstring> paths;
+        for (const std::wstring& name : names)
+            paths.push_back(s_folder->File(name));
+        return paths;
+    }
+    static std::unique_ptr<testsupport::ScratchFolder> s_folder;
+};
+std::unique_ptr<testsupport::ScratchFolder> MixedFolderImport::s_folder;
+
+TEST_P(MixedFolderImport, NamesEachFileLeftOutOnceWithItsReasonAndTakesTheRest)
+{
+    using testsupport::EMixedKind;
+    const SImportRoute& route = GetParam();
+    SHandlerBench bench;
+    bench.Register();
+    std::vector<std::wstring> all;
+    for (const testsupport::SMixedFile& file : testsupport::MixedMediaFiles())
+        all.push_back(s_folder->File(file.name));
+    if (route.menuAnswer == CUIMainCommands::kImportFolderCommand) {
+        std::wstring folder = s_folder->Path();
+        folder.pop_back();
+        bench.windows.chosenFolder = folder;
+    } else {
+        // Each file chosen, the damaged clip twice: it is named once.
+        bench.windows.chosenFiles = all;
+        bench.windows.chosenFiles.push_back(s_folder->File(L"Seilbahn kaputt.mp4"));
+    }
+    bench.windows.menuAnswer = route.menuAnswer;
+    bench.windows.calls.clear();
+    EXPECT_EQ(S_OK, bench.executive.Execute(route.command, 0, nullptr));
+    EXPECT_TRUE(testwin::PumpUntil([&] { return !bench.commands->IsJudging(); })) << "the files were never judged";
+
+    // Add Music offers only the songs: anything else is no music, said without reading it.
+    std::vector<std::wstring> expectedLines;
+    for (const testsupport::SMixedFile& file : testsupport::MixedMediaFiles()) {
+        if (route.music && file.kind != EMixedKind::Music)
+            expectedLines.push_back(std::wstring(L"\u2022 ") + file.name + L": it is not music the program can use");
+        else if (!route.music && file.kind == EMixedKind::Refused)
+            expectedLines.push_back(std::wstring(L"\u2022 ") + file.name + L": " + file.reason);
+    }
+    std::vector<std::wstring> messages;
+    for (const std::wstring& call : bench.windows.calls)
+        if (call.rfind(L"ShowMessage(", 0) == 0)
+            messages.push_back(call.substr(12, call.size() - 13));
+    ASSERT_EQ(1u, messages.size()) << "one message for the whole import: " << testing::PrintToString(bench.windows.calls);
+    // The folder's own order for a folder, the order chosen otherwise: compared as a set of lines.
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start <= messages[0].size();) {
+        const size_t end = std::min(messages[0].find(L'\n', start), messages[0].size());
+        lines.push_back(messages[0].substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(L"These files were not added:", lines.front());
+    lines.erase(lines.begin());
+    std::sort(lines.begin(), lines.end());
+    std::sort(expectedLines.begin(), expectedLines.end());
+    EXPECT_EQ(expectedLines, lines);
+
+    if (route.menuAnswer != 0) {
+        std::vector<std::wstring> expected = Paths(testsupport::MixedNames(EMixedKind::Picture));
+        for (EMixedKind kind : {EMixedKind::Clip, EMixedKind::Music})
+            for (const std::wstring& path : Paths(testsupport::MixedNames(kind)))
+                expected.push_back(path);
+        std::vector<std::wstring> shown = bench.navigation.ShownNames();
+        std::sort(expected.begin(), expected.end());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(expected, shown) << "the pane lists what can be used, and nothing else";
+        return;
+    }
+    for (const testsupport::SMixedFile& file : testsupport::MixedMediaFiles()) {
+        const std::wstring path = s_folder->File(file.name);
+        const bool slide = !route.music && (file.kind == EMixedKind::Picture || file.kind == EMixedKind::Clip);
+        EXPECT_EQ(slide ? 1u : 0u, bench.windows.Count(L"AddSlide(" + path + L")")) << path;
+        EXPECT_EQ(file.kind == EMixedKind::Music ? 1u : 0u, bench.windows.Count(L"AddMusic(" + path + L")")) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, MixedFolderImport,
+    testing::Values(SImportRoute{"ImportDirectory", L"BtnImportFile", CUIMainCommands::kImportFolderCommand, false},
+                    SImportRoute{"ImportMediaFiles", L"BtnImportFile", CUIMainCommands::kImportFilesCommand, false},
+                    SImportRoute{"AddMedia", L"BtnAddImage", 0, false},
+                    SImportRoute{"AddMusic", L"BtnAddMusic", 0, true}),
+    [](const testing::TestParamInfo<SImportRoute>& info) { return info.param.name; });

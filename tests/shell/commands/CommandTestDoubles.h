@@ -145,6 +145,8 @@ public:
     void ReloadSlideTexts() override { Note(L"ReloadSlideTexts"); }
     void AddMusic(const std::wstring& path) override { Note(L"AddMusic", path); }
     void AddMusicFiles(const std::vector<std::wstring>& paths) override { Note(L"AddMusicFiles", Join(paths)); }
+    void ShowChecking(const std::wstring& text) override { checking = text; }
+    std::wstring checking;
     void RemoveSelectedMusic() override { Note(L"RemoveSelectedMusic"); }
     void RemoveAllMusic() override { Note(L"RemoveAllMusic"); }
     void ClearMusicSelection() override { Note(L"ClearMusicSelection"); }
@@ -211,8 +213,12 @@ public:
     bool ChooseFolder(HWND, std::wstring& folder) override
     {
         folderStarts.push_back(folder);
-        return false;
+        if (chosenFolder.empty())
+            return false;
+        folder = chosenFolder;
+        return true;
     }
+    std::wstring chosenFolder; // what the folder browser answers; empty: it is cancelled
     std::vector<std::wstring> folderStarts; // where each folder browser started
     UINT TrackMenu(HMENU menu, HWND, POINT screenPoint) override
     {

@@ -16,6 +16,7 @@
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/views/storyboard/StoryboardModels.h"
 #include "tests/classlib/FileDialogTestSupport.h"
+#include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/commands/CommandTestDoubles.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/ScreenShots.h"
@@ -85,6 +86,12 @@ protected:
         return path;
     }
 
+    // The files are judged beside the window; what they are added to hears of it when done.
+    static void WaitForVerdicts(SHandlerBench& bench)
+    {
+        EXPECT_TRUE(testwin::PumpUntil([&] { return !bench.commands->IsJudging(); })) << "the files were never judged";
+    }
+
     testsupport::ScratchFolder folder{L"command-dialogs"};
     std::wstring previousFolder;
     CDialogWindows windows;
@@ -93,11 +100,15 @@ protected:
 TEST_F(FileDialogCommandTest, ImportingALongMultiSelectionBringsInEveryFile)
 {
     // 60 pictures with long names: about 8,000 characters, more than the first name buffer.
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i color=c=blue:s=64x48 -frames:v 1", folder.File(L"one.jpg")));
+    const std::string picture = testsupport::ReadBytes(folder.File(L"one.jpg"));
+    ASSERT_TRUE(::DeleteFileW(folder.File(L"one.jpg").c_str()));
     std::vector<std::wstring> expected;
     for (int i = 0; i < 60; ++i) {
         std::wstring name = L"holiday " + std::to_wstring(1000 + i) + L" ";
         name += std::wstring(120 - name.size(), L'p') + L".jpg";
-        expected.push_back(Make(name));
+        expected.push_back(folder.File(name));
+        ASSERT_TRUE(testsupport::WriteBytes(expected.back(), picture));
     }
     SHandlerBench bench(&windows);
     UsedLast(bench);
@@ -106,6 +117,7 @@ TEST_F(FileDialogCommandTest, ImportingALongMultiSelectionBringsInEveryFile)
     testsupport::CScriptedUser user([] { testwin::SelectAllAndAccept(L"Select Files"); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnImportFile", 0, nullptr));
     EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
+    WaitForVerdicts(bench);
     ASSERT_NE(nullptr, bench.commands->ImportedFiles());
     std::vector<std::wstring> shown = bench.navigation.ShownNames();
     std::sort(shown.begin(), shown.end());
@@ -126,6 +138,7 @@ TEST_F(FileDialogCommandTest, AddingSeveralFilesAtOnceSendsPicturesAndVideosToTh
     testsupport::CScriptedUser user(
         [] { TypeAndAccept(L"Select Files", L"\"beach.jpg\" \"song.mp3\" \"waves.mp4\""); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
+    WaitForVerdicts(bench);
     EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     EXPECT_EQ((std::vector<std::wstring>{L"ChooseFiles(Select Files)", L"AddSlide(" + picture + L")",
                                          L"AddMusic(" + song + L")", L"AddSlide(" + video + L")"}),
@@ -156,6 +169,7 @@ TEST_F(FileDialogCommandTest, FilesThatCannotBeUsedAreNamedInOneMessageWithTheir
         }
     });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnAddImage", 0, nullptr));
+    WaitForVerdicts(bench);
     EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     ASSERT_EQ(1u, windows.Count(L"ShowMessage(These files were not added:\n"
                                 L"\u2022 photo.heic: it is not a picture, video or music file the program can use\n"

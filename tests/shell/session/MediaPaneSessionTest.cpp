@@ -19,6 +19,7 @@
 #include "common/StringConv.h"
 #include "tests/shell/app/ProgramFolder.h"
 #include "tests/shell/app/ProgramRun.h"
+#include "tests/shell/session/SessionMediaPane.h"
 #include "tests/shell/session/SessionProduction.h"
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/support/KeyChords.h"
@@ -29,100 +30,13 @@ namespace {
 
 using namespace sessiontest;
 
+// Where the last picture's magenta shows.
+SColourSpot FindMagenta(HWND window)
+{
+    return FindColour(window, [](int r, int g, int b) { return r > 190 && g < 90 && b > 190; });
+}
+
 constexpr int kPictures = 82;
-// The slide strip's rectangle in the main window's client area, as the default skin places it.
-constexpr RECT kSlideStrip{184, 504, 184 + 908, 504 + 138};
-
-struct SFound {
-    HWND window = nullptr;
-    int area = 0;
-};
-
-// Keeps the largest visible list view seen (a stdcall function: the system calls it).
-BOOL CALLBACK KeepLargestListView(HWND window, LPARAM data)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    auto* best = reinterpret_cast<SFound*>(data);
-    const int area = (rect.right - rect.left) * (rect.bottom - rect.top);
-    if (lstrcmpiW(name, L"SysListView32") == 0 && IsWindowVisible(window) && area > best->area)
-        *best = SFound{window, area};
-    return TRUE;
-}
-
-// The media pane's thumbnail list: the largest visible list view of the main window.
-HWND FindMediaViewer(HWND main)
-{
-    SFound found;
-    EnumChildWindows(main, &KeepLargestListView, reinterpret_cast<LPARAM>(&found));
-    return found.window;
-}
-
-LRESULT Ask(HWND window, UINT message)
-{
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
-    return static_cast<LRESULT>(answer);
-}
-
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(200);
-    }
-    return true;
-}
-
-// Where the screen shows the last picture's magenta: the count of such pixels (every second one
-// both ways) and their centre.
-struct SMagenta {
-    int pixels = 0;
-    POINT centre{};
-};
-
-SMagenta FindMagenta(HWND window)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP canvas = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, canvas);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    SMagenta found;
-    long long sumX = 0;
-    long long sumY = 0;
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    for (int y = 0; y < height; y += 2)
-        for (int x = 0; x < width; x += 2) {
-            const DWORD p = pixels[static_cast<size_t>(y) * width + x];
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (r > 190 && g < 90 && b > 190) {
-                ++found.pixels;
-                sumX += x;
-                sumY += y;
-            }
-        }
-    SelectObject(memory, old);
-    DeleteObject(canvas);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    if (found.pixels > 0)
-        found.centre = POINT{rect.left + static_cast<LONG>(sumX / found.pixels), rect.top + static_cast<LONG>(sumY / found.pixels)};
-    return found;
-}
-
 // The folder's pictures in the order the system lists them, which is the pane's order.
 std::vector<std::wstring> ListedOrder(const std::wstring& folder)
 {
@@ -151,12 +65,6 @@ std::vector<std::wstring> SavedPictureNames(const std::wstring& project)
     return names;
 }
 
-void PressCtrlA()
-{
-    testsupport::SendControlChord('A');
-    Sleep(500);
-}
-
 // The text of an edit control of another program.
 std::wstring EditText(HWND edit)
 {
@@ -170,40 +78,6 @@ std::wstring EditText(HWND edit)
     text.resize(std::min<size_t>(length, text.size()));
     return text;
 }
-
-bool CaptionShows(HWND main, const std::wstring& part)
-{
-    const std::vector<SWindowText> texts = VisibleTexts(main);
-    return std::any_of(texts.begin(), texts.end(), [&](const SWindowText& each) { return each.text.find(part) != std::wstring::npos; });
-}
-
-bool CaptionEnabled(HWND main, const std::wstring& caption)
-{
-    HWND button = FindByText(main, caption);
-    return button && IsWindowEnabled(button);
-}
-
-// A folder of the test's own in the user's Pictures, where a user keeps photos and where the
-// folder browser can show it (it does not open folders under the hidden temporary one).
-class CPicturesFolder {
-public:
-    CPicturesFolder()
-    {
-        wchar_t root[MAX_PATH] = {};
-        SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, root);
-        m_path = WithBackslash(root) + L"Sitzung " + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        testsupport::RemoveTree(m_path);
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~CPicturesFolder() { testsupport::RemoveTree(m_path); }
-    CPicturesFolder(const CPicturesFolder&) = delete;
-    CPicturesFolder& operator=(const CPicturesFolder&) = delete;
-    const std::wstring& Path() const { return m_path; }
-    std::wstring File(const std::wstring& name) const { return m_path + name; }
-
-private:
-    std::wstring m_path;
-};
 
 class MediaPaneSessionTest : public testing::Test {
 protected:
@@ -220,28 +94,7 @@ protected:
         ASSERT_EQ(static_cast<size_t>(kPictures), order.size());
         ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=magenta:s=320x200 -frames:v 1 -y", pictures.File(order.back())));
         // The folder import starts where media came from last: this folder, taken by Enter.
-        std::wstring last = pictures.Path();
-        last.pop_back();
-        std::wstring escaped;
-        for (wchar_t c : last)
-            escaped += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
-        ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L"NextSkp=1\r\nLastMediaFolder=" + escaped + L"\r\n"));
-    }
-
-    // Import Directory through the Import button's menu and the folder browser.
-    void ImportTheFolder(programtest::CProgramRun& run, HWND main, const std::wstring& importCaption)
-    {
-        ClickButtonCaption(main, importCaption.c_str());
-        ASSERT_NE(nullptr, WaitForMenu(5000)) << "the import menu did not open";
-        PressKey(VK_DOWN);
-        PressKey(VK_DOWN); // "Import Directory"
-        PressKey(VK_RETURN);
-        HWND browser = WaitForWindowBesides(run, {main}, 0, 15000);
-        ASSERT_NE(nullptr, browser) << "no folder browser";
-        Sleep(1500);
-        SaveShot(browser, L"session-pane-folder-browser");
-        SetForegroundWindow(browser);
-        PressKey(VK_RETURN);
+        ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L"NextSkp=1\r\n" + LastMediaFolderSetting(pictures.Path())));
     }
 
     // The pane scrolled to its end shows the last picture, the whole list selected by Ctrl+A is
@@ -295,7 +148,7 @@ protected:
 
     nsWin::CGdiplusSession gdiplus;
     programtest::CStagedProgram staged{programtest::CStagedProgram::ESkin::Default};
-    CPicturesFolder pictures;
+    CPicturesFolder pictures{L"Sitzung"};
     testsupport::ScratchFolder projects{L"pane session projects"};
     std::vector<std::wstring> order;
 };
@@ -307,7 +160,7 @@ TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStri
     HWND main = run.WaitForMainWindow();
     ASSERT_NE(nullptr, main);
     Sleep(1500);
-    ImportTheFolder(run, main, L"Import");
+    ImportFolderByMenu(run, main, L"Import");
     HWND viewer = FindMediaViewer(main);
     ASSERT_NE(nullptr, viewer);
     ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 60000))

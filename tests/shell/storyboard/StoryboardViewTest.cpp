@@ -167,6 +167,9 @@ protected:
     static void Drop(HWND window, const std::vector<std::wstring>& names, POINT point)
     {
         ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileListBlock(names, point)), 0);
+        // The dropped files are judged beside the window and land when that is done.
+        EXPECT_TRUE(testwin::PumpUntil([] { return nsStoryboard::CMediaJudge::FilesInFlight() == 0; }))
+            << "the dropped files were never judged";
         testwin::PumpPending();
     }
 
@@ -296,6 +299,75 @@ TEST_F(StoryboardViews, APhotoCutShortIsRefusedWhenDropped)
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{whole}));
 }
 
+// The pixels of a box that differ from the pixel at its top-left corner (every third one both ways).
+static int MarkedPixels(HWND window, const RECT& box)
+{
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const COLORREF ground = PixelAt(window, box.left + 4, box.top + 4);
+    int marked = 0;
+    for (int y = box.top + 4; y < box.bottom - 4; y += 3)
+        for (int x = box.left + 4; x < box.right - 4; x += 3)
+            marked += PixelAt(window, x, y) != ground;
+    return marked;
+}
+
+// A clip whose pictures cannot be decoded still shows MediaInfo a video stream and a length; only the
+// encoder finds that its picture cannot be read. Dropped with good files it is refused and named
+// with that reason, and the drop answers at once: nothing lands until the files are judged beside
+// the window, and meanwhile the empty slot says so in place of its prompt.
+TEST_F(StoryboardViews, AClipTheEncoderCannotReadIsRefusedAndTheDropAnswersAtOnce)
+{
+    CSkinSlideListCtrl& strip = MakeSlides();
+    const std::wstring broken = Media(L"Seilbahn kaputt.mp4");
+    const std::wstring clip = Media(L"Seilbahn.mp4");
+    ASSERT_TRUE(testsupport::MakeClipWithDamagedPicture(broken));
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=1 -c:v libx264", clip));
+    const RECT firstSlot = strip.Model().Slots()[0].slideBox;
+    const int prompt = MarkedPixels(strip.m_hWnd, firstSlot);
+    testsupport::CMessageBoxAnswerer user;
+    user.SaveShotsAs(L"slide-strip-unreadable-clip");
+    ::SendMessageW(strip.m_hWnd, WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(MakeFileListBlock({clip, broken, Media(L"red.png")}, POINT{690, 110})),
+                   0);
+    EXPECT_TRUE(strip.DropsPending()) << "the drop came back before its files were judged";
+    EXPECT_TRUE(SlidePaths(strip).empty()) << "nothing lands before it is judged";
+    const int checking = MarkedPixels(strip.m_hWnd, firstSlot);
+    EXPECT_NE(prompt, checking) << "the empty slot shows the judging in place of its prompt";
+    SaveWindowShot(strip.m_hWnd, testsupport::ShotPath(L"slide-strip-checking.png"));
+    ASSERT_TRUE(testwin::PumpUntil([] { return nsStoryboard::CMediaJudge::FilesInFlight() == 0; }))
+        << "the dropped files were never judged";
+    testwin::PumpPending();
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n\u2022 Seilbahn kaputt.mp4: the video "
+                                                       L"cannot be read: it is damaged or in a format the encoder does "
+                                                       L"not know"}));
+    EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{clip, Media(L"red.png")}));
+    EXPECT_FALSE(strip.DropsPending());
+}
+
+// The music strip takes every format the one list of music names, a song of digital silence
+// among them, dropped together in the drag's order.
+TEST_F(StoryboardViews, TheMusicStripTakesSongsInFiveFormatsAndDigitalSilence)
+{
+    CSkinMusicListCtrl& music = MakeMusic();
+    std::vector<std::wstring> songs;
+    for (const wchar_t* name : {L"Lied.ogg", L"Lied.flac", L"Lied.wav", L"Lied.m4a", L"Lied.mp3"}) {
+        songs.push_back(Media(name));
+        const std::wstring extension = PathFindExtensionW(name);
+        const std::wstring codec = extension == L".ogg"    ? L"libvorbis"
+                                   : extension == L".flac" ? L"flac"
+                                   : extension == L".wav"  ? L"pcm_s16le"
+                                   : extension == L".m4a"  ? L"aac"
+                                                           : L"libmp3lame";
+        ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i sine=frequency=440:duration=1 -c:a " + codec, songs.back()));
+    }
+    songs.push_back(Media(L"Stille.wav"));
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i anullsrc=r=44100:cl=stereo -t 1 -c:a pcm_s16le", songs.back()));
+    testsupport::CMessageBoxAnswerer user;
+    Drop(music.m_hWnd, songs, POINT{5, 5});
+    EXPECT_TRUE(user.Texts().empty()) << testing::PrintToString(user.Texts());
+    EXPECT_EQ(music.GetFiles(), songs);
+}
+
 // Files of a few kilobytes whose tables claim billions of entries or a gigabyte of text: each is
 // refused with its reason before a library trusts the claim; the good clip beside them is taken.
 TEST_F(StoryboardViews, ClipsAndPicturesThatClaimMoreThanTheyHoldAreRefusedWhenDropped)
@@ -406,6 +478,8 @@ TEST_F(StoryboardViews, OleDropsFromOutsideReachTheStrips)
         if (!script.Released())
             script.Send(MOUSEEVENTF_LEFTUP);
         EXPECT_EQ(effect, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+        EXPECT_TRUE(testwin::PumpUntil([] { return nsStoryboard::CMediaJudge::FilesInFlight() == 0; }))
+            << "the dropped files were never judged";
         testwin::PumpFor(200);
     }
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"blue.png")}));

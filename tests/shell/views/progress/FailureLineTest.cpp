@@ -14,6 +14,8 @@ const std::map<std::wstring, std::wstring> kGerman = {
     {L"Error Transition file: %s!", L"Fehlerhafter \u00dcbergang: %s!"},
     {L"Error Title file: Index 0", L"Fehlerhafter Titel: Index 0"},
     {L"it does not exist", L"die Datei ist nicht vorhanden"},
+    {L"the video cannot be read: it is damaged or in a format the encoder does not know",
+     L"das Video kann nicht gelesen werden: Es ist besch\u00e4digt oder in einem Format, das der Encoder nicht kennt"},
 };
 
 std::wstring InGerman(const std::wstring& words)
@@ -46,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
         SLineCase{"Title", L"Error Title file: Index 0 ", L"Fehlerhafter Titel: Index 0"},
         SLineCase{"PlainLine", L"it does not exist", L"die Datei ist nicht vorhanden"},
         SLineCase{"UnknownLine", L"Error Audio file: a.mp3!", L"Error Audio file: a.mp3!"},
-        SLineCase{"HeadWithoutName", L"Error media file: !", L"Error media file: !"}),
+        SLineCase{"HeadWithoutName", L"Error media file: !", L"Error media file: !"},
+        // A reason under the names: the file's name stays, its reason is translated.
+        SLineCase{"Reason", L"\u2022 Seilbahn kaputt.mp4: the video cannot be read: it is damaged or in a format the encoder does not know",
+                  L"\u2022 Seilbahn kaputt.mp4: das Video kann nicht gelesen werden: Es ist besch\u00e4digt oder in einem "
+                  L"Format, das der Encoder nicht kennt"},
+        SLineCase{"ReasonOfNoKnownWords", L"\u2022 a.mp3: it plays for almost no time (5 ms)",
+                  L"\u2022 a.mp3: it plays for almost no time (5 ms)"}),
     [](const testing::TestParamInfo<SLineCase>& info) { return info.param.name; });
 
 // A translation that lost its place holder would drop the name: the line stays as it came.

@@ -205,6 +205,8 @@ protected:
             return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=0.01 -c:a libmp3lame", path);
         if (name == L"cut.mp3")
             return testsupport::MakeMusicCutShort(path);
+        if (name == L"damaged picture.mp4")
+            return testsupport::MakeClipWithDamagedPicture(path);
         if (name == L"edit list.mp4")
             return testsupport::MakeClipWithEntryCount(path, "elst", 0xFFFFFFFFu);
         if (name == L"sample table.mov")
@@ -251,6 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadInput{"MusicLongOnlyByItsHeader", L"cut.mp3", true, 0, "almost no time"},
                     SBadInput{"HeicPhoto", L"photo.heic", false, 0, "not a picture the program can read"},
                     SBadInput{"ClipWithoutPicture", L"sound-only.mp4", false, 2, "no picture in this video"},
+                    SBadInput{"ClipWhosePictureCannotBeDecoded", L"damaged picture.mp4", false, 2,
+                              "the video cannot be read: it is damaged or in a format the encoder does not know"},
                     SBadInput{"ClipWithAnEditListOfFourBillionEntries", L"edit list.mp4", false, 2,
                               "it is damaged: its index claims more than the file holds"},
                     SBadInput{"ClipWithASampleTableOfTwoBillionEntries", L"sample table.mov", false, 2,
@@ -258,6 +262,39 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadInput{"ClipClaimingAges", L"ages.mp4", false, 2, "beyond what the program can count"},
                     SBadInput{"TiffWhoseTextClaimsAGigabyte", L"software.tif", false, 0, "the picture is damaged or cut short"}),
     [](const testing::TestParamInfo<SBadInput>& info) { return info.param.name; });
+
+// Every file the run cannot use is named before the first frame, each once however often it is on
+// the storyboard, under the production's own words and with its reason; a file that went bad after
+// it was added counts as well.
+TEST_F(ProductionWindow, EveryUnusableInputIsNamedOnceWithItsReason)
+{
+    const std::wstring clip = folder + L"Seilbahn kaputt.mp4";
+    const std::wstring photo = folder + L"Dom.heic";
+    const std::wstring song = folder + L"Lied.mp3";
+    ASSERT_TRUE(testsupport::MakeClipWithDamagedPicture(clip));
+    ASSERT_TRUE(testsupport::WriteBytes(photo, std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)));
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i sine=frequency=440:duration=2 -c:a libmp3lame", song));
+    std::vector<SC_Slide_Item> slides = ShortStoryboard();
+    slides.push_back(Slide(2, clip, 2000, 0));
+    slides.push_back(Slide(0, photo, 1000, 0));
+    slides.push_back(Slide(2, clip, 2000, 0));
+    const std::vector<std::wstring> music = {song, song};
+    // The song was good when it was added; it is empty now.
+    ASSERT_TRUE(testsupport::WriteBytes(song, ""));
+    const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
+    CMessageBoxAnswerer answerer;
+    EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, music));
+    ASSERT_EQ(1u, answerer.Texts().size());
+    EXPECT_EQ(L"Error media file: " + clip + L"!\n"
+              L"Error media file: " + photo + L"!\n"
+              L"Error media file: " + song + L"!\n"
+              L"Please delete the error media file and then start to create your video again.\n"
+              L"\u2022 Seilbahn kaputt.mp4: the video cannot be read: it is damaged or in a format the encoder does not know\n"
+              L"\u2022 Dom.heic: it is not a picture the program can read\n"
+              L"\u2022 Lied.mp3: it is empty",
+              answerer.Texts()[0]);
+    EXPECT_TRUE(dispatcher.RunLog().empty()) << "no encoder step ran";
+}
 
 // With "create and upload" over a video that stands under the name: the new video is made, then
 // its upload fails or is cancelled; the new video stays and the old one is gone.
