@@ -2,6 +2,8 @@
 // labels set by other modules, frame grabs and the browser's registration.
 #include "shell/uimain/UIMainCommands.h"
 
+#include <shlwapi.h>
+
 #include "common/StringConv.h"
 #include "engine/titles/TemplateStore.h"
 #include "media/MediaFileList.h"
@@ -268,6 +270,8 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
         std::wstring folder = nsMedia::DialogStartFolder(m_context.settings, nsMedia::EMediaFolder::Pictures);
         if (!windows->ChooseFolder(windows->MainWindow(), folder) || !m_navigation)
             return S_OK;
+        // The next folder import, and the next file dialog for media, start there.
+        nsMedia::RememberPickedFolder(m_context.settings, nsMedia::EMediaFolder::Pictures, folder);
         list = m_navigation->CreateListFromFolder(folder.c_str(), 2);
     } else if (chosen == kSyncDevicesCommand) {
         list = windows->ImportFromDevice();
@@ -335,7 +339,12 @@ HRESULT CUIMainCommands::OnBtnAddMusic(const wchar_t*, int, SCommandParam*)
 
 std::vector<std::wstring> CUIMainCommands::ChooseMediaFiles(SFileChoice& choice, nsMedia::EMediaFolder kind)
 {
-    choice.initialFolder = nsMedia::DialogStartFolder(m_context.settings, kind);
+    choice.language = m_context.language;
+    // Every file dialog belongs to the main window and opens over it.
+    if (!choice.owner)
+        choice.owner = m_context.windows->MainWindow();
+    if (choice.initialFolder.empty() || !::PathIsDirectoryW(choice.initialFolder.c_str()))
+        choice.initialFolder = nsMedia::DialogStartFolder(m_context.settings, kind);
     std::vector<std::wstring> paths = m_context.windows->ChooseFiles(choice);
     nsMedia::RememberDialogFolder(m_context.settings, kind, paths);
     return paths;

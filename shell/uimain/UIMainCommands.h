@@ -100,6 +100,7 @@ public:
     void MergeImportedFiles(IMediaFileList* list);
 
     INavigationCtrl* Navigation() const { return m_navigation; }
+    const std::wstring& ProjectFile() const { return m_projectFile; }
     IMediaFileList* ImportedFiles() const;
     const RECT& NormalRect() const { return m_normalRect; }
 
@@ -116,6 +117,8 @@ private:
     std::wstring StringSetting(const wchar_t* name);
     // The save dialog and the save; true when the project was written.
     bool SaveProjectAs();
+    // The project file the storyboard was last opened from or saved to (empty for a new one).
+    void NoteProjectFile(const std::wstring& path) { m_projectFile = path; }
 
     SCommandContext m_context;
     INavigationCtrl* m_navigation = nullptr;
@@ -123,6 +126,7 @@ private:
     RECT m_normalRect{};
     // The storyboard as last saved or opened (empty: an empty storyboard).
     std::wstring m_savedStoryboard;
+    std::wstring m_projectFile;
 };
 
 // "Supported Files" and one entry per format, as the open dialogs show them.

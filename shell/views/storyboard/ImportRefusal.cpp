@@ -1,6 +1,7 @@
 // The import's refusals: the reason per file and the one message that names them.
 #include "shell/views/storyboard/ImportRefusal.h"
 
+#include "common/ChoiceBox.h"
 #include "common/Path.h"
 #include "engine/production/InputCheck.h"
 #include "interfaces/AppSettings.h"
@@ -79,8 +80,7 @@ std::vector<std::wstring> KeepUsable(const std::vector<std::wstring>& paths, EIm
     if (settings)
         settings->GetString(L"AppName", caption, 260, 0);
     const std::wstring shownCaption = caption[0] ? Translate(language, caption, nullptr) : std::wstring();
-    const HWND top = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
-    ::MessageBoxW(top, RefusalMessage(refused, language).c_str(), shownCaption.c_str(), MB_OK | MB_ICONWARNING);
+    ShowChoiceBox(owner, RefusalMessage(refused, language), shownCaption, MB_OK | MB_ICONWARNING);
     return usable;
 }
 

@@ -215,6 +215,7 @@ std::vector<std::wstring> CSkinMusicListCtrl::ChooseAudioFiles()
                            OFN_FILEMUSTEXIST | OFN_EXPLORER,
                        L"MP3 Files|*.mp3|", m_hWnd);
     dialog.SetTitle(Translate(m_language, L"Select Files", L"TitleWnd"));
+    dialog.SetLanguage(m_language);
     if (dialog.DoModal() != IDOK)
         return {};
     return dialog.GetPathNames();
