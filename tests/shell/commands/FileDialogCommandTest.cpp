@@ -58,6 +58,17 @@ void TypeAndAccept(const wchar_t* title, const std::wstring& typed)
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
+// A storyboard whose slide strip has a size, as the main window gives it one.
+struct SLaidOutStrips {
+    SLaidOutStrips() { slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800); }
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+};
+struct SLaidOutStoryboard : SLaidOutStrips {
+    nsStoryboard::CStoryboardModels models{title, slides, music};
+};
+
 class FileDialogCommandTest : public testing::Test {
 protected:
     void SetUp() override
@@ -178,11 +189,8 @@ TEST_P(ProjectDialogTest, SavedUnderTheProjectRuleAndOpenedBackThroughTheOpenDia
 {
     const std::wstring picture = Make(L"beach.jpg");
     const std::wstring song = Make(L"song.mp3");
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
     storyboard.LoadItem(0, picture, 4);
     storyboard.AddMusicFiles({song});
     windows.storyboard = &storyboard;
@@ -237,11 +245,8 @@ HWND WaitForQuestionBesides(HWND dialog, DWORD timeoutMs)
 // there is replaced only when the user agrees; a new project starts as "Project1" again.
 TEST_F(FileDialogCommandTest, SavingAgainProposesTheProjectAndAsksBeforeReplacingIt)
 {
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
     storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
@@ -336,11 +341,8 @@ class SaveQuestionTest : public FileDialogCommandTest, public testing::WithParam
 
 TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
 {
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
     storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
@@ -393,11 +395,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
 // storyboard, counts as saved: the next Open asks nothing; a change after it is asked about.
 TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheMediaPagesPicturesAre)
 {
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
     storyboard.LoadItem(0, Make(L"beach.jpg"), 4); // changed, never saved
     windows.storyboard = &storyboard;
     windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
@@ -440,11 +439,8 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
 // title page puts on the storyboard enables them again.
 TEST_F(FileDialogCommandTest, ANewShowLeftEmptyDisablesWhatActsOnTheStoryboard)
 {
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
     windows.storyboard = &storyboard;
     windows.mediaNavigationAnswer = 1;
     SHandlerBench bench(&windows);
