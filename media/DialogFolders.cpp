@@ -53,4 +53,10 @@ void RememberDialogFolder(IAppSettings* settings, EMediaFolder kind, const std::
     settings->SetString(SettingName(kind), folder.c_str(), 0);
 }
 
+void RememberPickedFolder(IAppSettings* settings, EMediaFolder kind, const std::wstring& folder)
+{
+    if (settings && !folder.empty())
+        settings->SetString(SettingName(kind), folder.c_str(), 0);
+}
+
 } // namespace nsMedia

@@ -17,5 +17,7 @@ std::wstring UserMediaFolder(EMediaFolder kind);
 std::wstring DialogStartFolder(IAppSettings* settings, EMediaFolder kind);
 // Remembers the folder of the first chosen file for the next dialog of that kind.
 void RememberDialogFolder(IAppSettings* settings, EMediaFolder kind, const std::vector<std::wstring>& chosen);
+// Remembers a folder picked whole (a folder imported) for the next dialog of that kind.
+void RememberPickedFolder(IAppSettings* settings, EMediaFolder kind, const std::wstring& folder);
 
 } // namespace nsMedia

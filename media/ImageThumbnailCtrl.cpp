@@ -195,6 +195,7 @@ bool CImageThumbnailCtrl::ChooseFiles(std::vector<std::wstring>& paths)
                        OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY |
                            OFN_OVERWRITEPROMPT,
                        kSupportedFilter, m_hWnd);
+    dialog.SetLanguage(m_language);
     wchar_t title[MAX_PATH] = L"Select Files";
     if (m_language)
         m_language->TranslateText(title, nullptr, MAX_PATH);

@@ -35,6 +35,7 @@ public:
     void SetTextColors(const COLORREF* normal, const COLORREF* over, const COLORREF* down, const COLORREF* disabled,
                        const COLORREF* shadow);
     void SetTextMargins(const RECT* margins);
+    const RECT& GetTextMargins() const { return m_textMargins; }
     void SetStateTextOffsets(const RECT* over, const RECT* down);
     void SetShadowOffset(const int* offset);
     void SetFont(const CSkinFontKey& key) { m_fontKey = key; }

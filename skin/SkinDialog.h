@@ -117,6 +117,8 @@ protected:
     void OnLButtonDown(UINT flags, POINT point) override;
     void OnLButtonUp(UINT flags, POINT point) override;
     void OnDestroy() override;
+    // The control's tip shows the entry's tooltip text now.
+    void RetipTool(SSkinControlEntry& entry);
 
 private:
     void LoadCursor(const CSkinIniFile& file);
@@ -131,7 +133,6 @@ private:
     void LoadComboBoxes(const CSkinIniFile& file);
     void LoadStrings(const CSkinIniFile& file);
     void AddTool(SSkinControlEntry& entry);
-    void RetipTool(SSkinControlEntry& entry);
     SSkinStatePictures DialogPictures(const RECT& rect, bool mainDownOver) const;
     HFONT DialogFont() const;
     void PaintStrings(HDC dc, bool framed);

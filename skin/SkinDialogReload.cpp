@@ -2,6 +2,7 @@
 // existing controls, read again from the control sections of another section name.
 #include "skin/SkinDialog.h"
 
+#include "skin/BitmapEdit.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"
 
@@ -60,13 +61,28 @@ void ApplyCaptionStyle(CWnd* window, const std::wstring& fontName)
 
 } // namespace
 
+// The control's tip says the new text: the tool made at load (id 1, the control's client area)
+// takes it; a control that had none there gets one over its whole window, made once.
 void CSkinDialog::RetipTool(SSkinControlEntry& entry)
 {
     if (!entry.window || !entry.window->m_hWnd)
         return;
-    if (m_toolTip && m_toolTip->m_hWnd) {
-        m_toolTip->DelTool(entry.window->m_hWnd, 0);
-        m_toolTip->AddTool(entry.window->m_hWnd, entry.tooltip, nullptr, 0);
+    const HWND window = entry.window->m_hWnd;
+    if (auto* edit = dynamic_cast<CBitmapEdit*>(entry.window.get())) {
+        // An edit shows its tip in a tooltip of its own.
+        edit->SetTooltip(&entry.tooltip, TRUE);
+    } else if (m_toolTip && m_toolTip->m_hWnd) {
+        TTTOOLINFOW loaded{};
+        loaded.cbSize = sizeof(loaded);
+        loaded.hwnd = window;
+        loaded.uId = 1;
+        if (m_toolTip->SendMessage(TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&loaded))) {
+            m_toolTip->UpdateTipText(entry.tooltip, window, 1);
+        } else {
+            m_toolTip->DelTool(window, reinterpret_cast<UINT_PTR>(window));
+            if (!entry.tooltip.empty())
+                m_toolTip->AddTool(window, entry.tooltip, nullptr, 0);
+        }
     }
     entry.window->Invalidate(TRUE);
 }

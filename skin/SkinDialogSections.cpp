@@ -267,6 +267,8 @@ void CSkinDialog::LoadEdits(const CSkinIniFile& file)
         entry->digitsOnly = Number(value) != 0;
         entry->password = Number(value) != 0;
         const DWORD extra = static_cast<DWORD>(Number(value));
+        // Its own tooltip shows it: in the user's language, as every other control's.
+        TranslateText(entry->tooltip, 0);
         entry->style = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (entry->readOnly ? ES_READONLY : 0) |
                        (entry->digitsOnly ? ES_NUMBER : 0) | (entry->password ? ES_PASSWORD : 0) | extra;
         entry->window = CreateSkinEdit(*entry);

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "common/ChoiceBox.h"
 #include "skin/SkinState.h"
 
 std::wstring EditorSkinFile(const SEditorServices& services)
@@ -45,5 +46,5 @@ void ShowEditorMessage(const SEditorServices& services, HWND owner, const wchar_
     if (mark != std::wstring::npos)
         text.replace(mark, 2, path);
     const std::wstring title = TranslateEditorText(services, caption, section);
-    ::MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+    ShowChoiceBox(owner, text, title, MB_OK | MB_ICONWARNING);
 }

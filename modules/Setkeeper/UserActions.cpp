@@ -7,6 +7,8 @@
 
 #include <cwchar>
 
+#include "common/ChoiceBox.h"
+
 namespace {
 
 bool IsTextFile(const std::wstring& target)
@@ -31,5 +33,5 @@ bool CDesktopUserActions::Open(const std::wstring& target)
 
 void CDesktopUserActions::Tell(const std::wstring& caption, const std::wstring& text)
 {
-    MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+    ShowChoiceBox(GetActiveWindow(), text, caption, MB_OK | MB_ICONINFORMATION);
 }

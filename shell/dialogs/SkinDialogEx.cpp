@@ -391,8 +391,6 @@ int CSkinDialogEx::ShowChoiceBox(const wchar_t* text, UINT type, const std::vect
         m_block.settings->GetString(L"AppName", caption, 260, 0);
     const std::wstring shownText = m_block.language ? TranslateString(text, nullptr) : std::wstring(text);
     const std::wstring shownCaption = m_block.language && caption[0] ? TranslateString(caption, nullptr) : caption;
-    if (buttons.empty())
-        return ::MessageBoxW(m_hWnd, shownText.c_str(), shownCaption.c_str(), type);
     std::vector<SChoiceButton> shownButtons = buttons;
     for (SChoiceButton& button : shownButtons) {
         const std::wstring translated = m_block.language ? TranslateString(button.text, nullptr) : std::wstring();

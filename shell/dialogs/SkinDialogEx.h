@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "interfaces/UIOperation.h"
-#include "shell/dialogs/ChoiceBox.h"
+#include "common/ChoiceBox.h"
 #include "shell/dialogs/ViewBlock.h"
 #include "skin/SkinDialog.h"
 

@@ -144,15 +144,11 @@ void CSkinDialogEx::UpdateValue(const std::wstring& name)
         }
         if (!entry->tooltipEnum.empty()) {
             std::wstring tip = nsSkin::GetSkinEnumItem(entry->tooltipEnum, v);
-            if (!tip.empty() && GetToolTip() && GetToolTip()->m_hWnd) {
-                tip = TranslateString(tip, nullptr).empty() ? tip : TranslateString(tip, nullptr);
-                tip += GetTooltipSuffix(entry->name);
-                TOOLINFOW info{};
-                info.cbSize = sizeof(info);
-                info.hwnd = m_hWnd;
-                info.uId = reinterpret_cast<UINT_PTR>(button->m_hWnd);
-                info.lpszText = tip.data();
-                ::SendMessageW(GetToolTip()->m_hWnd, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+            if (!tip.empty()) {
+                const std::wstring translated = TranslateString(tip, nullptr);
+                entry->tooltip = (translated.empty() ? tip : translated) + GetTooltipSuffix(entry->name);
+                // The tip the button shows is the one its value gives.
+                RetipTool(*entry);
             }
         }
         if (!entry->captionEnum.empty()) {

@@ -49,9 +49,11 @@ void CUIMainCommands::BuildLanguageMenu(HMENU menu)
         wchar_t name[512] = {};
         if (::GetLocaleInfoW(languages[static_cast<size_t>(i)], LOCALE_SLANGUAGE, name, 512) <= 0)
             continue;
+        // The system names the languages in its own language; the menu speaks the user's.
+        const std::wstring shown = TranslateIn(name, L"MenuBar", 512);
         const UINT command = kLanguageCommandBase + languages[static_cast<size_t>(i)];
         ::AppendMenuW(menu, MF_STRING | (languages[static_cast<size_t>(i)] == current ? MF_CHECKED : 0), command,
-                      name);
+                      shown.c_str());
     }
 }
 

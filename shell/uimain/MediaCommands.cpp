@@ -2,6 +2,8 @@
 // labels set by other modules, frame grabs and the browser's registration.
 #include "shell/uimain/UIMainCommands.h"
 
+#include <shlwapi.h>
+
 #include <algorithm>
 
 #include "common/Handle.h"
@@ -326,6 +328,8 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
         std::wstring folder = nsMedia::DialogStartFolder(m_context.settings, nsMedia::EMediaFolder::Pictures);
         if (!windows->ChooseFolder(windows->MainWindow(), folder) || !m_navigation)
             return S_OK;
+        // The next folder import, and the next file dialog for media, start there.
+        nsMedia::RememberPickedFolder(m_context.settings, nsMedia::EMediaFolder::Pictures, folder);
         // Every file of the folder: the ones the program cannot use are named, not passed over.
         ImportIntoPane(FilesOfFolder(folder));
         return S_OK;
@@ -462,7 +466,12 @@ HRESULT CUIMainCommands::OnBtnAddMusic(const wchar_t*, int, SCommandParam*)
 
 std::vector<std::wstring> CUIMainCommands::ChooseMediaFiles(SFileChoice& choice, nsMedia::EMediaFolder kind)
 {
-    choice.initialFolder = nsMedia::DialogStartFolder(m_context.settings, kind);
+    choice.language = m_context.language;
+    // Every file dialog belongs to the main window and opens over it.
+    if (!choice.owner)
+        choice.owner = m_context.windows->MainWindow();
+    if (choice.initialFolder.empty() || !::PathIsDirectoryW(choice.initialFolder.c_str()))
+        choice.initialFolder = nsMedia::DialogStartFolder(m_context.settings, kind);
     std::vector<std::wstring> paths = m_context.windows->ChooseFiles(choice);
     nsMedia::RememberDialogFolder(m_context.settings, kind, paths);
     return paths;

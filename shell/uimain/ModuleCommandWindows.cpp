@@ -387,10 +387,11 @@ std::vector<std::wstring> CModuleCommandWindows::ChooseFiles(const SFileChoice& 
 
 std::vector<std::wstring> ChooseFilesWithDialog(const SFileChoice& choice)
 {
-    CFileDialog dialog(choice.open, L"", choice.defaultName, choice.flags, choice.filter, choice.owner);
+    CFileDialog dialog(choice.open, choice.defaultExtension, choice.defaultName, choice.flags, choice.filter, choice.owner);
     if (!choice.title.empty())
         dialog.SetTitle(choice.title);
     dialog.SetInitialFolder(choice.initialFolder);
+    dialog.SetLanguage(choice.language);
     if (dialog.DoModal() != IDOK)
         return {};
     return dialog.GetPathNames();
@@ -399,7 +400,7 @@ std::vector<std::wstring> ChooseFilesWithDialog(const SFileChoice& choice)
 bool CModuleCommandWindows::ChooseFolder(HWND owner, std::wstring& folder)
 {
     const std::wstring start = folder;
-    return BrowseForFolder(start.empty() ? nullptr : start.c_str(), owner, folder) != FALSE;
+    return BrowseForFolder(start.empty() ? nullptr : start.c_str(), owner, folder, m_block.language) != FALSE;
 }
 
 UINT CModuleCommandWindows::TrackMenu(HMENU menu, HWND owner, POINT screenPoint)

@@ -1,13 +1,37 @@
 // Handlers that save, open and start projects through the file dialogs and the navigation dialogs.
 #include "shell/uimain/UIMainCommands.h"
 
+#include <windows.h>
+
+#include <commdlg.h>
+
 #include "shell/uimain/ProjectCommands.h"
 
 namespace {
 
 constexpr wchar_t kProjectFilter[] = L"Project file(*.KVZ)|*.KVZ||";
-constexpr DWORD kSaveFlags = 0x80804;
+// The save dialog asks before it replaces a file; the open dialog needs no such question.
+constexpr DWORD kSaveFlags = 0x80804 | OFN_OVERWRITEPROMPT;
 constexpr DWORD kOpenFlags = 0x81806;
+
+bool IsFile(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The folder and the name of a path (the folder without its last backslash, "C:\" for a root).
+void SplitPath(const std::wstring& path, std::wstring& folder, std::wstring& name)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) {
+        folder.clear();
+        name = path;
+        return;
+    }
+    folder = path.substr(0, slash > 0 && path[slash - 1] == L':' ? slash + 1 : slash);
+    name = path.substr(slash + 1);
+}
 
 } // namespace
 
@@ -27,19 +51,36 @@ bool CUIMainCommands::SaveProjectAs()
     choice.open = false;
     choice.filter = kProjectFilter;
     choice.title = TranslateIn(L"Save Project", L"EditingDialog", 260);
-    choice.defaultName = L"Project1";
+    choice.defaultExtension = nsProject::kProjectExtension + 1;
     choice.flags = kSaveFlags;
     choice.owner = windows->MainWindow();
-    // In the user's Documents or the folder of the last project, not in the program's folder.
+    if (m_projectFile.empty()) {
+        // A new project: in the user's Documents or the folder of the last project.
+        choice.defaultName = TranslateIn(L"Project1", L"EditingDialog", 260);
+    } else {
+        // The project opened or saved last, where it is: saving again keeps it in its place.
+        SplitPath(m_projectFile, choice.initialFolder, choice.defaultName);
+    }
     const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Projects);
     if (paths.empty())
         return false;
-    const nsProject::SProjectOutcome outcome =
-        nsProject::SaveProject(nsProject::WithProjectExtension(paths.front()), *storyboard);
+    const std::wstring path = nsProject::WithProjectExtension(paths.front());
+    // The dialog asked about the name it gave back; a name the extension was added to since is
+    // another file, which may stand there too.
+    if (path != paths.front() && IsFile(path)) {
+        std::wstring question = TranslateIn(L"The file \"%s\" already exists. Do you want to replace it?", nullptr, 520);
+        if (const size_t at = question.find(L"%s"); at != std::wstring::npos)
+            question.replace(at, 2, path);
+        if (windows->ShowMessage(question.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES)
+            return false;
+    }
+    const nsProject::SProjectOutcome outcome = nsProject::SaveProject(path, *storyboard);
     if (!outcome.message.empty())
         windows->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONINFORMATION : MB_ICONERROR));
-    if (outcome.done)
+    if (outcome.done) {
         NoteStoryboardSaved();
+        m_projectFile = path;
+    }
     return outcome.done;
 }
 
@@ -86,8 +127,10 @@ HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
         return S_OK;
     const nsProject::SProjectOutcome outcome =
         nsProject::OpenProject(paths.front(), *storyboard, m_context.executive, m_context.ui);
-    if (outcome.done)
+    if (outcome.done) {
         NoteStoryboardSaved();
+        m_projectFile = paths.front();
+    }
     if (!outcome.message.empty())
         windows->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONWARNING : MB_ICONERROR));
     return S_OK;
@@ -101,6 +144,8 @@ HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
     windows->ClearTitleCard();
     windows->ResetSlides();
     windows->RemoveAllMusic();
+    // A new show is saved under a new name, not over the project it replaces.
+    m_projectFile.clear();
     // What acts on the storyboard follows it: nothing is left, then what the title page put on it.
     FollowStoryboard();
     const bool titled = windows->RunTitleNavigation() != 2;

@@ -104,6 +104,7 @@ public:
     INavigationCtrl* Navigation() const { return m_navigation; }
     // Whether imported or added files are still being judged (their verdicts come by themselves).
     bool IsJudging() const { return m_importJudge.IsBusy() || m_storyboardJudge.IsBusy(); }
+    const std::wstring& ProjectFile() const { return m_projectFile; }
     IMediaFileList* ImportedFiles() const;
     const RECT& NormalRect() const { return m_normalRect; }
 
@@ -126,6 +127,8 @@ private:
     std::wstring StringSetting(const wchar_t* name);
     // The save dialog and the save; true when the project was written.
     bool SaveProjectAs();
+    // The project file the storyboard was last opened from or saved to (empty for a new one).
+    void NoteProjectFile(const std::wstring& path) { m_projectFile = path; }
 
     SCommandContext m_context;
     INavigationCtrl* m_navigation = nullptr;
@@ -133,6 +136,7 @@ private:
     RECT m_normalRect{};
     // The storyboard as last saved or opened (empty: an empty storyboard).
     std::wstring m_savedStoryboard;
+    std::wstring m_projectFile;
     std::optional<std::wstring> m_captionBeforeChecking;
     // Last: they end (and their verdicts with them) before what the verdicts would change.
     nsStoryboard::CMediaJudge m_importJudge;

@@ -114,4 +114,53 @@ TEST_F(FileDialogTest, CancellingGivesNoPaths)
     EXPECT_TRUE(dialog.GetPathNames().empty());
 }
 
+// The dialog opens centred over the window it belongs to, not at the screen's corner; so does the
+// question it asks before it replaces a file, which comes for the name with its extension too.
+TEST_F(FileDialogTest, OpensCentredOverItsOwnerAndAsksBeforeReplacingTheNameWithItsExtension)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"story.vpj"), "kept"));
+    HWND owner = CreateWindowExW(0, L"STATIC", L"file dialog owner", WS_POPUP | WS_VISIBLE, 420, 300, 760, 560,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, owner);
+    CFileDialog dialog(false, L"vpj", L"", OFN_OVERWRITEPROMPT, L"Projects|*.vpj|", owner);
+    dialog.SetInitialFolder(folder.Path());
+    dialog.SetTitle(L"Save centred");
+    RECT box{}, question{};
+    bool asked = false;
+    bool leftOpen = false;
+    const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); }, [&] {
+        const HWND shown = testwin::WaitForFileDialog(L"Save centred", kDialogWaitMs);
+        if (!shown)
+            return;
+        Sleep(200);
+        GetWindowRect(shown, &box);
+        SetDlgItemTextW(shown, cmb13, L"story");
+        SetDlgItemTextW(shown, edt1, L"story");
+        PostMessageW(shown, WM_COMMAND, IDOK, 0);
+        HWND asking = nullptr;
+        testsupport::WaitUntil([&] {
+            for (HWND w = FindWindowW(L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+                if (w != shown && IsWindowVisible(w) && GetWindow(w, GW_OWNER) == shown)
+                    asking = w;
+            return asking != nullptr;
+        }, kDialogWaitMs, 20);
+        if (asking) {
+            asked = true;
+            GetWindowRect(asking, &question);
+            PostMessageW(asking, WM_COMMAND, IDNO, 0);
+            testsupport::WaitUntil([&] { return !IsWindow(asking); }, kDialogWaitMs, 20);
+        }
+        PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+    }, leftOpen);
+    DestroyWindow(owner);
+    ASSERT_FALSE(leftOpen) << "the file dialog was not answered";
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_NEAR(420 + 760 / 2, (box.left + box.right) / 2, 2) << "the dialog is centred over its owner";
+    EXPECT_NEAR(300 + 560 / 2, (box.top + box.bottom) / 2, 2);
+    EXPECT_TRUE(asked) << "no question before \"story.vpj\" was replaced";
+    EXPECT_NEAR((box.left + box.right) / 2, (question.left + question.right) / 2, 2) << "the question over the dialog";
+    EXPECT_NEAR((box.top + box.bottom) / 2, (question.top + question.bottom) / 2, 2);
+    EXPECT_EQ("kept", testsupport::ReadBytes(folder.File(L"story.vpj")));
+}
+
 } // namespace

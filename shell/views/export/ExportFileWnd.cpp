@@ -1,6 +1,8 @@
 // The export dialog: opening, the chosen profile, the tabs and the dialog's own buttons.
 #include "shell/views/export/ExportFileWnd.h"
 
+#include <algorithm>
+
 #include "common/CaseFold.h"
 #include "engine/profiles/ConvertProfileStore.h"
 #include "media/FolderPicker.h"
@@ -17,7 +19,11 @@
 CExportFileWnd::CExportFileWnd() : CSkinDialogInfoEx(kPopupTemplate)
 {
     SetSkinName(L"ExportFileWnd");
-    m_folderPicker = [](HWND owner, std::wstring& folder) { return BrowseForFolder(nullptr, owner, folder) != FALSE; };
+    // The browser starts at the folder the video would go to now.
+    m_folderPicker = [this](HWND owner, std::wstring& folder) {
+        const std::wstring start = folder;
+        return BrowseForFolder(start.empty() ? nullptr : start.c_str(), owner, folder, GetViewBlock().language) != FALSE;
+    };
 }
 
 CExportFileWnd::~CExportFileWnd() = default;
@@ -98,10 +104,8 @@ LRESULT CExportFileWnd::OnProfileSelected(int profileId)
     if (!executive)
         return 0;
     const bool devices = m_listKind == 1;
-    SetCommandValue(L"BtnDev", devices ? 1 : 0);
-    SetCommandValue(L"BtnFmt", devices ? 0 : 1);
-    SetCommandValue(L"BtnYoutebe", 0);
-    SetCommandValue(L"BtnFacebook", 0);
+    m_shownListKind = m_listKind;
+    LightTab(devices ? L"BtnDev" : L"BtnFmt");
     const std::wstring label = devices ? L"Device:" : L"Profile:";
     const std::wstring translated = TranslateString(label, L"ExportFileWnd");
     executive->SetText(L"LabDevice", translated.empty() ? label.c_str() : translated.c_str(), FALSE);
@@ -181,26 +185,63 @@ void CExportFileWnd::SaveCurrentResolution()
         GetViewBlock().settings->SetString(L"CurrResolu", ComboText(L"cbResolution").c_str(), 0);
 }
 
+void CExportFileWnd::LightTab(const wchar_t* tab)
+{
+    for (const wchar_t* name : {L"BtnDev", L"BtnFmt", L"BtnYoutebe", L"BtnFacebook"})
+        SetCommandValue(name, lstrcmpiW(name, tab) == 0 ? 1 : 0);
+    UpdateUI(L"BtnDev,BtnFmt,BtnYoutebe,BtnFacebook");
+}
+
+// The tab of the page that shows, when a popup closed without a pick.
+void CExportFileWnd::LightShownTab()
+{
+    m_listKind = m_shownListKind;
+    LightTab(m_tabState == 2 ? L"BtnFacebook" : m_shownListKind == 1 ? L"BtnDev" : L"BtnFmt");
+}
+
+// Where the popup may lie: beside the tabs, over the pages, above the dialog's buttons, inside
+// the dialog's frame.
+RECT CExportFileWnd::PopupBounds(const RECT& anchor)
+{
+    const RECT dialog = GetWindowRect();
+    const LONG margin = std::max<LONG>(0, (anchor.left - dialog.left) / 2);
+    RECT bounds{anchor.right, anchor.top, dialog.right - margin, dialog.bottom - margin};
+    if (m_devicePage && m_devicePage->m_hWnd)
+        bounds.top = m_devicePage->GetWindowRect().top;
+    if (CWnd* create = FindControl(L"BtnSaveVideo"); create && create->m_hWnd)
+        bounds.bottom = create->GetWindowRect().top - margin;
+    return bounds;
+}
+
 void CExportFileWnd::OpenProfilePopup(const wchar_t* name, const wchar_t* category, int item)
 {
     CConvertProfileStore* store = GetConvertProfileStore();
     CWnd* anchorControl = FindControl(name);
+    // The pressed tab is lit while its list is open.
+    LightTab(name);
+    m_picked = false;
+    bool opened = false;
     if (store && anchorControl) {
         const RECT anchor = anchorControl->GetWindowRect();
+        const RECT bounds = PopupBounds(anchor);
         // The tab's tip would come back over the popup while the cursor rests on the tab; the
         // tips return when the dialog is active again.
         if (CToolTipCtrl* tips = GetToolTip(); tips && tips->m_hWnd) {
             tips->Activate(FALSE);
             m_tipsHeld = true;
         }
-        if (CProfilePopup* popup = CProfilePopup::Create(store->GetGroups(category), this, GetViewBlock().settings, &anchor)) {
+        if (CProfilePopup* popup = CProfilePopup::Create(store->GetGroups(category), this, GetViewBlock().settings,
+                                                         &anchor, &bounds)) {
             popup->SetLanguage(GetViewBlock().language);
             popup->Select(0, item);
+            opened = true;
         } else if (m_tipsHeld) {
             m_tipsHeld = false;
             GetToolTip()->Activate(TRUE);
         }
     }
+    if (!opened)
+        LightShownTab();
     ShowControl(L"BtnSaveVideo", true);
 }
 
@@ -216,7 +257,7 @@ void CExportFileWnd::ToggleAdvanced()
 
 void CExportFileWnd::ChooseFolder()
 {
-    std::wstring folder;
+    std::wstring folder = CommandText(L"editFolder");
     HWND owner = m_hWnd;
     if (!m_folderPicker || !m_folderPicker(owner, folder) || folder.empty())
         return;
@@ -273,7 +314,14 @@ BOOL CExportFileWnd::ProcessCommand(const std::wstring& name)
 
 LRESULT CExportFileWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kProfilePopupClosed) {
+        if (!m_picked)
+            LightShownTab();
+        m_picked = false;
+        return 0;
+    }
     if (message == kProfilePopupPick) {
+        m_picked = true;
         // A pick here is the user's profile from now on, on the main window's button too.
         nsExport::MakeCurrentProfile(static_cast<int>(lParam), GetViewBlock().settings);
         return OnProfileSelected(static_cast<int>(lParam));

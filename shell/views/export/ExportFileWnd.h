@@ -63,6 +63,9 @@ private:
     // The caption over the video bit rate says what the rate does for the chosen profile.
     void ShowVideoRateCaption();
     void OpenProfilePopup(const wchar_t* name, const wchar_t* category, int item);
+    void LightTab(const wchar_t* tab);
+    void LightShownTab();
+    RECT PopupBounds(const RECT& anchor);
     void SwitchToFaceBook();
     void ChooseFolder();
     void ToggleAdvanced();
@@ -77,6 +80,8 @@ private:
     CFaceBookUploadWnd* m_faceBookPage = nullptr;
     CDeviceWnd* m_devicePage = nullptr;
     int m_listKind = 0;
+    int m_shownListKind = 0;     // the list of the profile the dialog shows
+    bool m_picked = false;       // a profile came from the popup since it opened
     bool m_tipsHeld = false; // while a profile popup is open
     nsExport::SExportProfile m_profile;
     SIZE m_maxTrack{};

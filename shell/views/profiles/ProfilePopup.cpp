@@ -26,11 +26,13 @@ CProfilePopup::CProfilePopup(const std::vector<SProfileGroup>& groups, CWnd* own
 CProfilePopup::~CProfilePopup() = default;
 
 CProfilePopup* CProfilePopup::Create(const std::vector<SProfileGroup>& groups, CWnd* owner, IAppSettings* settings,
-                                     const RECT* anchor)
+                                     const RECT* anchor, const RECT* bounds)
 {
     auto* popup = new CProfilePopup(groups, owner, settings, anchor);
     popup->LoadSkin();
     popup->m_backgroundBrush.CreateSolidBrush(popup->m_look.background);
+    if (bounds)
+        popup->FitWidth(bounds->right - bounds->left);
 
     POINT at{};
     if (popup->IsAnchored()) {
@@ -50,6 +52,16 @@ CProfilePopup* CProfilePopup::Create(const std::vector<SProfileGroup>& groups, C
         return nullptr;
     }
     popup->MeasureRows();
+    if (bounds && popup->IsAnchored()) {
+        // Beside its anchor as far as the bounds let it be, inside them.
+        const int height = std::min<int>(popup->m_height, bounds->bottom - bounds->top);
+        popup->m_height = std::max(height, 1);
+        at.x = std::max(at.x, bounds->left);
+        at.y = std::max(at.y, bounds->top);
+        at.x = std::max<LONG>(bounds->left, std::min<LONG>(at.x, bounds->right - popup->m_width));
+        at.y = std::max<LONG>(bounds->top, std::min<LONG>(at.y, bounds->bottom - popup->m_height));
+        popup->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     popup->FitWindow();
     popup->ShowWindow(SW_SHOW);
     return popup;
@@ -347,6 +359,8 @@ void CProfilePopup::OnNcDestroy(LRESULT& result)
     const int group = m_selectedGroup;
     const int item = m_hoveredItem;
     result = Default();
+    if (IsAnchored() && m_ownerWindow && ::IsWindow(m_ownerWindow))
+        ::PostMessageW(m_ownerWindow, kProfilePopupClosed, 0, 0);
 
     // An owner that is itself going away (hidden first, then destroyed) hears nothing: the popup
     // only dies with it.

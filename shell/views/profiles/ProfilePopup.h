@@ -21,6 +21,9 @@ struct ILanguageManager;
 // group, lParam the hovered item (either may be -1). With an anchor: wParam the group, lParam the
 // profile id, sent only when a profile was chosen.
 inline constexpr UINT kProfilePopupPick = WM_USER + 2010;
+// Posted to the owner of an anchored popup once its window is gone, after the pick if there was
+// one: the owner shows again what stands without a new pick.
+inline constexpr UINT kProfilePopupClosed = WM_USER + 2011;
 
 // The look of the popup, from the skin section [ProfilePopup].
 struct SProfilePopupLook {
@@ -35,8 +38,10 @@ public:
     // Builds the popup and its window and shows it. The groups are copied: the store rebuilds its
     // filtered lists at the next "Device" or "Format" request. With an anchor (a screen rectangle) the popup opens at its top right;
     // otherwise below the owner. The opener keeps no pointer: the popup deletes itself when closed.
+    // With bounds (a screen rectangle, the window it belongs to) it is kept inside them: moved in,
+    // and its grid's gaps (then its columns) narrowed until it fits their width.
     static CProfilePopup* Create(const std::vector<SProfileGroup>& groups, CWnd* owner, IAppSettings* settings,
-                                 const RECT* anchor);
+                                 const RECT* anchor, const RECT* bounds = nullptr);
 
     void SetLanguage(ILanguageManager* language) { m_language = language; }
 
@@ -100,6 +105,8 @@ private:
     void MeasureRows();
     int GetTextHeight();
     void FitWindow();
+    // Narrows the grid to the width: gaps first (down to a few pixels), then whole columns.
+    void FitWidth(int width);
 
     // Painting (ProfilePopupPaint.cpp).
     void DrawGroups(HDC dc);

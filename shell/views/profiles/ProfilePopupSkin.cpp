@@ -103,6 +103,28 @@ void CProfilePopup::MeasureRows()
         m_height = needed;
 }
 
+void CProfilePopup::FitWidth(int width)
+{
+    if (width <= 0 || m_width <= width || m_look.itemWidth <= 0)
+        return;
+    constexpr int kNarrowestGap = 4;
+    const int columns = std::max(m_look.maxColumn, 1);
+    // What lies right of the last column (the scroll bar and a margin) stays as the skin has it.
+    const int rightRoom = std::max(0, m_look.width - (m_gridLeft + columns * m_look.itemWidth +
+                                                      (columns - 1) * m_look.spanH));
+    for (int n = columns; n >= 1; --n) {
+        const int gap = (width - m_look.splitLine - rightRoom - n * m_look.itemWidth) / n;
+        if (gap >= kNarrowestGap || n == 1) {
+            m_look.maxColumn = n;
+            m_look.spanH = std::max(gap, 0);
+            m_look.itemLeft = m_look.spanH;
+            m_gridLeft = m_look.itemLeft + m_look.splitLine;
+            m_width = width;
+            return;
+        }
+    }
+}
+
 void CProfilePopup::FitWindow()
 {
     HRGN region = CreateRectRgn(0, 0, m_width, m_height);

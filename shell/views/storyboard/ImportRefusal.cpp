@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/ChoiceBox.h"
 #include "common/Path.h"
 #include "engine/production/InputCheck.h"
 #include "interfaces/AppSettings.h"
@@ -100,8 +101,7 @@ void ShowRefusal(const std::vector<SRefusedFile>& refused, HWND owner, ILanguage
     if (settings)
         settings->GetString(L"AppName", caption, 260, 0);
     const std::wstring shownCaption = caption[0] ? Translate(language, caption, nullptr) : std::wstring();
-    const HWND top = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
-    ::MessageBoxW(top, RefusalMessage(refused, language).c_str(), shownCaption.c_str(), MB_OK | MB_ICONWARNING);
+    ShowChoiceBox(owner, RefusalMessage(refused, language), shownCaption, MB_OK | MB_ICONWARNING);
 }
 
 } // namespace nsStoryboard

@@ -257,6 +257,7 @@ std::vector<std::wstring> CSkinMusicListCtrl::ChooseAudioFiles()
                            OFN_FILEMUSTEXIST | OFN_EXPLORER,
                        L"Music Files|" + MusicFilePatterns() + L"|", m_hWnd);
     dialog.SetTitle(Translate(m_language, L"Select Files", L"TitleWnd"));
+    dialog.SetLanguage(m_language);
     if (dialog.DoModal() != IDOK)
         return {};
     return dialog.GetPathNames();

@@ -186,7 +186,9 @@ std::wstring CTitleNavigationDlg::ChoosePicture()
     CFileDialog dialog(true, L"", L"", OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                                            OFN_OVERWRITEPROMPT,
                        kPictureFilter, m_hWnd);
-    dialog.SetTitle(L"Select Background Image");
+    const std::wstring title = TranslateString(L"Select Background Image", nullptr);
+    dialog.SetTitle(title.empty() ? L"Select Background Image" : title);
+    dialog.SetLanguage(GetViewBlock().language);
     IAppSettings* settings = GetViewBlock().settings;
     dialog.SetInitialFolder(nsMedia::DialogStartFolder(settings, nsMedia::EMediaFolder::Pictures));
     if (dialog.DoModal() != IDOK)

@@ -26,12 +26,13 @@ const std::wstring& VideoFilterText()
     return text;
 }
 
-bool PickVideoFile(HWND owner, const std::wstring& title, std::wstring& file)
+bool PickVideoFile(HWND owner, const std::wstring& title, std::wstring& file, ILanguageManager* language)
 {
     CFileDialog dialog(true, L"", L"", OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                                            OFN_OVERWRITEPROMPT,
                        VideoFilterText().c_str(), owner);
     dialog.SetTitle(title);
+    dialog.SetLanguage(language);
     if (dialog.DoModal() != IDOK)
         return false;
     file = dialog.GetPathName();
@@ -56,9 +57,9 @@ bool CDescriptionEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESUL
 CFaceBookUploadWnd::CFaceBookUploadWnd()
     : CSkinDialogChild(kChildTemplate),
       m_filePicker([this](HWND owner, std::wstring& file) {
-          // The title is a word of the interface; the filter names formats and stays as it is.
+          // The title and the file types' descriptions are words of the interface.
           const std::wstring title = TranslateString(L"Select Files", L"FaceBookUploadWnd");
-          return PickVideoFile(owner, title.empty() ? L"Select Files" : title, file);
+          return PickVideoFile(owner, title.empty() ? L"Select Files" : title, file, GetViewBlock().language);
       })
 {
     SetSkinName(L"FaceBookUploadWnd");

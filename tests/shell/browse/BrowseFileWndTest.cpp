@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
+
 #include "classlib/OleDragDrop.h"
 #include "common/Com.h"
 #include "common/GdiplusSession.h"
@@ -17,7 +20,9 @@
 #include "skin/SkinState.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/browse/BrowseTestSupport.h"
+#include "tests/support/LanguageFileText.h"
 #include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -121,6 +126,55 @@ TEST_F(BrowsePageTest, TheImportButtonLeavesNoOutlineOnTheTemplatePages)
                 marked += testwin::WindowPixel(browse->m_hWnd, x, y) != bar;
         EXPECT_EQ(0, marked) << nsWin::WideToAnsi(tab) << ": pixels of the button's face left on the bar";
         SaveWindowShot(browse->m_hWnd, ShotPath(L"browse-page-after-" + std::wstring(tab) + L".png"));
+    }
+}
+
+// How wide a button's caption is drawn with the button's own font, where nothing cuts it.
+int InkWidth(nsSkin::CSkinButton& button)
+{
+    const RECT client = button.GetClientRect();
+    const int width = 800;
+    const int height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const RECT all{0, 0, width, height};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    button.DrawBtnText(dc, all, RGB(255, 255, 255), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    ::GdiFlush();
+    int right = 0;
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixels[y * width + x] & 0xFFFFFF)
+                right = std::max(right, x + 1);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return right;
+}
+
+// The import button's caption fits inside the button in English and in German.
+TEST_F(BrowsePageTest, TheImportButtonsCaptionFitsInEveryLanguage)
+{
+    auto* import = browse->FindButton(L"BtnImportFile");
+    ASSERT_TRUE(import);
+    const std::map<std::wstring, std::wstring> german =
+        testsupport::ReadLanguageSections(testsupport::ProgramFolder() + L"Language\\Deutsch.lng", {L"BrowseFileWnd"});
+    ASSERT_TRUE(german.count(L"Import"));
+    const RECT client = import->GetClientRect();
+    const RECT& margins = import->GetTextMargins();
+    const int room = client.right - margins.left - margins.right;
+    for (const std::wstring& caption : {std::wstring(L"Import"), german.at(L"Import")}) {
+        import->SetWindowText(caption.c_str());
+        const int ink = InkWidth(*import);
+        EXPECT_GT(ink, 0) << nsWin::WideToUtf8(caption);
+        EXPECT_LE(ink, room) << nsWin::WideToUtf8(caption) << " is cut by the button's edge";
     }
 }
 

@@ -435,6 +435,14 @@ TEST(CommandHandlerTest, TheMoreMenuListsTheLanguagesWithTheCurrentOneChecked)
               bench.windows.menuTexts);
     EXPECT_EQ(std::vector<UINT>{CUIMainCommands::kLanguageCommandBase + 1033}, bench.windows.checkedCommands);
     EXPECT_TRUE(bench.language.setCalls.empty());
+
+    // In German every item is German, the languages' names too.
+    bench.language.current = 1031;
+    bench.windows.menuTexts.clear();
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnMore", 0, nullptr));
+    EXPECT_EQ((std::vector<std::wstring>{L"DE:Help", L"DE:Check for Updates", L"DE:Language",
+                                         std::wstring(L"  DE:") + english, std::wstring(L"  DE:") + german}),
+              bench.windows.menuTexts);
 }
 
 class LanguageSwitchFilesTest : public testing::Test {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <dlgs.h>
 #include <shlobj.h>
 
@@ -57,6 +58,17 @@ void TypeAndAccept(const wchar_t* title, const std::wstring& typed)
     SetDlgItemTextW(box, edt1, typed.c_str());
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
+
+// A storyboard whose slide strip has a size, as the main window gives it one.
+struct SLaidOutStrips {
+    SLaidOutStrips() { slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800); }
+    nsStoryboard::CTitleCardModel title;
+    nsStoryboard::CSlideStripModel slides;
+    nsStoryboard::CMusicStripModel music;
+};
+struct SLaidOutStoryboard : SLaidOutStrips {
+    nsStoryboard::CStoryboardModels models{title, slides, music};
+};
 
 class FileDialogCommandTest : public testing::Test {
 protected:
@@ -191,11 +203,8 @@ TEST_P(ProjectDialogTest, SavedUnderTheProjectRuleAndOpenedBackThroughTheOpenDia
 {
     const std::wstring picture = Make(L"beach.jpg");
     const std::wstring song = Make(L"song.mp3");
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
     storyboard.LoadItem(0, picture, 4);
     storyboard.AddMusicFiles({song});
     windows.storyboard = &storyboard;
@@ -227,6 +236,111 @@ INSTANTIATE_TEST_SUITE_P(Names, ProjectDialogTest,
                          testing::Values(SProjectName{L"Show", L"Show.KVZ"}, SProjectName{L"Trip.KVZ", L"Trip.KVZ"},
                                          SProjectName{L"Party.kvz", L"Party.kvz"}));
 
+// A visible box of this process other than the file dialog (the dialog's question), or null.
+HWND WaitForQuestionBesides(HWND dialog, DWORD timeoutMs)
+{
+    HWND question = nullptr;
+    testsupport::WaitUntil([&] {
+        for (HWND window = FindWindowW(L"#32770", nullptr); window; window = FindWindowExW(nullptr, window, L"#32770", nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (window != dialog && process == GetCurrentProcessId() && IsWindowVisible(window) &&
+                GetWindow(window, GW_OWNER) == dialog) {
+                question = window;
+                return true;
+            }
+        }
+        return false;
+    }, timeoutMs, 20);
+    return question;
+}
+
+// Saving again proposes the project saved or opened last, in its folder; a name that stands
+// there is replaced only when the user agrees; a new project starts as "Project1" again.
+TEST_F(FileDialogCommandTest, SavingAgainProposesTheProjectAndAsksBeforeReplacingIt)
+{
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
+    storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
+    windows.storyboard = &storyboard;
+    SHandlerBench bench(&windows);
+    UsedLast(bench);
+    std::wstring shown = folder.Path();
+    shown.pop_back();
+
+    std::thread saver([&] { TypeAndAccept(L"Save Project", L"Holiday"); });
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
+    saver.join();
+    const std::wstring project = folder.File(L"Holiday.KVZ");
+    ASSERT_TRUE(testsupport::FileExists(project));
+    ASSERT_TRUE(testsupport::WriteBytes(project, "the first save"));
+    ASSERT_TRUE(windows.choices.size() == 1u && (windows.choices[0].flags & OFN_OVERWRITEPROMPT));
+
+    // The name as it was typed again, without its extension: the dialog asks; "No" keeps the
+    // dialog and the file, and the dialog is left.
+    bool asked = false;
+    testsupport::CScriptedUser declining([&] {
+        const HWND box = testwin::WaitForFileDialog(L"Save Project", kDialogWaitMs);
+        if (!box)
+            return;
+        Sleep(200);
+        wchar_t proposed[MAX_PATH] = {};
+        GetDlgItemTextW(box, cmb13, proposed, MAX_PATH);
+        if (!proposed[0])
+            GetDlgItemTextW(box, edt1, proposed, MAX_PATH);
+        EXPECT_STREQ(L"Holiday.KVZ", proposed) << "the project's own name is proposed";
+        SetDlgItemTextW(box, cmb13, L"Holiday");
+        SetDlgItemTextW(box, edt1, L"Holiday");
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        if (HWND question = WaitForQuestionBesides(box, kDialogWaitMs)) {
+            asked = true;
+            PostMessageW(question, WM_COMMAND, IDNO, 0);
+            testsupport::WaitUntil([&] { return !IsWindow(question); }, kDialogWaitMs, 20);
+        }
+        EXPECT_TRUE(IsWindowVisible(box)) << "the dialog stays after \"No\"";
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
+    EXPECT_FALSE(declining.Join()) << "the window the script plays was still open after it";
+    EXPECT_TRUE(asked) << "no question before the project was replaced";
+    ASSERT_EQ(2u, windows.choices.size());
+    EXPECT_EQ(L"Holiday.KVZ", windows.choices[1].defaultName);
+    EXPECT_EQ(shown, windows.choices[1].initialFolder);
+    EXPECT_EQ("the first save", testsupport::ReadBytes(project)) << "kept after \"No\"";
+
+    // "Yes" replaces it.
+    testsupport::CScriptedUser agreeing([&] {
+        const HWND box = testwin::WaitForFileDialog(L"Save Project", kDialogWaitMs);
+        if (!box)
+            return;
+        Sleep(200);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        if (HWND question = WaitForQuestionBesides(box, kDialogWaitMs))
+            PostMessageW(question, WM_COMMAND, IDYES, 0);
+    });
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnSaveProject", 0, nullptr));
+    EXPECT_FALSE(agreeing.Join()) << "the window the script plays was still open after it";
+    EXPECT_NE("the first save", testsupport::ReadBytes(project)) << "replaced after \"Yes\"";
+
+    // A project opened from another folder is the one proposed next.
+    testsupport::ScratchFolder other{L"command-dialogs-other"};
+    const std::wstring opened = other.File(L"Elsewhere.KVZ");
+    ASSERT_TRUE(CopyFileW(project.c_str(), opened.c_str(), FALSE));
+    std::thread opener([&] { TypeAndAccept(L"Open Project file", opened); });
+    EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnOpenProject", 0, nullptr));
+    opener.join();
+    std::thread canceller([&] {
+        if (HWND box = testwin::WaitForFileDialog(L"Save Project", kDialogWaitMs))
+            PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    bench.executive.Execute(L"BtnSaveProject", 0, nullptr);
+    canceller.join();
+    std::wstring otherFolder = other.Path();
+    otherFolder.pop_back();
+    EXPECT_EQ(L"Elsewhere.KVZ", windows.choices.back().defaultName);
+    EXPECT_EQ(otherFolder, windows.choices.back().initialFolder);
+}
+
 // "BtnNewProject" and "BtnOpenProject" over a storyboard changed since it was saved ask first;
 // "go back" and a save that does not happen keep it, "discard" and a save that does go on.
 struct SSaveQuestion {
@@ -241,11 +355,8 @@ class SaveQuestionTest : public FileDialogCommandTest, public testing::WithParam
 
 TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
 {
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
     storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
@@ -298,11 +409,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
 // storyboard, counts as saved: the next Open asks nothing; a change after it is asked about.
 TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheMediaPagesPicturesAre)
 {
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
     storyboard.LoadItem(0, Make(L"beach.jpg"), 4); // changed, never saved
     windows.storyboard = &storyboard;
     windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
@@ -345,11 +453,8 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
 // title page puts on the storyboard enables them again.
 TEST_F(FileDialogCommandTest, ANewShowLeftEmptyDisablesWhatActsOnTheStoryboard)
 {
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800);
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    SLaidOutStoryboard board;
+    nsStoryboard::CStoryboardModels& storyboard = board.models;
     windows.storyboard = &storyboard;
     windows.mediaNavigationAnswer = 1;
     SHandlerBench bench(&windows);

@@ -153,6 +153,10 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
 {
     nsWin::CGdiplusSession pictures; // for the screenshot
     std::vector<std::wstring> shown;
+    // Away from the screen's centre, so that a box centred on the screen tells.
+    dialog.SetWindowPos(nullptr, 20, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT boxFrame{};
+    HWND boxOwner = nullptr;
     testsupport::CScriptedUser user([&] {
         HWND box = nullptr;
         testsupport::WaitUntil([&] {
@@ -171,6 +175,8 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
         }
         RECT frame{};
         GetWindowRect(box, &frame);
+        boxFrame = frame;
+        boxOwner = GetWindow(box, GW_OWNER);
         testsupport::SaveScreenPng(frame, testsupport::ShotPath(L"choice-box.png"));
         PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
     });
@@ -180,6 +186,10 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
     EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     EXPECT_EQ(IDCANCEL, answer);
     EXPECT_EQ((std::vector<std::wstring>{L"Save", L"Discard", L"Go back"}), shown);
+    EXPECT_EQ(dialog.m_hWnd, boxOwner) << "the box belongs to its window";
+    const RECT owner = dialog.GetWindowRect();
+    EXPECT_NEAR((owner.left + owner.right) / 2, (boxFrame.left + boxFrame.right) / 2, 2) << "centred over its window";
+    EXPECT_NEAR((owner.top + owner.bottom) / 2, (boxFrame.top + boxFrame.bottom) / 2, 2) << "centred over its window";
 
     // The next plain box has the system's texts again.
     shown.clear();

@@ -311,8 +311,29 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
     if (IsWindowVisible(dialog))
         programtest::ClickAt(POINT{CentreOf(dialog).x + 330, CentreOf(dialog).y - 226}); // its close button
     Sleep(800);
-    // Saved again, the storyboard writes the same file.
+    // Save proposes the project that was opened, in its folder, and asks before it replaces it:
+    // "No" keeps the file and the dialog, which then takes another name.
     ClickButtonCaption(main, L"Save");
+    const HWND saveBox = WaitForProcessWindow(run.ProcessId(), L"#32770", L"Save Project", testsupport::kPatientWaitMs);
+    ASSERT_NE(nullptr, saveBox) << "no save dialog";
+    Sleep(400);
+    wchar_t proposed[MAX_PATH] = {};
+    SendMessageW(GetDlgItem(saveBox, 0x47c), WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(proposed));
+    if (!proposed[0])
+        SendMessageW(GetDlgItem(saveBox, 0x480), WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(proposed));
+    EXPECT_EQ(L"Urlaub.KVZ", std::wstring(proposed)) << "the opened project's name";
+    SaveShot(saveBox, L"session-save-proposed");
+    PostMessageW(saveBox, WM_COMMAND, IDOK, 0);
+    HWND replace = WaitForWindowBesides(run, {main, saveBox}, 0, 10000);
+    ASSERT_NE(nullptr, replace) << "no question before the project is replaced";
+    Sleep(400);
+    SaveShot(replace, L"session-save-replace");
+    EXPECT_EQ(saveBox, GetWindow(replace, GW_OWNER)) << "the question belongs to the dialog";
+    PostMessageW(replace, WM_COMMAND, IDNO, 0);
+    Sleep(800);
+    EXPECT_TRUE(IsWindowVisible(saveBox)) << "the dialog stays after \"No\"";
+    EXPECT_EQ(saved, testsupport::ReadBytes(project + L".KVZ")) << "the project is kept";
+    // Saved again, the storyboard writes the same file.
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", f + L"Wieder"));
     Sleep(1000);
     EXPECT_EQ(saved, testsupport::ReadBytes(f + L"Wieder.KVZ"));

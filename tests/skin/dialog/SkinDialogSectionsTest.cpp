@@ -285,6 +285,29 @@ TEST_F(SkinDialogSections, ReloadRefreshesInPlace)
     EXPECT_EQ(other.tooltip, L"bulle!");
     EXPECT_EQ(dialog.GetLabels()[0]->text, L"Two\nlines"); // no entry: left alone
     EXPECT_EQ(dialog.GetStrings()[1]->text, L"Blue text!");
+
+    // The tip shown over the button is the new text, from the one tool the button has.
+    CToolTipCtrl* tips = dialog.GetToolTip();
+    ASSERT_TRUE(tips && tips->m_hWnd);
+    const HWND button = play->window->m_hWnd;
+    TTHITTESTINFOW hit{};
+    hit.hwnd = button;
+    hit.pt = POINT{5, 5};
+    hit.ti.cbSize = sizeof(hit.ti);
+    ASSERT_TRUE(::SendMessageW(tips->m_hWnd, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+    EXPECT_EQ(L"Jouer!", tips->GetText(hit.ti.hwnd, hit.ti.uId));
+    int toolsOfTheButton = 0;
+    const int tools = static_cast<int>(::SendMessageW(tips->m_hWnd, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < tools; ++i) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        if (::SendMessageW(tips->m_hWnd, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tool)) &&
+            tool.hwnd == button)
+            ++toolsOfTheButton;
+    }
+    EXPECT_EQ(1, toolsOfTheButton);
+    dialog.ReloadSkin(L"Player");
+    EXPECT_EQ(tools, static_cast<int>(::SendMessageW(tips->m_hWnd, TTM_GETTOOLCOUNT, 0, 0))) << "a second switch adds none";
 }
 
 TEST_F(SkinDialogSections, DestroyingTheWindowDeletesTheControls)

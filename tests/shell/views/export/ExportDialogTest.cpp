@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/GdiplusSession.h"
+#include "common/StringConv.h"
 #include "shell/views/export/CurrentProfile.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFileWnd.h"
@@ -254,6 +255,60 @@ TEST_F(ExportDialog, AProfilePickedInThePopupFillsTheResult)
     testwin::PumpUntil([&] { return !::IsWindowVisible(dialog->m_hWnd); }, 100);
     EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd)) << "the first click after the pick was lost";
     ExpectSame(Expected(*profile), dialog->GetResult());
+}
+
+// Each tab's list lies inside the dialog (its scroll bar too), beside the tabs and below the
+// advanced button; the pressed tab is lit while its list shows, and the tab of the page shown is
+// lit again when the list closes without a pick.
+TEST_F(ExportDialog, EachTabsListFitsInTheDialogAndItsTabIsLitWhileItShows)
+{
+    auto* deviceTab = dynamic_cast<nsSkin::CBitmapBtn*>(dialog->FindControl(L"BtnDev"));
+    auto* formatTab = dynamic_cast<nsSkin::CBitmapBtn*>(dialog->FindControl(L"BtnFmt"));
+    ASSERT_TRUE(deviceTab && formatTab);
+    const int shownKind = dialog->GetListKind();
+    nsSkin::CBitmapBtn* shownTab = shownKind == 1 ? deviceTab : formatTab;
+    nsSkin::CBitmapBtn* otherTab = shownKind == 1 ? formatTab : deviceTab;
+    const RECT frame = dialog->GetWindowRect();
+    RECT advanced{};
+    ::GetWindowRect(Control(dialog.get(), L"BtnAdvset"), &advanced);
+    struct {
+        const wchar_t* tab;
+        nsSkin::CBitmapBtn* lit;
+        nsSkin::CBitmapBtn* unlit;
+        const wchar_t* shot;
+    } const cases[] = {{L"BtnFmt", formatTab, deviceTab, L"export-formats-open.png"},
+                       {L"BtnDev", deviceTab, formatTab, L"export-devices-open.png"}};
+    for (const auto& each : cases) {
+        ::SetForegroundWindow(dialog->m_hWnd);
+        ClickWindow(Control(dialog.get(), each.tab));
+        HWND popup = nullptr;
+        ASSERT_TRUE(testwin::PumpUntil([&] {
+            popup = ::GetFocus();
+            return popup && popup != dialog->m_hWnd && !::IsChild(dialog->m_hWnd, popup) && ::IsWindowVisible(popup);
+        })) << nsWin::WideToUtf8(each.tab);
+        ::UpdateWindow(popup);
+        testwin::PumpFor(200);
+        RECT list{};
+        ::GetWindowRect(popup, &list);
+        SaveShotOf(frame, each.shot);
+        EXPECT_GE(list.left, frame.left) << nsWin::WideToUtf8(each.tab);
+        EXPECT_LE(list.right, frame.right) << "the list pokes out on the right";
+        EXPECT_LE(list.bottom, frame.bottom);
+        EXPECT_GE(list.top, advanced.bottom) << "the list covers the advanced button";
+        RECT tab{};
+        ::GetWindowRect(each.lit->m_hWnd, &tab);
+        EXPECT_GE(list.left, tab.right) << "the list covers the tabs";
+        EXPECT_TRUE(each.lit->GetCheck()) << "the pressed tab is lit while its list shows";
+        EXPECT_FALSE(each.unlit->GetCheck()) << "another tab stays lit";
+        EXPECT_EQ(1, shell.executive.GetValue(each.tab, 0));
+        popuptest::PressKey(VK_ESCAPE);
+        ASSERT_TRUE(testwin::PumpUntil([&] { return !::IsWindow(popup); }));
+        testwin::PumpPending();
+        // Nothing picked: the page shows the profile it showed, under its own tab.
+        EXPECT_TRUE(shownTab->GetCheck()) << nsWin::WideToUtf8(each.tab);
+        EXPECT_FALSE(otherTab->GetCheck()) << nsWin::WideToUtf8(each.tab);
+        EXPECT_EQ(shownKind, dialog->GetListKind());
+    }
 }
 
 TEST_F(ExportDialog, TheTabsTipDoesNotStayOverThePopupItOpened)
