@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "interfaces/DownloadEngine.h"
@@ -40,11 +41,14 @@ public:
     // Another template folder (tests, a second installation).
     void SetTemplateFolder(const std::wstring& folder) { m_templateFolder = folder; }
     bool HasEngine() const { return m_engine != nullptr; }
+    // Another download engine (tests); the one it replaces is given back, not released.
+    IDownloadEngine* UseEngine(IDownloadEngine* engine);
 
     // Starts downloading the address into "<template folder>//<file name>". False when there is
     // no engine or it refused; the sink then hears nothing.
     bool Download(const std::wstring& address, const std::wstring& fileName, int expectedKB, IEventSink* sink);
-    // True while the download started last has not ended.
+    // True while the download started last has not ended: from before its thread can report,
+    // so a cancel asked for at its first report is not lost.
     bool HasRunningTask();
     void CancelTask();
 
@@ -78,10 +82,16 @@ public:
 private:
     COnlineProfileManager();
     ~COnlineProfileManager() = delete;
+    // Releases the task started last, once its reports have ended.
+    void ForgetTask();
 
     HMODULE m_library = nullptr;
     IDownloadEngine* m_engine = nullptr;
+    // The engine's thread reports and cancels before StartDownload has given the task back.
+    std::mutex m_taskLock;
     IDownloadTask* m_task = nullptr;
+    bool m_running = false;
+    bool m_cancelAsked = false;
     std::unique_ptr<CDlgOnlineProfile> m_onlineDialog;
     std::wstring m_templateFolder;
     int m_expectedKB = 0;
