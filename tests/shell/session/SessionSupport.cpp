@@ -91,7 +91,12 @@ BOOL CALLBACK ListTop(HWND window, LPARAM data)
     auto* list = reinterpret_cast<SListWindows*>(data);
     if (!ShownBy(window, list->processId))
         return TRUE;
-    list->texts += ClassOf(window) + L":" + TitleOf(window) + L" | ";
+    list->texts += ClassOf(window) + L":" + TitleOf(window);
+    // A box says why it came: its words are part of what the program shows.
+    if (ClassOf(window) == L"#32770")
+        for (const SWindowText& each : VisibleTexts(window))
+            list->texts += L" [" + each.text + L"]";
+    list->texts += L" | ";
     return TRUE;
 }
 
