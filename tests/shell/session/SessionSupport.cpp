@@ -11,6 +11,7 @@
 
 #include "common/Gdi.h"
 #include "common/GdiplusEncoders.h"
+#include "common/Path.h"
 #include "common/StringConv.h"
 #include "tests/classlib/InputTestSupport.h"
 #include "tests/support/HostTools.h"
@@ -184,6 +185,24 @@ HWND WaitForWindowTitled(const std::wstring& titlePart, DWORD timeoutMs)
             return search.found;
         Sleep(100);
     }
+}
+
+testing::AssertionResult CloseFolderWindow(const std::wstring& folder)
+{
+    const std::wstring name = nsWin::FileNameOf(folder);
+    if (!WaitForWindowTitled(name, 2 * testsupport::kPatientWaitMs))
+        return testing::AssertionFailure() << "the window of the output folder \"" << nsWin::WideToUtf8(name)
+                                           << "\" did not open";
+    const bool gone = testsupport::WaitUntil(
+        [&] {
+            CloseWindowsTitled(name);
+            return WaitForWindowTitled(name, 0) == nullptr;
+        },
+        testsupport::kPatientWaitMs, 250);
+    if (!gone)
+        return testing::AssertionFailure() << "the window of the output folder \"" << nsWin::WideToUtf8(name)
+                                           << "\" did not close";
+    return testing::AssertionSuccess();
 }
 
 RECT MiddleHalf(const RECT& rect)
