@@ -89,15 +89,29 @@ bool COnlineProfileManager::Download(const std::wstring& address, const std::wst
         std::lock_guard lock(m_taskLock);
         m_running = true;
         m_cancelAsked = false;
+        m_starting = true;
+        m_startingThread = ::GetCurrentThreadId();
     }
     IDownloadTask* task = m_engine->StartDownload(narrow.c_str(), destination.c_str(), this);
-    std::lock_guard lock(m_taskLock);
-    m_task = task;
-    if (!task)
-        m_running = false;
-    else if (m_cancelAsked)
-        task->Cancel();
+    {
+        std::lock_guard lock(m_taskLock);
+        m_task = task;
+        m_starting = false;
+        m_startingThread = 0;
+        if (!task)
+            m_running = false;
+        else if (m_cancelAsked)
+            task->Cancel();
+    }
+    m_taskKnown.notify_all();
     return task != nullptr;
+}
+
+void COnlineProfileManager::WaitUntilTaskKnown()
+{
+    std::unique_lock lock(m_taskLock);
+    if (m_startingThread != ::GetCurrentThreadId())
+        m_taskKnown.wait(lock, [&] { return !m_starting; });
 }
 
 bool COnlineProfileManager::HasRunningTask()
@@ -147,6 +161,7 @@ INT_PTR COnlineProfileManager::RunDownload(const std::function<bool()>& start)
 
 void COnlineProfileManager::OnProgress(unsigned int low, unsigned int high)
 {
+    WaitUntilTaskKnown();
     IEventSink* sink = m_sink;
     if (!sink || m_expectedKB <= 0)
         return;
@@ -158,6 +173,7 @@ void COnlineProfileManager::OnProgress(unsigned int low, unsigned int high)
 
 void COnlineProfileManager::OnState(int state)
 {
+    WaitUntilTaskKnown();
     if (state == kDownFailed || state == kDownStopped || state == kDownFinished) {
         std::lock_guard lock(m_taskLock);
         m_running = false;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,8 +48,9 @@ public:
     // Starts downloading the address into "<template folder>//<file name>". False when there is
     // no engine or it refused; the sink then hears nothing.
     bool Download(const std::wstring& address, const std::wstring& fileName, int expectedKB, IEventSink* sink);
-    // True while the download started last has not ended: from before its thread can report,
-    // so a cancel asked for at its first report is not lost.
+    // True while the download started last has not ended: from before its thread can report.
+    // Its reports wait until StartDownload has given the task back, so that a cancel asked for at
+    // the first of them reaches the task at once.
     bool HasRunningTask();
     void CancelTask();
 
@@ -84,6 +86,8 @@ private:
     ~COnlineProfileManager() = delete;
     // Releases the task started last, once its reports have ended.
     void ForgetTask();
+    // On the engine's thread: holds a report while StartDownload has not given its task back.
+    void WaitUntilTaskKnown();
 
     HMODULE m_library = nullptr;
     IDownloadEngine* m_engine = nullptr;
@@ -92,6 +96,11 @@ private:
     IDownloadTask* m_task = nullptr;
     bool m_running = false;
     bool m_cancelAsked = false;
+    // While StartDownload runs, and on which thread (an engine reporting from the call itself
+    // is not held).
+    bool m_starting = false;
+    DWORD m_startingThread = 0;
+    std::condition_variable m_taskKnown;
     std::unique_ptr<CDlgOnlineProfile> m_onlineDialog;
     std::wstring m_templateFolder;
     int m_expectedKB = 0;

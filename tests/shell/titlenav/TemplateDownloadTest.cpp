@@ -2,6 +2,7 @@
 // states, cancelling, and nothing left of a download that did not finish.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -62,34 +63,48 @@ private:
     std::condition_variable m_changed;
 };
 
-// An engine whose task reports its start and first block on its own thread before StartDownload
-// returns, as a slow machine lets the real one do; the test ends the task.
+// An engine whose task reports its start and first block on its own thread while StartDownload
+// has not returned yet, as a slow machine lets the real one do: StartDownload returns once the
+// reports are made, or after a second in which the manager held them. The test ends the task.
 class CEarlyReportingEngine final : public IDownloadEngine, public IDownloadTask {
 public:
+    ~CEarlyReportingEngine()
+    {
+        if (m_reports.joinable())
+            m_reports.join();
+    }
     void Release() override {}
     IDownloadTask* StartDownload(const char*, const wchar_t*, IDownState* state) override
     {
         m_state = state;
-        std::thread reports([state] {
+        m_reports = std::thread([this, state] {
             state->OnState(kDownStarted);
             state->OnProgress(64 * 1024, 0);
+            reported = true;
         });
-        reports.join();
+        // A second is many times what two reports take; held, they rightly do not come.
+        testsupport::WaitUntil([&] { return reported.load(); }, 1000);
         return this;
     }
     void Cancel() override { cancelled = true; }
     BOOL IsRunning() override { return m_ended ? FALSE : TRUE; }
+    bool WaitForReports()
+    {
+        return testsupport::WaitUntil([&] { return reported.load(); });
+    }
     void End()
     {
         m_ended = true;
         m_state->OnState(cancelled ? kDownStopped : kDownFinished);
     }
 
-    bool cancelled = false;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> reported{false};
 
 private:
     IDownState* m_state = nullptr;
-    bool m_ended = false;
+    std::atomic<bool> m_ended{false};
+    std::thread m_reports;
 };
 
 class TemplateDownload : public testing::Test {
@@ -165,20 +180,23 @@ TEST_F(TemplateDownload, ACancelledDownloadEndsAsFailedWithoutItsFile)
     EXPECT_FALSE(manager->HasRunningTask());
 }
 
-TEST_F(TemplateDownload, ACancelAtTheFirstReportBeforeTheStartHasReturnedStopsTheDownload)
+TEST_F(TemplateDownload, ACancelAtTheFirstReportReachesTheTaskAtOnce)
 {
     CEarlyReportingEngine engine;
     IDownloadEngine* real = manager->UseEngine(&engine);
     CRecordingSink sink;
     bool runningAtFirstReport = false;
+    bool cancelledAtOnce = false;
     sink.onFirstProgress = [&] {
         runningAtFirstReport = manager->HasRunningTask();
         manager->CancelTask();
+        cancelledAtOnce = engine.cancelled;
     };
     const bool started = manager->Download(L"C:\\packages\\22.vtp", L"22.vtp", 64, &sink);
     EXPECT_TRUE(started);
+    ASSERT_TRUE(engine.WaitForReports()) << "the task's start and first block";
     EXPECT_TRUE(runningAtFirstReport) << "the download is known as running from its first report";
-    EXPECT_TRUE(engine.cancelled) << "the cancel asked for at the first report reached the task";
+    EXPECT_TRUE(cancelledAtOnce) << "the cancel asked for at the first report reached the task at once";
     EXPECT_TRUE(manager->HasRunningTask());
     engine.End();
     EXPECT_EQ(1, sink.ends);
