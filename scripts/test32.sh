@@ -7,6 +7,7 @@
 #   BUILD_ONLY=1 sets up and builds, runs nothing
 #   BUILD=0      runs what the 32-bit tree holds, without building it first
 #   SET=ci       only the set CI runs (below): its programs are built and run, nothing else
+#   SHARD=n      with SET=ci, that shard (0, 1 or 2) instead of the one the commit picks
 #   CHROOT_ONLY=1 makes (or updates) the chroot and ends: scripts/test.sh does that beside its builds
 #   BENCH=benchmarks/memory.sh  runs that script (BENCH_BUILD names the 32-bit tree) instead of the
 #                tests, while the chroot is set up
@@ -27,12 +28,15 @@ handler="vostrel-i386-$(printf '%s' "$chroot_dir" | md5sum | cut -c1-8)"
 binfmt_mark=/run/vostrel-binfmt-mounted
 suite=bookworm
 
-# The set CI runs in 32 bits, which fits its time: the engine's records, transitions (the GDI
-# count) and one shard of the production runs with the real encoders, the media and skin code,
-# and a session of the real program. The rest runs here without SET.
-ci_programs=(engine_records_tests engine_transitions_tests production_run_tests media_tests media_gui_tests
-  skin_resources_tests skin_bitmaps_tests skin_controls_tests titlenav_program_tests)
-ci_tests='^((engine_records|engine_transitions|media|media_gui|skin_resources|skin_bitmaps|skin_controls|titlenav_program)_tests|production_run_tests\.0)$'
+# The set CI runs in 32 bits. Every test program does not fit its time, so it runs a fixed set
+# (the engine's records, transitions (the GDI count) and one shard of the production runs with the
+# real encoders, the media and skin code, and a session of the real program) and one of three
+# shards of the rest, balanced by their measured 32-bit times (tests/ctest-costs-i686.txt). The
+# commit picks the shard: the number of commits modulo 3, so three commits in a row run every
+# program (a shallow clone, which cannot count them, takes its commit's name instead).
+ci_fixed='^((engine_records|engine_transitions|media|media_gui|skin_resources|skin_bitmaps|skin_controls|titlenav_program)_tests|production_run_tests\.0)$'
+ci_shards=3
+ci_list="$tree/test32-set.txt"
 
 [ "$(id -u)" -eq 0 ] || { echo "test32.sh: needs root (chroot and mounts)" >&2; exit 2; }
 skipped=77
@@ -197,6 +201,73 @@ setup() {
   emulator
 }
 
+# The shard of the rest this run takes, and why: SHARD, else the commit.
+pick_shard() {
+  if [ -n "${SHARD:-}" ]; then
+    case "$SHARD" in [0-9]) ;; *) echo "test32.sh: SHARD is 0 to $((ci_shards - 1)), not '$SHARD'" >&2; return 1 ;; esac
+    [ "$SHARD" -lt $ci_shards ] || { echo "test32.sh: SHARD is 0 to $((ci_shards - 1)), not '$SHARD'" >&2; return 1; }
+    echo "$SHARD SHARD=$SHARD"
+  elif ! git -C "$root" rev-parse -q --verify HEAD >/dev/null 2>&1; then
+    echo "0 no commit to pick by"
+  elif [ "$(git -C "$root" rev-parse --is-shallow-repository)" = true ]; then
+    local name
+    name="$(git -C "$root" rev-parse --short=7 HEAD)"
+    echo "$((16#$name % ci_shards)) commit $name of a shallow clone"
+  else
+    local count
+    count="$(git -C "$root" rev-list --count HEAD)"
+    echo "$((count % ci_shards)) commit $count"
+  fi
+}
+
+# Writes the set of SET=ci to $ci_list, one ctest entry a line with its program (none for the
+# host's own checks) and its part ("fixed" or "shard N"), from the configured tree's tests: the
+# fixed set, then the chosen shard of the rest. The shards share the rest out by the times in
+# the cost file, longest first, each to the shard with the least so far (an entry the file does
+# not know counts a minute), so the same tests and times always give the same shards.
+select_set() {
+  local picked shard why
+  picked="$(pick_shard)" || return 1
+  shard="${picked%% *}"
+  why="${picked#* }"
+  (cd "$tree" && ctest --show-only=json-v1) | python3 -c '
+import json, os, re, sys
+fixed, shard, shards, costs_file = re.compile(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+costs = {}
+if os.path.exists(costs_file):
+    for line in open(costs_file):
+        if line.startswith("---"):
+            break
+        parts = line.split()
+        if len(parts) == 3:
+            costs[parts[0]] = float(parts[2])
+entries = []
+for test in json.load(sys.stdin)["tests"]:
+    properties = {p["name"] for p in test.get("properties", [])}
+    if properties & {"FIXTURES_SETUP", "FIXTURES_CLEANUP"}:
+        continue  # the bench: ctest adds it to whatever needs it
+    programs = [os.path.basename(a)[:-4] for a in test.get("command", []) if a.endswith(".exe")]
+    entries.append((test["name"], programs[0] if programs else "", "RESOURCE_LOCK" in properties))
+rest = sorted((e for e in entries if not fixed.match(e[0])), key=lambda e: (-costs.get(e[0], 60.0), e[0]))
+# The display-bound tests run one at a time and the others beside them: each kind is shared out
+# on its own.
+loads, owner = {}, {}
+for name, _, display in rest:
+    kind = loads.setdefault(display, [0.0] * shards)
+    least = kind.index(min(kind))
+    owner[name] = least
+    kind[least] += costs.get(name, 60.0)
+for name, program, _ in entries:
+    if fixed.match(name):
+        print(name, program or "-", "fixed")
+for name, program, _ in entries:
+    if owner.get(name) == shard:
+        print(name, program or "-", "shard", shard)
+' "$ci_fixed" "$shard" "$ci_shards" "$root/tests/ctest-costs-i686.txt" >"$ci_list"
+  echo "== 32-bit set: the $(grep -c ' fixed$' "$ci_list") fixed entries and shard $shard of the rest" \
+    "(0 to $((ci_shards - 1)), picked by $why): $(grep -c ' shard ' "$ci_list") entries"
+}
+
 build() {
   # The 32-bit tree copies the pictures that the 64-bit programs draw.
   if [ ! -f "$root/build/x86_64/bin/Skins/Default/skin.ini" ]; then
@@ -212,7 +283,13 @@ build() {
     cmake -S "$root" -B "$tree" -DBUILD_TESTING_UNDER_WINE=ON -DVOSTREL_WINE32_ROOT="$chroot_dir" >/dev/null
   fi
   if [ "${SET:-}" = ci ]; then
-    cmake --build "$tree" -j "$jobs" --target stage bench_keeper host_bridges host_test_bridges "${ci_programs[@]}"
+    # The set is read from the tree's tests, which a changed build file changes first.
+    cmake --build "$tree" --target build.ninja >/dev/null
+    select_set
+    local programs
+    programs="$(awk '$2 != "-" { print $2 }' "$ci_list" | sort -u | tr '\n' ' ')"
+    # shellcheck disable=SC2086 # one word a program
+    cmake --build "$tree" -j "$jobs" --target stage bench_keeper host_bridges host_test_bridges $programs
   else
     cmake --build "$tree" -j "$jobs" -- -k 0
   fi
@@ -223,12 +300,21 @@ tests() {
   cd "$tree"
   # As in scripts/test.sh: a new tree starts from the measured times, so the long runs start first.
   local costs=Testing/Temporary/CTestCostData.txt
-  if [ ! -f "$costs" ] && [ -f "$root/tests/ctest-costs.txt" ]; then
+  if [ ! -f "$costs" ] && [ -f "$root/tests/ctest-costs-i686.txt" ]; then
     mkdir -p Testing/Temporary
-    cp "$root/tests/ctest-costs.txt" "$costs"
+    cp "$root/tests/ctest-costs-i686.txt" "$costs"
   fi
-  if [ "${SET:-}" = ci ]; then set -- -R "$ci_tests" "$@"; fi
-  ctest --output-on-failure -j "$jobs" "$@"
+  if [ "${SET:-}" = ci ]; then
+    select_set
+    local names
+    names="$(cut -d' ' -f1 "$ci_list" | sed 's/\./\\./g' | paste -sd '|')"
+    set -- -R "^($names)\$" "$@"
+  fi
+  local ran=0
+  ctest --output-on-failure -j "$jobs" "$@" || ran=$?
+  # Which programs ran, for the log: the entries ctest took, by the same selection.
+  echo "== 32-bit programs run: $(ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p' | grep -vxE 'bench\.(start|stop)' | paste -sd ' ')"
+  return $ran
 }
 
 main() {

@@ -49,35 +49,86 @@ std::wstring COnlineProfileManager::PackageFileName(int id)
     return std::to_wstring(id) + L".vtp";
 }
 
+IDownloadEngine* COnlineProfileManager::UseEngine(IDownloadEngine* engine)
+{
+    IDownloadEngine* previous = m_engine;
+    ForgetTask();
+    m_engine = engine;
+    return previous;
+}
+
+void COnlineProfileManager::ForgetTask()
+{
+    IDownloadTask* task = nullptr;
+    {
+        std::lock_guard lock(m_taskLock);
+        task = m_task;
+        m_task = nullptr;
+        m_running = false;
+    }
+    // Outside the lock: a running task is stopped and waited for, and it may still report.
+    if (task)
+        task->Release();
+}
+
 bool COnlineProfileManager::Download(const std::wstring& address, const std::wstring& fileName, int expectedKB,
                                      IEventSink* sink)
 {
     const std::wstring destination = m_templateFolder + L"//" + fileName;
-    m_expectedKB = expectedKB;
-    m_sink = sink;
     if (!m_engine)
         return false;
     // The engine takes narrow text; an address longer than it takes would name another file.
     const std::string narrow = nsWin::WideToAnsi(address);
     if (narrow.empty() || narrow.size() > 1023 || nsWin::AnsiToWide(narrow) != address)
         return false;
-    if (m_task) {
-        m_task->Release();
-        m_task = nullptr;
+    // The task before ends its reports to its own sink first.
+    ForgetTask();
+    m_expectedKB = expectedKB;
+    m_sink = sink;
+    {
+        std::lock_guard lock(m_taskLock);
+        m_running = true;
+        m_cancelAsked = false;
+        m_starting = true;
+        m_startingThread = ::GetCurrentThreadId();
     }
-    m_task = m_engine->StartDownload(narrow.c_str(), destination.c_str(), this);
-    return m_task != nullptr;
+    IDownloadTask* task = m_engine->StartDownload(narrow.c_str(), destination.c_str(), this);
+    {
+        std::lock_guard lock(m_taskLock);
+        m_task = task;
+        m_starting = false;
+        m_startingThread = 0;
+        if (!task)
+            m_running = false;
+        else if (m_cancelAsked)
+            task->Cancel();
+    }
+    m_taskKnown.notify_all();
+    return task != nullptr;
+}
+
+void COnlineProfileManager::WaitUntilTaskKnown()
+{
+    std::unique_lock lock(m_taskLock);
+    if (m_startingThread != ::GetCurrentThreadId())
+        m_taskKnown.wait(lock, [&] { return !m_starting; });
 }
 
 bool COnlineProfileManager::HasRunningTask()
 {
-    return m_task && m_task->IsRunning();
+    std::lock_guard lock(m_taskLock);
+    return m_running;
 }
 
 void COnlineProfileManager::CancelTask()
 {
-    if (HasRunningTask())
+    std::lock_guard lock(m_taskLock);
+    if (!m_running)
+        return;
+    if (m_task)
         m_task->Cancel();
+    else
+        m_cancelAsked = true;
 }
 
 void COnlineProfileManager::SetProgressWindow(CTotalProcessPosWnd* progress)
@@ -110,6 +161,7 @@ INT_PTR COnlineProfileManager::RunDownload(const std::function<bool()>& start)
 
 void COnlineProfileManager::OnProgress(unsigned int low, unsigned int high)
 {
+    WaitUntilTaskKnown();
     IEventSink* sink = m_sink;
     if (!sink || m_expectedKB <= 0)
         return;
@@ -121,6 +173,11 @@ void COnlineProfileManager::OnProgress(unsigned int low, unsigned int high)
 
 void COnlineProfileManager::OnState(int state)
 {
+    WaitUntilTaskKnown();
+    if (state == kDownFailed || state == kDownStopped || state == kDownFinished) {
+        std::lock_guard lock(m_taskLock);
+        m_running = false;
+    }
     IEventSink* sink = m_sink;
     if (!sink)
         return;

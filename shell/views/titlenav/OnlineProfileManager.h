@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "interfaces/DownloadEngine.h"
@@ -40,11 +42,15 @@ public:
     // Another template folder (tests, a second installation).
     void SetTemplateFolder(const std::wstring& folder) { m_templateFolder = folder; }
     bool HasEngine() const { return m_engine != nullptr; }
+    // Another download engine (tests); the one it replaces is given back, not released.
+    IDownloadEngine* UseEngine(IDownloadEngine* engine);
 
     // Starts downloading the address into "<template folder>//<file name>". False when there is
     // no engine or it refused; the sink then hears nothing.
     bool Download(const std::wstring& address, const std::wstring& fileName, int expectedKB, IEventSink* sink);
-    // True while the download started last has not ended.
+    // True while the download started last has not ended: from before its thread can report.
+    // Its reports wait until StartDownload has given the task back, so that a cancel asked for at
+    // the first of them reaches the task at once.
     bool HasRunningTask();
     void CancelTask();
 
@@ -78,10 +84,23 @@ public:
 private:
     COnlineProfileManager();
     ~COnlineProfileManager() = delete;
+    // Releases the task started last, once its reports have ended.
+    void ForgetTask();
+    // On the engine's thread: holds a report while StartDownload has not given its task back.
+    void WaitUntilTaskKnown();
 
     HMODULE m_library = nullptr;
     IDownloadEngine* m_engine = nullptr;
+    // The engine's thread reports and cancels before StartDownload has given the task back.
+    std::mutex m_taskLock;
     IDownloadTask* m_task = nullptr;
+    bool m_running = false;
+    bool m_cancelAsked = false;
+    // While StartDownload runs, and on which thread (an engine reporting from the call itself
+    // is not held).
+    bool m_starting = false;
+    DWORD m_startingThread = 0;
+    std::condition_variable m_taskKnown;
     std::unique_ptr<CDlgOnlineProfile> m_onlineDialog;
     std::wstring m_templateFolder;
     int m_expectedKB = 0;

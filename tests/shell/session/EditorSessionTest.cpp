@@ -20,6 +20,7 @@
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -326,9 +327,9 @@ TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndT
     ASSERT_NE(nullptr, main);
     ClickButtonCaption(main, L"Open");
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Open Project file", f + L"Bearbeitet.KVZ"));
-    Sleep(1500);
+    EXPECT_TRUE(WaitForScreen([&] { return ShowsRedOverBlue(main, kFirstSlide); }, testsupport::kPatientWaitMs))
+        << "the reopened project shows the turned picture";
     SaveShot(main, L"editor-session-reopened");
-    EXPECT_TRUE(ShowsRedOverBlue(main, kFirstSlide)) << "the reopened project shows the turned picture";
     run.Kill();
 }
 

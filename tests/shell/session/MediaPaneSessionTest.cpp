@@ -25,6 +25,7 @@
 #include "tests/support/KeyChords.h"
 #include "tests/support/PictureSamples.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -97,9 +98,9 @@ protected:
         ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L"NextSkp=1\r\n" + LastMediaFolderSetting(pictures.Path())));
     }
 
-    // The pane scrolled to its end shows the last picture, the whole list selected by Ctrl+A is
-    // dragged onto the slide strip, and the project saved then holds the pictures in the pane's
-    // order.
+    // The pane scrolled to its end shows the last picture, the storyboard is emptied, the whole
+    // list selected by Ctrl+A is dragged onto the slide strip, and the project saved then holds
+    // the pictures in the pane's order.
     void ScrollSelectDropAndCheck(programtest::CProgramRun& run, HWND main, HWND viewer,
                                   const std::map<std::wstring, std::wstring>& words, const std::wstring& project,
                                   const wchar_t* shotName)
@@ -108,41 +109,45 @@ protected:
             const auto found = words.find(english);
             return found == words.end() ? std::wstring(english) : found->second;
         };
+        // Emptied first (the start-up's title alone enables Create Video): Create Video coming on
+        // then says that the drop has landed, all of it, as the strip adds a drop at once.
+        ClickButtonCaption(main, word(L"Clear").c_str());
+        ASSERT_TRUE(WaitFor([&] { return !CaptionEnabled(main, word(L"Create Video")); }, testsupport::kPatientWaitMs))
+            << "a cleared storyboard has no video to make";
         RECT pane{};
         GetWindowRect(viewer, &pane);
         SetForegroundWindow(main);
         programtest::ClickAt(POINT{(pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2});
         PressKey(VK_HOME);
-        ASSERT_TRUE(WaitFor([&] { return FindMagenta(viewer).pixels == 0; }, 10000))
+        ASSERT_TRUE(WaitFor([&] { return FindMagenta(viewer).pixels == 0; }, testsupport::kPatientWaitMs))
             << "at the top the last picture is out of view";
         PressKey(VK_END);
-        ASSERT_TRUE(WaitFor([&] { return FindMagenta(viewer).pixels > 100; }, 30000))
+        ASSERT_TRUE(WaitFor([&] { return FindMagenta(viewer).pixels > 100; }, testsupport::kPatientWaitMs))
             << "End brings the last picture into view";
         SaveShot(main, shotName);
         PressCtrlA();
-        ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETSELECTEDCOUNT) == kPictures; }, 5000))
+        ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETSELECTEDCOUNT) == kPictures; }, testsupport::kPatientWaitMs))
             << "Ctrl+A selects every picture: " << Ask(viewer, LVM_GETSELECTEDCOUNT);
 
-        RECT client{};
-        GetClientRect(main, &client);
         POINT strip{(kSlideStrip.left + kSlideStrip.right) / 2, (kSlideStrip.top + kSlideStrip.bottom) / 2};
         ClientToScreen(main, &strip);
-        // A loaded machine may miss the start of a gesture: it is tried again then.
+        // A loaded machine may miss the start of a gesture: it is tried again then, once the
+        // first has had long enough to land (a second drop of the same would double the slides).
         bool dropped = false;
         for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
             programtest::DragFromTo(FindMagenta(viewer).centre, strip);
-            dropped = WaitFor([&] { return CaptionEnabled(main, word(L"Create Video")); }, 15000);
+            dropped = WaitFor([&] { return CaptionEnabled(main, word(L"Create Video")); }, 2 * testsupport::kPatientWaitMs);
             if (!dropped && Ask(viewer, LVM_GETSELECTEDCOUNT) != kPictures) {
                 SetForegroundWindow(main);
                 PressCtrlA();
             }
         }
         ASSERT_TRUE(dropped) << "the pictures did not reach the slide strip";
-        Sleep(1500);
         ClickButtonCaption(main, word(L"Save").c_str());
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), word(L"Save Project").c_str(), project));
-        ASSERT_TRUE(WaitFor([&] { return testsupport::FileExists(project + L".KVZ"); }, 10000));
-        Sleep(500);
+        // The project file comes by a rename, whole.
+        ASSERT_TRUE(WaitFor([&] { return testsupport::FileExists(project + L".KVZ"); }, testsupport::kPatientWaitMs))
+            << "the saved project";
         EXPECT_EQ(order, SavedPictureNames(project + L".KVZ")) << "the strip holds the pictures in the pane's order";
     }
 
@@ -174,9 +179,6 @@ TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStri
         staged.Folder() + L"\\Language\\Deutsch.lng", {L"MainDlg", L"BrowseFileWnd", L"ListWnd", L"EditingDialog", L"Common"});
     ChooseLanguage(main, L"More", 0);
     EXPECT_TRUE(CaptionShows(main, L"[82 " + german.at(L"Items") + L"]")) << "the caption in German, with its count";
-    ClickButtonCaption(main, german.at(L"Clear").c_str());
-    ASSERT_TRUE(WaitFor([&] { return !CaptionEnabled(main, german.at(L"Create Video")); }, 5000))
-        << "a cleared storyboard has no video to make";
     ScrollSelectDropAndCheck(run, main, viewer, german, f + L"Zweite", L"session-pane-end-german");
 
     // Help in German shows the German guide.

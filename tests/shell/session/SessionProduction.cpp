@@ -161,8 +161,7 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
     }
     testsupport::WaitUntil([&] { return !IsWindowVisible(progress); }, 600000, 500);
     ASSERT_FALSE(IsWindowVisible(progress)) << "the progress window stayed";
-    Sleep(1000);
-    CloseWindowsTitled(nsWin::FileNameOf(folder));
+    EXPECT_TRUE(CloseFolderWindow(folder));
 
     const std::wstring video = folder + L"\\" + name + L"." + expected.extension;
     ASSERT_TRUE(testsupport::FileExists(video)) << testing::PrintToString(video);

@@ -11,6 +11,7 @@
 
 #include "common/Gdi.h"
 #include "common/GdiplusEncoders.h"
+#include "common/Path.h"
 #include "common/StringConv.h"
 #include "tests/classlib/InputTestSupport.h"
 #include "tests/support/HostTools.h"
@@ -91,7 +92,12 @@ BOOL CALLBACK ListTop(HWND window, LPARAM data)
     auto* list = reinterpret_cast<SListWindows*>(data);
     if (!ShownBy(window, list->processId))
         return TRUE;
-    list->texts += ClassOf(window) + L":" + TitleOf(window) + L" | ";
+    list->texts += ClassOf(window) + L":" + TitleOf(window);
+    // A box says why it came: its words are part of what the program shows.
+    if (ClassOf(window) == L"#32770")
+        for (const SWindowText& each : VisibleTexts(window))
+            list->texts += L" [" + each.text + L"]";
+    list->texts += L" | ";
     return TRUE;
 }
 
@@ -179,6 +185,24 @@ HWND WaitForWindowTitled(const std::wstring& titlePart, DWORD timeoutMs)
             return search.found;
         Sleep(100);
     }
+}
+
+testing::AssertionResult CloseFolderWindow(const std::wstring& folder)
+{
+    const std::wstring name = nsWin::FileNameOf(folder);
+    if (!WaitForWindowTitled(name, 2 * testsupport::kPatientWaitMs))
+        return testing::AssertionFailure() << "the window of the output folder \"" << nsWin::WideToUtf8(name)
+                                           << "\" did not open";
+    const bool gone = testsupport::WaitUntil(
+        [&] {
+            CloseWindowsTitled(name);
+            return WaitForWindowTitled(name, 0) == nullptr;
+        },
+        testsupport::kPatientWaitMs, 250);
+    if (!gone)
+        return testing::AssertionFailure() << "the window of the output folder \"" << nsWin::WideToUtf8(name)
+                                           << "\" did not close";
+    return testing::AssertionSuccess();
 }
 
 RECT MiddleHalf(const RECT& rect)

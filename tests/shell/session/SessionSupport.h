@@ -69,6 +69,10 @@ void SaveShot(HWND window, const wchar_t* name);
 void CloseWindowsTitled(const std::wstring& titlePart);
 // A visible top-level window of any program whose title holds the text; null when none came.
 HWND WaitForWindowTitled(const std::wstring& titlePart, DWORD timeoutMs);
+// The window the end of a production opens on the output folder, awaited, closed and awaited
+// until it has gone: a process of its own, it comes late on a slow machine, and then takes a
+// later click or outlives the test (holding its output, which ctest waits for).
+testing::AssertionResult CloseFolderWindow(const std::wstring& folder);
 
 // The mean colour of a screen area as it is shown now.
 COLORREF ScreenMeanColour(const RECT& screen);

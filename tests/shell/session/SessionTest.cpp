@@ -154,8 +154,7 @@ void ShareOverAnOldVideo(programtest::CProgramRun& run, HWND main, const std::ws
         }
     }
     EXPECT_TRUE(answered) << "no message at the end of the upload";
-    Sleep(1500);
-    CloseWindowsTitled(nsWin::FileNameOf(folder));
+    EXPECT_TRUE(CloseFolderWindow(folder));
     EXPECT_NE("the old video", testsupport::ReadBytes(video)) << "the new video replaces the old one";
     const auto picture = ProbeEntries(video, L"-select_streams v:0 -show_entries stream=codec_name");
     EXPECT_TRUE(picture.count("codec_name")) << "the video made before the upload failed is kept";

@@ -2,8 +2,10 @@
 // states, cancelling, and nothing left of a download that did not finish.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "tests/shell/titlenav/HttpFileServer.h"
@@ -59,6 +61,50 @@ public:
 private:
     std::mutex m_lock;
     std::condition_variable m_changed;
+};
+
+// An engine whose task reports its start and first block on its own thread while StartDownload
+// has not returned yet, as a slow machine lets the real one do: StartDownload returns once the
+// reports are made, or after a second in which the manager held them. The test ends the task.
+class CEarlyReportingEngine final : public IDownloadEngine, public IDownloadTask {
+public:
+    ~CEarlyReportingEngine()
+    {
+        if (m_reports.joinable())
+            m_reports.join();
+    }
+    void Release() override {}
+    IDownloadTask* StartDownload(const char*, const wchar_t*, IDownState* state) override
+    {
+        m_state = state;
+        m_reports = std::thread([this, state] {
+            state->OnState(kDownStarted);
+            state->OnProgress(64 * 1024, 0);
+            reported = true;
+        });
+        // A second is many times what two reports take; held, they rightly do not come.
+        testsupport::WaitUntil([&] { return reported.load(); }, 1000);
+        return this;
+    }
+    void Cancel() override { cancelled = true; }
+    BOOL IsRunning() override { return m_ended ? FALSE : TRUE; }
+    bool WaitForReports()
+    {
+        return testsupport::WaitUntil([&] { return reported.load(); });
+    }
+    void End()
+    {
+        m_ended = true;
+        m_state->OnState(cancelled ? kDownStopped : kDownFinished);
+    }
+
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> reported{false};
+
+private:
+    IDownState* m_state = nullptr;
+    std::atomic<bool> m_ended{false};
+    std::thread m_reports;
 };
 
 class TemplateDownload : public testing::Test {
@@ -132,6 +178,63 @@ TEST_F(TemplateDownload, ACancelledDownloadEndsAsFailedWithoutItsFile)
     EXPECT_TRUE(templates.Contents().empty());
     manager->CancelTask(); // a finished task: nothing happens
     EXPECT_FALSE(manager->HasRunningTask());
+}
+
+TEST_F(TemplateDownload, ACancelAtTheFirstReportReachesTheTaskAtOnce)
+{
+    CEarlyReportingEngine engine;
+    IDownloadEngine* real = manager->UseEngine(&engine);
+    CRecordingSink sink;
+    bool runningAtFirstReport = false;
+    bool cancelledAtOnce = false;
+    sink.onFirstProgress = [&] {
+        runningAtFirstReport = manager->HasRunningTask();
+        manager->CancelTask();
+        cancelledAtOnce = engine.cancelled;
+    };
+    const bool started = manager->Download(L"C:\\packages\\22.vtp", L"22.vtp", 64, &sink);
+    EXPECT_TRUE(started);
+    ASSERT_TRUE(engine.WaitForReports()) << "the task's start and first block";
+    EXPECT_TRUE(runningAtFirstReport) << "the download is known as running from its first report";
+    EXPECT_TRUE(cancelledAtOnce) << "the cancel asked for at the first report reached the task at once";
+    EXPECT_TRUE(manager->HasRunningTask());
+    engine.End();
+    EXPECT_EQ(1, sink.ends);
+    EXPECT_EQ(1, sink.failed);
+    EXPECT_FALSE(manager->HasRunningTask());
+    manager->UseEngine(real);
+}
+
+TEST_F(TemplateDownload, ANewDownloadStopsTheRunningOneWhoseEndGoesToItsOwnSink)
+{
+    titlenavtest::CHttpFileServer endless{titlenavtest::CHttpFileServer::SEndless{}};
+    ASSERT_TRUE(endless.IsListening());
+    std::mutex gate;
+    std::condition_variable arrived;
+    bool reported = false;
+    CRecordingSink first;
+    first.onFirstProgress = [&] {
+        std::lock_guard lock(gate);
+        reported = true;
+        arrived.notify_all();
+    };
+    ASSERT_TRUE(manager->Download(endless.Url(L"/endless.vtp"), L"23.vtp", 1024, &first));
+    {
+        std::unique_lock lock(gate);
+        ASSERT_TRUE(arrived.wait_for(lock, std::chrono::milliseconds(testsupport::kPatientWaitMs), [&] { return reported; }))
+            << "the endless download's first block";
+    }
+    const std::wstring file = source.File(L"24.vtp");
+    ASSERT_TRUE(testsupport::WriteBytes(file, std::string(1000, 'z')));
+    CRecordingSink second;
+    ASSERT_TRUE(manager->Download(titlenavtest::FileUrl(file), L"24.vtp", 1, &second));
+    EXPECT_EQ(1, first.ends) << "the stopped download ended to its own sink";
+    EXPECT_EQ(1, first.failed);
+    ASSERT_TRUE(second.WaitForEnd());
+    EXPECT_EQ(0, second.failed);
+    EXPECT_EQ(1, second.ends);
+    EXPECT_EQ(std::string(1000, 'z'), testsupport::ReadBytes(templates.Path() + L"\\24.vtp"));
+    EXPECT_FALSE(testsupport::FileExists(templates.Path() + L"\\23.vtp"));
 }
 
 TEST_F(TemplateDownload, OverHttpTheAnswersBodyIsThePackage)
