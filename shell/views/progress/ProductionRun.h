@@ -1,13 +1,15 @@
-// One production run in the progress window: the dispatcher is prepared and its build thread
-// started from the window's initialisation, and a video that already stands under the output
+// One production run in the progress window: the inputs are checked, the dispatcher prepared and
+// its build thread started beside the window once it is up, and a video that already stands under the output
 // name stays as it was unless the new one is finished (an upload after it does not count).
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/production/InputCheck.h"
 #include "engine/records/SlideItem.h"
 #include "interfaces/CodecInfo.h"
 
@@ -19,11 +21,15 @@ namespace nsProduction {
 // How long a run that has reported its end may take to clean up before the next one starts.
 inline constexpr unsigned kRunEndWaitMs = 60000;
 
+// The text that names the first input a run cannot use; empty when all can.
+using InputCheck = std::function<std::wstring(const std::vector<SC_Slide_Item>&, const std::vector<std::wstring>&)>;
+
 // Runs the production modally; 1 when the video was made, 2 when the run failed or was cancelled
-// (the window has shown why) or could not start.
+// (the window has shown why) or could not start. The inputs are checked, and the run started,
+// beside the window once it is up.
 INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progress,
                       const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
-                      const std::vector<std::wstring>& music);
+                      const std::vector<std::wstring>& music, const InputCheck& check = FindUnusableInput);
 
 // An existing output file moved aside for the length of a run: put back unless the run made a
 // new file, removed once it has.
