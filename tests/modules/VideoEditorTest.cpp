@@ -285,9 +285,16 @@ TEST_F(VideoEditorWindowTest, AMissingOrBrokenClipIsNamedInAMessageAndNothingCha
         std::wstring message;
         const HRESULT result = Edit(
             path,
-            [&](HWND box) {
-                message = MessageText(box);
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            [&](HWND) {
+                // The window that reads the clip may come first: the message is the one that says why.
+                for (int i = 0; i < 300 && message.find(L"cannot be edited") == std::wstring::npos; ++i) {
+                    if (const HWND box = WaitForWindow(L"#32770", 0, 1)) {
+                        message = MessageText(box);
+                        if (message.find(L"cannot be edited") != std::wstring::npos)
+                            PostMessageW(box, WM_COMMAND, IDOK, 0);
+                    }
+                    Sleep(100);
+                }
             },
             L"#32770");
         EXPECT_NE(S_OK, result);
@@ -323,6 +330,45 @@ TEST_F(VideoEditorWindowTest, AClipGoneBeforeOkIsNamedInAMessageAndLeavesNoFile)
     EXPECT_EQ(clip, std::wstring(path));
     EXPECT_NE(std::wstring::npos, message.find(L"\"" + clip + L"\" cannot be saved: the encoder failed")) << message;
     EXPECT_TRUE(ClipFolder().empty()) << "the reserved name is given back";
+}
+
+// Frames are captured beside the window: the first capture waits until the editor is shown and
+// answers messages, which it could not do while it captured on its own thread.
+class CAnsweredCapture : public IFrameCapture {
+public:
+    explicit CAnsweredCapture(IFrameCapture& real) : m_real(real) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CaptureFrame(const wchar_t* video, const wchar_t* jpeg, float timeMs,
+                                           SThumbnailInfo* info) override
+    {
+        if (!m_asked.exchange(true)) {
+            const HWND editor = WaitForWindow(nullptr, 900, 100);
+            DWORD_PTR result = 0;
+            answered = editor && SendMessageTimeoutW(editor, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        }
+        return m_real.CaptureFrame(video, jpeg, timeMs, info);
+    }
+    std::atomic<bool> answered{false};
+
+private:
+    IFrameCapture& m_real;
+    std::atomic<bool> m_asked{false};
+};
+
+TEST_F(VideoEditorWindowTest, TheEditorIsUpAndAnswersWhileItsFramesAreCaptured)
+{
+    ASSERT_TRUE(facts.readable);
+    CAnsweredCapture answering(capture);
+    services.frameCapture = &answering;
+    wchar_t path[MAX_PATH] = {};
+    lstrcpynW(path, clip.c_str(), MAX_PATH);
+    Edit(path, [&](HWND window) {
+        testsupport::WaitUntil([&] { return answering.answered.load(); }, 20000, 50);
+        Click(window, kCancelButton.x, kCancelButton.y);
+    });
+    EXPECT_TRUE(answering.answered.load()) << "the editor answered while the first frame was captured";
 }
 
 TEST_F(VideoEditorWindowTest, CancelInTheProgressWindowStopsTheJob)
