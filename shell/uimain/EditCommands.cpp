@@ -89,7 +89,8 @@ HRESULT CUIMainCommands::OnBtnClear(const wchar_t*, int, SCommandParam*)
     windows->ClearTitleCard();
     windows->ResetSlides();
     windows->RemoveAllMusic();
-    // Nothing is left to make, delete, clear or edit.
+    windows->PreviewMedia(std::wstring(), 0);
+    // Nothing is left to make, delete, clear, edit or give one transition.
     nsProject::EnableStoryboardCommands(0, m_context.executive, m_context.ui);
     return S_OK;
 }
@@ -133,7 +134,7 @@ HRESULT CUIMainCommands::OnCmdAddItemRet(const wchar_t*, int, SCommandParam* par
         return S_OK;
     if (param->words[4] == -100) {
         m_context.windows->ShowMainControl(L"BtnStart", param->words[5] != 0);
-        m_context.ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
+        m_context.ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit,BtnUnfiedTransi");
         return S_OK;
     }
     nsProject::EnableStoryboardCommands(param->words[4] == 0 ? 0 : 1, m_context.executive, m_context.ui);

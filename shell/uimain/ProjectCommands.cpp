@@ -60,10 +60,10 @@ std::wstring StoryboardText(IProjectStoryboard& storyboard)
 void EnableStoryboardCommands(int enabled, ICommandExecutive* executive, IUIOperation* ui)
 {
     if (executive)
-        for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
+        for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit", L"BtnUnfiedTransi"})
             executive->SetEnabled(name, enabled, TRUE);
     if (ui)
-        ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
+        ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit,BtnUnfiedTransi");
 }
 
 void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui)

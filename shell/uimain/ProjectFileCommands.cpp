@@ -101,6 +101,8 @@ HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
     windows->ClearTitleCard();
     windows->ResetSlides();
     windows->RemoveAllMusic();
+    // The preview lets go of what it showed: that slide is gone, and Play has nothing to play.
+    windows->PreviewMedia(std::wstring(), 0);
     // What acts on the storyboard follows it: nothing is left, then what the title page put on it.
     FollowStoryboard();
     const bool titled = windows->RunTitleNavigation() != 2;

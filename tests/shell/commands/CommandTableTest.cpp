@@ -84,7 +84,7 @@ INT_PTR Sender(CNamedSender& view)
     return reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(&view));
 }
 
-const std::vector<std::wstring> kStoryboardRows = {L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit"};
+const std::vector<std::wstring> kStoryboardRows = {L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit,BtnUnfiedTransi"};
 const wchar_t kFilterRows[] = L"BtnThumbnailImage,BtnThumbnailVideo,BtnThumbnailAll,BtnThumbnailAudio";
 
 std::vector<SCase> Cases()
@@ -190,10 +190,11 @@ std::vector<SCase> Cases()
              EXPECT_EQ(nsMedia::UserMediaFolder(nsMedia::EMediaFolder::Music), b.windows.choices[0].initialFolder);
              EXPECT_EQ(song.substr(0, song.find_last_of(L'\\')), b.settings.values[L"LastMusicFolder"]);
          }},
-        {"clear", L"BtnClear", nullptr, nullptr, S_OK, {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic"},
-         kStoryboardRows,
+        {"clear", L"BtnClear", nullptr, nullptr, S_OK,
+         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"PreviewMedia(,0)"}, kStoryboardRows,
          [](SHandlerBench& b) {
-             for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
+             // Nothing acts on an empty storyboard, one transition for all included.
+             for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit", L"BtnUnfiedTransi"})
                  EXPECT_EQ(0, b.executive.IsEnabled(name));
          }},
         {"delete the selected title card, the last item", L"BtnDelete",
@@ -278,11 +279,11 @@ std::vector<SCase> Cases()
         {"media page closed when it is not open", L"BtnMediaNavDlgClose", nullptr, nullptr, S_OK, {}, {}, nullptr},
         {"new project, title page cancelled", L"BtnNewProject",
          [](SHandlerBench& b) { b.windows.titleNavigationAnswer = 2; }, nullptr, S_FALSE,
-         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"RunTitleNavigation"}, {},
+         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"PreviewMedia(,0)", L"RunTitleNavigation"}, {},
          [](SHandlerBench& b) { EXPECT_EQ(0, b.executive.startRuns); }},
         {"new project through both pages starts a video", L"BtnNewProject",
          [](SHandlerBench& b) { b.windows.mediaNavigationAnswer = 1; }, nullptr, S_OK,
-         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"RunTitleNavigation", L"RunMediaNavigation"}, {},
+         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"PreviewMedia(,0)", L"RunTitleNavigation", L"RunMediaNavigation"}, {},
          [](SHandlerBench& b) { EXPECT_EQ(1, b.executive.startRuns); }},
         {"export buttons go to the export dialog", L"BtnAdvset", nullptr, nullptr, S_OK,
          {L"ExportWindowCommand(BtnAdvset)"}, {}, nullptr},

@@ -118,10 +118,10 @@ TEST_P(OpenedCommands, FollowTheOpenedStoryboard)
     CRecordingUI ui;
     ASSERT_TRUE(OpenProject(path, board.storyboard, &executive, &ui).done);
     // Edit acts on the storyboard too: it follows it with the others.
-    for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
+    for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit", L"BtnUnfiedTransi"})
         EXPECT_EQ(executive.IsEnabled(name), GetParam().enabled) << nsWin::WideToUtf8(name);
     ASSERT_EQ(ui.updates.size(), 1u);
-    EXPECT_EQ(ui.updates[0], L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
+    EXPECT_EQ(ui.updates[0], L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit,BtnUnfiedTransi");
 }
 
 INSTANTIATE_TEST_SUITE_P(
