@@ -86,8 +86,11 @@ HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
         return S_OK;
     const nsProject::SProjectOutcome outcome =
         nsProject::OpenProject(paths.front(), *storyboard, m_context.executive, m_context.ui);
-    if (outcome.done)
+    if (outcome.done) {
         NoteStoryboardSaved();
+        // The slide the preview showed belongs to the storyboard that was replaced.
+        windows->PreviewMedia(std::wstring(), 0);
+    }
     if (!outcome.message.empty())
         windows->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONWARNING : MB_ICONERROR));
     return S_OK;
