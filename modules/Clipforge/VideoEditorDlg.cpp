@@ -127,7 +127,8 @@ constexpr UINT kFrameCapturedMessage = WM_APP + 30;
 
 } // namespace
 
-// A newer chosen frame replaces one still waiting: only the last place the user picked counts.
+// A newer chosen frame replaces one still waiting: only the last place the user picked counts,
+// and it is captured next.
 void CVideoEditorDlg::RequestCapture(int slot, int timeMs, const RECT& box)
 {
     if (!m_capture)
@@ -140,7 +141,11 @@ void CVideoEditorDlg::RequestCapture(int slot, int timeMs, const RECT& box)
                              m_captures.end());
         const std::wstring name = (slot == kChosen ? std::wstring(L"chosen") : L"strip" + std::to_wstring(slot)) +
                                   L"-" + std::to_wstring(++m_captureNumber) + L".jpg";
-        m_captures.push_back({slot, timeMs, box, m_frameFolder + name});
+        // The frame the user picked comes before the strip's cells still waiting.
+        if (slot == kChosen)
+            m_captures.push_front({slot, timeMs, box, m_frameFolder + name});
+        else
+            m_captures.push_back({slot, timeMs, box, m_frameFolder + name});
         if (!m_capturer.joinable())
             m_capturer = std::thread([this] { CaptureLoop(); });
     }

@@ -373,24 +373,40 @@ TEST_F(VideoEditorWindowTest, TheEditorIsUpAndAnswersWhileItsFramesAreCaptured)
 
 TEST_F(VideoEditorWindowTest, CancelInTheProgressWindowStopsTheJob)
 {
-    std::atomic<bool> sawStop{false};
-    CTrimProgressDlg progress(
-        [&](const std::function<void(int)>& report, const std::atomic<bool>& stop) {
-            report(40);
-            testsupport::WaitUntil([&] { return stop.load(); }, testsupport::kPatientWaitMs, 50);
-            sawStop = stop.load();
-            return true;
-        },
-        L"Trimming your clip", services, nullptr);
-    std::thread user([&] {
-        if (const HWND window = WaitForWindow(nullptr, 460, 50)) {
-            SaveShot(window, L"trim-progress-en.png");
-            Click(window, 388, 134);
-        }
-    });
-    EXPECT_EQ(CTrimProgressDlg::EEnd::Cancelled, progress.Run());
-    user.join();
-    EXPECT_TRUE(sawStop.load()) << "the job saw the stop before the window ended";
+    // The trim's window, and the one that reads a clip before the editor opens, in German.
+    struct SCase {
+        const wchar_t* title;
+        LCID language;
+        const wchar_t* shot;
+        const wchar_t* caption;
+    } cases[] = {{L"Trimming your clip", 1033, L"trim-progress-en.png", L"Trimming your clip"},
+                 {L"Reading your clip", 1031, L"reading-progress-de.png", L"Ihr Clip wird gelesen"}};
+    for (const SCase& c : cases) {
+        ASSERT_EQ(S_OK, bench.language.SetLanguage(c.language));
+        std::atomic<bool> sawStop{false};
+        CTrimProgressDlg progress(
+            [&](const std::function<void(int)>& report, const std::atomic<bool>& stop) {
+                report(40);
+                testsupport::WaitUntil([&] { return stop.load(); }, testsupport::kPatientWaitMs, 50);
+                sawStop = stop.load();
+                return true;
+            },
+            c.title, services, nullptr);
+        std::wstring caption;
+        std::thread user([&] {
+            if (const HWND window = WaitForWindow(nullptr, 460, 50)) {
+                wchar_t text[64] = {};
+                GetWindowTextW(window, text, 64);
+                caption = text;
+                SaveShot(window, c.shot);
+                Click(window, 388, 134);
+            }
+        });
+        EXPECT_EQ(CTrimProgressDlg::EEnd::Cancelled, progress.Run());
+        user.join();
+        EXPECT_TRUE(sawStop.load()) << "the job saw the stop before the window ended";
+        EXPECT_EQ(std::wstring(c.caption), caption);
+    }
 }
 
 TEST_F(VideoEditorWindowTest, GermanShowsTheTranslatedWindow)
