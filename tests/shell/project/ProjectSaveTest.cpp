@@ -118,10 +118,13 @@ TEST_P(OpenedCommands, FollowTheOpenedStoryboard)
     CRecordingUI ui;
     ASSERT_TRUE(OpenProject(path, board.storyboard, &executive, &ui).done);
     // Edit acts on the storyboard too: it follows it with the others.
-    for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit", L"BtnUnfiedTransi"})
+    for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
         EXPECT_EQ(executive.IsEnabled(name), GetParam().enabled) << nsWin::WideToUtf8(name);
-    ASSERT_EQ(ui.updates.size(), 1u);
-    EXPECT_EQ(ui.updates[0], L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit,BtnUnfiedTransi");
+    // Same Transition has slides to act on only in the filled storyboard; a title card is none.
+    EXPECT_EQ(executive.IsEnabled(L"BtnUnfiedTransi"), std::string(GetParam().name) == "Filled" ? 1 : 0);
+    ASSERT_EQ(ui.updates.size(), 2u);
+    EXPECT_EQ(ui.updates[0], L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
+    EXPECT_EQ(ui.updates[1], L"BtnUnfiedTransi");
 }
 
 INSTANTIATE_TEST_SUITE_P(
