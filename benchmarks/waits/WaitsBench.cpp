@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <atomic>
@@ -158,50 +157,6 @@ private:
     bool m_measuring = false;
 };
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(50);
-    }
-    return true;
-}
-
-LRESULT Ask(HWND window, UINT message)
-{
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, 60000, &answer);
-    return static_cast<LRESULT>(answer);
-}
-
-BOOL CALLBACK KeepLargestListView(HWND window, LPARAM data)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    auto* best = reinterpret_cast<std::pair<HWND, int>*>(data);
-    const int area = (rect.right - rect.left) * (rect.bottom - rect.top);
-    if (lstrcmpiW(name, L"SysListView32") == 0 && IsWindowVisible(window) && area > best->second)
-        *best = {window, area};
-    return TRUE;
-}
-
-HWND FindMediaViewer(HWND main)
-{
-    std::pair<HWND, int> found{nullptr, 0};
-    EnumChildWindows(main, &KeepLargestListView, reinterpret_cast<LPARAM>(&found));
-    return found.first;
-}
-
-bool CaptionEnabled(HWND main, const wchar_t* caption)
-{
-    HWND button = FindByText(main, caption);
-    return button && IsWindowEnabled(button);
-}
-
 POINT InWindow(HWND window, POINT point)
 {
     RECT rect{};
@@ -221,43 +176,12 @@ void AnswerBoxes(const programtest::CProgramRun& run, const std::vector<HWND>& k
     }
 }
 
-HWND VisibleWindowTitled(DWORD process, const wchar_t* caption)
-{
-    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t text[64] = {};
-        GetWindowTextW(window, text, 64);
-        if (owner == process && IsWindowVisible(window) && wcscmp(text, caption) == 0)
-            return window;
-    }
-    return nullptr;
-}
-
-// A folder in the user's Pictures, where the folder browser shows it.
-class CPicturesFolder {
-public:
-    CPicturesFolder()
-    {
-        wchar_t root[MAX_PATH] = {};
-        SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, root);
-        m_path = WithBackslash(root) + L"Wartezeit " + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        testsupport::RemoveTree(m_path);
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~CPicturesFolder() { testsupport::RemoveTree(m_path); }
-    const std::wstring& Path() const { return m_path; }
-
-private:
-    std::wstring m_path;
-};
-
 TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
 {
     nsWin::CGdiplusSession gdiplus;
     programtest::CStagedProgram staged{programtest::CStagedProgram::ESkin::Default};
     ASSERT_TRUE(staged.Ready());
-    CPicturesFolder pictures;
+    CPicturesFolder pictures{L"Wartezeit"};
     testsupport::ScratchFolder media{L"waits bench media"};
     for (int i = 1; i <= kPictures; ++i) {
         wchar_t name[32] = {};
@@ -270,12 +194,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
                           L"sine=frequency=440:duration=85 -c:v libx264 -preset ultrafast -g 30 -pix_fmt yuv420p "
                           L"-c:a aac -shortest",
                           clip));
-    std::wstring last = pictures.Path();
-    last.pop_back();
-    std::wstring escaped;
-    for (wchar_t c : last)
-        escaped += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
-    ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L"NextSkp=1\r\nLastMediaFolder=" + escaped + L"\r\n"));
+    ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), MediaFolderSettings(pictures.Path())));
 
     programtest::CProgramRun run;
     ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
@@ -287,16 +206,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     probe.Start(main);
 
     // 1. The pane's 107 pictures, all selected, dropped on the slide strip.
-    ClickButtonCaption(main, L"Import");
-    ASSERT_NE(nullptr, WaitForMenu(5000));
-    PressKey(VK_DOWN);
-    PressKey(VK_DOWN); // "Import Directory"
-    PressKey(VK_RETURN);
-    HWND browser = WaitForWindowBesides(run, {main}, 0, 15000);
-    ASSERT_NE(nullptr, browser);
-    Sleep(1500);
-    SetForegroundWindow(browser);
-    PressKey(VK_RETURN);
+    ImportDirectory(run, main, L"Import");
     HWND viewer = FindMediaViewer(main);
     ASSERT_NE(nullptr, viewer);
     ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 120000));
@@ -330,8 +240,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     Sleep(1000);
     probe.Begin();
     ClickButtonCaption(main, L"Edit");
-    HWND editor = nullptr;
-    WaitFor([&] { return (editor = VisibleWindowTitled(run.ProcessId(), L"Edit Video")) != nullptr; }, 120000);
+    HWND editor = WaitForProcessWindow(run.ProcessId(), nullptr, L"Edit Video", 120000);
     Sleep(3000);
     const double editWait = probe.End();
     ASSERT_NE(nullptr, editor) << "Edit Video did not open";

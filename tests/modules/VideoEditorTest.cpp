@@ -6,10 +6,12 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "modules/Clipforge/EditingObject.h"
 #include "modules/Clipforge/TrimProgressDlg.h"
@@ -369,6 +371,47 @@ TEST_F(VideoEditorWindowTest, TheEditorIsUpAndAnswersWhileItsFramesAreCaptured)
         Click(window, kCancelButton.x, kCancelButton.y);
     });
     EXPECT_TRUE(answering.answered.load()) << "the editor answered while the first frame was captured";
+}
+
+// The brightest channel seen along the middle row of one of the strip's eight frames, read from
+// the screen.
+int BrightestInStripFrame(HWND window, int frame)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int width = (kStrip.right - kStrip.left) / 8;
+    const int middle = (kStrip.top + kStrip.bottom) / 2;
+    HDC screen = GetDC(nullptr);
+    int brightest = 0;
+    for (int x = width / 4; x <= width * 3 / 4; x += 4) {
+        const COLORREF colour = GetPixel(screen, rect.left + kStrip.left + frame * width + x, rect.top + middle);
+        if (colour != CLR_INVALID)
+            brightest = std::max({brightest, static_cast<int>(GetRValue(colour)), static_cast<int>(GetGValue(colour)),
+                                  static_cast<int>(GetBValue(colour))});
+    }
+    ReleaseDC(nullptr, screen);
+    return brightest;
+}
+
+// The editor opens before its frames are captured; every one of the strip's frames follows.
+TEST_F(VideoEditorWindowTest, EveryFrameOfTheStripArrivesAfterTheEditorOpens)
+{
+    ASSERT_TRUE(facts.readable);
+    wchar_t path[MAX_PATH] = {};
+    lstrcpynW(path, clip.c_str(), MAX_PATH);
+    std::vector<int> dark;
+    Edit(path, [&](HWND window) {
+        testsupport::WaitUntil([&] {
+            dark.clear();
+            for (int frame = 0; frame < 8; ++frame)
+                if (BrightestInStripFrame(window, frame) < 100)
+                    dark.push_back(frame);
+            return dark.empty();
+        }, testsupport::kPatientWaitMs, 100);
+        SaveShot(window, L"video-editor-all-frames.png");
+        Click(window, kCancelButton.x, kCancelButton.y);
+    });
+    EXPECT_TRUE(dark.empty()) << "frames of the strip still empty: " << testing::PrintToString(dark);
 }
 
 TEST_F(VideoEditorWindowTest, CancelInTheProgressWindowStopsTheJob)

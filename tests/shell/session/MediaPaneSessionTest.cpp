@@ -33,51 +33,6 @@ constexpr int kPictures = 82;
 // The slide strip's rectangle in the main window's client area, as the default skin places it.
 constexpr RECT kSlideStrip{184, 504, 184 + 908, 504 + 138};
 
-struct SFound {
-    HWND window = nullptr;
-    int area = 0;
-};
-
-// Keeps the largest visible list view seen (a stdcall function: the system calls it).
-BOOL CALLBACK KeepLargestListView(HWND window, LPARAM data)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    auto* best = reinterpret_cast<SFound*>(data);
-    const int area = (rect.right - rect.left) * (rect.bottom - rect.top);
-    if (lstrcmpiW(name, L"SysListView32") == 0 && IsWindowVisible(window) && area > best->area)
-        *best = SFound{window, area};
-    return TRUE;
-}
-
-// The media pane's thumbnail list: the largest visible list view of the main window.
-HWND FindMediaViewer(HWND main)
-{
-    SFound found;
-    EnumChildWindows(main, &KeepLargestListView, reinterpret_cast<LPARAM>(&found));
-    return found.window;
-}
-
-LRESULT Ask(HWND window, UINT message)
-{
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
-    return static_cast<LRESULT>(answer);
-}
-
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(200);
-    }
-    return true;
-}
-
 // Where the screen shows the last picture's magenta: the count of such pixels (every second one
 // both ways) and their centre.
 struct SMagenta {
@@ -233,33 +188,6 @@ bool CaptionShows(HWND main, const std::wstring& part)
     return std::any_of(texts.begin(), texts.end(), [&](const SWindowText& each) { return each.text.find(part) != std::wstring::npos; });
 }
 
-bool CaptionEnabled(HWND main, const std::wstring& caption)
-{
-    HWND button = FindByText(main, caption);
-    return button && IsWindowEnabled(button);
-}
-
-// A folder of the test's own in the user's Pictures, where a user keeps photos and where the
-// folder browser can show it (it does not open folders under the hidden temporary one).
-class CPicturesFolder {
-public:
-    CPicturesFolder()
-    {
-        wchar_t root[MAX_PATH] = {};
-        SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, root);
-        m_path = WithBackslash(root) + L"Sitzung " + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        testsupport::RemoveTree(m_path);
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~CPicturesFolder() { testsupport::RemoveTree(m_path); }
-    CPicturesFolder(const CPicturesFolder&) = delete;
-    CPicturesFolder& operator=(const CPicturesFolder&) = delete;
-    const std::wstring& Path() const { return m_path; }
-    std::wstring File(const std::wstring& name) const { return m_path + name; }
-
-private:
-    std::wstring m_path;
-};
 
 class MediaPaneSessionTest : public testing::Test {
 protected:
@@ -276,28 +204,20 @@ protected:
         ASSERT_EQ(static_cast<size_t>(kPictures), order.size());
         ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=magenta:s=320x200 -frames:v 1 -y", pictures.File(order.back())));
         // The folder import starts where media came from last: this folder, taken by Enter.
-        std::wstring last = pictures.Path();
-        last.pop_back();
-        std::wstring escaped;
-        for (wchar_t c : last)
-            escaped += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
-        ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L"NextSkp=1\r\nLastMediaFolder=" + escaped + L"\r\n"));
+        ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), MediaFolderSettings(pictures.Path())));
     }
 
-    // Import Directory through the Import button's menu and the folder browser.
-    void ImportTheFolder(programtest::CProgramRun& run, HWND main, const std::wstring& importCaption)
+    // The program started with the folder imported into its pane; the pane's list, or null.
+    HWND StartWithTheFolderImported(programtest::CProgramRun& run, HWND& main)
     {
-        ClickButtonCaption(main, importCaption.c_str());
-        ASSERT_NE(nullptr, WaitForMenu(5000)) << "the import menu did not open";
-        PressKey(VK_DOWN);
-        PressKey(VK_DOWN); // "Import Directory"
-        PressKey(VK_RETURN);
-        HWND browser = WaitForWindowBesides(run, {main}, 0, 15000);
-        ASSERT_NE(nullptr, browser) << "no folder browser";
+        if (!run.Start(staged.Program(), staged.Folder()) || !(main = run.WaitForMainWindow()))
+            return nullptr;
         Sleep(1500);
-        SaveShot(browser, L"session-pane-folder-browser");
-        SetForegroundWindow(browser);
-        PressKey(VK_RETURN);
+        ImportDirectory(run, main, L"Import");
+        HWND viewer = FindMediaViewer(main);
+        if (viewer && !WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 60000))
+            ADD_FAILURE() << "the pane shows " << Ask(viewer, LVM_GETITEMCOUNT) << " items";
+        return viewer;
     }
 
     // The pane scrolled to its end shows the last picture, the whole list selected by Ctrl+A is
@@ -351,7 +271,7 @@ protected:
 
     nsWin::CGdiplusSession gdiplus;
     programtest::CStagedProgram staged{programtest::CStagedProgram::ESkin::Default};
-    CPicturesFolder pictures;
+    CPicturesFolder pictures{L"Sitzung"};
     testsupport::ScratchFolder projects{L"pane session projects"};
     std::vector<std::wstring> order;
 };
@@ -359,15 +279,10 @@ protected:
 TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStripInItsOrderInEnglishAndGerman)
 {
     programtest::CProgramRun run;
-    ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
-    HWND main = run.WaitForMainWindow();
-    ASSERT_NE(nullptr, main);
-    Sleep(1500);
-    ImportTheFolder(run, main, L"Import");
-    HWND viewer = FindMediaViewer(main);
+    HWND main = nullptr;
+    HWND viewer = StartWithTheFolderImported(run, main);
     ASSERT_NE(nullptr, viewer);
-    ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 60000))
-        << "the pane shows " << Ask(viewer, LVM_GETITEMCOUNT) << " items";
+    ASSERT_EQ(kPictures, Ask(viewer, LVM_GETITEMCOUNT));
     EXPECT_TRUE(CaptionShows(main, L"[82 Items]"));
     const std::wstring f = WithBackslash(projects.Path());
     ScrollSelectDropAndCheck(run, main, viewer, {}, f + L"Reihenfolge", L"session-pane-end");
@@ -399,14 +314,10 @@ TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStri
 TEST_F(MediaPaneSessionTest, PicturesChosenWithShiftAndCtrlLandOnTheStripExactlyAndInOrder)
 {
     programtest::CProgramRun run;
-    ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
-    HWND main = run.WaitForMainWindow();
-    ASSERT_NE(nullptr, main);
-    Sleep(1500);
-    ImportTheFolder(run, main, L"Import");
-    HWND viewer = FindMediaViewer(main);
+    HWND main = nullptr;
+    HWND viewer = StartWithTheFolderImported(run, main);
     ASSERT_NE(nullptr, viewer);
-    ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 60000));
+    ASSERT_EQ(kPictures, Ask(viewer, LVM_GETITEMCOUNT));
     SetForegroundWindow(main);
     Sleep(1000);
 

@@ -2,6 +2,7 @@
 #include "tests/shell/session/SessionSupport.h"
 
 #include <objidl.h>
+#include <shlobj.h>
 
 #include <gdiplus.h>
 
@@ -311,6 +312,97 @@ HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const wchar
         Sleep(100);
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;
+}
+
+namespace {
+
+struct SLargest {
+    HWND window = nullptr;
+    int area = 0;
+};
+
+// Keeps the largest visible list view seen (a stdcall function: the system calls it).
+BOOL CALLBACK KeepLargestListView(HWND window, LPARAM data)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    auto* best = reinterpret_cast<SLargest*>(data);
+    const int area = (rect.right - rect.left) * (rect.bottom - rect.top);
+    if (lstrcmpiW(name, L"SysListView32") == 0 && IsWindowVisible(window) && area > best->area)
+        *best = SLargest{window, area};
+    return TRUE;
+}
+
+} // namespace
+
+HWND FindMediaViewer(HWND main)
+{
+    SLargest found;
+    EnumChildWindows(main, &KeepLargestListView, reinterpret_cast<LPARAM>(&found));
+    return found.window;
+}
+
+bool CaptionEnabled(HWND main, const std::wstring& caption)
+{
+    HWND button = FindByText(main, caption);
+    return button && IsWindowEnabled(button);
+}
+
+void ImportDirectory(const programtest::CProgramRun& run, HWND main, const std::wstring& importCaption)
+{
+    HWND button = FindByText(main, importCaption);
+    ASSERT_NE(nullptr, button) << "no " << nsWin::WideToUtf8(importCaption) << " button";
+    SetForegroundWindow(main);
+    programtest::ClickAt(CentreOf(button));
+    ASSERT_NE(nullptr, WaitForMenu(5000)) << "the import menu did not open";
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN); // "Import Directory"
+    PressKey(VK_RETURN);
+    HWND browser = WaitForWindowBesides(run, {main}, 0, 15000);
+    ASSERT_NE(nullptr, browser) << "no folder browser";
+    Sleep(1500);
+    SaveShot(browser, L"session-pane-folder-browser");
+    SetForegroundWindow(browser);
+    PressKey(VK_RETURN);
+}
+
+LRESULT Ask(HWND window, UINT message, DWORD limitMs)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, limitMs, &answer);
+    return static_cast<LRESULT>(answer);
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs)
+{
+    return testsupport::WaitUntil(condition, timeoutMs, pollMs);
+}
+
+std::wstring MediaFolderSettings(const std::wstring& folder)
+{
+    std::wstring last = folder;
+    if (!last.empty() && last.back() == L'\\')
+        last.pop_back();
+    std::wstring escaped;
+    for (wchar_t c : last)
+        escaped += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
+    return L"NextSkp=1\r\nLastMediaFolder=" + escaped + L"\r\n";
+}
+
+CPicturesFolder::CPicturesFolder(const std::wstring& name)
+{
+    wchar_t root[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, root);
+    m_path = WithBackslash(root) + name + L" " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    testsupport::RemoveTree(m_path);
+    CreateDirectoryW(m_path.c_str(), nullptr);
+}
+
+CPicturesFolder::~CPicturesFolder()
+{
+    testsupport::RemoveTree(m_path);
 }
 
 HWND WaitForMenu(DWORD timeoutMs)

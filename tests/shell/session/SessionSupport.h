@@ -82,6 +82,38 @@ int ColourDistance(COLORREF a, COLORREF b);
 // The middle half of a rectangle (both ways).
 RECT MiddleHalf(const RECT& rect);
 
+// A message's answer from a window of the program (0 when it does not answer in time).
+LRESULT Ask(HWND window, UINT message, DWORD limitMs = 5000);
+// Waits until the condition holds, looking every pollMs; false when it never did.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs = 200);
+
+// The media pane's thumbnail list: the largest visible list view of the main window.
+HWND FindMediaViewer(HWND main);
+// The visible control with exactly that caption exists and is enabled.
+bool CaptionEnabled(HWND main, const std::wstring& caption);
+// "Import Directory" through the Import button's menu (the button's caption in the language
+// shown), the folder browser answered with Enter: the folder it opens at is taken.
+void ImportDirectory(const programtest::CProgramRun& run, HWND main, const std::wstring& importCaption);
+
+// The settings of a user past the media page whose media came from that folder last, where the
+// folder browser of "Import Directory" opens.
+std::wstring MediaFolderSettings(const std::wstring& folder);
+
+// A folder of the test's own in the user's Pictures, where a user keeps photos and where the
+// folder browser can show it (it does not open folders under the hidden temporary one).
+class CPicturesFolder {
+public:
+    explicit CPicturesFolder(const std::wstring& name);
+    ~CPicturesFolder();
+    CPicturesFolder(const CPicturesFolder&) = delete;
+    CPicturesFolder& operator=(const CPicturesFolder&) = delete;
+    const std::wstring& Path() const { return m_path; }
+    std::wstring File(const std::wstring& name) const { return m_path + name; }
+
+private:
+    std::wstring m_path;
+};
+
 using testsupport::ReadLanguageSections;
 
 } // namespace sessiontest
