@@ -73,12 +73,16 @@ public:
         m_posted = m_answers > 0;
         m_sent = !m_posted;
     }
+    // When the longest wait began, in ms after Begin (valid after End).
+    double LongestAt() const { return m_longestAt; }
     const char* Kind() const { return m_posted ? "posted message" : "sent message (no hook)"; }
 
     void Begin()
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_longest = 0;
+        m_longestAt = 0;
+        m_beginMs = NowMs();
         m_measuring = true;
     }
     double End()
@@ -87,7 +91,7 @@ public:
         m_measuring = false;
         // A probe still unanswered has waited all this while.
         for (const SOpen& open : m_open)
-            m_longest = std::max(m_longest, NowMs() - open.postedMs);
+            Keep(NowMs() - open.postedMs, open.postedMs);
         m_open.clear();
         return m_longest;
     }
@@ -129,7 +133,7 @@ private:
                     if (found == m_open.end())
                         continue;
                     if (m_measuring)
-                        m_longest = std::max(m_longest, NowMs() - found->postedMs);
+                        Keep(NowMs() - found->postedMs, found->postedMs);
                     m_open.erase(found);
                 }
             }
@@ -141,7 +145,15 @@ private:
         ++m_answers;
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_measuring)
-            m_longest = std::max(m_longest, waited);
+            Keep(waited, NowMs() - waited);
+    }
+    // Called with the lock held.
+    void Keep(double waited, double postedMs)
+    {
+        if (waited > m_longest) {
+            m_longest = waited;
+            m_longestAt = postedMs - m_beginMs;
+        }
     }
 
     HWND m_target = nullptr;
@@ -154,6 +166,8 @@ private:
     std::mutex m_lock;
     std::vector<SOpen> m_open;
     double m_longest = 0;
+    double m_longestAt = 0;
+    double m_beginMs = 0;
     bool m_measuring = false;
 };
 
@@ -224,6 +238,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     const bool dropped = WaitFor([&] { return CaptionEnabled(main, L"Create Video"); }, 120000);
     Sleep(2000);
     const double dropWait = probe.End();
+    const double dropAt = probe.LongestAt();
     AnswerBoxes(run, {main});
     ASSERT_TRUE(dropped) << "the pictures did not reach the strip";
 
@@ -243,6 +258,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     HWND editor = WaitForProcessWindow(run.ProcessId(), nullptr, L"Edit Video", 120000);
     Sleep(3000);
     const double editWait = probe.End();
+    const double editAt = probe.LongestAt();
     ASSERT_NE(nullptr, editor) << "Edit Video did not open";
     SaveShot(editor, L"waits-edit-video");
     PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
@@ -280,10 +296,13 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     SetWindowTextW(edits[1], media.Path().c_str());
     Sleep(300);
     probe.Begin();
+    const double createStart = NowMs();
     ClickButtonCaption(dialog, L"Create");
     HWND progress = WaitForWindowBesides(run, {main, dialog}, 0, 120000);
+    const double progressSeen = NowMs() - createStart;
     Sleep(3000);
     const double createWait = probe.End();
+    const double createAt = probe.LongestAt();
     ASSERT_NE(nullptr, progress) << "no progress window";
     SaveShot(progress, L"waits-progress");
     ClickButtonCaption(progress, L"Cancel");
@@ -293,11 +312,13 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     }
 
     std::printf("probe: %s every 5 ms\n", probe.Kind());
-    std::printf("drop of %d pane items on the slide strip: longest wait %.0f ms\n", kPictures, dropWait);
-    std::printf("Edit on an 85 s clip: longest wait %.0f ms\n", editWait);
+    std::printf("drop of %d pane items on the slide strip: longest wait %.0f ms (from %.0f ms)\n", kPictures, dropWait,
+                dropAt);
+    std::printf("Edit on an 85 s clip: longest wait %.0f ms (from %.0f ms)\n", editWait, editAt);
     std::printf("Create in the export dialog (the clip and %d pictures, %d frames of the last run to clear): "
-                "longest wait %.0f ms\n",
-                kPictures, kLeftFrames, createWait);
+                "longest wait %.0f ms (from %.0f ms)\n",
+                kPictures, kLeftFrames, createWait, createAt);
+    std::printf("  the progress window was seen %.0f ms after the click on Create\n", progressSeen);
     run.Kill();
 }
 
