@@ -1,5 +1,7 @@
 #include "media/ImageThumbnailCtrl.h"
 
+#include "media/ListSelection.h"
+
 #include "classlib/DroppedFiles.h"
 #include "classlib/FileDialog.h"
 #include "common/GdiplusSession.h"
@@ -9,7 +11,9 @@
 #include "interfaces/SkinScrollBar.h"
 #include "media/DialogFolders.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -223,6 +227,31 @@ bool CImageThumbnailCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lPar
         return true;
     }
     return CListCtrl::OnChildNotify(message, wParam, lParam, result);
+}
+
+// Shift+click selects the range from the anchor in list order; Ctrl+A selects every picture.
+LRESULT CImageThumbnailCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN && (wParam & MK_SHIFT)) {
+        LVHITTESTINFO hit{};
+        hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const int item = static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (nsMedia::SelectRangeOnShiftPress(m_hWnd, item, wParam))
+            return 0;
+    }
+    return CListCtrl::WindowProc(message, wParam, lParam);
+}
+
+BOOL CImageThumbnailCtrl::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->hwnd == m_hWnd && msg->wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
+        nsMedia::SelectEveryItem(m_hWnd);
+        const int import = GetImportItem();
+        if (import >= 0)
+            SetItemState(import, 0, LVIS_SELECTED); // the import tile is no picture
+        return TRUE;
+    }
+    return CListCtrl::PreTranslateMessage(msg);
 }
 
 void CImageThumbnailCtrl::OnDropFiles(HDROP drop)

@@ -51,6 +51,8 @@ protected:
     // The file dialog; true with the chosen paths in dialog order. Tests answer for the user.
     virtual bool ChooseFiles(std::vector<std::wstring>& paths);
     bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDropFiles(HDROP drop) override;
     void OnDestroy() override;
 

@@ -123,6 +123,7 @@ private:
     struct SDecodeJob;
     static void CALLBACK ThumbnailTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
     void OnTimerTick();
+    bool OnShiftPress(WPARAM keys, POINT point);
     void WorkerLoop();
     void StopWorker();
     void PostReset();

@@ -1,6 +1,8 @@
 // The viewer's notifications, mouse and keys, and selection with its reports to the listener.
 #include "media/ThumbnailViewer.h"
 
+#include "media/ListSelection.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
@@ -11,6 +13,8 @@ LRESULT CMediaFileThumbnailViewer::WindowProc(UINT message, WPARAM wParam, LPARA
         RememberPress(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         if (wParam == MK_LBUTTON)
             AdjustPressPoint(lParam);
+        else if (OnShiftPress(wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            return 0;
         return DefWindowProc(message, wParam, lParam);
     case WM_MOUSEWHEEL:
         DefWindowProc(message, wParam, lParam);
@@ -40,6 +44,25 @@ void CMediaFileThumbnailViewer::AdjustPressPoint(LPARAM& lParam)
         point.y = upper ? item.top - 1 : item.bottom + 1;
     }
     lParam = MAKELPARAM(point.x, point.y);
+}
+
+// Shift+click on an entry's picture selects the range from the anchor, in list order, reported
+// once; beside the picture it is a press on empty space, as a plain press is.
+bool CMediaFileThumbnailViewer::OnShiftPress(WPARAM keys, POINT point)
+{
+    if (!(keys & MK_SHIFT))
+        return false;
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    const int index = static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (index < 0 || !HitTestPicture(index, point))
+        return false;
+    m_bulkSelection = true;
+    nsMedia::SelectRangeOnShiftPress(m_hWnd, index, keys);
+    m_bulkSelection = false;
+    OnSelectionChanged();
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    return true;
 }
 
 BOOL CMediaFileThumbnailViewer::PreTranslateMessage(MSG* msg)
@@ -90,7 +113,8 @@ bool CMediaFileThumbnailViewer::OnChildNotify(UINT message, WPARAM wParam, LPARA
         return true;
     case NM_CLICK: {
         const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
-        if (click->iItem >= 0 && !(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(click->iItem), LVIS_SELECTED) & LVIS_SELECTED))
+        // Ctrl+click has just taken the entry out: it stays out.
+        if (click->iItem >= 0 && nsMedia::IsPlainClick() && !(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(click->iItem), LVIS_SELECTED) & LVIS_SELECTED))
             SetItemState(click->iItem, LVIS_SELECTED, LVIS_SELECTED);
         return true;
     }
@@ -161,14 +185,8 @@ void CMediaFileThumbnailViewer::SelectAll()
             if (entry)
                 entry->selected |= 1;
     }
-    // The focus goes where selecting row by row would leave it: the last row not selected yet.
-    int focus = rows - 1;
-    while (focus >= 0 && (SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(focus), LVIS_SELECTED) & LVIS_SELECTED))
-        --focus;
-    if (focus >= 0) {
-        SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
-        SetItemState(focus, LVIS_FOCUSED, LVIS_FOCUSED);
-    }
+    // The focus stays on its entry: moving it to the last row scrolled the view there.
+    nsMedia::SelectEveryItem(m_hWnd);
     m_bulkSelection = false;
     if (rows > 0 && m_listener) {
         std::unique_lock<std::recursive_mutex> hold(m_itemLock);

@@ -27,6 +27,7 @@ CCreateVideoDispat::CCreateVideoDispat()
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH, temp);
     m_tempFolder = std::wstring(temp) + L"MrvTmp";
+    m_tempSweeper = std::make_unique<CWorkFolderSweeper>(m_tempFolder);
     m_fallbackPicture = GetModulePath(L"Skins\\Default\\VideoNormal.PNG");
     SilencePathStorage() = GetModulePath(L"silence.mp3");
     m_uploadLibrary = std::make_unique<CDllObjectLoader>("socialpost.dll");
@@ -92,8 +93,7 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
     m_abort.store(0);
     m_videoMade.store(false);
     m_codec = codec;
-    nsWin::DeleteFolderContents(m_tempFolder);
-    CreateDirectoryW(m_tempFolder.c_str(), nullptr);
+    m_tempSweeper->Empty();
     m_slides = slides;
     m_sink = sink;
     m_music = music;

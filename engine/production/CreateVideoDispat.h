@@ -1,6 +1,8 @@
 // The production dispatcher: the state of one production run, its progress and its cancel question.
 #pragma once
 
+#include "engine/production/WorkFolderSweep.h"
+
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -146,6 +148,7 @@ protected:
     IFrameCapture* m_frameCapture = nullptr;
     ICommandLineBuilder* m_commandLineBuilder = nullptr;
     std::wstring m_tempFolder;
+    std::unique_ptr<CWorkFolderSweeper> m_tempSweeper; // empties m_tempFolder for each run
     SCodecInfo m_codec;
     std::wstring m_fallbackPicture;
     // The run's picture canvases: each picture decoded once for its clip and both its transitions.

@@ -82,7 +82,7 @@ void CCreateVideoDispat::FinishRun(HRESULT runResult, const std::wstring& output
     if (m_grabThread.IsValid())
         WaitForSingleObject(m_grabThread.Get(), INFINITE);
     if (!m_keepTempFiles)
-        nsWin::DeleteFolderContents(m_tempFolder);
+        m_tempSweeper->Empty();
 }
 
 void CCreateVideoDispat::ReportEnd(HRESULT runResult, const std::wstring& outputPath)

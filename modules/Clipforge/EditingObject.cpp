@@ -28,6 +28,9 @@ constexpr int kKeyFrameToleranceMs = 20;
 
 CMediaEditor::~CMediaEditor() = default;
 
+// Nothing that reads the clip runs on this thread: its header is read while a progress window
+// shows, the frames come to the editor as they are captured, and the key frames are read in the
+// trim's own progress window.
 HRESULT CMediaEditor::EditVideo(wchar_t* path, SIZE)
 {
     if (!path)
@@ -36,7 +39,17 @@ HRESULT CMediaEditor::EditVideo(wchar_t* path, SIZE)
     const SEditorServices services = m_services();
     const HWND owner = ::GetActiveWindow();
     const std::wstring encoder = services.programFolder + L"encoder\\ffmpeg.exe";
-    const SClipFacts facts = ReadClipFacts(encoder, clip);
+    SClipFacts facts;
+    if (::GetFileAttributesW(clip.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        CTrimProgressDlg reading(
+            [&](const std::function<void(int)>&, const std::atomic<bool>&) {
+                facts = ReadClipHeader(encoder, clip);
+                return facts.readable;
+            },
+            L"Reading your clip", services, owner);
+        if (reading.Run() == CTrimProgressDlg::EEnd::Cancelled)
+            return S_FALSE;
+    }
     if (!facts.readable) {
         ShowEditorMessage(services, owner, L"The video \"%s\" cannot be edited: it is missing or cannot be read.", clip,
                           CVideoEditorDlg::kSection, L"Edit Video");
@@ -47,28 +60,32 @@ HRESULT CMediaEditor::EditVideo(wchar_t* path, SIZE)
         return S_FALSE;
     const int start = dialog.Model().Start();
     const int end = dialog.Model().End();
-    // A start on a key frame can be copied as it is; anywhere else the clip is encoded again.
-    const bool copy = CutFallsOnKeyFrame(start, facts.keyFramesMs, kKeyFrameToleranceMs);
     std::wstring output;
-    for (const std::wstring& folder : {nsWin::FolderOf(clip), services.dataFolder}) {
-        output = ReserveNewFileIn(folder, [&](const std::wstring& in) { return NewTrimmedClipName(in, clip, copy); });
-        if (!output.empty())
-            break;
-    }
-    if (output.empty()) {
+    bool copy = true;
+    bool named = true;
+    CTrimProgressDlg progress(
+        [&](const std::function<void(int)>& report, const std::atomic<bool>& stop) {
+            // A start on a key frame can be copied as it is; anywhere else the clip is encoded again.
+            if (start > 0)
+                copy = CutFallsOnKeyFrame(start, ReadClipFacts(encoder, clip).keyFramesMs, kKeyFrameToleranceMs);
+            for (const std::wstring& folder : {nsWin::FolderOf(clip), services.dataFolder}) {
+                output = ReserveNewFileIn(folder, [&](const std::wstring& in) { return NewTrimmedClipName(in, clip, copy); });
+                if (!output.empty())
+                    break;
+            }
+            named = !output.empty();
+            return named && !stop && RunTrim(encoder, TrimArguments(clip, output, start, end, copy), end - start, report, stop);
+        },
+        L"Trimming your clip", services, owner);
+    const CTrimProgressDlg::EEnd ended = progress.Run();
+    if (!named) {
         ShowEditorMessage(services, owner, L"The trimmed clip of \"%s\" cannot be saved.", clip,
                           CVideoEditorDlg::kSection, L"Edit Video");
         return E_FAIL;
     }
-    const std::wstring arguments = TrimArguments(clip, output, start, end, copy);
-    CTrimProgressDlg progress(
-        [&](const std::function<void(int)>& report, const std::atomic<bool>& stop) {
-            return RunTrim(encoder, arguments, end - start, report, stop);
-        },
-        L"Trimming your clip", services, owner);
-    const CTrimProgressDlg::EEnd ended = progress.Run();
     if (ended != CTrimProgressDlg::EEnd::Done || !nsWin::IsNonEmptyFile(output)) {
-        ::DeleteFileW(output.c_str());
+        if (!output.empty())
+            ::DeleteFileW(output.c_str());
         if (ended == CTrimProgressDlg::EEnd::Cancelled)
             return S_FALSE;
         ShowEditorMessage(services, owner, L"The trimmed clip of \"%s\" cannot be saved: the encoder failed.", clip,

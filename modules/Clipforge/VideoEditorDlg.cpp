@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <utility>
 
 #include "classlib/DialogTemplate.h"
 #include "common/CaseFold.h"
@@ -79,6 +80,7 @@ CVideoEditorDlg::CVideoEditorDlg(const std::wstring& clip, const SClipFacts& fac
 
 CVideoEditorDlg::~CVideoEditorDlg()
 {
+    StopCapturing();
     nsWin::DeleteFolderContents(m_frameFolder);
     ::RemoveDirectoryW(m_frameFolder.c_str());
 }
@@ -105,37 +107,143 @@ BOOL CVideoEditorDlg::OnInitDialog()
 
     nsDialogs::CentreOverOwner(m_hWnd);
 
-    // The strip: one frame from the middle of each of its cells.
-    const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    // The strip: one frame from the middle of each of its cells, then the chosen one.
+    m_strip.resize(kStripFrames);
     const int cellWidth = (m_stripBox.right - m_stripBox.left) / kStripFrames;
     for (int i = 0; i < kStripFrames; ++i) {
         const int time = static_cast<int>((2LL * i + 1) * m_model.Duration() / (2 * kStripFrames));
         const RECT cell{m_stripBox.left + i * cellWidth, m_stripBox.top, m_stripBox.left + (i + 1) * cellWidth,
                         m_stripBox.bottom};
-        m_strip.push_back(Capture(time, cell, (L"strip" + std::to_wstring(i) + L".jpg").c_str()));
+        RequestCapture(i, time, cell);
     }
     Choose(0, true);
-    ::SetCursor(previous);
     return TRUE;
 }
 
-std::unique_ptr<Gdiplus::Bitmap> CVideoEditorDlg::Capture(int timeMs, const RECT& box, const wchar_t* name)
+namespace {
+
+// Posted by the capture thread: wParam the slot + 1, lParam 1 when the frame was captured.
+constexpr UINT kFrameCapturedMessage = WM_APP + 30;
+
+} // namespace
+
+// A newer chosen frame replaces one still waiting: only the last place the user picked counts,
+// and it is captured next.
+void CVideoEditorDlg::RequestCapture(int slot, int timeMs, const RECT& box)
 {
     if (!m_capture)
-        return nullptr;
+        return;
+    {
+        std::lock_guard<std::mutex> hold(m_captureLock);
+        if (slot == kChosen)
+            m_captures.erase(std::remove_if(m_captures.begin(), m_captures.end(),
+                                            [](const SCaptureRequest& r) { return r.slot == kChosen; }),
+                             m_captures.end());
+        const std::wstring name = (slot == kChosen ? std::wstring(L"chosen") : L"strip" + std::to_wstring(slot)) +
+                                  L"-" + std::to_wstring(++m_captureNumber) + L".jpg";
+        // The frame the user picked comes before the strip's cells still waiting.
+        if (slot == kChosen)
+            m_captures.push_front({slot, timeMs, box, m_frameFolder + name});
+        else
+            m_captures.push_back({slot, timeMs, box, m_frameFolder + name});
+        if (!m_capturer.joinable())
+            m_capturer = std::thread([this] { CaptureLoop(); });
+    }
+    m_captureWake.notify_one();
+}
+
+void CVideoEditorDlg::CaptureLoop()
+{
+    std::unique_lock<std::mutex> hold(m_captureLock);
+    for (;;) {
+        m_captureWake.wait(hold, [this] { return m_stopCapturing || !m_captures.empty(); });
+        if (m_stopCapturing)
+            return;
+        const SCaptureRequest request = m_captures.front();
+        m_captures.pop_front();
+        ++m_capturesRunning;
+        hold.unlock();
+        const bool captured = Capture(request);
+        hold.lock();
+        --m_capturesRunning;
+        if (m_stopCapturing)
+            return;
+        if (m_capturedFiles.size() < static_cast<size_t>(kStripFrames + 1))
+            m_capturedFiles.resize(kStripFrames + 1);
+        m_capturedFiles[static_cast<size_t>(request.slot + 1)] = request.file;
+        if (m_hWnd)
+            ::PostMessageW(m_hWnd, kFrameCapturedMessage, static_cast<WPARAM>(request.slot + 1), captured ? 1 : 0);
+    }
+}
+
+void CVideoEditorDlg::StopCapturing()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_captureLock);
+        m_stopCapturing = true;
+        m_captures.clear();
+    }
+    m_captureWake.notify_all();
+    if (m_capturer.joinable())
+        m_capturer.join();
+}
+
+void CVideoEditorDlg::TakeCapture(int slot, bool captured, const std::wstring& file)
+{
+    std::unique_ptr<Gdiplus::Bitmap> frame = captured ? LoadCopy(file) : nullptr;
+    ::DeleteFileW(file.c_str());
+    if (slot == kChosen)
+        m_preview = std::move(frame);
+    else if (slot >= 0 && slot < static_cast<int>(m_strip.size()))
+        m_strip[static_cast<size_t>(slot)] = std::move(frame);
+    ShowTimes();
+}
+
+LRESULT CVideoEditorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kFrameCapturedMessage) {
+        std::wstring file;
+        {
+            std::lock_guard<std::mutex> hold(m_captureLock);
+            if (wParam < m_capturedFiles.size())
+                file = std::exchange(m_capturedFiles[wParam], std::wstring());
+        }
+        if (!file.empty())
+            TakeCapture(static_cast<int>(wParam) - 1, lParam != 0, file);
+        return 0;
+    }
+    if (message == WM_DESTROY)
+        StopCapturing();
+    return nsSkin::CSkinDialog::WindowProc(message, wParam, lParam);
+}
+
+// While frames are still being captured the window says so: the arrow with the hourglass.
+BOOL CVideoEditorDlg::OnSetCursor(HWND window, UINT hitTest, UINT message)
+{
+    bool busy = false;
+    {
+        std::lock_guard<std::mutex> hold(m_captureLock);
+        busy = !m_captures.empty() || m_capturesRunning > 0;
+    }
+    if (busy && hitTest == HTCLIENT) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+        return TRUE;
+    }
+    return nsSkin::CSkinDialog::OnSetCursor(window, hitTest, message);
+}
+
+bool CVideoEditorDlg::Capture(const SCaptureRequest& request)
+{
     SThumbnailInfo info{};
     if (m_facts.frame.cx > 0 && m_facts.frame.cy > 0) {
-        const RECT fitted = FitPictureToFrame(box, RECT{0, 0, m_facts.frame.cx, m_facts.frame.cy});
+        const RECT fitted = FitPictureToFrame(request.box, RECT{0, 0, m_facts.frame.cx, m_facts.frame.cy});
         // Even sizes: the encoder's scaler refuses odd ones for most pixel formats.
         info.words[0] = std::max(2L, (fitted.right - fitted.left) & ~1L);
         info.words[1] = std::max(2L, (fitted.bottom - fitted.top) & ~1L);
     }
-    const std::wstring path = m_frameFolder + name;
     // The last frame lies just before the end: a capture at the very end finds none.
-    const int time = std::min(timeMs, std::max(m_model.Duration() - 60, 0));
-    if (m_capture->CaptureFrame(m_clip.c_str(), path.c_str(), static_cast<float>(time), &info) < 0)
-        return nullptr;
-    return LoadCopy(path);
+    const int time = std::min(request.timeMs, std::max(m_model.Duration() - 60, 0));
+    return m_capture->CaptureFrame(m_clip.c_str(), request.file.c_str(), static_cast<float>(time), &info) >= 0;
 }
 
 CWnd* CVideoEditorDlg::Control(const std::wstring& name) const
@@ -147,7 +255,7 @@ void CVideoEditorDlg::Choose(int timeMs, bool capture)
 {
     m_model.Choose(timeMs);
     if (capture)
-        m_preview = Capture(m_model.Chosen(), m_previewBox, L"chosen.jpg");
+        RequestCapture(kChosen, m_model.Chosen(), m_previewBox);
     if (auto* slider = dynamic_cast<nsSkin::CBitmapSlider*>(Control(L"TrimTimeSlider")))
         slider->SetPos(static_cast<int>(static_cast<long long>(m_model.Chosen()) * kSliderSteps / m_model.Duration()));
     ShowTimes();
@@ -199,7 +307,7 @@ void CVideoEditorDlg::OnSliderChanged(const std::wstring& name, int code, int po
     // While the thumb is dragged only the time follows; the frame is fetched where it stops.
     m_model.Choose(time);
     if (code != TB_THUMBTRACK)
-        m_preview = Capture(m_model.Chosen(), m_previewBox, L"chosen.jpg");
+        RequestCapture(kChosen, m_model.Chosen(), m_previewBox);
     ShowTimes();
 }
 

@@ -1,6 +1,7 @@
 // The video editor: a skinned window (section "VideoEditDlg") with a strip of frames across the
 // clip, a preview of the chosen frame, and the start and end of the part to keep. Frames come
-// from the frame capture module. DoModal returns IDOK when the user accepted; Model() then says
+// from the frame capture module, captured on a thread of the window's own and shown as they come,
+// so that the window answers while the encoder seeks. DoModal returns IDOK when the user accepted; Model() then says
 // what to keep.
 #pragma once
 
@@ -8,8 +9,12 @@
 
 #include <gdiplus.h>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "interfaces/FrameCapture.h"
@@ -41,10 +46,25 @@ public:
 protected:
     void OnPaint() override;
     void OnLButtonDown(UINT flags, POINT point) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnSetCursor(HWND window, UINT hitTest, UINT message) override;
 
 private:
+    // One frame to capture: a strip cell (0 and on) or the chosen frame (kChosen).
+    static constexpr int kChosen = -1;
+    struct SCaptureRequest {
+        int slot = kChosen;
+        int timeMs = 0;
+        RECT box{};
+        std::wstring file;
+    };
+
     CWnd* Control(const std::wstring& name) const;
-    std::unique_ptr<Gdiplus::Bitmap> Capture(int timeMs, const RECT& box, const wchar_t* name);
+    void RequestCapture(int slot, int timeMs, const RECT& box);
+    void CaptureLoop();
+    void StopCapturing();
+    void TakeCapture(int slot, bool captured, const std::wstring& file);
+    bool Capture(const SCaptureRequest& request);
     void Choose(int timeMs, bool capture);
     void ShowTimes();
 
@@ -58,4 +78,13 @@ private:
     RECT m_stripBox{};
     std::vector<std::unique_ptr<Gdiplus::Bitmap>> m_strip;
     std::unique_ptr<Gdiplus::Bitmap> m_preview;
+
+    std::mutex m_captureLock;
+    std::condition_variable m_captureWake;
+    std::deque<SCaptureRequest> m_captures; // under the lock
+    std::vector<std::wstring> m_capturedFiles; // by slot + 1, under the lock: what TakeCapture loads
+    int m_capturesRunning = 0;              // under the lock
+    bool m_stopCapturing = false;           // under the lock
+    unsigned m_captureNumber = 0;
+    std::thread m_capturer;
 };

@@ -104,6 +104,14 @@ SClipFacts ReadClipFacts(const std::wstring& encoder, const std::wstring& clip)
                                       L"\" -map 0:v:0 -vf showinfo -f null -"));
 }
 
+SClipFacts ReadClipHeader(const std::wstring& encoder, const std::wstring& clip)
+{
+    if (::GetFileAttributesW(clip.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return {};
+    // Only the header: the length, the frame size and the sound, without decoding a frame.
+    return ParseClipFacts(RunForLines(L"\"" + encoder + L"\" -hide_banner -nostdin -i \"" + clip + L"\""));
+}
+
 std::wstring NewTrimmedClipName(const std::wstring& folder, const std::wstring& clip, bool copy)
 {
     std::wstring name = nsWin::FileNameOf(clip);

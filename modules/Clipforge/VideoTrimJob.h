@@ -21,6 +21,8 @@ struct SClipFacts {
 SClipFacts ParseClipFacts(const std::vector<std::string>& lines);
 // Runs the encoder (full path) over the clip's key frames.
 SClipFacts ReadClipFacts(const std::wstring& encoder, const std::wstring& clip);
+// The clip's header only (no key frames): a fraction of a second however long the clip is.
+SClipFacts ReadClipHeader(const std::wstring& encoder, const std::wstring& clip);
 
 // "NAME-trimmed.EXT" in the folder (or "-trimmed-2" and on), the first that names nothing yet.
 // A copy keeps the clip's container; a re-encode keeps it where it holds H.264 and AAC, else MP4.

@@ -89,8 +89,10 @@ HRESULT CUIMainCommands::OnBtnClear(const wchar_t*, int, SCommandParam*)
     windows->ClearTitleCard();
     windows->ResetSlides();
     windows->RemoveAllMusic();
-    // Nothing is left to make, delete, clear or edit.
+    windows->PreviewMedia(std::wstring(), 0);
+    // Nothing is left to make, delete, clear, edit or give one transition.
     nsProject::EnableStoryboardCommands(0, m_context.executive, m_context.ui);
+    nsProject::FollowSlides({}, m_context.executive, m_context.ui);
     return S_OK;
 }
 
@@ -108,6 +110,7 @@ HRESULT CUIMainCommands::OnBtnDelete(const wchar_t*, int, SCommandParam*)
         storyboard->FillProjectItems(items);
     if (items.empty())
         nsProject::EnableStoryboardCommands(0, m_context.executive, m_context.ui);
+    nsProject::FollowSlides(items, m_context.executive, m_context.ui);
     return S_OK;
 }
 
@@ -137,5 +140,10 @@ HRESULT CUIMainCommands::OnCmdAddItemRet(const wchar_t*, int, SCommandParam* par
         return S_OK;
     }
     nsProject::EnableStoryboardCommands(param->words[4] == 0 ? 0 : 1, m_context.executive, m_context.ui);
+    // The card's title is no slide: Same Transition follows the slides themselves.
+    std::vector<SC_Slide_Item> items;
+    if (nsProject::IProjectStoryboard* storyboard = m_context.windows->Storyboard())
+        storyboard->FillProjectItems(items);
+    nsProject::FollowSlides(items, m_context.executive, m_context.ui);
     return S_OK;
 }

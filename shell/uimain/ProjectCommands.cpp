@@ -71,6 +71,17 @@ void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive*
     std::vector<SC_Slide_Item> items;
     storyboard.FillProjectItems(items);
     EnableStoryboardCommands(items.empty() ? 0 : 1, executive, ui);
+    FollowSlides(items, executive, ui);
+}
+
+void FollowSlides(const std::vector<SC_Slide_Item>& items, ICommandExecutive* executive, IUIOperation* ui)
+{
+    const bool slides =
+        std::any_of(items.begin(), items.end(), [](const SC_Slide_Item& item) { return item.type != SlideTypeTitle; });
+    if (executive)
+        executive->SetEnabled(L"BtnUnfiedTransi", slides ? 1 : 0, TRUE);
+    if (ui)
+        ui->UpdateUI(L"BtnUnfiedTransi");
 }
 
 std::wstring DescribeProblems(const std::vector<std::wstring>& problems, size_t maxLines)

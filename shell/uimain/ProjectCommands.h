@@ -41,6 +41,9 @@ void EnableStoryboardCommands(int enabled, ICommandExecutive* executive, IUIOper
 
 // Enables those commands when the storyboard holds an item, disables them otherwise.
 void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui);
+// Same Transition works on slides: enabled while the storyboard's items hold one (the title card
+// is none).
+void FollowSlides(const std::vector<SC_Slide_Item>& items, ICommandExecutive* executive, IUIOperation* ui);
 
 // The lines of a message for what a read left out (at most `maxLines`, then a count of the rest).
 std::wstring DescribeProblems(const std::vector<std::wstring>& problems, size_t maxLines = 12);

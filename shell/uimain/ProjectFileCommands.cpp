@@ -130,6 +130,8 @@ HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
     if (outcome.done) {
         NoteStoryboardSaved();
         m_projectFile = paths.front();
+        // The slide the preview showed belongs to the storyboard that was replaced.
+        windows->PreviewMedia(std::wstring(), 0);
     }
     if (!outcome.message.empty())
         windows->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONWARNING : MB_ICONERROR));
@@ -146,6 +148,8 @@ HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
     windows->RemoveAllMusic();
     // A new show is saved under a new name, not over the project it replaces.
     m_projectFile.clear();
+    // The preview lets go of what it showed: that slide is gone, and Play has nothing to play.
+    windows->PreviewMedia(std::wstring(), 0);
     // What acts on the storyboard follows it: nothing is left, then what the title page put on it.
     FollowStoryboard();
     const bool titled = windows->RunTitleNavigation() != 2;

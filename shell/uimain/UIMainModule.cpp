@@ -242,7 +242,9 @@ HRESULT CMorviAppModuleUIMain::Init()
     SetEnabled(L"BtnDelete", 0, TRUE);
     SetEnabled(L"BtnClear", 0, TRUE);
     SetEnabled(L"BtnEdit", 0, TRUE);
-    UpdateUI(L"BtnThumbnailAll,BtnBroweFileWnd,BtnImportDev,BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
+    SetEnabled(L"BtnUnfiedTransi", 0, TRUE);
+    UpdateUI(L"BtnThumbnailAll,BtnBroweFileWnd,BtnImportDev,BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit,"
+             L"BtnUnfiedTransi");
 
     // The template downloads' shared progress window, then the title of the new show; closing
     // the title dialog ends the program.

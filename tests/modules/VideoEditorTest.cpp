@@ -6,10 +6,12 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "modules/Clipforge/EditingObject.h"
 #include "modules/Clipforge/TrimProgressDlg.h"
@@ -285,9 +287,16 @@ TEST_F(VideoEditorWindowTest, AMissingOrBrokenClipIsNamedInAMessageAndNothingCha
         std::wstring message;
         const HRESULT result = Edit(
             path,
-            [&](HWND box) {
-                message = MessageText(box);
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            [&](HWND) {
+                // The window that reads the clip may come first: the message is the one that says why.
+                for (int i = 0; i < 300 && message.find(L"cannot be edited") == std::wstring::npos; ++i) {
+                    if (const HWND box = WaitForWindow(L"#32770", 0, 1)) {
+                        message = MessageText(box);
+                        if (message.find(L"cannot be edited") != std::wstring::npos)
+                            PostMessageW(box, WM_COMMAND, IDOK, 0);
+                    }
+                    Sleep(100);
+                }
             },
             L"#32770");
         EXPECT_NE(S_OK, result);
@@ -325,26 +334,122 @@ TEST_F(VideoEditorWindowTest, AClipGoneBeforeOkIsNamedInAMessageAndLeavesNoFile)
     EXPECT_TRUE(ClipFolder().empty()) << "the reserved name is given back";
 }
 
+// Frames are captured beside the window: the first capture waits until the editor is shown and
+// answers messages, which it could not do while it captured on its own thread.
+class CAnsweredCapture : public IFrameCapture {
+public:
+    explicit CAnsweredCapture(IFrameCapture& real) : m_real(real) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CaptureFrame(const wchar_t* video, const wchar_t* jpeg, float timeMs,
+                                           SThumbnailInfo* info) override
+    {
+        if (!m_asked.exchange(true)) {
+            const HWND editor = WaitForWindow(nullptr, 900, 100);
+            DWORD_PTR result = 0;
+            answered = editor && SendMessageTimeoutW(editor, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        }
+        return m_real.CaptureFrame(video, jpeg, timeMs, info);
+    }
+    std::atomic<bool> answered{false};
+
+private:
+    IFrameCapture& m_real;
+    std::atomic<bool> m_asked{false};
+};
+
+TEST_F(VideoEditorWindowTest, TheEditorIsUpAndAnswersWhileItsFramesAreCaptured)
+{
+    ASSERT_TRUE(facts.readable);
+    CAnsweredCapture answering(capture);
+    services.frameCapture = &answering;
+    wchar_t path[MAX_PATH] = {};
+    lstrcpynW(path, clip.c_str(), MAX_PATH);
+    Edit(path, [&](HWND window) {
+        testsupport::WaitUntil([&] { return answering.answered.load(); }, 20000, 50);
+        Click(window, kCancelButton.x, kCancelButton.y);
+    });
+    EXPECT_TRUE(answering.answered.load()) << "the editor answered while the first frame was captured";
+}
+
+// The brightest channel seen along the middle row of one of the strip's eight frames, read from
+// the screen.
+int BrightestInStripFrame(HWND window, int frame)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int width = (kStrip.right - kStrip.left) / 8;
+    const int middle = (kStrip.top + kStrip.bottom) / 2;
+    HDC screen = GetDC(nullptr);
+    int brightest = 0;
+    for (int x = width / 4; x <= width * 3 / 4; x += 4) {
+        const COLORREF colour = GetPixel(screen, rect.left + kStrip.left + frame * width + x, rect.top + middle);
+        if (colour != CLR_INVALID)
+            brightest = std::max({brightest, static_cast<int>(GetRValue(colour)), static_cast<int>(GetGValue(colour)),
+                                  static_cast<int>(GetBValue(colour))});
+    }
+    ReleaseDC(nullptr, screen);
+    return brightest;
+}
+
+// The editor opens before its frames are captured; every one of the strip's frames follows.
+TEST_F(VideoEditorWindowTest, EveryFrameOfTheStripArrivesAfterTheEditorOpens)
+{
+    ASSERT_TRUE(facts.readable);
+    wchar_t path[MAX_PATH] = {};
+    lstrcpynW(path, clip.c_str(), MAX_PATH);
+    std::vector<int> dark;
+    Edit(path, [&](HWND window) {
+        testsupport::WaitUntil([&] {
+            dark.clear();
+            for (int frame = 0; frame < 8; ++frame)
+                if (BrightestInStripFrame(window, frame) < 100)
+                    dark.push_back(frame);
+            return dark.empty();
+        }, testsupport::kPatientWaitMs, 100);
+        SaveShot(window, L"video-editor-all-frames.png");
+        Click(window, kCancelButton.x, kCancelButton.y);
+    });
+    EXPECT_TRUE(dark.empty()) << "frames of the strip still empty: " << testing::PrintToString(dark);
+}
+
 TEST_F(VideoEditorWindowTest, CancelInTheProgressWindowStopsTheJob)
 {
-    std::atomic<bool> sawStop{false};
-    CTrimProgressDlg progress(
-        [&](const std::function<void(int)>& report, const std::atomic<bool>& stop) {
-            report(40);
-            testsupport::WaitUntil([&] { return stop.load(); }, testsupport::kPatientWaitMs, 50);
-            sawStop = stop.load();
-            return true;
-        },
-        L"Trimming your clip", services, nullptr);
-    std::thread user([&] {
-        if (const HWND window = WaitForWindow(nullptr, 460, 50)) {
-            SaveShot(window, L"trim-progress-en.png");
-            Click(window, 388, 134);
-        }
-    });
-    EXPECT_EQ(CTrimProgressDlg::EEnd::Cancelled, progress.Run());
-    user.join();
-    EXPECT_TRUE(sawStop.load()) << "the job saw the stop before the window ended";
+    // The trim's window, and the one that reads a clip before the editor opens, in German.
+    struct SCase {
+        const wchar_t* title;
+        LCID language;
+        const wchar_t* shot;
+        const wchar_t* caption;
+    } cases[] = {{L"Trimming your clip", 1033, L"trim-progress-en.png", L"Trimming your clip"},
+                 {L"Reading your clip", 1031, L"reading-progress-de.png", L"Ihr Clip wird gelesen"}};
+    for (const SCase& c : cases) {
+        ASSERT_EQ(S_OK, bench.language.SetLanguage(c.language));
+        std::atomic<bool> sawStop{false};
+        CTrimProgressDlg progress(
+            [&](const std::function<void(int)>& report, const std::atomic<bool>& stop) {
+                report(40);
+                testsupport::WaitUntil([&] { return stop.load(); }, testsupport::kPatientWaitMs, 50);
+                sawStop = stop.load();
+                return true;
+            },
+            c.title, services, nullptr);
+        std::wstring caption;
+        std::thread user([&] {
+            if (const HWND window = WaitForWindow(nullptr, 460, 50)) {
+                wchar_t text[64] = {};
+                GetWindowTextW(window, text, 64);
+                caption = text;
+                SaveShot(window, c.shot);
+                Click(window, 388, 134);
+            }
+        });
+        EXPECT_EQ(CTrimProgressDlg::EEnd::Cancelled, progress.Run());
+        user.join();
+        EXPECT_TRUE(sawStop.load()) << "the job saw the stop before the window ended";
+        EXPECT_EQ(std::wstring(c.caption), caption);
+    }
 }
 
 TEST_F(VideoEditorWindowTest, GermanShowsTheTranslatedWindow)

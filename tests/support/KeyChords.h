@@ -20,4 +20,18 @@ inline void SendControlChord(WORD key)
     SendInput(4, keys, sizeof(INPUT));
 }
 
+// Control and/or Shift pressed (down) or let go, as a hand holds them through a click.
+inline void HoldModifierKeys(bool control, bool shift, bool down)
+{
+    for (const WORD key : {control ? WORD{VK_CONTROL} : WORD{0}, shift ? WORD{VK_SHIFT} : WORD{0}}) {
+        if (!key)
+            continue;
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        SendInput(1, &input, sizeof(INPUT));
+    }
+}
+
 } // namespace testsupport

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <thread>
+
 #include "engine/production/CreateVideoDispat.h"
 #include "engine/production/InputCheck.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
@@ -22,14 +25,6 @@ bool HoldsData(const std::wstring& path)
     WIN32_FILE_ATTRIBUTE_DATA data{};
     return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
            !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.nFileSizeLow || data.nFileSizeHigh);
-}
-
-// The progress window shows the reason and closes: the run does not start.
-INT_PTR EndAtOnce(CTotalProcessPosWnd& progress, const std::wstring& text)
-{
-    progress.SetWork([] { return false; }, text);
-    progress.DoModal();
-    return IDCANCEL;
 }
 
 } // namespace
@@ -67,31 +62,53 @@ INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progr
                       const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                       const std::vector<std::wstring>& music, const InputJudge& judge)
 {
-    // The files the run cannot use stop it here, all named, before the first frame and before the
-    // old video is moved aside.
-    const std::wstring unusable = FindUnusableInput(slides, music, judge);
-    if (!unusable.empty())
-        return EndAtOnce(progress, unusable);
     const std::wstring produced = ProducedOutputPath(codec);
-    COutputFileGuard old(produced);
-    if (!old.IsReady())
-        return EndAtOnce(progress, L"The file \"" + produced + L"\" cannot be replaced: it is in use or may not be changed.");
-    // Prepared from the window's initialisation: the flags of the last run are clear by then and
-    // no end can come before the window is there.
+    std::unique_ptr<COutputFileGuard> old;
+    std::thread preparation;
+    // The checks read every file and the start empties the work folder: seconds for a large
+    // storyboard. They run beside the progress window, which is up and painting from the start.
     progress.SetWork(
         [&] {
-            if (!dispatcher.WaitForEnd(kRunEndWaitMs))
-                return false;
-            dispatcher.Start(slides, codec, music, &progress);
-            return dispatcher.StartBuildThread();
+            preparation = std::thread([&] {
+                // The files the run cannot use stop it here, all named, before the first frame and
+                // before the old video is moved aside.
+                const std::wstring unusable = FindUnusableInput(slides, music, judge);
+                if (!unusable.empty()) {
+                    progress.OnFinish(unusable.c_str(), 1);
+                    return;
+                }
+                if (progress.IsCancelled()) {
+                    progress.OnFinish(CTotalProcessPosWnd::kCancelledText, 1);
+                    return;
+                }
+                old = std::make_unique<COutputFileGuard>(produced);
+                if (!old->IsReady()) {
+                    const std::wstring text =
+                        L"The file \"" + produced + L"\" cannot be replaced: it is in use or may not be changed.";
+                    progress.OnFinish(text.c_str(), 1);
+                    return;
+                }
+                if (!dispatcher.WaitForEnd(kRunEndWaitMs) || progress.IsCancelled()) {
+                    progress.OnFinish(progress.IsCancelled() ? CTotalProcessPosWnd::kCancelledText
+                                                             : L"The video could not be started. Please try again.",
+                                      1);
+                    return;
+                }
+                dispatcher.Start(slides, codec, music, &progress);
+                if (!dispatcher.StartBuildThread())
+                    progress.OnFinish(L"The video could not be started. Please try again.", 1);
+            });
+            return true;
         },
         L"The video could not be started. Please try again.");
     const INT_PTR result = progress.DoModal();
+    if (preparation.joinable())
+        preparation.join();
     // The end is reported before the run has emptied its folder; the next run must not meet it.
     dispatcher.WaitForEnd(kRunEndWaitMs);
     // A video that was made stays, even when its upload failed or was cancelled afterwards.
-    if ((result == IDOK || dispatcher.IsVideoMade()) && HoldsData(produced))
-        old.Keep();
+    if (old && (result == IDOK || dispatcher.IsVideoMade()) && HoldsData(produced))
+        old->Keep();
     return result;
 }
 

@@ -1,10 +1,11 @@
-// One production run in the progress window: the dispatcher is prepared and its build thread
-// started from the window's initialisation, and a video that already stands under the output
+// One production run in the progress window: the inputs are checked, the dispatcher prepared and
+// its build thread started beside the window once it is up, and a video that already stands under the output
 // name stays as it was unless the new one is finished (an upload after it does not count).
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace nsProduction {
 inline constexpr unsigned kRunEndWaitMs = 60000;
 
 // Runs the production modally; 1 when the video was made, 2 when the run failed or was cancelled
-// (the window has shown why) or could not start. Every input is judged first by `judge`.
+// (the window has shown why) or could not start. The inputs are checked, and the run started,
+// beside the window once it is up; every input is judged by `judge`.
 INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progress,
                       const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                       const std::vector<std::wstring>& music, const InputJudge& judge = JudgeInput);

@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cwchar>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "engine/canvas/FrameCanvasFit.h"
 #include "engine/titles/TemplateStore.h"
 #include "interfaces/CommandExecutive.h"
+#include "interfaces/FrameCapture.h"
 #include "interfaces/SkinScrollBar.h"
 #include "interfaces/MediaEditor.h"
 #include "interfaces/MediaVault.h"
@@ -56,6 +58,7 @@ int SlidePictureLanes()
 CSkinSlideListCtrl::CSkinSlideListCtrl() : m_loader(SlidePictureLanes())
 {
     m_judge.SetProgress([this] { ShowJudgeProgress(); });
+    m_loader.SetVideoDecoder([this](const std::wstring& path, int longestSide) { return VideoFrame(path, longestSide); });
 }
 CSkinSlideListCtrl::~CSkinSlideListCtrl() = default;
 
@@ -140,7 +143,10 @@ void CSkinSlideListCtrl::FitPicture(SSlideListItem& slot) const
     slot.pictureBox = FitPictureToFrame(slot.slideBox, picture);
 }
 
-std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::VideoFrame(const std::wstring& path) const
+// A clip's slide shows its first frame, however it came to the strip: the media pane's snapshot
+// when it has made one, else a frame captured now (on a loader lane, never on this thread); the
+// camera picture only when no frame can be had.
+std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::VideoFrame(const std::wstring& path, int longestSide) const
 {
     if (m_thumbnails) {
         std::vector<BYTE> buffer(kThumbnailBytes);
@@ -153,6 +159,27 @@ std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::VideoFrame(const std::wstri
                     return frame;
         }
     }
+    if (m_executive) {
+        static std::atomic<unsigned> number{0};
+        wchar_t temp[MAX_PATH] = {};
+        ::GetTempPathW(MAX_PATH, temp);
+        const std::wstring jpeg = std::wstring(temp) + L"VostrelSlideFrame-" + std::to_wstring(::GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(++number) + L".jpg";
+        SThumbnailInfo info{};
+        info.words[0] = longestSide;
+        info.words[1] = longestSide;
+        SCommandParam param;
+        param.words[1] = reinterpret_cast<INT_PTR>(&info);
+        param.words[3] = 0;
+        param.words[4] = reinterpret_cast<INT_PTR>(path.c_str());
+        param.words[5] = reinterpret_cast<INT_PTR>(jpeg.c_str());
+        std::unique_ptr<Gdiplus::Bitmap> frame;
+        if (SUCCEEDED(m_executive->Execute(L"Framegrab", kCommandClick, &param)))
+            frame = DecodeSlidePicture(jpeg, longestSide);
+        ::DeleteFileW(jpeg.c_str());
+        if (frame)
+            return frame;
+    }
     return LoadPicture(m_skinFolder + L"\\VideoNormal.PNG");
 }
 
@@ -163,7 +190,8 @@ void CSkinSlideListCtrl::RequestSlidePicture(SSlideListItem& slot)
     m_loader.Cancel(slot.pictureTicket);
     slot.slidePicture.reset();
     const RECT box = m_model.SlideTemplate();
-    slot.pictureTicket = m_loader.Request(slot.info.path, 2 * std::max<int>(box.right - box.left, box.bottom - box.top));
+    slot.pictureTicket = m_loader.Request(slot.info.path, 2 * std::max<int>(box.right - box.left, box.bottom - box.top),
+                                          slot.info.type == SlotVideo);
     FitPicture(slot);
 }
 
@@ -244,12 +272,7 @@ bool CSkinSlideListCtrl::TakeTransitionPicture(CSlidePictureLoader::SReady& read
 
 void CSkinSlideListCtrl::LoadSlotPictures(SSlideListItem& slot)
 {
-    if (slot.info.type == SlotVideo) {
-        slot.slidePicture = VideoFrame(slot.info.path);
-        FitPicture(slot);
-    } else {
-        RequestSlidePicture(slot);
-    }
+    RequestSlidePicture(slot);
     slot.transitionPicture = TransitionPicture(slot.info.transitionId);
 }
 
@@ -459,11 +482,10 @@ void CSkinSlideListCtrl::EditSelected(SIZE frameSize)
     const HRESULT result = slot.info.type == SlotPicture ? m_editor->EditPicture(path) : m_editor->EditVideo(path, frameSize);
     if (result != S_OK || lstrcmpiW(path, slot.info.path.c_str()) == 0)
         return;
+    // The slide shows the edited file: a turned picture, the first frame of a trimmed clip.
     slot.info.path = path;
-    if (slot.info.type == SlotPicture) {
-        RequestSlidePicture(slot);
-        Repaint();
-    }
+    RequestSlidePicture(slot);
+    Repaint();
     RaiseSelectionChanged(*selected);
 }
 

@@ -92,7 +92,7 @@ private:
     void SetTransitionForAll(int id);
     // Pictures of a filled slot: its slide (or the video's frame) and its transition.
     void LoadSlotPictures(SSlideListItem& slot);
-    std::unique_ptr<Gdiplus::Bitmap> VideoFrame(const std::wstring& path) const;
+    std::unique_ptr<Gdiplus::Bitmap> VideoFrame(const std::wstring& path, int longestSide) const;
     void RequestSlidePicture(SSlideListItem& slot);
     // Tells the executive which slide is selected, so that the preview shows it as it is now.
     void RaiseSelectionChanged(size_t index);

@@ -48,12 +48,12 @@ void CSlidePictureLoader::SetWindow(HWND window)
     m_window = window;
 }
 
-unsigned CSlidePictureLoader::Request(const std::wstring& path, int longestSide)
+unsigned CSlidePictureLoader::Request(const std::wstring& path, int longestSide, bool video)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     if (++m_lastTicket == 0)
         ++m_lastTicket;
-    m_queue.push_back({m_lastTicket, path, longestSide});
+    m_queue.push_back({m_lastTicket, path, longestSide, video});
     if (m_lanes.size() < static_cast<size_t>(m_laneCount) && m_lanes.size() < m_queue.size() + m_running.size())
         m_lanes.emplace_back([this] { Lane(); });
     m_wake.notify_one();
@@ -99,7 +99,8 @@ void CSlidePictureLoader::Lane()
         m_queue.pop_front();
         m_running.push_back(job.ticket);
         hold.unlock();
-        std::unique_ptr<Gdiplus::Bitmap> picture = m_decoder(job.path, job.longestSide);
+        std::unique_ptr<Gdiplus::Bitmap> picture = job.video ? (m_videoDecoder ? m_videoDecoder(job.path, job.longestSide) : nullptr)
+                                                             : m_decoder(job.path, job.longestSide);
         hold.lock();
         m_running.erase(std::find(m_running.begin(), m_running.end(), job.ticket));
         const auto cancelled = std::find(m_cancelled.begin(), m_cancelled.end(), job.ticket);

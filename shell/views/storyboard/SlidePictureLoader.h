@@ -44,8 +44,10 @@ public:
     CSlidePictureLoader& operator=(const CSlidePictureLoader&) = delete;
 
     void SetWindow(HWND window);
+    // What makes the picture of a video request (a frame of the clip); set before the first one.
+    void SetVideoDecoder(Decoder decoder) { m_videoDecoder = std::move(decoder); }
     // A new ticket (never 0). The lanes start with the first request.
-    unsigned Request(const std::wstring& path, int longestSide);
+    unsigned Request(const std::wstring& path, int longestSide, bool video = false);
     // A queued request is dropped; one being decoded is dropped when done.
     void Cancel(unsigned ticket);
     std::vector<SReady> Take();
@@ -57,11 +59,13 @@ private:
         unsigned ticket = 0;
         std::wstring path;
         int longestSide = 0;
+        bool video = false;
     };
     void Lane();
 
     const int m_laneCount;
     const Decoder m_decoder;
+    Decoder m_videoDecoder;
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<SJob> m_queue;

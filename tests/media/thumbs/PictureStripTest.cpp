@@ -11,6 +11,7 @@
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/media/PictureFiles.h"
+#include "tests/support/KeyChords.h"
 #include "tests/support/PictureSamples.h"
 #include "tests/support/ScriptedModal.h"
 #include "tests/support/TestFiles.h"
@@ -189,6 +190,46 @@ TEST_F(PictureStrip, ClickingTheImportItemOpensTheDialogAndAPictureDoesNot)
     EXPECT_EQ(strip->GetName(name, 32), S_OK);
     EXPECT_STREQ(name, L"ImageThumblist");
     EXPECT_EQ(strip->GetName(nullptr, 32), E_POINTER);
+}
+
+// The strip selects as every list of several items does: Shift+click the range from the anchor in
+// list order (across rows), Ctrl+click one in or out, Ctrl+A every picture but the import tile.
+TEST_F(PictureStrip, ShiftCtrlAndCtrlASelectAsWindowsListsDo)
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 9; ++i) {
+        names.push_back(pictures.File(L"p" + std::to_wstring(i) + L".png"));
+        ASSERT_TRUE(mediatest::WritePicture(names.back(), L"image/png", 64, 64));
+    }
+    Drop(names);
+    SetForegroundWindow(host.m_hWnd);
+    auto click = [&](int item, bool control, bool shift) {
+        RECT rect{};
+        strip->GetItemRect(item, &rect, LVIR_ICON);
+        POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ClientToScreen(strip->m_hWnd, &centre);
+        testsupport::HoldModifierKeys(control, shift, true);
+        ClickAt(centre);
+        testwin::PumpFor(100);
+        testsupport::HoldModifierKeys(control, shift, false);
+        testwin::PumpFor(GetDoubleClickTime() / 2 + 60);
+    };
+    auto selected = [&] {
+        std::vector<int> rows;
+        for (int row = strip->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = strip->GetNextItem(row, LVNI_SELECTED))
+            rows.push_back(row);
+        return rows;
+    };
+    click(1, false, false);
+    click(7, false, true);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    click(4, true, false);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3, 5, 6, 7}));
+    ::SetFocus(strip->m_hWnd);
+    testsupport::SendControlChord('A');
+    ASSERT_TRUE(testwin::PumpUntil([&] { return selected().size() == 9; }));
+    EXPECT_EQ(selected().back(), 8) << "the import tile is no picture";
+    EXPECT_EQ(strip->dialogs, 0);
 }
 
 // After pictures are added the tiles close up from the first place: the first picture takes the

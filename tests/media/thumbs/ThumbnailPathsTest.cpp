@@ -106,7 +106,7 @@ TEST(ThumbnailPaths, RowsThatStayKeepTheirSelectionAndFocusAfterADeletion)
     EXPECT_STREQ(chosen.GetAt(1)->GetFileName(), L"C:\\p\\8.jpg");
     viewer.SelectAll();
     EXPECT_EQ(viewer.GetSelectedCount(), 8u);
-    EXPECT_EQ(viewer.GetNextItem(-1, LVNI_FOCUSED), 7); // the last row selected, as row by row
+    EXPECT_EQ(viewer.GetNextItem(-1, LVNI_FOCUSED), 6); // the focus stays, as in a Windows list
     viewer.SelectNone();
     EXPECT_EQ(viewer.GetSelectedCount(), 0u);
 }

@@ -87,6 +87,8 @@ INT_PTR Sender(CNamedSender& view)
 }
 
 const std::vector<std::wstring> kStoryboardRows = {L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit"};
+// The storyboard rows, then Same Transition, which follows the slides alone.
+const std::vector<std::wstring> kStoryboardAndSlideRows = {L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit", L"BtnUnfiedTransi"};
 const wchar_t kFilterRows[] = L"BtnThumbnailImage,BtnThumbnailVideo,BtnThumbnailAll,BtnThumbnailAudio";
 
 std::vector<SCase> Cases()
@@ -192,15 +194,16 @@ std::vector<SCase> Cases()
              EXPECT_EQ(nsMedia::UserMediaFolder(nsMedia::EMediaFolder::Music), b.windows.choices[0].initialFolder);
              EXPECT_EQ(song.substr(0, song.find_last_of(L'\\')), b.settings.values[L"LastMusicFolder"]);
          }},
-        {"clear", L"BtnClear", nullptr, nullptr, S_OK, {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic"},
-         kStoryboardRows,
+        {"clear", L"BtnClear", nullptr, nullptr, S_OK,
+         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"PreviewMedia(,0)"}, kStoryboardAndSlideRows,
          [](SHandlerBench& b) {
-             for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
+             // Nothing acts on an empty storyboard, one transition for all included.
+             for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit", L"BtnUnfiedTransi"})
                  EXPECT_EQ(0, b.executive.IsEnabled(name));
          }},
         {"delete the selected title card, the last item", L"BtnDelete",
          [](SHandlerBench& b) { b.windows.titleSelected = true; }, nullptr, S_OK,
-         {L"RemoveSelectedMusic", L"RemoveSelectedSlide", L"ClearTitleCard", L"PreviewMedia(,0)"}, kStoryboardRows,
+         {L"RemoveSelectedMusic", L"RemoveSelectedSlide", L"ClearTitleCard", L"PreviewMedia(,0)"}, kStoryboardAndSlideRows,
          [](SHandlerBench& b) {
              EXPECT_EQ(0, b.executive.IsEnabled(L"BtnStart"));
              EXPECT_EQ(0, b.executive.IsEnabled(L"BtnDelete"));
@@ -215,10 +218,10 @@ std::vector<SCase> Cases()
          {L"SetOneTransition(0)"}, {L"BtnUnfiedTransi"},
          [](SHandlerBench& b) { EXPECT_EQ(0, b.executive.GetValue(L"BtnUnfiedTransi", 0)); }},
         {"storyboard changed without words", L"OnCmdAddItemRet", nullptr, nullptr, S_OK, {}, {}, nullptr},
-        {"storyboard emptied", L"OnCmdAddItemRet", nullptr, Words({{4, 0}}), S_OK, {}, kStoryboardRows,
+        {"storyboard emptied", L"OnCmdAddItemRet", nullptr, Words({{4, 0}}), S_OK, {}, kStoryboardAndSlideRows,
          [](SHandlerBench& b) { EXPECT_EQ(0, b.executive.IsEnabled(L"BtnClear")); }},
         {"storyboard filled", L"OnCmdAddItemRet", [](SHandlerBench& b) { b.executive.SetEnabled(L"BtnStart", 0, 0); },
-         Words({{4, 3}}), S_OK, {}, kStoryboardRows,
+         Words({{4, 3}}), S_OK, {}, kStoryboardAndSlideRows,
          [](SHandlerBench& b) { EXPECT_EQ(1, b.executive.IsEnabled(L"BtnStart")); }},
         {"start button hidden", L"OnCmdAddItemRet", nullptr, Words({{4, -100}, {5, 0}}), S_OK,
          {L"ShowMainControl(BtnStart,0)"}, kStoryboardRows, nullptr},
@@ -280,11 +283,11 @@ std::vector<SCase> Cases()
         {"media page closed when it is not open", L"BtnMediaNavDlgClose", nullptr, nullptr, S_OK, {}, {}, nullptr},
         {"new project, title page cancelled", L"BtnNewProject",
          [](SHandlerBench& b) { b.windows.titleNavigationAnswer = 2; }, nullptr, S_FALSE,
-         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"RunTitleNavigation"}, {},
+         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"PreviewMedia(,0)", L"RunTitleNavigation"}, {},
          [](SHandlerBench& b) { EXPECT_EQ(0, b.executive.startRuns); }},
         {"new project through both pages starts a video", L"BtnNewProject",
          [](SHandlerBench& b) { b.windows.mediaNavigationAnswer = 1; }, nullptr, S_OK,
-         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"RunTitleNavigation", L"RunMediaNavigation"}, {},
+         {L"ClearTitleCard", L"ResetSlides", L"RemoveAllMusic", L"PreviewMedia(,0)", L"RunTitleNavigation", L"RunMediaNavigation"}, {},
          [](SHandlerBench& b) { EXPECT_EQ(1, b.executive.startRuns); }},
         {"export buttons go to the export dialog", L"BtnAdvset", nullptr, nullptr, S_OK,
          {L"ExportWindowCommand(BtnAdvset)"}, {}, nullptr},

@@ -120,8 +120,11 @@ TEST_P(OpenedCommands, FollowTheOpenedStoryboard)
     // Edit acts on the storyboard too: it follows it with the others.
     for (const wchar_t* name : {L"BtnStart", L"BtnDelete", L"BtnClear", L"BtnEdit"})
         EXPECT_EQ(executive.IsEnabled(name), GetParam().enabled) << nsWin::WideToUtf8(name);
-    ASSERT_EQ(ui.updates.size(), 1u);
+    // Same Transition has slides to act on only in the filled storyboard; a title card is none.
+    EXPECT_EQ(executive.IsEnabled(L"BtnUnfiedTransi"), std::string(GetParam().name) == "Filled" ? 1 : 0);
+    ASSERT_EQ(ui.updates.size(), 2u);
     EXPECT_EQ(ui.updates[0], L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
+    EXPECT_EQ(ui.updates[1], L"BtnUnfiedTransi");
 }
 
 INSTANTIATE_TEST_SUITE_P(

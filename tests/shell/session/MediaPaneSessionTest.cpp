@@ -66,6 +66,62 @@ std::vector<std::wstring> SavedPictureNames(const std::wstring& project)
     return names;
 }
 
+// The screen point at the middle of a pane entry's picture, from the list's own spacing (the
+// icon view lays its entries out row by row from the top left); the pane at its top.
+POINT EntryPoint(HWND viewer, int index)
+{
+    const LRESULT spacing = Ask(viewer, LVM_GETITEMSPACING);
+    const int width = LOWORD(spacing);
+    const int height = HIWORD(spacing);
+    RECT client{};
+    GetClientRect(viewer, &client);
+    const int perRow = std::max(1, static_cast<int>(client.right) / std::max(width, 1));
+    POINT point{(index % perRow) * width + width / 2, (index / perRow) * height + (height - 26) / 2};
+    ClientToScreen(viewer, &point);
+    return point;
+}
+
+// A click on the entry with Ctrl and/or Shift held, as a hand does it: the mouse comes to rest
+// first (windows it crosses make the system read the keys again), the keys go down, the button
+// is pressed and let go, the keys come up.
+void ClickEntry(HWND viewer, int index, bool control, bool shift)
+{
+    const POINT point = EntryPoint(viewer, index);
+    INPUT input[2] = {};
+    for (INPUT& each : input) {
+        each.type = INPUT_MOUSE;
+        each.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        each.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        each.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
+    SendInput(1, input, sizeof(INPUT));
+    Sleep(400);
+    testsupport::HoldModifierKeys(control, shift, true);
+    Sleep(100);
+    input[0].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+    Sleep(300);
+    testsupport::HoldModifierKeys(control, shift, false);
+    Sleep(GetDoubleClickTime() + 100); // never taken for a double click with the next one
+}
+
+// The pane's selected rows, in list order.
+std::vector<int> SelectedRows(HWND viewer)
+{
+    std::vector<int> rows;
+    for (LRESULT row = -1;;) {
+        DWORD_PTR next = 0;
+        if (!SendMessageTimeoutW(viewer, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED, SMTO_ABORTIFHUNG,
+                                 5000, &next) ||
+            static_cast<int>(next) < 0 || rows.size() > 200)
+            break;
+        row = static_cast<LRESULT>(static_cast<int>(next));
+        rows.push_back(static_cast<int>(row));
+    }
+    return rows;
+}
+
 // The text of an edit control of another program.
 std::wstring EditText(HWND edit)
 {
@@ -95,7 +151,20 @@ protected:
         ASSERT_EQ(static_cast<size_t>(kPictures), order.size());
         ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=magenta:s=320x200 -frames:v 1 -y", pictures.File(order.back())));
         // The folder import starts where media came from last: this folder, taken by Enter.
-        ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L"NextSkp=1\r\n" + LastMediaFolderSetting(pictures.Path())));
+        ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), MediaFolderSettings(pictures.Path())));
+    }
+
+    // The program started with the folder imported into its pane; the pane's list, or null.
+    HWND StartWithTheFolderImported(programtest::CProgramRun& run, HWND& main)
+    {
+        if (!run.Start(staged.Program(), staged.Folder()) || !(main = run.WaitForMainWindow()))
+            return nullptr;
+        Sleep(1500);
+        ImportFolderByMenu(run, main, L"Import");
+        HWND viewer = FindMediaViewer(main);
+        if (viewer && !WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 60000))
+            ADD_FAILURE() << "the pane shows " << Ask(viewer, LVM_GETITEMCOUNT) << " items";
+        return viewer;
     }
 
     // The pane scrolled to its end shows the last picture, the storyboard is emptied, the whole
@@ -161,15 +230,10 @@ protected:
 TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStripInItsOrderInEnglishAndGerman)
 {
     programtest::CProgramRun run;
-    ASSERT_TRUE(run.Start(staged.Program(), staged.Folder()));
-    HWND main = run.WaitForMainWindow();
-    ASSERT_NE(nullptr, main);
-    Sleep(1500);
-    ImportFolderByMenu(run, main, L"Import");
-    HWND viewer = FindMediaViewer(main);
+    HWND main = nullptr;
+    HWND viewer = StartWithTheFolderImported(run, main);
     ASSERT_NE(nullptr, viewer);
-    ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 60000))
-        << "the pane shows " << Ask(viewer, LVM_GETITEMCOUNT) << " items";
+    ASSERT_EQ(kPictures, Ask(viewer, LVM_GETITEMCOUNT));
     EXPECT_TRUE(CaptionShows(main, L"[82 Items]"));
     const std::wstring f = WithBackslash(projects.Path());
     ScrollSelectDropAndCheck(run, main, viewer, {}, f + L"Reihenfolge", L"session-pane-end");
@@ -190,6 +254,62 @@ TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStri
         << "the guide shows its first line";
     SaveShot(guide, L"session-guide-german");
     CloseWindowsTitled(L"Anleitung");
+    run.Kill();
+}
+
+// Chosen as in any Windows list: a click, Shift+click for the range, Ctrl+click to take one out
+// and another in; dragged onto the slide strip, exactly those land there, in the pane's order.
+TEST_F(MediaPaneSessionTest, PicturesChosenWithShiftAndCtrlLandOnTheStripExactlyAndInOrder)
+{
+    programtest::CProgramRun run;
+    HWND main = nullptr;
+    HWND viewer = StartWithTheFolderImported(run, main);
+    ASSERT_NE(nullptr, viewer);
+    ASSERT_EQ(kPictures, Ask(viewer, LVM_GETITEMCOUNT));
+    SetForegroundWindow(main);
+    Sleep(1000);
+
+    // The range runs across a row's end: the icon view's own Shift+click took a rectangle of icons.
+    RECT client{};
+    GetClientRect(viewer, &client);
+    const int perRow = std::max(2, static_cast<int>(client.right) / std::max(1, static_cast<int>(LOWORD(Ask(viewer, LVM_GETITEMSPACING)))));
+    const int rangeEnd = perRow + 1;
+    ClickEntry(viewer, 2, false, false);
+    ASSERT_EQ(SelectedRows(viewer), (std::vector<int>{2})) << "a click selects the entry it is on";
+    ClickEntry(viewer, rangeEnd, false, true);
+    std::vector<int> range;
+    for (int row = 2; row <= rangeEnd; ++row)
+        range.push_back(row);
+    EXPECT_EQ(SelectedRows(viewer), range) << "Shift+click: the range from the anchor in the pane's order";
+    ClickEntry(viewer, 3, true, false);
+    ClickEntry(viewer, rangeEnd + 2, true, false);
+    std::vector<int> chosen = range;
+    chosen.erase(chosen.begin() + 1);
+    chosen.push_back(rangeEnd + 2);
+    ASSERT_EQ(SelectedRows(viewer), chosen) << "Ctrl+click takes one out and another in";
+    SaveShot(main, L"session-pane-shift-ctrl");
+
+    POINT strip{(kSlideStrip.left + kSlideStrip.right) / 2, (kSlideStrip.top + kSlideStrip.bottom) / 2};
+    ClientToScreen(main, &strip);
+    bool dropped = false;
+    for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
+        programtest::DragFromTo(EntryPoint(viewer, rangeEnd + 2), strip);
+        dropped = WaitFor([&] { return CaptionEnabled(main, L"Create Video"); }, 15000);
+        if (!dropped && SelectedRows(viewer) != chosen)
+            break; // a missed gesture changed the selection: the test cannot go on honestly
+    }
+    ASSERT_TRUE(dropped) << "the chosen pictures did not reach the slide strip";
+    Sleep(1500);
+    SaveShot(main, L"session-pane-shift-ctrl-dropped");
+    const std::wstring project = WithBackslash(projects.Path()) + L"Auswahl";
+    ClickButtonCaption(main, L"Save");
+    ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Save Project", project));
+    ASSERT_TRUE(WaitFor([&] { return testsupport::FileExists(project + L".KVZ"); }, 10000));
+    Sleep(500);
+    std::vector<std::wstring> expected;
+    for (int row : chosen)
+        expected.push_back(order[static_cast<size_t>(row)]);
+    EXPECT_EQ(expected, SavedPictureNames(project + L".KVZ")) << "the strip holds exactly the chosen pictures, in order";
     run.Kill();
 }
 

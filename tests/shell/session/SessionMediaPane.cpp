@@ -9,6 +9,7 @@
 #include "tests/shell/session/SessionProduction.h"
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/support/KeyChords.h"
+#include "tests/support/Waits.h"
 #include "tests/support/TestFiles.h"
 
 namespace sessiontest {
@@ -56,22 +57,16 @@ HWND FindMediaViewer(HWND main)
     return found.window;
 }
 
-LRESULT Ask(HWND window, UINT message)
+LRESULT Ask(HWND window, UINT message, DWORD limitMs)
 {
     DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, limitMs, &answer);
     return static_cast<LRESULT>(answer);
 }
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs)
 {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(200);
-    }
-    return true;
+    return testsupport::WaitUntil(condition, timeoutMs, pollMs);
 }
 
 SColourSpot FindColour(HWND window, const std::function<bool(int r, int g, int b)>& matches)
@@ -153,6 +148,11 @@ std::wstring LastMediaFolderSetting(const std::wstring& folder)
     for (wchar_t c : last)
         escaped += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
     return L"LastMediaFolder=" + escaped + L"\r\n";
+}
+
+std::wstring MediaFolderSettings(const std::wstring& folder)
+{
+    return L"NextSkp=1\r\n" + LastMediaFolderSetting(folder);
 }
 
 } // namespace sessiontest

@@ -35,9 +35,9 @@ private:
 // The media pane's thumbnail list: the largest visible list view of the main window.
 HWND FindMediaViewer(HWND main);
 // A message without parameters sent to a window of the program, its answer (0 when it hangs).
-LRESULT Ask(HWND window, UINT message);
-// Polls the condition every 200 ms; false when it did not hold within the time.
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs);
+LRESULT Ask(HWND window, UINT message, DWORD limitMs = 5000);
+// Polls the condition every pollMs; false when it did not hold within the time.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs = 200);
 
 // Where the screen shows pixels of a colour inside the window: how many (every second one both
 // ways) and their centre in screen coordinates.
@@ -56,5 +56,7 @@ void PressCtrlA();
 void ImportFolderByMenu(programtest::CProgramRun& run, HWND main, const std::wstring& importCaption);
 // The setting that makes the folder browser start in the folder, as the settings file spells it.
 std::wstring LastMediaFolderSetting(const std::wstring& folder);
+// The settings of a user past the media page whose media came from that folder last.
+std::wstring MediaFolderSettings(const std::wstring& folder);
 
 } // namespace sessiontest

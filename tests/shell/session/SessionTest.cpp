@@ -174,6 +174,9 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         // The title on the card can be edited, cleared and made into a video, at start-up as after New;
         // an empty storyboard cannot.
         ExpectStoryboardButtons(main, true, "the start-up's title on the card");
+        // Same Transition works on slides: with the card's title alone it has nothing to act on.
+        EXPECT_FALSE(IsCaptionEnabled(main, L"Same Transition")) << "no slide on the strip";
+        SaveShot(main, L"session-title-only");
         ClickButtonCaption(main, L"New");
         ASSERT_TRUE(run.PassTitleDialog(testsupport::kPatientWaitMs)) << "New opens the title dialog";
         PassTheMediaPage(run, main);
@@ -192,6 +195,7 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", f + L"Lied.mp3"));
         Sleep(1000);
         EXPECT_TRUE(IsCaptionEnabled(main, L"Create Video"));
+        EXPECT_TRUE(IsCaptionEnabled(main, L"Same Transition")) << "slides on the strip";
         SaveShot(main, L"session-storyboard");
 
         // A slide picked on the strip shows in the preview.

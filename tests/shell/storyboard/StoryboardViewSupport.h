@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ public:
     INT_PTR GetValue(const wchar_t*, int) override { return -1; }
     HRESULT Execute(const wchar_t* name, int, SCommandParam* param) override
     {
+        // Frame grabs come from the strip's loader lanes: answered by `grab`, not recorded.
+        if (lstrcmpW(name, L"Framegrab") == 0)
+            return grab && param ? grab(reinterpret_cast<const wchar_t*>(param->words[4]),
+                                        reinterpret_cast<const wchar_t*>(param->words[5]))
+                                 : E_FAIL;
         raised.push_back({name, param ? *param : SCommandParam{}});
         if (param && lstrcmpW(name, L"ChangeSelectItem") == 0 && param->words[5] && !selectedText)
             lastSelectedPath = reinterpret_cast<const wchar_t*>(param->words[5]);
@@ -88,6 +94,8 @@ public:
     }
 
     std::vector<SRaised> raised;
+    // Writes the frame of the clip into the JPEG path; set before the first clip is added.
+    std::function<HRESULT(const wchar_t* video, const wchar_t* jpeg)> grab;
     std::wstring lastSelectedPath;
     bool selectedText = false; // set when word 5 is not a path (the title card's title)
 };

@@ -28,6 +28,7 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/storyboard/StoryboardViewSupport.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ScreenShots.h"
 #include "tests/support/ScriptedModal.h"
 
 using namespace nsStoryboard;
@@ -48,7 +49,14 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 24)
 // An editor that turns a picture into another file and gives a title new words in one colour.
 class CEditorStub final : public IMediaEditor {
 public:
-    HRESULT EditVideo(wchar_t*, SIZE) override { return S_FALSE; }
+    HRESULT EditVideo(wchar_t* path, SIZE) override
+    {
+        if (trimmedVideo.empty())
+            return S_FALSE;
+        lstrcpynW(path, trimmedVideo.c_str(), MAX_PATH);
+        return S_OK;
+    }
+    std::wstring trimmedVideo;
     HRESULT EditPicture(wchar_t* path) override
     {
         lstrcpynW(path, editedPicture.c_str(), MAX_PATH);
@@ -606,6 +614,34 @@ TEST_F(StoryboardViews, AnEditedSlideIsSelectedAgainWithItsNewFile)
     ASSERT_FALSE(m_executive.raised.empty());
     EXPECT_EQ(m_executive.raised.back().name, L"ChangeSelectItem");
     EXPECT_EQ(m_executive.lastSelectedPath, Media(L"red.png"));
+}
+
+// A clip's slide shows the clip's first frame however it came (added here, without a snapshot of
+// the media pane), and after a trim the first frame of the trimmed clip.
+TEST_F(StoryboardViews, AClipShowsItsFirstFrameAsAddedAndAfterATrim)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(Media(L"party.mp4"), "clip"));
+    ASSERT_TRUE(testsupport::WriteBytes(Media(L"party-trimmed.mp4"), "clip"));
+    m_executive.grab = [this](const wchar_t* video, const wchar_t* jpeg) {
+        const bool trimmed = std::wstring(video).find(L"trimmed") != std::wstring::npos;
+        return WriteColourPicture(jpeg, 160, 90, trimmed ? kBlue : kRed) ? S_OK : E_FAIL;
+    };
+    CSkinSlideListCtrl& strip = MakeSlides();
+    CEditorStub editor;
+    editor.trimmedVideo = Media(L"party-trimmed.mp4");
+    strip.SetInterfaces(&m_executive, &m_settings, nullptr, &editor, nullptr);
+    strip.AddFiles({Media(L"party.mp4")});
+    const RECT box = strip.Model().Slots()[0].slideBox;
+    const int area = (box.right - box.left) * (box.bottom - box.top);
+    EXPECT_TRUE(testwin::PumpUntil([&] { return PixelsNear(strip.m_hWnd, box, kRed, 30) > area / 3; }))
+        << "the added clip shows its first frame, not the camera picture";
+    ClickAt(strip.m_hWnd, POINT{box.left + 8, box.top + 8});
+    ASSERT_TRUE(testwin::PumpUntil([&] { return strip.Model().Selected().has_value(); }));
+    strip.EditSelected(SIZE{640, 360});
+    EXPECT_EQ(SlidePaths(strip), std::vector<std::wstring>{Media(L"party-trimmed.mp4")});
+    EXPECT_TRUE(testwin::PumpUntil([&] { return PixelsNear(strip.m_hWnd, box, kBlue, 30) > area / 3; }))
+        << "the trimmed clip's slide shows the trimmed clip's first frame";
+    testsupport::SaveWindowShot(m_host.m_hWnd, testsupport::ShotPath(L"strip-trimmed-clip.png"));
 }
 
 TEST_F(StoryboardViews, TitleCardTakesTemplatesAndPictures)

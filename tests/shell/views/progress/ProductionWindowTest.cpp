@@ -19,6 +19,7 @@
 #include "tests/shell/views/profiles/PopupTestSupport.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 using namespace exporttest;
 using namespace production_test;
@@ -117,6 +118,34 @@ TEST_F(ProductionWindow, TheWindowClosesItselfWhenTheVideoIsMade)
     ExpectVideo();
     EXPECT_EQ(0, RunningEncoders());
     (void)shot;
+}
+
+// The inputs are read beside the window: while they are checked the progress window is up and
+// answers messages. The check waits for that; on the window's own thread it would wait in vain.
+TEST_F(ProductionWindow, TheWindowIsUpAndAnswersWhileTheInputsAreChecked)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(output, "the old video"));
+    const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
+    CMessageBoxAnswerer answerer;
+    bool answered = false;
+    const std::vector<SC_Slide_Item> slides = ShortStoryboard();
+    const auto judge = [&](const std::wstring&, int, bool) {
+        if (!answered) {
+            testsupport::WaitUntil([&] { return window.m_hWnd && ::IsWindowVisible(window.m_hWnd); },
+                                   testsupport::kPatientWaitMs, 20);
+            DWORD_PTR result = 0;
+            answered = window.m_hWnd && ::SendMessageTimeoutW(window.m_hWnd, WM_NULL, 0, 0, SMTO_NORMAL,
+                                                              testsupport::kPatientWaitMs, &result);
+        }
+        return std::wstring(kDamagedPicture);
+    };
+    const std::wstring expected = FindUnusableInput(slides, {}, [](const std::wstring&, int, bool) {
+        return std::wstring(kDamagedPicture);
+    });
+    EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, {}, judge));
+    EXPECT_TRUE(answered) << "the progress window was up and answering while the inputs were checked";
+    EXPECT_EQ((std::vector<std::wstring>{expected}), answerer.Texts());
+    EXPECT_EQ("the old video", testsupport::ReadBytes(output)) << "a refused input leaves the old video alone";
 }
 
 TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWorks)
