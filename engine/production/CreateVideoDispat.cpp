@@ -4,6 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/Thread.h"
 #include "engine/console/DllObjectLoader.h"
+#include "engine/console/OutputPicture.h"
 #include "common/Helpers.h"
 #include "interfaces/SocialPost.h"
 
@@ -92,6 +93,11 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
     m_abort.store(0);
     m_videoMade.store(false);
     m_codec = codec;
+    // DVD frames are drawn in their display shape and squeezed by the final encode.
+    m_outputSize = SIZE{codec.width, codec.height};
+    const SIZE drawn = DrawnFrameSize(codec.width, codec.height);
+    m_codec.width = drawn.cx;
+    m_codec.height = drawn.cy;
     nsWin::DeleteFolderContents(m_tempFolder);
     CreateDirectoryW(m_tempFolder.c_str(), nullptr);
     m_slides = slides;

@@ -127,7 +127,9 @@ public:
     const std::wstring& TempFolder() const { return m_tempFolder; }
     const std::wstring& FallbackPicture() const { return m_fallbackPicture; }
     const std::vector<SC_Slide_Item>& Slides() const { return m_slides; }
+    // The run's settings; their frame size is the one the frames are drawn at (OutputSize: the video's).
     const SCodecInfo& Codec() const { return m_codec; }
+    SIZE OutputSize() const { return m_outputSize; }
     const std::vector<std::wstring>& Music() const { return m_music; }
     bool HasMusic() const { return m_musicPresent != 0; }
     float RunningTotal() const;
@@ -146,7 +148,10 @@ protected:
     IFrameCapture* m_frameCapture = nullptr;
     ICommandLineBuilder* m_commandLineBuilder = nullptr;
     std::wstring m_tempFolder;
+    // The chosen settings, but for the frame size: the one the run draws its frames at
+    // (DrawnFrameSize), which the final encode turns into the chosen one, m_outputSize.
     SCodecInfo m_codec;
+    SIZE m_outputSize{};
     std::wstring m_fallbackPicture;
     // The run's picture canvases: each picture decoded once for its clip and both its transitions.
     std::unique_ptr<CPictureCanvasCache> m_pictureCanvases;

@@ -6,6 +6,7 @@
 #include "common/Format.h"
 #include "engine/production/EncoderCommands.h"
 #include "engine/console/MediaInfoDll.h"
+#include "engine/production/DecodedSound.h"
 #include "engine/production/StepResult.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/JpegOutput.h"
@@ -36,7 +37,7 @@ SClipSound VideoClipSound(const std::wstring& source)
     CMediaInfoDll info(source.c_str());
     SClipSound sound;
     sound.lengthMs = info.GetVideoDuration();
-    if (info.GetAudioStreamCount() == 0)
+    if (!EncoderReadsSound(source, info.GetAudioStreamCount()))
         sound.silence = SilenceTrackPath();
     return sound;
 }

@@ -43,18 +43,25 @@ HRESULT CCreateVideoDispat::FinalEncode(SProgressRange& range, const std::wstrin
                                         std::wstring& outputPath)
 {
     const bool builtIn = WritesBuiltInMp4(m_codec);
+    // The settings as chosen: the final encode makes the chosen frame size of the drawn frames.
+    SCodecInfo chosen = m_codec;
+    chosen.width = m_outputSize.cx;
+    chosen.height = m_outputSize.cy;
     std::wstring command;
     if (builtIn) {
         outputPath = WithMp4Extension(outputPath);
-        command = BuildBuiltInFinalCommand(currentVideo, FinalEncoderOptions(m_codec.quality, m_codec.videoBitrate),
-                                           m_codec.width, m_codec.height,
-                                           m_codec.frameRate, outputPath);
+        SFinalSound sound;
+        sound.kbps = static_cast<int>(chosen.audioBitrate);
+        sound.sampleRate = chosen.sampleRate;
+        sound.channels = chosen.channels;
+        command = BuildBuiltInFinalCommand(currentVideo, FinalEncoderOptions(chosen.quality, chosen.videoBitrate),
+                                           chosen.width, chosen.height, chosen.frameRate, outputPath, sound);
     } else {
         if (!m_commandLineBuilder)
             return E_POINTER; // no conversion module: the format cannot be made
         std::wstring buffer(kCommandLineCapacity, L'\0');
         const HRESULT built = m_commandLineBuilder->BuildCommandLine(buffer.data(), kCommandLineCapacity,
-                                                                     currentVideo.c_str(), &m_codec,
+                                                                     currentVideo.c_str(), &chosen,
                                                                      outputPath.c_str(), 2);
         buffer.resize(wcsnlen(buffer.c_str(), buffer.size()));
         if (FAILED(built) || buffer.empty())

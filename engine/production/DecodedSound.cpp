@@ -9,6 +9,7 @@
 #include "common/Format.h"
 #include "engine/console/ConsoleProcess.h"
 #include "engine/console/ConsoleProcessStart.h"
+#include "common/Helpers.h"
 
 int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, int limitMs)
 {
@@ -30,4 +31,11 @@ int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, in
     process.Close();
     const long long ms = decodedUs / 1000;
     return static_cast<int>(ms < limitMs ? ms : limitMs);
+}
+
+bool EncoderReadsSound(const std::wstring& path, int mediaInfoAudioStreams)
+{
+    // A fifth of a second is enough to know, and bounds the work for a long clip.
+    const int decoded = DecodedSoundMs(GetModulePath(L"encoder\\ffmpeg"), path, 200);
+    return decoded >= 0 ? decoded > 0 : mediaInfoAudioStreams > 0;
 }

@@ -3,6 +3,7 @@
 
 #include "common/Format.h"
 #include "engine/console/EncoderFitFilter.h"
+#include "engine/console/OutputPicture.h"
 #include "engine/console/VideoRateControl.h"
 
 using nsWin::Format;
@@ -140,14 +141,22 @@ std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring
 }
 
 std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
-                                      float frameRate, const std::wstring& output)
+                                      float frameRate, const std::wstring& output, const SFinalSound& sound)
 {
     // The joined clips have several rates (pictures 29.97, frame sequences 25): the output has the
     // profile's, or the pictures' when the profile names none.
     const double rate = frameRate > 0.0f ? static_cast<double>(frameRate) : 29.97;
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls %ls -r %.3f -aspect %d:%d -strict experimental "
-                  L"-acodec aac \"%ls\"",
-                  input.c_str(), options.c_str(), kOneRange, rate, width, height, output.c_str());
+    std::wstring audio;
+    if (sound.kbps > 0)
+        audio += Format(L" -b:a %dk", sound.kbps);
+    if (sound.sampleRate > 0)
+        audio += Format(L" -ar %d", sound.sampleRate);
+    if (sound.channels > 0)
+        audio += Format(L" -ac %d", sound.channels);
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls %ls -r %.3f -strict experimental "
+                  L"-acodec aac%ls \"%ls\"",
+                  input.c_str(), options.c_str(), FinalPictureOptions(width, height).c_str(), rate, audio.c_str(),
+                  output.c_str());
 }
 
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths)

@@ -34,9 +34,17 @@ std::wstring BuildSplitSoundCommand(const std::wstring& input, const std::wstrin
 std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring& sound, const std::wstring& output,
                                   int videoLengthMs);
 std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output);
-// `frameRate`: the profile's; 0 when it names none.
+// The sound the export asks of the built-in final encode; 0 leaves a value to the encoder.
+struct SFinalSound {
+    int kbps = 0;
+    int sampleRate = 0;
+    int channels = 0;
+};
+
+// `frameRate`: the profile's; 0 when it names none. The picture is made for the output size
+// (FinalPictureOptions); the run's frames are drawn at DrawnFrameSize of it.
 std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
-                                      float frameRate, const std::wstring& output);
+                                      float frameRate, const std::wstring& output, const SFinalSound& sound = {});
 
 // Each path in double quotes, separated by one blank.
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths);

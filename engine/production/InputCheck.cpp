@@ -54,7 +54,8 @@ std::wstring ContentProblem(const std::wstring& path, bool music)
     if (!info.Open(path.c_str()))
         return L"it cannot be read";
     if (music) {
-        if (info.GetAudioStreamCount() <= 0)
+        // MediaInfo goes by the name; the encoder is asked only when MediaInfo finds no sound.
+        if (info.GetAudioStreamCount() <= 0 && !EncoderReadsSound(path, 0))
             return L"there is no sound in this file";
         const int length = info.GetDuration();
         if (length <= 0)

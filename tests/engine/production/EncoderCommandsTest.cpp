@@ -1,5 +1,6 @@
 // Encoder command lines and the progress read from an encoder's console lines.
 #include "engine/production/EncoderCommands.h"
+#include "engine/console/OutputPicture.h"
 #include "engine/production/EncoderProgress.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,16 @@ TEST(EncoderCommands, EveryStepTable)
         {BuildVideoClipCommand(L"C:\\v a.avi", L"-preset ultrafast -qp 30", 640, 360, L"C:\\t\\Video1.mp4",
                                SClipSound{L"", 4020}),
          L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -preset ultrafast -qp 30 "
-         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease,format=yuvj420p,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc,format=yuvj420p,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
          L"-pix_fmt yuvj420p -color_range pc -r 29.97 "
          L"-strict experimental -af apad -t 4.020 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\t\\Video1.mp4\""},
         {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"C:\\s.mp3", 2000}),
          L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -stream_loop -1 -i \"C:\\s.mp3\" -map 0:v:0 -map 1:a:0 -vcodec libx264 "
-         L"-o -vf \"scale=64:36:force_original_aspect_ratio=decrease,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-o -vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
          L"-pix_fmt yuvj420p -color_range pc -r 29.97 -strict experimental -t 2 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"", 0}),
          L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -o "
-         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
          L"-pix_fmt yuvj420p -color_range pc -r 29.97 -strict experimental -af apad "
          L"-shortest -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildPictureClipCommand(L"C:\\t\\Image0.jpg", L"C:\\p\\silence.mp3", 640, 360, L"-qp 23", 2500,
@@ -69,17 +70,51 @@ TEST(EncoderCommands, EveryStepTable)
         {BuildCombineCommand(L"C:\\v.mp4", L"C:\\a.wav", L"C:\\o.mp4"),
          L"encoder\\ffmpeg -y -copyts -i \"C:\\v.mp4\" -i \"C:\\a.wav\" -map 0:0 -map 1:0 -vcodec copy -acodec aac "
          L"-ab 128k -shortest \"C:\\o.mp4\""},
-        // The profile's frame rate, or the pictures' when it names none.
-        {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, 25.0f, L"C:\\out.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -pix_fmt yuvj420p -color_range pc -r 25.000 -aspect 1280:720 "
-         L"-strict experimental -acodec aac \"C:\\out.mp4\""},
-        {BuildBuiltInFinalCommand(L"C:\\i.mp4", L"-o", 64, 36, 0.0f, L"C:\\o.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\i.mp4\" -vcodec h264 -o -pix_fmt yuvj420p -color_range pc -r 29.970 -aspect 64:36 -strict experimental "
-         L"-acodec aac "
-         L"\"C:\\o.mp4\""},
+        // The profile's frame rate (or the pictures' when it names none), its sound, and the
+        // picture in limited range with the size's matrix.
+        {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, 25.0f, L"C:\\out.mp4", {192, 48000, 2}),
+         L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -vf "
+         L"\"colorspace=all=bt709:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" -pix_fmt yuv420p "
+         L"-color_range tv -color_primaries bt709 -color_trc bt709 -colorspace bt709 -aspect 16:9 -r 25.000 "
+         L"-strict experimental -acodec aac -b:a 192k -ar 48000 -ac 2 \"C:\\out.mp4\""},
+        {BuildBuiltInFinalCommand(L"C:\\i.mp4", L"-o", 720, 576, 0.0f, L"C:\\o.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\i.mp4\" -vcodec h264 -o -vf \"scale=720:576:flags=lanczos,setsar=64/45,"
+         L"colorspace=all=bt601-6-625:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" -pix_fmt yuv420p "
+         L"-color_range tv -color_primaries bt470bg -color_trc smpte170m -colorspace bt470bg -aspect 16:9 -r 29.970 "
+         L"-strict experimental -acodec aac \"C:\\o.mp4\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.command, c.expected);
+}
+
+// DVD sizes are drawn in their display shape and squeezed; every other size has square pixels.
+TEST(OutputPicture, DvdSizesAndMatrices)
+{
+    struct Case {
+        int width, height;
+        SIZE drawn;
+        bool dvd;
+        SIZE aspect;
+        bool hd;
+    } cases[] = {
+        {720, 576, {1024, 576}, true, {16, 9}, false}, {720, 480, {854, 480}, true, {16, 9}, false},
+        {352, 576, {768, 576}, true, {4, 3}, false},   {352, 480, {640, 480}, true, {4, 3}, false},
+        {1920, 1080, {1920, 1080}, false, {}, true},   {1280, 720, {1280, 720}, false, {}, true},
+        {1024, 576, {1024, 576}, false, {}, false},    {640, 480, {640, 480}, false, {}, false},
+        {176, 144, {176, 144}, false, {}, false},      {352, 288, {352, 288}, false, {}, false},
+    };
+    for (const Case& c : cases) {
+        const SIZE drawn = DrawnFrameSize(c.width, c.height);
+        EXPECT_EQ(c.drawn.cx, drawn.cx) << c.width << "x" << c.height;
+        EXPECT_EQ(c.drawn.cy, drawn.cy) << c.width << "x" << c.height;
+        SIZE aspect{};
+        EXPECT_EQ(c.dvd, DvdDisplayAspect(c.width, c.height, &aspect)) << c.width << "x" << c.height;
+        if (c.dvd) {
+            EXPECT_EQ(c.aspect.cx, aspect.cx);
+            EXPECT_EQ(c.aspect.cy, aspect.cy);
+        }
+        EXPECT_EQ(c.hd, IsHdFrameSize(c.width, c.height)) << c.width << "x" << c.height;
+    }
 }
 
 TEST(EncoderCommands, PresetsByQuality)
