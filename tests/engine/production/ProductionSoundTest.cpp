@@ -55,6 +55,12 @@ protected:
                                  f + L"quiet.mp3");
             },
             [&] { return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=2 -c:a aac", f + L"voice memo.mp4"); },
+            // An MPEG program stream with MPEG-2 video and MP2 sound, named as a bare video stream.
+            [&] {
+                return MakeMedia(L"-f lavfi -i color=c=white:s=320x240:r=25:d=2 -f lavfi -i "
+                                 L"sine=frequency=1000:duration=2 -c:v mpeg2video -c:a mp2 -f vob",
+                                 f + L"camcorder.m2v");
+            },
             [&] {
                 return testing::AssertionResult(testsupport::WriteBytes(f + L"not music.mp3", std::string(3000, 'z')))
                        << "not music.mp3 could not be written";
@@ -234,6 +240,29 @@ INSTANTIATE_TEST_SUITE_P(Table, ProductionInStep,
                                          SStepCase{"AfterSixWithMusic", 6, true},
                                          SStepCase{"AfterThirtyWithMusic", 30, true}),
                          [](const testing::TestParamInfo<SStepCase>& info) { return std::string(info.param.name); });
+
+// Whether a clip has sound is what the encoder reads from it, not what its name suggests: the
+// program stream's tone is heard from its first picture (a silent track in its place would be
+// silence throughout).
+TEST_F(ProductionSound, AProgramStreamNamedAsVideoKeepsItsSound)
+{
+    const std::wstring output = Media(L"camcorder out.mp4");
+    RecordingSink sink;
+    const RunOutcome outcome = Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0),
+                                        Slide(SlideTypeVideo, Media(L"camcorder.m2v"), 0, 0)},
+                                       Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
+    const testsupport::ProgramRun detect = testsupport::RunProgram(
+        L"encoder\\ffmpeg.exe", L"-nostdin -hide_banner -i " + testsupport::QuoteArgument(output) +
+                                    L" -vf blackdetect=d=0.2:pix_th=0.2 -af silencedetect=n=-40dB:d=0.2 -f null -");
+    ASSERT_TRUE(detect.started);
+    const double pictureChange = DetectedTime(detect.output, "black_end:");
+    const double toneStart = DetectedTime(detect.output, "silence_end:");
+    ASSERT_GT(pictureChange, 1.5) << detect.output;
+    ASSERT_GT(toneStart, 0.0) << "the clip's sound is missing: " << detect.output;
+    EXPECT_NEAR(toneStart, pictureChange, 2 * kFrame);
+}
 
 TEST_F(ProductionSound, ClipWithoutPictureFailsAtOnceWithItsName)
 {
