@@ -22,16 +22,16 @@ TEST(EncoderCommands, EveryStepTable)
         {BuildVideoClipCommand(L"C:\\v a.avi", L"-preset ultrafast -qp 30", 640, 360, L"C:\\t\\Video1.mp4",
                                SClipSound{L"", 4020}),
          L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -preset ultrafast -qp 30 "
-         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc,format=yuvj420p,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
          L"-pix_fmt yuvj420p -color_range pc -r 29.97 "
          L"-strict experimental -af apad -t 4.020 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\t\\Video1.mp4\""},
         {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"C:\\s.mp3", 2000}),
          L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -stream_loop -1 -i \"C:\\s.mp3\" -map 0:v:0 -map 1:a:0 -vcodec libx264 "
-         L"-o -vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-o -vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
          L"-pix_fmt yuvj420p -color_range pc -r 29.97 -strict experimental -t 2 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"", 0}),
          L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -o "
-         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
+         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
          L"-pix_fmt yuvj420p -color_range pc -r 29.97 -strict experimental -af apad "
          L"-shortest -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
         {BuildPictureClipCommand(L"C:\\t\\Image0.jpg", L"C:\\p\\silence.mp3", 640, 360, L"-qp 23", 2500,

@@ -141,6 +141,9 @@ TEST_F(ProductionFrames, PicturesAndClipsKeepTheirColoursInLimitedRangeWithTheSi
                                      L"format=yuv420p -c:v libx264 -preset ultrafast -qp 0 -colorspace bt709 "
                                      L"-color_primaries bt709 -color_trc bt709 -color_range tv");
     ASSERT_FALSE(picture.empty() || clip.empty());
+    // The clip's own colours, decoded as tagged: its making rounds them a little.
+    std::vector<DWORD> own;
+    ASSERT_TRUE(ReadVideoFramePixels(clip, 0.5, 320, 240, &own));
     struct Size {
         int width, height;
         const char* matrix;
@@ -182,9 +185,13 @@ TEST_F(ProductionFrames, PicturesAndClipsKeepTheirColoursInLimitedRangeWithTheSi
                 EXPECT_LE(Brightest(at(x)), 4) << "bar at x " << x << ", " << seconds << " s: " << std::hex << at(x);
             for (int i = 0; i < 6; ++i) {
                 const DWORD c = at(left + patch * i + patch / 2);
-                EXPECT_LE(std::abs(Red(c) - expected[i].r), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
-                EXPECT_LE(std::abs(Green(c) - expected[i].g), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
-                EXPECT_LE(std::abs(Blue(c) - expected[i].b), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
+                const DWORD clipOwn = own[120 * 320 + 40 * i + 20];
+                const int r = seconds < 1.0 ? expected[i].r : Red(clipOwn);
+                const int g = seconds < 1.0 ? expected[i].g : Green(clipOwn);
+                const int b = seconds < 1.0 ? expected[i].b : Blue(clipOwn);
+                EXPECT_LE(std::abs(Red(c) - r), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
+                EXPECT_LE(std::abs(Green(c) - g), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
+                EXPECT_LE(std::abs(Blue(c) - b), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
             }
         }
     }
