@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/BenchFinishSink.h"
 #include "common/GdiplusSession.h"
 #include "common/Handle.h"
 #include "common/Helpers.h"
@@ -32,33 +33,6 @@
 #include "shell/views/export/ExportCodecInfo.h"
 
 namespace {
-
-class CFinishSink final : public IEventSink {
-public:
-    void OnProgress(int) override {}
-    void OnFinish(const wchar_t* text, int failed) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_text = text ? text : L"";
-        m_code = failed;
-    }
-    bool IsCancelled() override { return false; }
-    std::wstring Text() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_text;
-    }
-    int Code() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_code;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::wstring m_text;
-    int m_code = -1;
-};
 
 // The store as the program reads it: the encoded Profile.xml of the program folder through Filedeck.
 CConvertProfileStore* LoadShippedProfiles(nsWin::CLibrary& filedeck)
@@ -156,7 +130,7 @@ int wmain(int argc, wchar_t** argv)
         nsExport::FillCodecInfo(nsExport::ReadExportProfile(*profile),
                                 nsExport::DefaultSelection(*profile, output, L"Profile " + std::to_wstring(id), 0),
                                 codec);
-        CFinishSink sink;
+        nsBench::CFinishSink sink;
         CCreateVideoDispat dispatcher;
         dispatcher.SetFrameCapture(&capture);
         dispatcher.SetCommandLineBuilder(&builder);

@@ -106,7 +106,7 @@ def main():
             wrong.append("pix_fmt")
         if colour_range == "pc" or (video.get("codec_name") == "h264" and colour_range != "tv"):
             wrong.append("range")
-        if video.get("codec_name") == "h264":
+        if video.get("codec_name") in ("h264", "hevc", "mpeg2video", "vp9"):
             hd = width >= 1280 or height > 576
             sd = "bt470bg" if height % 288 == 0 or height == 144 else "smpte170m"
             if video.get("color_space") != ("bt709" if hd else sd):
@@ -138,6 +138,10 @@ def main():
         drawn = drawn_width(width, height)
         squeeze = width / drawn
         px, py, ps = fitted(PICTURE, (drawn, height))
+        # Patches smaller than 24 stored pixels take colour from their neighbours (chroma at half
+        # size, coarse quantisers at the quick quality): there the tolerance is wider.
+        small = min(100 * ps * squeeze, 50 * fitted(CLIP, (drawn, height))[2] * squeeze) < 24
+        tolerance = 12 if small else 4
         at = frame(path, PICTURE_AT, width, height)
         picture_cells = []
         circle = "-"
@@ -145,7 +149,7 @@ def main():
             for i in range(6):
                 value = at((px + (150 + 100 * i) * ps) * squeeze, py + 70 * ps)
                 picture_cells.append(value)
-                if not near(value, EXPECTED[i]):
+                if not near(value, EXPECTED[i], tolerance):
                     wrong.append("picture " + NAMES[i])
             cy = py + 380 * ps
             across = sum(1 for x in range(width) if min(at(x, cy)) > 150)
@@ -172,14 +176,15 @@ def main():
             for i in range(6):
                 value = at((cxo + (55 + 50 * i) * cs) * squeeze, cyo + 125 * cs)
                 clip_cells.append(value)
-                if not near(value, clip_own[i]):
+                if not near(value, clip_own[i], tolerance):
                     wrong.append("clip " + NAMES[i])
         else:
             wrong.append("no clip frame")
         tx, ty, ts = fitted(TITLE, (drawn, height))
         at = frame(path, TITLE_AT, width, height)
         edges = "-"
-        if at:
+        # A title drawn narrower than 640 columns has a stored column for several of its own.
+        if at and TITLE[0] * ts * squeeze >= 640:
             left = [int((tx + d) * squeeze) for d in (1, 2)]
             right = [int((tx + TITLE[0] * ts - d) * squeeze) for d in (2, 3)]
             rows = range(int(ty) + 1, int(ty + TITLE[1] * ts) - 1)

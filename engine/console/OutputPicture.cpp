@@ -1,6 +1,7 @@
 // The final encode's picture: colour range, matrix and tags, and the DVD display shape.
 #include "engine/console/OutputPicture.h"
 
+#include <cwctype>
 #include <numeric>
 
 #include "common/Format.h"
@@ -44,9 +45,9 @@ struct SColourTags {
     const wchar_t* matrix;
 };
 
-SColourTags ColourTagsFor(int width, int height)
+SColourTags ColourTagsFor(int width, int height, bool codecSaysMatrix)
 {
-    if (IsHdFrameSize(width, height))
+    if (codecSaysMatrix && IsHdFrameSize(width, height))
         return {L"bt709", L"bt709", L"bt709", L"bt709"};
     // 576 rows and their halves come from 625-line television, the other SD sizes from 525-line.
     if (height % 288 == 0 || height == 144)
@@ -56,9 +57,18 @@ SColourTags ColourTagsFor(int width, int height)
 
 } // namespace
 
-std::wstring FinalPictureOptions(int width, int height)
+bool CodecSaysMatrix(std::wstring_view videoCodec)
 {
-    const SColourTags tags = ColourTagsFor(width, height);
+    std::wstring name(videoCodec);
+    for (wchar_t& c : name)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return name == L"h264" || name == L"x264" || name == L"libx264" || name == L"hevc" || name == L"mpeg2video" ||
+           name == L"vp9";
+}
+
+std::wstring FinalPictureOptions(int width, int height, bool codecSaysMatrix)
+{
+    const SColourTags tags = ColourTagsFor(width, height, codecSaysMatrix);
     std::wstring filter;
     SIZE display{width, height};
     SIZE aspect{};

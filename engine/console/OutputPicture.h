@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 // HD sizes (1280 wide or more, or more than 576 rows) are shown with the BT.709 matrix, the others
 // with BT.601's.
@@ -22,5 +23,9 @@ SIZE DrawnFrameSize(int width, int height);
 // The final encode's picture options for an output of width x height made from the run's frames
 // (drawn at DrawnFrameSize, full range, BT.601, as the JPEG frames are): one filter pass that
 // squeezes DVD frames and converts to limited range with the size's matrix, the pixel format, the
-// colour tags and the display aspect.
-std::wstring FinalPictureOptions(int width, int height);
+// colour tags and the display aspect. A codec that cannot say its matrix (MPEG-4 part 2, WMV, FLV,
+// H.263, VP8) is decoded as BT.601 whatever its size, so it is converted to BT.601.
+std::wstring FinalPictureOptions(int width, int height, bool codecSaysMatrix = true);
+
+// Whether the stream of a profile's video codec (case ignored) carries its colour matrix.
+bool CodecSaysMatrix(std::wstring_view profileVideoCodec);

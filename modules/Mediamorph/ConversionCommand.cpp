@@ -203,7 +203,7 @@ std::wstring BuildConversionCommand(const std::wstring& input, const SCodecInfo&
             command += Format(L" -r %.3f", static_cast<double>(codec.frameRate));
         // Limited range with the size's matrix and its tags, DVD sizes at their display aspect.
         if (codec.width > 0 && codec.height > 0)
-            command += L" " + FinalPictureOptions(codec.width & ~1, codec.height & ~1) +
+            command += L" " + FinalPictureOptions(codec.width & ~1, codec.height & ~1, CodecSaysMatrix(videoCodec)) +
                        Format(L" -s %dx%d", codec.width & ~1, codec.height & ~1);
     } else {
         command += L" -vn";

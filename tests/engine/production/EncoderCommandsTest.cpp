@@ -115,6 +115,12 @@ TEST(OutputPicture, DvdSizesAndMatrices)
         }
         EXPECT_EQ(c.hd, IsHdFrameSize(c.width, c.height)) << c.width << "x" << c.height;
     }
+    // A codec that cannot say its matrix is decoded as BT.601, whatever its size.
+    EXPECT_TRUE(CodecSaysMatrix(L"X264"));
+    EXPECT_TRUE(CodecSaysMatrix(L"mpeg2video"));
+    EXPECT_FALSE(CodecSaysMatrix(L"wmv2"));
+    EXPECT_NE(FinalPictureOptions(1280, 720, false).find(L"-colorspace smpte170m"), std::wstring::npos);
+    EXPECT_NE(FinalPictureOptions(1280, 720).find(L"-colorspace bt709"), std::wstring::npos);
 }
 
 TEST(EncoderCommands, PresetsByQuality)
