@@ -35,7 +35,9 @@ int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, in
 
 bool EncoderReadsSound(const std::wstring& path, int mediaInfoAudioStreams)
 {
+    if (mediaInfoAudioStreams > 0)
+        return true;
     // A fifth of a second is enough to know, and bounds the work for a long clip.
     const int decoded = DecodedSoundMs(GetModulePath(L"encoder\\ffmpeg"), path, 200);
-    return decoded >= 0 ? decoded > 0 : mediaInfoAudioStreams > 0;
+    return decoded >= 0 ? decoded > 0 : mediaInfoAudioStreams < 0;
 }

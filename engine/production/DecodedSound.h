@@ -8,7 +8,8 @@
 // gives `limitMs` at most); -1 when the encoder cannot be started, so nothing can be judged.
 int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, int limitMs);
 
-// Whether the encoder reads sound from `path` (it decodes some of it), which is what a clip's sound
-// is made from: MediaInfo goes by the file's name and reports none for a program stream named
-// .m2v. When the encoder cannot be started, MediaInfo's count of audio streams decides.
+// Whether a clip has sound to make its own from: the encoder decides, by decoding some of it, where
+// MediaInfo (which goes by the file's name) finds no audio stream, as for a program stream named
+// .m2v; where MediaInfo finds one, the clip's encoder reads it. Without an encoder to ask, only a
+// file MediaInfo could not read (-1) counts as having sound.
 bool EncoderReadsSound(const std::wstring& path, int mediaInfoAudioStreams);

@@ -54,8 +54,7 @@ std::wstring ContentProblem(const std::wstring& path, bool music)
     if (!info.Open(path.c_str()))
         return L"it cannot be read";
     if (music) {
-        // MediaInfo goes by the name; the encoder is asked only when MediaInfo finds no sound.
-        if (info.GetAudioStreamCount() <= 0 && !EncoderReadsSound(path, 0))
+        if (!EncoderReadsSound(path, info.GetAudioStreamCount()))
             return L"there is no sound in this file";
         const int length = info.GetDuration();
         if (length <= 0)
