@@ -69,7 +69,9 @@ bool CodecSaysMatrix(std::wstring_view videoCodec)
 std::wstring FinalPictureOptions(int width, int height, bool codecSaysMatrix)
 {
     const SColourTags tags = ColourTagsFor(width, height, codecSaysMatrix);
-    std::wstring filter;
+    // Frames that come as RGB (a lossless JPEG) are taken into full-range BT.601 first, as the
+    // JPEG frames are; those frames pass as they are.
+    std::wstring filter = L"format=yuvj420p|yuvj444p,";
     SIZE display{width, height};
     SIZE aspect{};
     if (DvdDisplayAspect(width, height, &aspect)) {
@@ -78,7 +80,7 @@ std::wstring FinalPictureOptions(int width, int height, bool codecSaysMatrix)
         const int sarNum = aspect.cx * height;
         const int sarDen = aspect.cy * width;
         const int common = std::gcd(sarNum, sarDen);
-        filter = Format(L"scale=%d:%d:flags=lanczos,setsar=%d/%d,", width, height, sarNum / common, sarDen / common);
+        filter += Format(L"scale=%d:%d:flags=lanczos,setsar=%d/%d,", width, height, sarNum / common, sarDen / common);
         display = aspect;
     }
     // The frames are JPEG's full-range BT.601; players assume limited range and, for HD, BT.709.

@@ -10,7 +10,7 @@ namespace {
 
 // The picture options of a 640x360 output (SD: BT.601 of 525 lines, square pixels).
 #define SD_PICTURE                                                                                                    \
-    L"-filter_threads 1 -vf \"colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" -pix_fmt yuv420p " \
+    L"-filter_threads 1 -vf \"format=yuvj420p|yuvj444p,colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" -pix_fmt yuv420p " \
     L"-color_range tv -color_primaries smpte170m -color_trc smpte170m -colorspace smpte170m -aspect 16:9 "
 
 SCodecInfo Settings(const wchar_t* video, const wchar_t* audio, const wchar_t* extension)

@@ -74,11 +74,11 @@ TEST(EncoderCommands, EveryStepTable)
         // picture in limited range with the size's matrix.
         {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, 25.0f, L"C:\\out.mp4", {192, 48000, 2}),
          L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -filter_threads 1 -vf "
-         L"\"colorspace=all=bt709:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" -pix_fmt yuv420p "
+         L"\"format=yuvj420p|yuvj444p,colorspace=all=bt709:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" -pix_fmt yuv420p "
          L"-color_range tv -color_primaries bt709 -color_trc bt709 -colorspace bt709 -aspect 16:9 -r 25.000 "
          L"-strict experimental -acodec aac -b:a 192k -ar 48000 -ac 2 \"C:\\out.mp4\""},
         {BuildBuiltInFinalCommand(L"C:\\i.mp4", L"-o", 720, 576, 0.0f, L"C:\\o.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\i.mp4\" -vcodec h264 -o -filter_threads 1 -vf \"scale=720:576:flags=lanczos,setsar=64/45,"
+         L"encoder\\ffmpeg -y -i \"C:\\i.mp4\" -vcodec h264 -o -filter_threads 1 -vf \"format=yuvj420p|yuvj444p,scale=720:576:flags=lanczos,setsar=64/45,"
          L"colorspace=all=bt601-6-625:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" -pix_fmt yuv420p "
          L"-color_range tv -color_primaries bt470bg -color_trc smpte170m -colorspace bt470bg -aspect 16:9 -r 29.970 "
          L"-strict experimental -acodec aac \"C:\\o.mp4\""},
