@@ -88,7 +88,7 @@ std::wstring FinalPictureOptions(int width, int height, bool codecSaysMatrix)
     filter += Format(L"colorspace=all=%ls:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p", tags.preset);
     const int common = std::gcd(display.cx, display.cy);
     // One filter thread: slices on CPUs the encoder keeps busy cost more time than they save.
-    return Format(L"-filter_threads 1 -vf \"%ls\" -pix_fmt yuv420p -color_range tv -color_primaries %ls -color_trc %ls -colorspace %ls "
-                  L"-aspect %d:%d",
+    return Format(L"-filter_threads 1 -vf \"%ls\" -pix_fmt yuv420p -color_range tv -color_primaries %ls "
+                  L"-color_trc %ls -colorspace %ls -aspect %d:%d",
                   filter.c_str(), tags.primaries, tags.transfer, tags.matrix, display.cx / common, display.cy / common);
 }
