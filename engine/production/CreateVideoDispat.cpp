@@ -83,7 +83,8 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
     {
         nsWin::CCriticalSectionLock lock(m_lock.Get());
         m_slides.clear();
-        m_jobs.clear();
+        m_clipPieces.clear();
+        m_transitionPieces.clear();
         m_runningTotal = 0.0f;
         m_lastShown = 0;
         m_errorText.clear();

@@ -14,26 +14,26 @@ struct SClipSound {
 // Milliseconds as encoder seconds: "4" or "4.020".
 std::wstring SecondsText(int ms);
 
-std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstring& options, int width, int height,
-                                   const std::wstring& output, const SClipSound& sound = {});
-std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,
-                                     const std::wstring& options, int durationMs, const std::wstring& output);
-// `lengthMs`: what the written frames last (40 ms each), so the silence is cut with them.
-std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width,
-                                        int height, const std::wstring& options, int lengthMs,
-                                        const std::wstring& output);
-std::wstring BuildTitleClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width, int height,
-                                   const std::wstring& options, int totalTimeMs, const std::wstring& output);
-std::wstring BuildTsRemuxCommand(const std::wstring& input, const std::wstring& output);
-std::wstring BuildMp3ConvertCommand(const std::wstring& input, const std::wstring& output);
+// A video slide's clip: its picture fitted into the frame at 29.97 frames/s as near-transparent
+// JPEG frames, its sound (or the looped silence) as plain samples exactly as long, in Matroska.
+std::wstring BuildVideoClipCommand(const std::wstring& source, int width, int height, const std::wstring& output,
+                                   const SClipSound& sound = {});
+// A music file as plain samples at the mix's rate and channels.
+std::wstring BuildMusicConvertCommand(const std::wstring& input, const std::wstring& output);
 // `inputList` is already made of quoted paths separated by blanks (QuotedPathList).
 std::wstring BuildSoxCommand(const std::wstring& inputList, const std::wstring& output);
-std::wstring BuildJoinClipsCommand(const std::vector<std::wstring>& clips, const std::wstring& output);
-std::wstring BuildSplitPictureCommand(const std::wstring& input, const std::wstring& output);
-std::wstring BuildSplitSoundCommand(const std::wstring& input, const std::wstring& output);
-std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring& sound, const std::wstring& output,
-                                  int videoLengthMs);
-std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output);
+
+// A video clip's sound in the show: the clip file and where it starts, in samples at 44100 Hz.
+struct SClipSoundAt {
+    std::wstring clip;
+    long long startSample = 0;
+};
+// The join: the frames of the list (a concat script) copied as they are, and the whole sound made
+// at once: silence, each clip's sound at its place, and the music (when given, looped, half and
+// half with the clips' sound as a two-track mix), as plain samples of `lengthSamples`.
+std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
+                              const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
+                              const std::wstring& output);
 // `frameRate`: the profile's; 0 when it names none.
 std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
                                       float frameRate, const std::wstring& output);
