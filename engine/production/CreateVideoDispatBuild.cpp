@@ -261,7 +261,8 @@ HRESULT CCreateVideoDispat::JoinClips(std::wstring& currentVideo)
     SProgressRange range{m_musicPresent ? 20.0f : 10.0f, 75};
     const HRESULT result = RunFFmpeg(
         range,
-        BuildJoinCommand(list, m_musicPresent ? m_currentMusic : std::wstring(), sounds, SamplesAt44100(startUs), joined),
+        BuildJoinCommand(list, m_musicPresent ? m_currentMusic : std::wstring(), sounds, SamplesAt44100(startUs),
+                         m_codec.frameRate, joined),
         ProgressAbsolute, joined);
     if (result == S_OK)
         currentVideo = joined;

@@ -62,10 +62,16 @@ std::wstring BuildSoxCommand(const std::wstring& inputList, const std::wstring& 
 
 std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
                               const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
-                              const std::wstring& output)
+                              double outputFrameRate, const std::wstring& output)
 {
     // The list names its files relative to itself, with options of its own (-safe 0 allows those).
-    std::wstring command = Format(L"encoder\\ffmpeg -y -f concat -safe 0 -i \"%ls\"", list.c_str());
+    // A picture file comes with the length of one millisecond, so the final encode, which repeats
+    // frames to its frame rate, would start the next file up to 0.6 of a frame early: the pictures
+    // come 0.3 of an output frame later, so each file starts at the output frame of its time and a
+    // clip's last frame still takes one frame.
+    const double rate = outputFrameRate > 0.0 ? outputFrameRate : 29.97;
+    std::wstring command = Format(L"encoder\\ffmpeg -y -itsoffset %.3f -f concat -safe 0 -i \"%ls\"", 0.3 / rate,
+                                  list.c_str());
     const bool withMusic = !music.empty();
     if (withMusic)
         command += Format(L" -stream_loop -1 -i \"%ls\"", music.c_str());

@@ -33,7 +33,7 @@ struct SClipSoundAt {
 // half with the clips' sound as a two-track mix), as plain samples of `lengthSamples`.
 std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
                               const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
-                              const std::wstring& output);
+                              double outputFrameRate, const std::wstring& output);
 // `frameRate`: the profile's; 0 when it names none.
 std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
                                       float frameRate, const std::wstring& output);

@@ -36,21 +36,22 @@ TEST(EncoderCommands, EveryStepTable)
         {BuildSoxCommand(QuotedPathList({L"C:\\a b.wav", L"C:\\c.wav"}), L"C:\\MultiBGM.wav"),
          L"encoder\\sox \"C:\\a b.wav\" \"C:\\c.wav\" \"C:\\MultiBGM.wav\""},
         // The sound of the whole show at once: silence of its length, each clip's sound at its place.
-        {BuildJoinCommand(L"C:\\t\\Show.ffconcat", L"", {{L"C:\\t\\Video1.mkv", 88200}}, 441000, L"C:\\t\\M.mkv"),
-         L"encoder\\ffmpeg -y -f concat -safe 0 -i \"C:\\t\\Show.ffconcat\" -i \"C:\\t\\Video1.mkv\" "
+        {BuildJoinCommand(L"C:\\t\\Show.ffconcat", L"", {{L"C:\\t\\Video1.mkv", 88200}}, 441000, 0.0,
+                          L"C:\\t\\M.mkv"),
+         L"encoder\\ffmpeg -y -itsoffset 0.010 -f concat -safe 0 -i \"C:\\t\\Show.ffconcat\" -i \"C:\\t\\Video1.mkv\" "
          L"-filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=441000[s];"
          L"[1:a]adelay=delays=88200S:all=1[c0];[s][c0]amix=inputs=2:duration=first:normalize=0[a]\" "
          L"-map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"C:\\t\\M.mkv\""},
         // With music: looped, and half and half with the clips' sound.
         {BuildJoinCommand(L"C:\\S.ffconcat", L"C:\\Unify.wav", {{L"C:\\V1.mkv", 10}, {L"C:\\V4.mkv", 20}}, 100,
-                          L"C:\\M.mkv"),
-         L"encoder\\ffmpeg -y -f concat -safe 0 -i \"C:\\S.ffconcat\" -stream_loop -1 -i \"C:\\Unify.wav\" "
+                          25.0, L"C:\\M.mkv"),
+         L"encoder\\ffmpeg -y -itsoffset 0.012 -f concat -safe 0 -i \"C:\\S.ffconcat\" -stream_loop -1 -i \"C:\\Unify.wav\" "
          L"-i \"C:\\V1.mkv\" -i \"C:\\V4.mkv\" -filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=100[s];"
          L"[1:a]volume=0.5[m];[2:a]adelay=delays=10S:all=1,volume=0.5[c0];[3:a]adelay=delays=20S:all=1,volume=0.5[c1];"
          L"[s][m][c0][c1]amix=inputs=4:duration=first:normalize=0[a]\" "
          L"-map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"C:\\M.mkv\""},
-        {BuildJoinCommand(L"C:\\S.ffconcat", L"", {}, 100, L"C:\\M.mkv"),
-         L"encoder\\ffmpeg -y -f concat -safe 0 -i \"C:\\S.ffconcat\" "
+        {BuildJoinCommand(L"C:\\S.ffconcat", L"", {}, 100, 60.0, L"C:\\M.mkv"),
+         L"encoder\\ffmpeg -y -itsoffset 0.005 -f concat -safe 0 -i \"C:\\S.ffconcat\" "
          L"-filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=100[s];[s]anull[a]\" "
          L"-map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"C:\\M.mkv\""},
         // The profile's frame rate, or the pictures' when it names none.
