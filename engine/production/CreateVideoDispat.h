@@ -52,8 +52,8 @@ public:
     bool IsCancelled() override;
     virtual void ReportProgress(double value, int kind);
 
-    // Prepares a run (on the user-interface thread) and starts its frame-grab thread; the threads
-    // of an earlier run end first, as they read what a new run sets up.
+    // Prepares a run (on the user-interface thread); the threads of an earlier run end first, as
+    // they read what a new run sets up.
     void Start(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                const std::vector<std::wstring>& music, IEventSink* sink);
     // Starts the build thread; false when a run is already in progress or the thread cannot start.
@@ -68,7 +68,6 @@ public:
     // and of the upload that may still ask the sink, then forgets the sink.
     void ReleaseSink(const IEventSink* sink);
 
-    static DWORD WINAPI GrabVideoFramesThread(void* dispatcher);
     static DWORD WINAPI BuildThread(void* dispatcher);
     static DWORD WINAPI VideoClipThread(void* dispatcher);
     static DWORD WINAPI PictureClipThread(void* dispatcher);
@@ -90,9 +89,12 @@ public:
     // Renders the transition after the slide and makes it the slide's transition clip; a transition
     // without frames fails the run with its text.
     void MakeTransitionClip(SC_Slide_Item& slide, unsigned index, const std::wstring& from, const std::wstring& to);
-    // Returns once the frame grab has passed the slide (its first and last frames are known), has
-    // ended, or the run is stopping. Only the transitions use the grabbed frames.
+    // Returns once the video worker has passed the slide (its first and last frames are known), has
+    // ended, or the run is stopping. Only the transitions use these frames.
     void WaitForGrabbedFrames(size_t slideIndex);
+    // The first and last frames of a video slide's clip for the transitions beside it, copied out of
+    // the clip; the fallback picture when it holds none.
+    void TakeClipFrames(size_t index, const std::wstring& clip);
     void SetJobError(int kind, unsigned index);
 
     // The output folder is opened in the file explorer after a successful run; tests turn that off.
@@ -156,7 +158,7 @@ protected:
     std::vector<SShowPiece> m_transitionPieces;
     // Threads are known by their handles: an id cleared by the thread itself races with its end.
     nsWin::CHandle m_grabThread;
-    std::atomic<size_t> m_grabbedSlides{0}; // the slides before this one have their frames grabbed
+    std::atomic<size_t> m_grabbedSlides{0}; // the slides before this one have their clip frames
     nsWin::CHandle m_buildThread;
     std::vector<std::wstring> m_music;
     std::wstring m_currentMusic;

@@ -88,9 +88,9 @@ int CCreateVideoDispat::RunBuild()
     m_encoderOptions = EncoderOptionsForQuality(m_codec.quality);
     m_pictureCanvases = std::make_unique<CPictureCanvasCache>(m_codec.width, m_codec.height);
 
-    // The clips start at once: only a transition waits for the frames grabbed from its videos
-    // (WaitForGrabbedFrames). A frame grab cannot be interrupted; FinishRun waits for it before it
-    // cleans up.
+    // The clips start at once: only a transition beside a video waits, for the first or last frame
+    // of its clip (WaitForGrabbedFrames); without videos nothing waits.
+    m_grabbedSlides.store(counts.videos > 0 ? 0 : m_slides.size());
     m_clipPieces.assign(m_slides.size(), SShowPiece{});
     m_transitionPieces.assign(m_slides.size(), SShowPiece{});
     std::vector<nsWin::CHandle> workers;

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "common/Format.h"
+#include "engine/production/ClipFrames.h"
 #include "engine/production/EncoderCommands.h"
 #include "engine/console/MediaInfoDll.h"
 #include "engine/production/StepResult.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/JpegOutput.h"
 #include "engine/transitions/TransitionRender.h"
-#include "interfaces/FrameCapture.h"
 
 using nsWin::Format;
 
@@ -74,7 +74,7 @@ void CCreateVideoDispat::SetErrorTextOnce(const std::wstring& text)
         m_errorText = text;
 }
 
-DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
+DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
     // However the loop ends, whoever waits for a slide's frames goes on.
@@ -82,56 +82,10 @@ DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
         CCreateVideoDispat* self;
         ~SAllPassed() { self->m_grabbedSlides.store(self->m_slides.size()); }
     } allPassed{self};
-    for (size_t i = 0; i < self->m_slides.size(); ++i) {
-        self->m_grabbedSlides.store(i);
-        SC_Slide_Item& slide = self->m_slides[i];
-        if (slide.type != SlideTypeVideo)
-            continue;
-        // A transition into a video ends on its first frame even when the video has no
-        // transition of its own; one out of it starts on its last.
-        const bool enteredByTransition = i > 0 && self->m_slides[i - 1].transitionKind != 0;
-        const bool leftByTransition = slide.transitionKind != 0;
-        if (!enteredByTransition && !leftByTransition)
-            continue;
-        if (self->IsStopping())
-            break;
-        SThumbnailInfo info{};
-        info.words[0] = self->m_codec.width;
-        info.words[1] = self->m_codec.height;
-
-        if (enteredByTransition) {
-            const std::wstring first =
-                self->m_tempFolder + Format(L"\\tmpFont%d_%lu.jpg", static_cast<int>(i), GetTickCount());
-            const bool gotFirst =
-                self->m_frameCapture &&
-                self->m_frameCapture->CaptureFrame(slide.sourcePath.c_str(), first.c_str(), 0.0f, &info) >= 0;
-            slide.firstFramePath = gotFirst ? first : self->m_fallbackPicture;
-        }
-        if (!leftByTransition)
-            continue;
-        if (self->IsStopping())
-            break;
-
-        const std::wstring last =
-            self->m_tempFolder + Format(L"\\tmpBack%d_%lu.jpg", static_cast<int>(i), GetTickCount());
-        CMediaInfoDll mediaInfo(slide.sourcePath.c_str());
-        const float lastMs = static_cast<float>(mediaInfo.GetDuration()) - 10.0f;
-        info.words[0] = self->m_codec.width;
-        info.words[1] = self->m_codec.height;
-        const bool gotLast = self->m_frameCapture &&
-                             self->m_frameCapture->CaptureFrame(slide.sourcePath.c_str(), last.c_str(),
-                                                                lastMs > 0.0f ? lastMs : 0.0f, &info) >= 0;
-        slide.lastFramePath = gotLast ? last : self->m_fallbackPicture;
-    }
-    return 1;
-}
-
-DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
-{
-    auto* self = static_cast<CCreateVideoDispat*>(argument);
     const int width = self->m_codec.width;
     const int height = self->m_codec.height;
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
+        self->m_grabbedSlides.store(i);
         SC_Slide_Item& slide = self->m_slides[i];
         if (slide.type != SlideTypeVideo)
             continue;
@@ -159,6 +113,7 @@ DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
         piece.soundClip = clip;
         self->m_clipPieces[i] = piece;
         slide.clipPath = clip;
+        self->TakeClipFrames(i, clip);
     }
     return 0;
 }
@@ -234,12 +189,29 @@ SShowPiece CCreateVideoDispat::RenderTransitionClip(const std::wstring& from, co
     return piece;
 }
 
+void CCreateVideoDispat::TakeClipFrames(size_t index, const std::wstring& clip)
+{
+    // A transition into a video ends on its clip's first frame even when the video has no
+    // transition of its own; one out of it starts on its last.
+    SC_Slide_Item& slide = m_slides[index];
+    const bool entered = index > 0 && m_slides[index - 1].transitionKind != 0;
+    if (entered) {
+        const std::wstring first =
+            m_tempFolder + Format(L"\\tmpFont%d_%lu.jpg", static_cast<int>(index), GetTickCount());
+        slide.firstFramePath = CopyClipFrame(clip, false, first) ? first : m_fallbackPicture;
+    }
+    if (slide.transitionKind != 0) {
+        const std::wstring last =
+            m_tempFolder + Format(L"\\tmpBack%d_%lu.jpg", static_cast<int>(index), GetTickCount());
+        slide.lastFramePath = CopyClipFrame(clip, true, last) ? last : m_fallbackPicture;
+    }
+}
+
 void CCreateVideoDispat::WaitForGrabbedFrames(size_t slideIndex)
 {
-    while (m_grabbedSlides.load() <= slideIndex && !IsStopping()) {
-        if (!m_grabThread.IsValid() || WaitForSingleObject(m_grabThread.Get(), 10) != WAIT_TIMEOUT)
-            return;
-    }
+    // The video worker passes the slides in order and takes each clip's frames as it is made.
+    while (m_grabbedSlides.load() <= slideIndex && !IsStopping())
+        Sleep(10);
 }
 
 void CCreateVideoDispat::MakeTransitionClip(SC_Slide_Item& slide, unsigned index, const std::wstring& from,
