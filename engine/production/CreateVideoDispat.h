@@ -10,6 +10,7 @@
 #include "engine/canvas/PictureCanvasCache.h"
 #include "engine/production/BuildJob.h"
 #include "interfaces/CodecInfo.h"
+#include "engine/production/EncoderCommands.h"
 #include "engine/production/EncoderProgress.h"
 #include "engine/production/ShowTimeline.h"
 #include "interfaces/EventSink.h"
@@ -34,6 +35,9 @@ enum ProgressKind : int {
 
 // The error text of a final encode that could not write the output file.
 std::wstring OutputErrorText(const std::wstring& outputPath);
+
+// The built-in encode makes the video: every upload, and AAC with H.264.
+bool WritesBuiltInMp4(const SCodecInfo& codec);
 
 // The file a run with these settings writes: the built-in encode (every upload, and AAC with
 // H.264) makes an MP4 file beside the chosen name.
@@ -192,8 +196,16 @@ private:
     int RunBuild();
     HRESULT MakeTitleClip(unsigned index, HRESULT runResult);
     HRESULT PrepareMusic();
-    // Joins every slide's frames and clips into one file with the whole sound, the music mixed in.
-    HRESULT JoinClips(std::wstring& currentVideo);
+    struct SShowList {
+        std::wstring list;                // the concat list of every slide's frames and clips
+        std::vector<SClipSoundAt> sounds; // the clips whose sound plays, and where
+        long long lengthSamples = 0;      // the show's length at 44100 Hz
+    };
+    HRESULT WriteShowList(SShowList& show);
+    // Joins the show into one file with the whole sound, the music mixed in (for the conversion module).
+    HRESULT JoinClips(const SShowList& show, std::wstring& currentVideo);
+    // The built-in MP4: the picture and the sound encoded side by side from the list, then put together.
+    HRESULT MakeBuiltInMp4(SProgressRange& range, const SShowList& show, std::wstring& outputPath);
     HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
     void FinishRun(HRESULT runResult, const std::wstring& outputPath);
     void ReportEnd(HRESULT runResult, const std::wstring& outputPath);

@@ -1,6 +1,9 @@
 // The build thread of a production run: title clip, music, join with the sound mix, final encode, end.
 #include "engine/production/CreateVideoDispat.h"
 
+#include <system_error>
+#include <thread>
+
 #include "common/FileSystem.h"
 #include "common/Format.h"
 #include "common/Handle.h"
@@ -139,17 +142,25 @@ int CCreateVideoDispat::RunBuild()
     if (runResult == S_OK && IsCancelled())
         runResult = E_ABORT;
 
-    std::wstring currentVideo;
     std::wstring outputPath = m_codec.outputPath;
     const bool uploading = m_codec.uploadFlag != 0;
+    SShowList show;
     if (runResult == S_OK)
-        runResult = JoinClips(currentVideo);
-    if (runResult == S_OK) {
-        SProgressRange range = m_musicPresent ? SProgressRange{uploading ? 3.0f : 5.0f, 95}
-                                              : SProgressRange{uploading ? 10.0f : 15.0f, 85};
-        runResult = FinalEncode(range, currentVideo, outputPath);
-        if (IsRealFailure(runResult))
-            SetErrorTextOnce(m_musicPresent ? std::wstring(kAudioError) : OutputErrorText(outputPath));
+        runResult = WriteShowList(show);
+    SProgressRange range = m_musicPresent ? SProgressRange{uploading ? 3.0f : 5.0f, 95}
+                                          : SProgressRange{uploading ? 10.0f : 15.0f, 85};
+    if (runResult == S_OK && WritesBuiltInMp4(m_codec)) {
+        // Nothing to join: the final encode reads the list itself.
+        ReportProgress(range.base, ProgressAbsolute);
+        runResult = MakeBuiltInMp4(range, show, outputPath);
+    } else if (runResult == S_OK) {
+        std::wstring currentVideo;
+        runResult = JoinClips(show, currentVideo);
+        if (runResult == S_OK) {
+            runResult = FinalEncode(range, currentVideo, outputPath);
+            if (IsRealFailure(runResult))
+                SetErrorTextOnce(m_musicPresent ? std::wstring(kAudioError) : OutputErrorText(outputPath));
+        }
     }
     FinishRun(runResult, outputPath);
     return 1;
@@ -230,17 +241,16 @@ HRESULT CCreateVideoDispat::PrepareMusic()
     return result;
 }
 
-HRESULT CCreateVideoDispat::JoinClips(std::wstring& currentVideo)
+HRESULT CCreateVideoDispat::WriteShowList(SShowList& show)
 {
     // The pieces in the order of the slides: each slide's clip, then its transition.
     std::vector<SShowEntry> entries;
-    std::vector<SClipSoundAt> sounds;
     long long startUs = 0;
     auto add = [&](const SShowPiece& piece) {
         if (piece.Empty())
             return;
         if (!piece.soundClip.empty())
-            sounds.push_back(SClipSoundAt{piece.soundClip, SamplesAt44100(startUs)});
+            show.sounds.push_back(SClipSoundAt{piece.soundClip, SamplesAt44100(startUs)});
         entries.insert(entries.end(), piece.entries.begin(), piece.entries.end());
         startUs += piece.DurationUs();
     };
@@ -250,23 +260,75 @@ HRESULT CCreateVideoDispat::JoinClips(std::wstring& currentVideo)
             add(m_clipPieces[i]);
         add(m_transitionPieces[i]);
     }
-    const std::wstring list = m_tempFolder + L"\\Show.ffconcat";
+    show.lengthSamples = SamplesAt44100(startUs);
+    show.list = m_tempFolder + L"\\Show.ffconcat";
     const std::string text = ShowConcatList(entries);
-    if (entries.empty() || !WriteFileBytes(list, std::vector<uint8_t>(text.begin(), text.end()))) {
+    if (entries.empty() || !WriteFileBytes(show.list, std::vector<uint8_t>(text.begin(), text.end()))) {
         SetErrorTextOnce(kMergeError);
         return E_UNEXPECTED;
     }
+    return S_OK;
+}
+
+HRESULT CCreateVideoDispat::JoinClips(const SShowList& show, std::wstring& currentVideo)
+{
     const std::wstring joined = m_tempFolder + L"\\Merge_mpeg.mkv";
     // With music the join lays it under the clips' sound too: it takes the share of both steps.
     SProgressRange range{m_musicPresent ? 20.0f : 10.0f, 75};
     const HRESULT result = RunFFmpeg(
         range,
-        BuildJoinCommand(list, m_musicPresent ? m_currentMusic : std::wstring(), sounds, SamplesAt44100(startUs),
+        BuildJoinCommand(show.list, m_musicPresent ? m_currentMusic : std::wstring(), show.sounds, show.lengthSamples,
                          m_codec.frameRate, joined),
         ProgressAbsolute, joined);
     if (result == S_OK)
         currentVideo = joined;
     else if (IsRealFailure(result))
         SetErrorTextOnce(kMergeError);
+    return result;
+}
+
+HRESULT CCreateVideoDispat::MakeBuiltInMp4(SProgressRange& range, const SShowList& show, std::wstring& outputPath)
+{
+    outputPath = ProducedOutputPath(m_codec);
+    const std::wstring picture = m_tempFolder + L"\\ShowVideo.mp4";
+    const std::wstring sound = m_tempFolder + L"\\ShowSound.m4a";
+    // The sound is encoded while the picture is: one encoder would do both on one thread.
+    HRESULT soundResult = E_FAIL;
+    auto encodeSound = [&] {
+        SProgressRange none;
+        soundResult = RunFFmpeg(
+            none,
+            BuildBuiltInSoundCommand(
+                ShowSoundInput(m_musicPresent ? m_currentMusic : std::wstring(), show.sounds, show.lengthSamples, 0),
+                sound),
+            ProgressNone, sound);
+    };
+    std::thread soundEncode;
+    try {
+        soundEncode = std::thread(encodeSound);
+    } catch (const std::system_error&) {
+        encodeSound(); // no thread to spare: one after the other
+    }
+    HRESULT result = RunFFmpeg(range,
+                               BuildBuiltInVideoCommand(ShowVideoInput(show.list, m_codec.frameRate),
+                                                        FinalEncoderOptions(m_codec.quality, m_codec.videoBitrate),
+                                                        m_codec.width, m_codec.height, m_codec.frameRate, picture),
+                               ProgressAbsolute, picture);
+    if (soundEncode.joinable())
+        soundEncode.join();
+    if (result != S_OK) {
+        if (IsRealFailure(result))
+            SetErrorTextOnce(m_musicPresent ? std::wstring(kAudioError) : OutputErrorText(outputPath));
+        return result;
+    }
+    if (soundResult != S_OK) {
+        if (IsRealFailure(soundResult))
+            SetErrorTextOnce(kAudioError);
+        return soundResult;
+    }
+    SProgressRange none;
+    result = RunFFmpeg(none, BuildMuxCommand(picture, sound, outputPath), ProgressNone, outputPath);
+    if (IsRealFailure(result))
+        SetErrorTextOnce(OutputErrorText(outputPath));
     return result;
 }

@@ -60,9 +60,7 @@ std::wstring BuildSoxCommand(const std::wstring& inputList, const std::wstring& 
     return Format(L"encoder\\sox %ls \"%ls\"", inputList.c_str(), output.c_str());
 }
 
-std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
-                              const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
-                              double outputFrameRate, const std::wstring& output)
+std::wstring ShowVideoInput(const std::wstring& list, double outputFrameRate)
 {
     // The list names its files relative to itself, with options of its own (-safe 0 allows those).
     // A picture file comes with the length of one millisecond, so the final encode, which repeats
@@ -70,47 +68,70 @@ std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& musi
     // come 0.3 of an output frame later, so each file starts at the output frame of its time and a
     // clip's last frame still takes one frame.
     const double rate = outputFrameRate > 0.0 ? outputFrameRate : 29.97;
-    std::wstring command = Format(L"encoder\\ffmpeg -y -itsoffset %.3f -f concat -safe 0 -i \"%ls\"", 0.3 / rate,
-                                  list.c_str());
+    return Format(L"-itsoffset %.3f -f concat -safe 0 -i \"%ls\"", 0.3 / rate, list.c_str());
+}
+
+std::wstring ShowSoundInput(const std::wstring& music, const std::vector<SClipSoundAt>& sounds,
+                            long long lengthSamples, int firstInput)
+{
+    std::wstring inputs;
     const bool withMusic = !music.empty();
     if (withMusic)
-        command += Format(L" -stream_loop -1 -i \"%ls\"", music.c_str());
+        inputs += Format(L"-stream_loop -1 -i \"%ls\" ", music.c_str());
     for (const SClipSoundAt& sound : sounds)
-        command += Format(L" -i \"%ls\"", sound.clip.c_str());
+        inputs += Format(L"-i \"%ls\" ", sound.clip.c_str());
     // Silence of the show's length carries the mix: every other input ends sooner or is cut with it.
     // With music, music and clips are half each, as a plain two-track mix gives them.
     const wchar_t* half = withMusic ? L",volume=0.5" : L"";
     std::wstring graph = Format(L"anullsrc=r=44100:cl=stereo,atrim=end_sample=%lld[s]", lengthSamples);
     std::wstring mixed = L"[s]";
-    int inputs = 1;
+    int count = 1;
     if (withMusic) {
-        graph += L";[1:a]volume=0.5[m]";
+        graph += Format(L";[%d:a]volume=0.5[m]", firstInput);
         mixed += L"[m]";
-        ++inputs;
+        ++count;
     }
     for (size_t k = 0; k < sounds.size(); ++k) {
-        const int input = static_cast<int>(k) + (withMusic ? 2 : 1);
+        const int input = static_cast<int>(k) + firstInput + (withMusic ? 1 : 0);
         graph += Format(L";[%d:a]adelay=delays=%lldS:all=1%ls[c%d]", input, sounds[k].startSample, half,
                         static_cast<int>(k));
         mixed += Format(L"[c%d]", static_cast<int>(k));
-        ++inputs;
+        ++count;
     }
-    graph += inputs > 1 ? Format(L";%lsamix=inputs=%d:duration=first:normalize=0[a]", mixed.c_str(), inputs)
-                        : std::wstring(L";[s]anull[a]");
-    command += Format(L" -filter_complex \"%ls\" -map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"%ls\"",
-                      graph.c_str(), output.c_str());
-    return command;
+    graph += count > 1 ? Format(L";%lsamix=inputs=%d:duration=first:normalize=0[a]", mixed.c_str(), count)
+                       : std::wstring(L";[s]anull[a]");
+    return inputs + Format(L"-filter_complex \"%ls\"", graph.c_str());
 }
 
-std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
+std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
+                              const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
+                              double outputFrameRate, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y %ls %ls -map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"%ls\"",
+                  ShowVideoInput(list, outputFrameRate).c_str(), ShowSoundInput(music, sounds, lengthSamples, 1).c_str(),
+                  output.c_str());
+}
+
+std::wstring BuildBuiltInVideoCommand(const std::wstring& input, const std::wstring& options, int width, int height,
                                       float frameRate, const std::wstring& output)
 {
-    // The joined clips have several rates (pictures 29.97, frame sequences 25): the output has the
-    // profile's, or the pictures' when the profile names none.
+    // The show's files have several rates (pictures 29.97, frame sequences 25, pictures held as one
+    // frame): the output has the profile's, or the pictures' when the profile names none.
     const double rate = frameRate > 0.0f ? static_cast<double>(frameRate) : 29.97;
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls %ls -r %.3f -aspect %d:%d -strict experimental "
-                  L"-acodec aac \"%ls\"",
-                  input.c_str(), options.c_str(), kOneRange, rate, width, height, output.c_str());
+    return Format(L"encoder\\ffmpeg -y %ls -an -vcodec h264 %ls %ls -r %.3f -aspect %d:%d \"%ls\"", input.c_str(),
+                  options.c_str(), kOneRange, rate, width, height, output.c_str());
+}
+
+std::wstring BuildBuiltInSoundCommand(const std::wstring& input, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y %ls -map \"[a]\" -vn -strict experimental -acodec aac -f mp4 \"%ls\"",
+                  input.c_str(), output.c_str());
+}
+
+std::wstring BuildMuxCommand(const std::wstring& video, const std::wstring& sound, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:v:0 -map 1:a:0 -c copy \"%ls\"", video.c_str(),
+                  sound.c_str(), output.c_str());
 }
 
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths)

@@ -28,15 +28,26 @@ struct SClipSoundAt {
     std::wstring clip;
     long long startSample = 0;
 };
-// The join: the frames of the list (a concat script) copied as they are, and the whole sound made
-// at once: silence, each clip's sound at its place, and the music (when given, looped, half and
-// half with the clips' sound as a two-track mix), as plain samples of `lengthSamples`.
+// The show's frames and clips as one input: the concat list (see ShowTimeline.h), put later by 0.3
+// of an output frame of `outputFrameRate` (0: the built-in 29.97).
+std::wstring ShowVideoInput(const std::wstring& list, double outputFrameRate);
+// The whole sound of the show as the filter output "[a]": silence of `lengthSamples`, each clip's
+// sound at its place and the music (when given, looped; music and clips then half each, as a
+// two-track mix gives them). `firstInput`: the encoder's number of the first input it adds.
+std::wstring ShowSoundInput(const std::wstring& music, const std::vector<SClipSoundAt>& sounds,
+                            long long lengthSamples, int firstInput);
+// The join for the conversion module's formats: the frames copied as they are, the sound as plain samples.
 std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
                               const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
                               double outputFrameRate, const std::wstring& output);
-// `frameRate`: the profile's; 0 when it names none.
-std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
+// The built-in MP4, made as two encodes side by side and put together: the picture with the
+// final settings from `input` (encoder input arguments), `frameRate` the profile's (0: none)...
+std::wstring BuildBuiltInVideoCommand(const std::wstring& input, const std::wstring& options, int width, int height,
                                       float frameRate, const std::wstring& output);
+// ... the sound from the filter output "[a]" of `input` (ShowSoundInput) as AAC ...
+std::wstring BuildBuiltInSoundCommand(const std::wstring& input, const std::wstring& output);
+// ... and both copied into the output.
+std::wstring BuildMuxCommand(const std::wstring& video, const std::wstring& sound, const std::wstring& output);
 
 // Each path in double quotes, separated by one blank.
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths);

@@ -54,14 +54,22 @@ TEST(EncoderCommands, EveryStepTable)
          L"encoder\\ffmpeg -y -itsoffset 0.005 -f concat -safe 0 -i \"C:\\S.ffconcat\" "
          L"-filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=100[s];[s]anull[a]\" "
          L"-map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"C:\\M.mkv\""},
-        // The profile's frame rate, or the pictures' when it names none.
-        {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, 25.0f, L"C:\\out.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -pix_fmt yuvj420p -color_range pc -r 25.000 -aspect 1280:720 "
-         L"-strict experimental -acodec aac \"C:\\out.mp4\""},
-        {BuildBuiltInFinalCommand(L"C:\\i.mp4", L"-o", 64, 36, 0.0f, L"C:\\o.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\i.mp4\" -vcodec h264 -o -pix_fmt yuvj420p -color_range pc -r 29.970 -aspect 64:36 -strict experimental "
-         L"-acodec aac "
-         L"\"C:\\o.mp4\""},
+        // The built-in MP4: the picture with the profile's frame rate (or the pictures' when it
+        // names none), the sound beside it, both put together.
+        {BuildBuiltInVideoCommand(ShowVideoInput(L"C:\\t 100%\\Show.ffconcat", 25.0), L"-qp 22", 1280, 720, 25.0f,
+                                  L"C:\\t 100%\\ShowVideo.mp4"),
+         L"encoder\\ffmpeg -y -itsoffset 0.012 -f concat -safe 0 -i \"C:\\t 100%\\Show.ffconcat\" -an -vcodec h264 "
+         L"-qp 22 -pix_fmt yuvj420p -color_range pc -r 25.000 -aspect 1280:720 \"C:\\t 100%\\ShowVideo.mp4\""},
+        {BuildBuiltInVideoCommand(L"-i \"C:\\i.jpg\"", L"-o", 64, 36, 0.0f, L"C:\\o.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\i.jpg\" -an -vcodec h264 -o -pix_fmt yuvj420p -color_range pc -r 29.970 "
+         L"-aspect 64:36 \"C:\\o.mp4\""},
+        {BuildBuiltInSoundCommand(ShowSoundInput(L"C:\\Unify.wav", {{L"C:\\V2.mkv", 5}}, 50, 0), L"C:\\S.m4a"),
+         L"encoder\\ffmpeg -y -stream_loop -1 -i \"C:\\Unify.wav\" -i \"C:\\V2.mkv\" -filter_complex "
+         L"\"anullsrc=r=44100:cl=stereo,atrim=end_sample=50[s];[0:a]volume=0.5[m];"
+         L"[1:a]adelay=delays=5S:all=1,volume=0.5[c0];[s][m][c0]amix=inputs=3:duration=first:normalize=0[a]\" "
+         L"-map \"[a]\" -vn -strict experimental -acodec aac -f mp4 \"C:\\S.m4a\""},
+        {BuildMuxCommand(L"C:\\v.mp4", L"C:\\s.m4a", L"C:\\out 100%.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\v.mp4\" -i \"C:\\s.m4a\" -map 0:v:0 -map 1:a:0 -c copy \"C:\\out 100%.mp4\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.command, c.expected);

@@ -52,23 +52,26 @@ protected:
 std::unique_ptr<testsupport::ScratchFolder> ProductionQuality::s_folder;
 testing::AssertionResult ProductionQuality::s_ready = testing::AssertionFailure() << "not set up";
 
-// The final command of the settings with a looped picture of `seconds` in place of its input.
+// The final command of the settings (its picture encode, for the built-in MP4) with a looped
+// picture of `seconds` as its input.
 std::wstring DirectEncodeArguments(const SCodecInfo& codec, const std::wstring& picture, const wchar_t* seconds,
                                    const std::wstring& output)
 {
-    const std::wstring marker = L"INPUT-PLACEHOLDER";
-    const bool builtIn = std::wstring(codec.videoCodec) == L"h264" && std::wstring(codec.audioCodec) == L"aac";
-    std::wstring command =
-        builtIn ? BuildBuiltInFinalCommand(marker, FinalEncoderOptions(codec.quality, codec.videoBitrate), codec.width,
-                                           codec.height, codec.frameRate, output)
-                : BuildConversionCommand(marker, codec, output);
-    const std::wstring quotedMarker = L"-i \"" + marker + L"\"";
-    const size_t at = command.find(quotedMarker);
-    if (at == std::wstring::npos)
-        return std::wstring();
-    command.replace(at, quotedMarker.size(),
-                    std::wstring(L"-loop 1 -framerate 2997/100 -t ") + seconds + L" -i " +
-                        testsupport::QuoteArgument(picture));
+    const std::wstring input =
+        std::wstring(L"-loop 1 -framerate 2997/100 -t ") + seconds + L" -i " + testsupport::QuoteArgument(picture);
+    std::wstring command;
+    if (WritesBuiltInMp4(codec)) {
+        command = BuildBuiltInVideoCommand(input, FinalEncoderOptions(codec.quality, codec.videoBitrate), codec.width,
+                                           codec.height, codec.frameRate, output);
+    } else {
+        const std::wstring marker = L"INPUT-PLACEHOLDER";
+        command = BuildConversionCommand(marker, codec, output);
+        const std::wstring quotedMarker = L"-i \"" + marker + L"\"";
+        const size_t at = command.find(quotedMarker);
+        if (at == std::wstring::npos)
+            return std::wstring();
+        command.replace(at, quotedMarker.size(), input);
+    }
     const std::wstring program = L"encoder\\ffmpeg ";
     return command.rfind(program, 0) == 0 ? L"-nostdin " + command.substr(program.size()) : std::wstring();
 }
