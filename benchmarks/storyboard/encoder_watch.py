@@ -84,12 +84,16 @@ def watch(token, out_path):
 
 KINDS = [
     (r"^tmp(Font|Back)\d+_\d+\.jpg$", "frame grab"),
+    (r"^Video\d+\.mkv$", "video clip"),
+    (r"^(Unify\d*|MultiBGM)\.wav$", "music convert"),
+    (r"^Merge_mpeg\.mkv$", "join"),
+    # the steps of earlier builds, which made a clip of every slide and laid the music under after the join
     (r"^Title_\d+\.mp4$", "title clip"),
     (r"^ImageVideo\d+\.mp4$", "picture clip"),
     (r"^EffectVideo\d+\.mp4$", "transition clip"),
     (r"^Video\d+\.mp4$", "video clip"),
     (r"_mpeg\.ts$", "remux to .ts"),
-    (r"^(Unify\d*|MultiBGM|BGM)\.mp3$", "music convert"),  # the music is repeated while the clips are made
+    (r"^(Unify\d*|MultiBGM|BGM)\.mp3$", "music convert"),
     (r"^Merge_mpeg\.mp4$", "join"),
     (r"^(DetachVideo\..*|DetachAudio\.wav|SoxMagerAudio\.wav|MagerVideo\..*)$", "music under"),
 ]
@@ -163,8 +167,8 @@ def report(run_path, watch_path, mrvtmp, final_output):
             span = f"{min(f[2] for f in chosen) - start:.1f} .. {max(f[3] for f in chosen) - start:.1f} s"
             print(f"    {label:22s} {len(chosen):3d} sets {frames:5d} files  {busy:6.1f} s   ({span})")
     pictures = [f for f in os.listdir(mrvtmp) if re.match(r"^Image\d+\.jpg$", f)]
-    print(f"    {'picture frames':22s} {len(pictures):3d} files (drawn between the picture clips, not timed)")
-    order = [k for _, k in KINDS] + ["final encode", "other"]
+    print(f"    {'picture frames':22s} {len(pictures):3d} files (drawn by the picture worker, not timed)")
+    order = list(dict.fromkeys(k for _, k in KINDS)) + ["final encode", "other"]
     for kind in order:
         chosen = [(s, e) for s, e, _, k in runs if k == kind]
         if chosen:

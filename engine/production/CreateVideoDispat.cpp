@@ -84,7 +84,8 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
     {
         nsWin::CCriticalSectionLock lock(m_lock.Get());
         m_slides.clear();
-        m_jobs.clear();
+        m_clipPieces.clear();
+        m_transitionPieces.clear();
         m_runningTotal = 0.0f;
         m_lastShown = 0;
         m_errorText.clear();
@@ -106,8 +107,6 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
     m_currentMusic.clear();
     m_musicPresent = m_music.empty() ? 0 : 1;
     m_grabbedSlides.store(0);
-    if (!nsWin::StartThread(&CCreateVideoDispat::GrabVideoFramesThread, this, m_grabThread))
-        m_grabbedSlides.store(m_slides.size()); // no grab: the transitions use the fallback picture
 }
 
 bool CCreateVideoDispat::StartBuildThread()

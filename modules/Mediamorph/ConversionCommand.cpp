@@ -200,7 +200,9 @@ std::wstring BuildConversionCommand(const std::wstring& input, const SCodecInfo&
         command += L" " + video + QualityArguments(videoCodec, codec.quality) +
                    VideoRateArguments(videoCodec, codec.videoBitrate, codec.quality);
         if (codec.frameRate > 0.0f)
-            command += Format(L" -r %.3f", static_cast<double>(codec.frameRate));
+            // Every frame at the rate, whatever the container: the production's input holds a
+            // still picture once for as long as it shows.
+            command += Format(L" -r %.3f -vsync cfr", static_cast<double>(codec.frameRate));
         // Limited range with the size's matrix and its tags, DVD sizes at their display aspect.
         if (codec.width > 0 && codec.height > 0)
             command += L" " + FinalPictureOptions(codec.width & ~1, codec.height & ~1, CodecSaysMatrix(videoCodec)) +
