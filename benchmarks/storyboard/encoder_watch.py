@@ -87,6 +87,8 @@ KINDS = [
     (r"^Video\d+\.mkv$", "video clip"),
     (r"^(Unify\d*|MultiBGM)\.wav$", "music convert"),
     (r"^Merge_mpeg\.mkv$", "join"),
+    (r"^ShowVideo\.mp4$", "show picture encode"),
+    (r"^ShowSound\.m4a$", "show sound encode"),
     # the steps of earlier builds, which made a clip of every slide and laid the music under after the join
     (r"^Title_\d+\.mp4$", "title clip"),
     (r"^ImageVideo\d+\.mp4$", "picture clip"),
@@ -149,10 +151,12 @@ def report(run_path, watch_path, mrvtmp, final_output):
         return min(starts) if starts else None
 
     join, under, final = first_start("join"), first_start("music under"), first_start("final encode")
+    show = first_start("show picture encode")
     print(f"  production run: {finish - start:.1f} s from Start to the finish report")
     print("  phases on the wall clock (each begins when its first encoder process starts):")
     marks = [("frames and clips (workers side by side)", start), ("join", join),
-             ("music under the video", under), ("final encode", final)]
+             ("picture and sound of the show side by side", show),
+             ("music under the video", under), ("final encode (built-in MP4: the copy of both)", final)]
     marks = [(name, t) for name, t in marks if t is not None] + [("", finish)]
     for (name, t), (_, t_next) in zip(marks, marks[1:]):
         print(f"    {name:42s} {t - start:6.1f} .. {t_next - start:6.1f} s  {t_next - t:6.1f} s")
@@ -178,11 +182,12 @@ def report(run_path, watch_path, mrvtmp, final_output):
     covered = union_length([(s, e) for s, e, _, _ in runs])
     print(f"  encoder processes seen: {len(runs)}; at least one running during {covered:.1f} s of the "
           f"{finish - start:.1f} s")
-    if join is not None:
-        tail = [(s, e) for s, e, _, _ in runs if s >= join]
+    after = min(t for t in (join, show) if t is not None) if (join or show) else None
+    if after is not None:
+        tail = [(s, e) for s, e, _, _ in runs if s >= after]
         busy = union_length(tail)
-        print(f"  after the join the build thread runs {len(tail)} encoder processes one after another: "
-              f"busy {busy:.1f} s of {finish - join:.1f} s")
+        print(f"  after the clips the build thread runs {len(tail)} encoder processes: "
+              f"busy {busy:.1f} s of {finish - after:.1f} s")
 
 
 if __name__ == "__main__":

@@ -123,15 +123,9 @@ bool CCreateVideoDispat::IsRunning() const
 
 bool CCreateVideoDispat::WaitForEnd(DWORD timeoutMs) const
 {
-    HANDLE threads[2];
-    DWORD count = 0;
-    if (m_grabThread.IsValid())
-        threads[count++] = m_grabThread.Get();
-    if (m_buildThread.IsValid())
-        threads[count++] = m_buildThread.Get();
-    if (count == 0)
+    if (!m_buildThread.IsValid())
         return true;
-    return WaitForMultipleObjects(count, threads, TRUE, timeoutMs) != WAIT_TIMEOUT;
+    return WaitForSingleObject(m_buildThread.Get(), timeoutMs) != WAIT_TIMEOUT;
 }
 
 void CCreateVideoDispat::ReleaseSink(const IEventSink* sink)

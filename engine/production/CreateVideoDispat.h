@@ -166,7 +166,6 @@ protected:
     std::vector<SShowPiece> m_clipPieces;
     std::vector<SShowPiece> m_transitionPieces;
     // Threads are known by their handles: an id cleared by the thread itself races with its end.
-    nsWin::CHandle m_grabThread;
     std::atomic<size_t> m_grabbedSlides{0}; // the slides before this one have their clip frames
     nsWin::CHandle m_buildThread;
     std::vector<std::wstring> m_music;

@@ -76,8 +76,6 @@ void CCreateVideoDispat::FinishRun(HRESULT runResult, const std::wstring& output
     ReportEnd(runResult, outputPath);
     // Whatever the end, nothing of the run stays behind in the temporary folder. After the report,
     // so the user is not kept waiting for it; the run ends only when this is done.
-    if (m_grabThread.IsValid())
-        WaitForSingleObject(m_grabThread.Get(), INFINITE);
     if (!m_keepTempFiles)
         nsWin::DeleteFolderContents(m_tempFolder);
 }
