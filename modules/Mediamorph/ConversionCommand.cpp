@@ -207,6 +207,8 @@ std::wstring BuildConversionCommand(const std::wstring& input, const SCodecInfo&
         if (codec.width > 0 && codec.height > 0)
             command += L" " + FinalPictureOptions(codec.width & ~1, codec.height & ~1, CodecSaysMatrix(videoCodec)) +
                        Format(L" -s %dx%d", codec.width & ~1, codec.height & ~1);
+        // The production's pictures are RGB: the scaler's quick conversion to YUV is 4 or 5 levels off.
+        command += L" -sws_flags bicubic+accurate_rnd+full_chroma_int";
     } else {
         command += L" -vn";
     }

@@ -180,7 +180,7 @@ TEST(Dispatcher, ReleasingTheSinkWaitsForTheThreadsThatAskIt)
     clip.sourcePath = L"C:\\videos\\missing.avi";
     dispatcher.Start({clip}, SCodecInfo(), {}, sink.get());
     ASSERT_TRUE(dispatcher.StartBuildThread());
-    // A thread of the run is inside the sink's cancel question when the sink's owner lets go.
+    // A worker of the run is inside the sink's cancel question when the sink's owner lets go.
     ASSERT_EQ(WaitForSingleObject(sink->asked, 30000), WAIT_OBJECT_0) << "the run never asked the sink";
     HANDLE opener = CreateThread(nullptr, 0, OpenGateLater, sink.get(), 0, nullptr);
     dispatcher.ReleaseSink(sink.get());
