@@ -11,6 +11,7 @@
 #   CPUS=4-7 (both runs on these CPUs instead, for a machine whose first CPUs are kept free)
 #   FRAME_LANES=n (our run draws its title and transition frames on n threads; default one per CPU)
 #   ROUNDS=1 (each round runs the plain command, then ours; the best of each is compared)
+#   BENCH_BUILD=/other/build/x86_64 (time another build of ours as it is, say one of an earlier commit)
 # Where our time went is measured from outside: a watcher polls /proc for the host encoder
 # processes the run starts (their kernel start time and the last poll that saw them), and the
 # frame files left in MrvTmp give the frame rendering (their modification times).
@@ -18,7 +19,9 @@ set -euo pipefail
 . "$(dirname "$0")/bench-common.sh"
 cores="${CORES:-4}"
 rounds="${ROUNDS:-1}"
-if [ ! -x "$build/wine-run.sh" ]; then
+if [ -n "${BENCH_BUILD:-}" ]; then
+  :   # another build, taken as it is
+elif [ ! -x "$build/wine-run.sh" ]; then
   ARCHES=x86_64 "$root/scripts/build.sh" >/dev/null
 else
   cmake --build "$build" --target storyboard_bench >/dev/null

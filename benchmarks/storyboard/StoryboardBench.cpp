@@ -16,6 +16,8 @@
 //                            at 640x360
 //   --frame-lanes N          the title and transition frames are drawn on N threads (default: one
 //                            per processor; prints frame_lanes=)
+//   --photos N               the photo storyboard: photo0000.jpg .. of MEDIA-FOLDER, N photos of 2 s at
+//                            1920x1080, a transition after each (kinds in turn), music.mp3 under them
 #include <windows.h>
 
 #include <atomic>
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/BenchFinishSink.h"
 #include "benchmarks/BenchSupport.h"
 #include "common/GdiplusSession.h"
 #include "common/Handle.h"
@@ -37,52 +40,10 @@
 #include "modules/Framegrab/FrameCapture.h"
 #include "modules/Mediamorph/CommandLineBuilder.h"
 
+using nsBench::CFinishSink;
+using nsBench::UnixSecondsNow;
+
 namespace {
-
-double UnixSecondsNow()
-{
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    return (static_cast<double>(ticks) - 116444736000000000.0) / 1e7;
-}
-
-class CFinishSink final : public IEventSink {
-public:
-    void OnProgress(int) override {}
-    void OnFinish(const wchar_t* text, int failed) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_text = text ? text : L"";
-        m_code = failed;
-        m_finishedAt = UnixSecondsNow();
-    }
-    bool IsCancelled() override { return m_cancelAt > 0.0 && UnixSecondsNow() >= m_cancelAt; }
-    void CancelAt(double unixSeconds) { m_cancelAt = unixSeconds; }
-
-    std::wstring Text() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_text;
-    }
-    int Code() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_code;
-    }
-    double FinishedAt() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_finishedAt;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::wstring m_text;
-    int m_code = -1;
-    double m_finishedAt = 0.0;
-    std::atomic<double> m_cancelAt{0.0};
-};
 
 std::unique_ptr<SC_Title_Profile> MakeTitle(int width, int height)
 {
@@ -122,6 +83,7 @@ int wmain(int argc, wchar_t** argv)
     int brokenPicture = 0;
     bool stress = false;
     int frameLanes = 0;
+    int photos = 0;
     for (int i = 4; i < argc; ++i) {
         const std::wstring option = argv[i];
         if (option == L"--cancel-after" && i + 1 < argc)
@@ -132,6 +94,8 @@ int wmain(int argc, wchar_t** argv)
             stress = true;
         else if (option == L"--frame-lanes" && i + 1 < argc)
             frameLanes = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
+        else if (option == L"--photos" && i + 1 < argc)
+            photos = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
     }
     const std::wstring media = nsWin::WithTrailingBackslash(argv[1]);
     const std::wstring work = nsWin::WithTrailingBackslash(argv[2]);
@@ -146,8 +110,8 @@ int wmain(int argc, wchar_t** argv)
     }
 
     // The stress storyboard is about every step working, many times over: a smaller frame keeps it short.
-    const int kWidth = stress ? 640 : 1280;
-    const int kHeight = stress ? 360 : 720;
+    const int kWidth = stress ? 640 : photos > 0 ? 1920 : 1280;
+    const int kHeight = stress ? 360 : photos > 0 ? 1080 : 720;
     const auto title = MakeTitle(kWidth, kHeight);
     SC_Slide_Item titleSlide = Slide(SlideTypeTitle, L"", 0, 1);
     titleSlide.titleProfile = title.get();
@@ -175,6 +139,14 @@ int wmain(int argc, wchar_t** argv)
         slides = {titleSlide, picture(1, 10), picture(2, 0),  Slide(SlideTypeVideo, media + L"silent.mp4", 0, 4),
                   video(1, 14), picture(3, 6), picture(4, 0)};
         music = {media + L"music.mp3", media + L"music2.wav", media + L"music3.mp3"};
+    }
+    if (photos > 0) {
+        slides.clear();
+        for (int i = 0; i < photos; ++i) {
+            wchar_t name[32];
+            swprintf(name, 32, L"photo%04d.jpg", i);
+            slides.push_back(Slide(SlideTypePicture, media + name, 2000, i + 1 < photos ? 1 + i % 20 : 0));
+        }
     }
 
     const SCodecInfo codec = nsBench::Mp4Codec(output, kWidth, kHeight);

@@ -84,12 +84,18 @@ def watch(token, out_path):
 
 KINDS = [
     (r"^tmp(Font|Back)\d+_\d+\.jpg$", "frame grab"),
+    (r"^Video\d+\.mkv$", "video clip"),
+    (r"^(Unify\d*|MultiBGM)\.wav$", "music convert"),
+    (r"^Merge_mpeg\.mkv$", "join"),
+    (r"^ShowVideo\.mp4$", "show picture encode"),
+    (r"^ShowSound\.m4a$", "show sound encode"),
+    # the steps of earlier builds, which made a clip of every slide and laid the music under after the join
     (r"^Title_\d+\.mp4$", "title clip"),
     (r"^ImageVideo\d+\.mp4$", "picture clip"),
     (r"^EffectVideo\d+\.mp4$", "transition clip"),
     (r"^Video\d+\.mp4$", "video clip"),
     (r"_mpeg\.ts$", "remux to .ts"),
-    (r"^(Unify\d*|MultiBGM|BGM)\.mp3$", "music convert"),  # the music is repeated while the clips are made
+    (r"^(Unify\d*|MultiBGM|BGM)\.mp3$", "music convert"),
     (r"^Merge_mpeg\.mp4$", "join"),
     (r"^(DetachVideo\..*|DetachAudio\.wav|SoxMagerAudio\.wav|MagerVideo\..*)$", "music under"),
 ]
@@ -145,10 +151,12 @@ def report(run_path, watch_path, mrvtmp, final_output):
         return min(starts) if starts else None
 
     join, under, final = first_start("join"), first_start("music under"), first_start("final encode")
+    show = first_start("show picture encode")
     print(f"  production run: {finish - start:.1f} s from Start to the finish report")
     print("  phases on the wall clock (each begins when its first encoder process starts):")
     marks = [("frames and clips (workers side by side)", start), ("join", join),
-             ("music under the video", under), ("final encode", final)]
+             ("picture and sound of the show side by side", show),
+             ("music under the video", under), ("final encode (built-in MP4: the copy of both)", final)]
     marks = [(name, t) for name, t in marks if t is not None] + [("", finish)]
     for (name, t), (_, t_next) in zip(marks, marks[1:]):
         print(f"    {name:42s} {t - start:6.1f} .. {t_next - start:6.1f} s  {t_next - t:6.1f} s")
@@ -163,8 +171,8 @@ def report(run_path, watch_path, mrvtmp, final_output):
             span = f"{min(f[2] for f in chosen) - start:.1f} .. {max(f[3] for f in chosen) - start:.1f} s"
             print(f"    {label:22s} {len(chosen):3d} sets {frames:5d} files  {busy:6.1f} s   ({span})")
     pictures = [f for f in os.listdir(mrvtmp) if re.match(r"^Image\d+\.jpg$", f)]
-    print(f"    {'picture frames':22s} {len(pictures):3d} files (drawn between the picture clips, not timed)")
-    order = [k for _, k in KINDS] + ["final encode", "other"]
+    print(f"    {'picture frames':22s} {len(pictures):3d} files (drawn by the picture worker, not timed)")
+    order = list(dict.fromkeys(k for _, k in KINDS)) + ["final encode", "other"]
     for kind in order:
         chosen = [(s, e) for s, e, _, k in runs if k == kind]
         if chosen:
@@ -174,11 +182,12 @@ def report(run_path, watch_path, mrvtmp, final_output):
     covered = union_length([(s, e) for s, e, _, _ in runs])
     print(f"  encoder processes seen: {len(runs)}; at least one running during {covered:.1f} s of the "
           f"{finish - start:.1f} s")
-    if join is not None:
-        tail = [(s, e) for s, e, _, _ in runs if s >= join]
+    after = min(t for t in (join, show) if t is not None) if (join or show) else None
+    if after is not None:
+        tail = [(s, e) for s, e, _, _ in runs if s >= after]
         busy = union_length(tail)
-        print(f"  after the join the build thread runs {len(tail)} encoder processes one after another: "
-              f"busy {busy:.1f} s of {finish - join:.1f} s")
+        print(f"  after the clips the build thread runs {len(tail)} encoder processes: "
+              f"busy {busy:.1f} s of {finish - after:.1f} s")
 
 
 if __name__ == "__main__":

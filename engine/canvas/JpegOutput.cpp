@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/canvas/JpegFileWriter.h"
+#include "engine/canvas/LosslessJpeg.h"
 
 bool GetJpegEncoderClsid(CLSID* clsid)
 {
@@ -32,6 +33,17 @@ bool SaveCanvasAsJpeg(const CFrameCanvas& canvas, const std::wstring& path)
 {
     std::vector<uint8_t> jpeg;
     return EncodeCanvasAsJpeg(canvas, jpeg) && WriteFileBytes(path, jpeg);
+}
+
+bool SaveCanvasAsLosslessJpeg(const CFrameCanvas& canvas, const std::wstring& path)
+{
+    if (!canvas.IsValid())
+        return false;
+    GdiFlush();
+    std::vector<uint8_t> jpeg;
+    return EncodeLosslessJpeg(reinterpret_cast<const uint32_t*>(canvas.Bits()), canvas.Width(), canvas.Height(),
+                              canvas.Width() * 4, jpeg) &&
+           WriteFileBytes(path, jpeg);
 }
 
 bool SaveCanvasWithEncoder(const CFrameCanvas& canvas, const std::wstring& path, const CLSID& encoder)

@@ -28,6 +28,9 @@ bool SaveCanvasAsJpeg(const CFrameCanvas& canvas, const std::wstring& path);
 // The same file's bytes, for a caller that writes them (again) itself; false when encoding failed.
 bool EncodeCanvasAsJpeg(const CFrameCanvas& canvas, std::vector<uint8_t>& jpeg);
 
+// Saves the canvas as a lossless JPEG (LosslessJpeg.h), alpha ignored; false when it was not written.
+bool SaveCanvasAsLosslessJpeg(const CFrameCanvas& canvas, const std::wstring& path);
+
 // Saves the canvas as an opaque picture with the given GDI+ encoder and no encoder parameters (the
 // encoder's default quality). False when the save failed.
 bool SaveCanvasWithEncoder(const CFrameCanvas& canvas, const std::wstring& path, const CLSID& encoder);

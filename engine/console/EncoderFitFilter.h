@@ -4,6 +4,6 @@
 
 #include <string>
 
-// Fitted inside W x H, padded with black, square pixels, in the pictures' full range (converted
-// by the scaler rather than by a pass of its own): the text of one -vf argument, unquoted.
+// Fitted inside W x H, padded with black, square pixels, in the pictures' full range and BT.601
+// matrix (converted by the scaler rather than by a pass of its own): the text of one -vf argument, unquoted.
 std::wstring FitIntoFrameFilterChain(int width, int height);

@@ -4,6 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/Thread.h"
 #include "engine/console/DllObjectLoader.h"
+#include "engine/console/OutputPicture.h"
 #include "common/Helpers.h"
 #include "interfaces/SocialPost.h"
 
@@ -84,7 +85,8 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
     {
         nsWin::CCriticalSectionLock lock(m_lock.Get());
         m_slides.clear();
-        m_jobs.clear();
+        m_clipPieces.clear();
+        m_transitionPieces.clear();
         m_runningTotal = 0.0f;
         m_lastShown = 0;
         m_errorText.clear();
@@ -93,6 +95,11 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
     m_abort.store(0);
     m_videoMade.store(false);
     m_codec = codec;
+    // DVD frames are drawn in their display shape and squeezed by the final encode.
+    m_outputSize = SIZE{codec.width, codec.height};
+    const SIZE drawn = DrawnFrameSize(codec.width, codec.height);
+    m_codec.width = drawn.cx;
+    m_codec.height = drawn.cy;
     m_tempSweeper->Empty();
     m_slides = slides;
     m_sink = sink;
@@ -100,8 +107,6 @@ void CCreateVideoDispat::Start(const std::vector<SC_Slide_Item>& slides, const S
     m_currentMusic.clear();
     m_musicPresent = m_music.empty() ? 0 : 1;
     m_grabbedSlides.store(0);
-    if (!nsWin::StartThread(&CCreateVideoDispat::GrabVideoFramesThread, this, m_grabThread))
-        m_grabbedSlides.store(m_slides.size()); // no grab: the transitions use the fallback picture
 }
 
 bool CCreateVideoDispat::StartBuildThread()
@@ -118,15 +123,9 @@ bool CCreateVideoDispat::IsRunning() const
 
 bool CCreateVideoDispat::WaitForEnd(DWORD timeoutMs) const
 {
-    HANDLE threads[2];
-    DWORD count = 0;
-    if (m_grabThread.IsValid())
-        threads[count++] = m_grabThread.Get();
-    if (m_buildThread.IsValid())
-        threads[count++] = m_buildThread.Get();
-    if (count == 0)
+    if (!m_buildThread.IsValid())
         return true;
-    return WaitForMultipleObjects(count, threads, TRUE, timeoutMs) != WAIT_TIMEOUT;
+    return WaitForSingleObject(m_buildThread.Get(), timeoutMs) != WAIT_TIMEOUT;
 }
 
 void CCreateVideoDispat::ReleaseSink(const IEventSink* sink)

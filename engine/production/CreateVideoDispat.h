@@ -4,7 +4,6 @@
 #include "engine/production/WorkFolderSweep.h"
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +12,9 @@
 #include "engine/canvas/PictureCanvasCache.h"
 #include "engine/production/BuildJob.h"
 #include "interfaces/CodecInfo.h"
+#include "engine/production/EncoderCommands.h"
 #include "engine/production/EncoderProgress.h"
+#include "engine/production/ShowTimeline.h"
 #include "interfaces/EventSink.h"
 #include "engine/records/SlideItem.h"
 
@@ -37,6 +38,9 @@ enum ProgressKind : int {
 // The error text of a final encode that could not write the output file.
 std::wstring OutputErrorText(const std::wstring& outputPath);
 
+// The built-in encode makes the video: every upload, and AAC with H.264.
+bool WritesBuiltInMp4(const SCodecInfo& codec);
+
 // The file a run with these settings writes: the built-in encode (every upload, and AAC with
 // H.264) makes an MP4 file beside the chosen name.
 std::wstring ProducedOutputPath(const SCodecInfo& codec);
@@ -54,8 +58,8 @@ public:
     bool IsCancelled() override;
     virtual void ReportProgress(double value, int kind);
 
-    // Prepares a run (on the user-interface thread) and starts its frame-grab thread; the threads
-    // of an earlier run end first, as they read what a new run sets up.
+    // Prepares a run (on the user-interface thread); the threads of an earlier run end first, as
+    // they read what a new run sets up.
     void Start(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                const std::vector<std::wstring>& music, IEventSink* sink);
     // Starts the build thread; false when a run is already in progress or the thread cannot start.
@@ -70,32 +74,33 @@ public:
     // and of the upload that may still ask the sink, then forgets the sink.
     void ReleaseSink(const IEventSink* sink);
 
-    static DWORD WINAPI GrabVideoFramesThread(void* dispatcher);
     static DWORD WINAPI BuildThread(void* dispatcher);
     static DWORD WINAPI VideoClipThread(void* dispatcher);
     static DWORD WINAPI PictureClipThread(void* dispatcher);
     static DWORD WINAPI TransitionClipThread(void* dispatcher);
     static DWORD WINAPI MusicThread(void* dispatcher);
-    // Runs the queued clip encodes as soon as they are queued, while the frames of others are drawn.
-    static DWORD WINAPI JobQueueThread(void* dispatcher);
 
     // Encoder runs. `output` is the file the command must write; success needs exit code 0 and that
     // file holding data. Kind -1 reports nothing.
     HRESULT RunFFmpeg(SProgressRange& range, const std::wstring& command, int kind, const std::wstring& output);
     HRESULT RunSox(const std::wstring& command, const std::wstring& output);
 
-    std::wstring BuildPictureCommand(const std::wstring& picture, const std::wstring& output, int durationMs) const;
-    // Renders the transition's frames into the slide's frame folder; empty for kind 0.
-    std::wstring BuildTransitionCommand(const std::wstring& from, const std::wstring& to, int kind,
-                                        const std::wstring& output, unsigned slideIndex);
-    // Renders the title's frames and sets the slide's last-frame picture.
-    std::wstring BuildTitleCommand(SC_Slide_Item& slide, const std::wstring& output);
+    // Renders the transition's frames into the slide's frame folder: the frames the show takes,
+    // 40 ms each, at most 2 s; empty for kind 0 or when none was written.
+    SShowPiece RenderTransitionClip(const std::wstring& from, const std::wstring& to, int kind, unsigned slideIndex);
+    // Renders the title's frames, sets the slide's last-frame picture, and gives the frames the show
+    // takes (its whole seconds at 25 frames/s).
+    SShowPiece RenderTitleClip(SC_Slide_Item& slide);
 
-    int QueueTransitionJob(SC_Slide_Item& slide, unsigned index, const std::wstring& from, const std::wstring& to);
-    // Returns once the frame grab has passed the slide (its first and last frames are known), has
-    // ended, or the run is stopping. Only the transitions use the grabbed frames.
+    // Renders the transition after the slide and makes it the slide's transition clip; a transition
+    // without frames fails the run with its text.
+    void MakeTransitionClip(SC_Slide_Item& slide, unsigned index, const std::wstring& from, const std::wstring& to);
+    // Returns once the video worker has passed the slide (its first and last frames are known), has
+    // ended, or the run is stopping. Only the transitions use these frames.
     void WaitForGrabbedFrames(size_t slideIndex);
-    int ProcessJobQueue();
+    // The first and last frames of a video slide's clip for the transitions beside it, copied out of
+    // the clip; the fallback picture when it holds none.
+    void TakeClipFrames(size_t index, const std::wstring& clip);
     void SetJobError(int kind, unsigned index);
 
     // The output folder is opened in the file explorer after a successful run; tests turn that off.
@@ -129,7 +134,9 @@ public:
     const std::wstring& TempFolder() const { return m_tempFolder; }
     const std::wstring& FallbackPicture() const { return m_fallbackPicture; }
     const std::vector<SC_Slide_Item>& Slides() const { return m_slides; }
+    // The run's settings; their frame size is the one the frames are drawn at (OutputSize: the video's).
     const SCodecInfo& Codec() const { return m_codec; }
+    SIZE OutputSize() const { return m_outputSize; }
     const std::vector<std::wstring>& Music() const { return m_music; }
     bool HasMusic() const { return m_musicPresent != 0; }
     float RunningTotal() const;
@@ -149,16 +156,20 @@ protected:
     ICommandLineBuilder* m_commandLineBuilder = nullptr;
     std::wstring m_tempFolder;
     std::unique_ptr<CWorkFolderSweeper> m_tempSweeper; // empties m_tempFolder for each run
+    // The chosen settings, but for the frame size: the one the run draws its frames at
+    // (DrawnFrameSize), which the final encode turns into the chosen one, m_outputSize.
     SCodecInfo m_codec;
+    SIZE m_outputSize{};
     std::wstring m_fallbackPicture;
     // The run's picture canvases: each picture decoded once for its clip and both its transitions.
     std::unique_ptr<CPictureCanvasCache> m_pictureCanvases;
     IEventSink* m_sink = nullptr;
-    std::deque<SBuildJob> m_jobs;
-    std::atomic<int> m_jobProducers{0}; // threads that may still queue a clip's first job
+    // What each slide adds to the show: its clip and its transition, written by the thread that
+    // makes them, read by the join once every worker has ended.
+    std::vector<SShowPiece> m_clipPieces;
+    std::vector<SShowPiece> m_transitionPieces;
     // Threads are known by their handles: an id cleared by the thread itself races with its end.
-    nsWin::CHandle m_grabThread;
-    std::atomic<size_t> m_grabbedSlides{0}; // the slides before this one have their frames grabbed
+    std::atomic<size_t> m_grabbedSlides{0}; // the slides before this one have their clip frames
     nsWin::CHandle m_buildThread;
     std::vector<std::wstring> m_music;
     std::wstring m_currentMusic;
@@ -189,17 +200,19 @@ protected:
     int m_frameLanes = 0;
 
 private:
-    void QueueJob(const SBuildJob& job);
-    std::wstring& JobTargetField(const SBuildJob& job);
     int RunBuild();
     HRESULT MakeTitleClip(unsigned index, HRESULT runResult);
     HRESULT PrepareMusic();
-    HRESULT JoinClips(std::wstring& currentVideo);
-    // Repeats the music to the video's length when it is shorter.
-    HRESULT RepeatMusicTo(int videoMs);
-    // A length the joined video cannot exceed, from the slides alone.
-    int LongestVideoMs() const;
-    HRESULT LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading);
+    struct SShowList {
+        std::wstring list;                // the concat list of every slide's frames and clips
+        std::vector<SClipSoundAt> sounds; // the clips whose sound plays, and where
+        long long lengthSamples = 0;      // the show's length at 44100 Hz
+    };
+    HRESULT WriteShowList(SShowList& show);
+    // Joins the show into one file with the whole sound, the music mixed in (for the conversion module).
+    HRESULT JoinClips(const SShowList& show, std::wstring& currentVideo);
+    // The built-in MP4: the picture and the sound encoded side by side from the list, then put together.
+    HRESULT MakeBuiltInMp4(SProgressRange& range, const SShowList& show, std::wstring& outputPath);
     HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
     void FinishRun(HRESULT runResult, const std::wstring& outputPath);
     void ReportEnd(HRESULT runResult, const std::wstring& outputPath);

@@ -1,18 +1,17 @@
-// The build thread of a production run: title clip, music, join, sound mix, final encode, end.
+// The build thread of a production run: title clip, music, join with the sound mix, final encode, end.
 #include "engine/production/CreateVideoDispat.h"
 
 #include <system_error>
 #include <thread>
 
 #include "common/FileSystem.h"
-
 #include "common/Format.h"
 #include "common/Handle.h"
 #include "common/Path.h"
 #include "common/Thread.h"
+#include "engine/canvas/JpegFileWriter.h"
 #include "engine/production/EncoderCommands.h"
 #include "common/Helpers.h"
-#include "engine/console/MediaFileInfo.h"
 #include "engine/production/StepResult.h"
 #include "engine/records/TitleProfile.h"
 #include "interfaces/CommandLineBuilder.h"
@@ -47,17 +46,6 @@ SlideCounts CountSlides(const std::vector<SC_Slide_Item>& slides)
             ++counts.transitions;
     }
     return counts;
-}
-
-std::wstring DotExtension(const std::wstring& path)
-{
-    const std::wstring extension = nsWin::ExtensionOf(path);
-    return extension.empty() ? std::wstring() : L"." + extension;
-}
-
-int MediaDurationMs(const std::wstring& path)
-{
-    return ReadMediaFileInfo(path).durationMs;
 }
 
 // The first failure of the run stands; later steps do not overwrite it.
@@ -103,9 +91,11 @@ int CCreateVideoDispat::RunBuild()
     m_encoderOptions = EncoderOptionsForQuality(m_codec.quality);
     m_pictureCanvases = std::make_unique<CPictureCanvasCache>(m_codec.width, m_codec.height);
 
-    // The clips start at once: only a transition waits for the frames grabbed from its videos
-    // (WaitForGrabbedFrames). A frame grab cannot be interrupted; FinishRun waits for it before it
-    // cleans up.
+    // The clips start at once: only a transition beside a video waits, for the first or last frame
+    // of its clip (WaitForGrabbedFrames); without videos nothing waits.
+    m_grabbedSlides.store(counts.videos > 0 ? 0 : m_slides.size());
+    m_clipPieces.assign(m_slides.size(), SShowPiece{});
+    m_transitionPieces.assign(m_slides.size(), SShowPiece{});
     std::vector<nsWin::CHandle> workers;
     auto startWorker = [&](LPTHREAD_START_ROUTINE body) {
         nsWin::CHandle handle;
@@ -114,9 +104,6 @@ int CCreateVideoDispat::RunBuild()
         else
             SetAbort();
     };
-    // This thread queues the title's transition: it counts among the producers until the title is made.
-    m_jobProducers.store(1 + (counts.pictures > 0 ? 1 : 0) + (counts.transitions > 0 ? 1 : 0));
-    CJobProducer titleProducer(m_jobProducers);
     if (counts.videos > 0) {
         startWorker(&CCreateVideoDispat::VideoClipThread);
         Sleep(10);
@@ -131,7 +118,6 @@ int CCreateVideoDispat::RunBuild()
     m_musicResult = S_OK;
     if (!m_music.empty())
         startWorker(&CCreateVideoDispat::MusicThread);
-    startWorker(&CCreateVideoDispat::JobQueueThread);
 
     for (size_t i = 0; i < m_slides.size(); ++i) {
         if (m_slides[i].type == SlideTypeTitle) {
@@ -140,9 +126,6 @@ int CCreateVideoDispat::RunBuild()
             break;
         }
     }
-    titleProducer.Done();
-
-    ProcessJobQueue();
 
     if (!workers.empty()) {
         std::vector<HANDLE> handles;
@@ -159,19 +142,24 @@ int CCreateVideoDispat::RunBuild()
     if (runResult == S_OK && IsCancelled())
         runResult = E_ABORT;
 
-    std::wstring currentVideo;
     std::wstring outputPath = m_codec.outputPath;
     const bool uploading = m_codec.uploadFlag != 0;
+    SShowList show;
     if (runResult == S_OK)
-        runResult = JoinClips(currentVideo);
-    if (runResult == S_OK) {
-        if (m_musicPresent) {
-            runResult = LayMusicUnder(currentVideo, outputPath, uploading);
-        } else {
-            SProgressRange range{uploading ? 10.0f : 15.0f, 85};
+        runResult = WriteShowList(show);
+    SProgressRange range = m_musicPresent ? SProgressRange{uploading ? 3.0f : 5.0f, 95}
+                                          : SProgressRange{uploading ? 10.0f : 15.0f, 85};
+    if (runResult == S_OK && WritesBuiltInMp4(m_codec)) {
+        // Nothing to join: the final encode reads the list itself.
+        ReportProgress(range.base, ProgressAbsolute);
+        runResult = MakeBuiltInMp4(range, show, outputPath);
+    } else if (runResult == S_OK) {
+        std::wstring currentVideo;
+        runResult = JoinClips(show, currentVideo);
+        if (runResult == S_OK) {
             runResult = FinalEncode(range, currentVideo, outputPath);
             if (IsRealFailure(runResult))
-                SetErrorTextOnce(OutputErrorText(outputPath));
+                SetErrorTextOnce(m_musicPresent ? std::wstring(kAudioError) : OutputErrorText(outputPath));
         }
     }
     FinishRun(runResult, outputPath);
@@ -181,89 +169,35 @@ int CCreateVideoDispat::RunBuild()
 HRESULT CCreateVideoDispat::MakeTitleClip(unsigned index, HRESULT runResult)
 {
     SC_Slide_Item& title = m_slides[index];
-    const std::wstring mp4 = m_tempFolder + Format(L"\\Title_%d.mp4", static_cast<int>(index));
-    SProgressRange range;
-    const std::wstring command = BuildTitleCommand(title, mp4);
-    HRESULT result = IsStopping() ? StoppedResult() : RunFFmpeg(range, command, ProgressNone, mp4);
+    SShowPiece piece = RenderTitleClip(title);
     ReportProgress(2, ProgressTitleStep);
-    Keep(runResult, result);
-    if (result == S_OK) {
-        const std::wstring ts = m_tempFolder + Format(L"\\Title_%d_mpeg.ts", static_cast<int>(index));
-        result = RunFFmpeg(range, BuildTsRemuxCommand(mp4, ts), ProgressNone, ts);
-        Keep(runResult, result);
-        if (result == S_OK) {
-            title.clipPath = ts;
-            ReportProgress(3, ProgressTitleStep);
-        } else {
-            if (IsRealFailure(result))
-                SetErrorTextOnce(kTitleError);
-            SetAbort();
-        }
-    } else {
-        // Without its clip the title would leave a hole in the join: stop the run here.
-        if (IsRealFailure(result))
-            SetErrorTextOnce(kTitleError);
+    if (IsStopping()) {
+        Keep(runResult, StoppedResult());
+    } else if (piece.Empty()) {
+        // Without its frames the title would leave a hole in the join: stop the run here.
+        Keep(runResult, E_UNEXPECTED);
+        SetErrorTextOnce(kTitleError);
         SetAbort();
+    } else {
+        m_clipPieces[index] = std::move(piece);
+        title.clipPath = m_tempFolder + L"\\TitleImage";
+        ReportProgress(3, ProgressTitleStep);
     }
     if (index + 1 < m_slides.size() && title.transitionKind != 0 && runResult == S_OK && !IsStopping()) {
         WaitForGrabbedFrames(index + 1);
         const SC_Slide_Item& next = m_slides[index + 1];
-        QueueTransitionJob(title, index, title.lastFramePath.empty() ? m_fallbackPicture : title.lastFramePath,
+        MakeTransitionClip(title, index, title.lastFramePath.empty() ? m_fallbackPicture : title.lastFramePath,
                            next.firstFramePath.empty() ? m_fallbackPicture : next.firstFramePath);
     }
     return runResult;
 }
 
-HRESULT CCreateVideoDispat::RepeatMusicTo(int videoMs)
-{
-    // Music that is long enough already is used as it is, and a length that reads as 0 is not
-    // repeated (the list would never grow).
-    const int musicMs = MediaDurationMs(m_currentMusic);
-    if (musicMs <= 0 || musicMs >= videoMs)
-        return S_OK;
-    std::vector<std::wstring> list{m_currentMusic};
-    for (int length = musicMs; length < videoMs; length += musicMs)
-        list.push_back(m_currentMusic);
-    const std::wstring repeated = m_tempFolder + L"\\BGM.mp3";
-    const HRESULT result = RunSox(BuildSoxCommand(QuotedPathList(list), repeated), repeated);
-    if (result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(repeated))) {
-        m_currentMusic = repeated;
-        return S_OK;
-    }
-    return result;
-}
-
 DWORD WINAPI CCreateVideoDispat::MusicThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
-    HRESULT result = self->PrepareMusic();
-    // Repeated to at least the video's length now, so the step after the join finds it long enough.
-    // Longer music changes nothing: the mix is cut to the video's length.
-    if (result == S_OK && !self->IsStopping()) {
-        result = self->RepeatMusicTo(self->LongestVideoMs());
-        if (IsRealFailure(result))
-            self->SetErrorTextOnce(kAudioError);
-    }
-    self->m_musicResult = result;
+    // Made ready while the clips are; the join repeats it to the video's length.
+    self->m_musicResult = self->PrepareMusic();
     return 0;
-}
-
-int CCreateVideoDispat::LongestVideoMs() const
-{
-    // Every clip is at most as long as its slide asks, a transition at most 2 s; a second on top
-    // covers the rounding of the frame rates.
-    int total = 1000;
-    for (const SC_Slide_Item& slide : m_slides) {
-        if (slide.type == SlideTypeVideo)
-            total += MediaDurationMs(slide.sourcePath);
-        else if (slide.type == SlideTypeTitle)
-            total += slide.titleProfile ? slide.titleProfile->totalTimeMs : 0;
-        else
-            total += slide.durationMs;
-        if (slide.transitionKind != 0)
-            total += 2000;
-    }
-    return total;
 }
 
 HRESULT CCreateVideoDispat::PrepareMusic()
@@ -277,9 +211,10 @@ HRESULT CCreateVideoDispat::PrepareMusic()
     SProgressRange range;
     std::vector<std::wstring> converted;
     for (size_t k = 0; k < m_music.size(); ++k) {
-        const std::wstring mp3 = m_tempFolder + (m_music.size() == 1 ? std::wstring(L"\\Unify.mp3")
-                                                                     : Format(L"\\Unify%d.mp3", static_cast<int>(k)));
-        const HRESULT result = RunFFmpeg(range, BuildMp3ConvertCommand(m_music[k], mp3), ProgressNone, mp3);
+        // Plain samples: the music is encoded once, in the final encode.
+        const std::wstring wav = m_tempFolder + (m_music.size() == 1 ? std::wstring(L"\\Unify.wav")
+                                                                     : Format(L"\\Unify%d.wav", static_cast<int>(k)));
+        const HRESULT result = RunFFmpeg(range, BuildMusicConvertCommand(m_music[k], wav), ProgressNone, wav);
         if (result != S_OK) {
             if (IsRealFailure(result))
                 SetErrorTextOnce(m_music[k].empty() ? std::wstring(kAudioError)
@@ -287,13 +222,13 @@ HRESULT CCreateVideoDispat::PrepareMusic()
             SetAbort();
             return result;
         }
-        converted.push_back(mp3);
+        converted.push_back(wav);
     }
     if (converted.size() == 1) {
         m_currentMusic = converted[0];
         return S_OK;
     }
-    const std::wstring joined = m_tempFolder + L"\\MultiBGM.mp3";
+    const std::wstring joined = m_tempFolder + L"\\MultiBGM.wav";
     const HRESULT result = RunSox(BuildSoxCommand(QuotedPathList(converted), joined), joined);
     // sox warns about many harmless things: a joined file that was written is used.
     if (result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(joined))) {
@@ -306,20 +241,45 @@ HRESULT CCreateVideoDispat::PrepareMusic()
     return result;
 }
 
-HRESULT CCreateVideoDispat::JoinClips(std::wstring& currentVideo)
+HRESULT CCreateVideoDispat::WriteShowList(SShowList& show)
 {
-    std::vector<std::wstring> clips;
-    for (const SC_Slide_Item& slide : m_slides) {
-        if (slide.type == SlideTypePicture || slide.type == SlideTypeVideo || slide.type == SlideTypeTitle) {
-            if (!slide.clipPath.empty())
-                clips.push_back(slide.clipPath);
-        }
-        if (!slide.transitionClipPath.empty())
-            clips.push_back(slide.transitionClipPath);
+    // The pieces in the order of the slides: each slide's clip, then its transition.
+    std::vector<SShowEntry> entries;
+    long long startUs = 0;
+    auto add = [&](const SShowPiece& piece) {
+        if (piece.Empty())
+            return;
+        if (!piece.soundClip.empty())
+            show.sounds.push_back(SClipSoundAt{piece.soundClip, SamplesAt44100(startUs)});
+        entries.insert(entries.end(), piece.entries.begin(), piece.entries.end());
+        startUs += piece.DurationUs();
+    };
+    for (size_t i = 0; i < m_slides.size(); ++i) {
+        const SC_Slide_Item& slide = m_slides[i];
+        if (slide.type == SlideTypePicture || slide.type == SlideTypeVideo || slide.type == SlideTypeTitle)
+            add(m_clipPieces[i]);
+        add(m_transitionPieces[i]);
     }
-    const std::wstring joined = m_tempFolder + L"\\Merge_mpeg.mp4";
-    SProgressRange range{10.0f, 75};
-    const HRESULT result = RunFFmpeg(range, BuildJoinClipsCommand(clips, joined), ProgressAbsolute, joined);
+    show.lengthSamples = SamplesAt44100(startUs);
+    show.list = m_tempFolder + L"\\Show.ffconcat";
+    const std::string text = ShowConcatList(entries);
+    if (entries.empty() || !WriteFileBytes(show.list, std::vector<uint8_t>(text.begin(), text.end()))) {
+        SetErrorTextOnce(kMergeError);
+        return E_UNEXPECTED;
+    }
+    return S_OK;
+}
+
+HRESULT CCreateVideoDispat::JoinClips(const SShowList& show, std::wstring& currentVideo)
+{
+    const std::wstring joined = m_tempFolder + L"\\Merge_mpeg.mkv";
+    // With music the join lays it under the clips' sound too: it takes the share of both steps.
+    SProgressRange range{m_musicPresent ? 20.0f : 10.0f, 75};
+    const HRESULT result = RunFFmpeg(
+        range,
+        BuildJoinCommand(show.list, m_musicPresent ? m_currentMusic : std::wstring(), show.sounds, show.lengthSamples,
+                         m_codec.frameRate, joined),
+        ProgressAbsolute, joined);
     if (result == S_OK)
         currentVideo = joined;
     else if (IsRealFailure(result))
@@ -327,65 +287,53 @@ HRESULT CCreateVideoDispat::JoinClips(std::wstring& currentVideo)
     return result;
 }
 
-HRESULT CCreateVideoDispat::LayMusicUnder(std::wstring& currentVideo, std::wstring& outputPath, bool uploading)
+HRESULT CCreateVideoDispat::MakeBuiltInMp4(SProgressRange& range, const SShowList& show, std::wstring& outputPath)
 {
-    const std::wstring extension = DotExtension(currentVideo);
-    const std::wstring picture = m_tempFolder + L"\\DetachVideo" + extension;
-    const std::wstring sound = m_tempFolder + L"\\DetachAudio.wav";
-    // The sound is split off while the picture is, and the music repeated to the picture's length
-    // meanwhile: each step starts as soon as its inputs exist.
+    outputPath = ProducedOutputPath(m_codec);
+    const std::wstring picture = m_tempFolder + L"\\ShowVideo.mp4";
+    const std::wstring sound = m_tempFolder + L"\\ShowSound.m4a";
+    // The sound the export chose.
+    SFinalSound chosenSound;
+    chosenSound.kbps = static_cast<int>(m_codec.audioBitrate);
+    chosenSound.sampleRate = m_codec.sampleRate;
+    chosenSound.channels = m_codec.channels;
+    // The sound is encoded while the picture is: one encoder would do both on one thread.
     HRESULT soundResult = E_FAIL;
-    auto splitSound = [&] {
-        SProgressRange soundRange{2.0f, 87};
-        soundResult = RunFFmpeg(soundRange, BuildSplitSoundCommand(currentVideo, sound), ProgressNone, sound);
+    auto encodeSound = [&] {
+        SProgressRange none;
+        soundResult = RunFFmpeg(
+            none,
+            BuildBuiltInSoundCommand(
+                ShowSoundInput(m_musicPresent ? m_currentMusic : std::wstring(), show.sounds, show.lengthSamples, 0),
+                sound, chosenSound),
+            ProgressNone, sound);
     };
-    std::thread soundSplit;
+    std::thread soundEncode;
     try {
-        soundSplit = std::thread(splitSound);
+        soundEncode = std::thread(encodeSound);
     } catch (const std::system_error&) {
-        splitSound(); // no thread to spare: one step after the other
+        encodeSound(); // no thread to spare: one after the other
     }
-    SProgressRange range{2.0f, 85};
-    HRESULT result = RunFFmpeg(range, BuildSplitPictureCommand(currentVideo, picture), ProgressAbsolute, picture);
-    int videoMs = 0;
-    if (result == S_OK) {
-        videoMs = MediaDurationMs(picture);
-        result = RepeatMusicTo(videoMs);
-    }
-    if (soundSplit.joinable())
-        soundSplit.join();
-    if (result == S_OK)
-        result = soundResult;
+    HRESULT result = RunFFmpeg(range,
+                               BuildBuiltInVideoCommand(ShowVideoInput(show.list, m_codec.frameRate),
+                                                        FinalEncoderOptions(m_codec.quality, m_codec.videoBitrate),
+                                                        m_outputSize.cx, m_outputSize.cy, m_codec.frameRate, picture),
+                               ProgressAbsolute, picture);
+    if (soundEncode.joinable())
+        soundEncode.join();
     if (result != S_OK) {
         if (IsRealFailure(result))
-            SetErrorTextOnce(kAudioError);
+            SetErrorTextOnce(m_musicPresent ? std::wstring(kAudioError) : OutputErrorText(outputPath));
         return result;
     }
-
-    const std::wstring mixed = m_tempFolder + L"\\SoxMagerAudio.wav";
-    result = RunSox(BuildMixSoundCommand(m_currentMusic, sound, mixed, videoMs), mixed);
-    // Mixing loud tracks makes sox warn about clipping; a mix that was written is used.
-    if (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(mixed))
-        result = S_OK;
-    if (result != S_OK) {
-        if (IsRealFailure(result))
+    if (soundResult != S_OK) {
+        if (IsRealFailure(soundResult))
             SetErrorTextOnce(kAudioError);
-        return result;
+        return soundResult;
     }
-
-    const std::wstring together = m_tempFolder + L"\\MagerVideo" + extension;
-    range = SProgressRange{2.0f, 93};
-    result = RunFFmpeg(range, BuildCombineCommand(picture, mixed, together), ProgressAbsolute, together);
-    if (result != S_OK) {
-        if (IsRealFailure(result))
-            SetErrorTextOnce(kAudioError);
-        return result;
-    }
-    currentVideo = together;
-
-    range = SProgressRange{uploading ? 3.0f : 5.0f, 95};
-    result = FinalEncode(range, currentVideo, outputPath);
+    SProgressRange none;
+    result = RunFFmpeg(none, BuildMuxCommand(picture, sound, outputPath), ProgressNone, outputPath);
     if (IsRealFailure(result))
-        SetErrorTextOnce(kAudioError);
+        SetErrorTextOnce(OutputErrorText(outputPath));
     return result;
 }

@@ -1,18 +1,19 @@
-// The clip workers of a production run: frame grab, videos, pictures, transitions, and the job queue.
+// The clip workers of a production run: frame grab, videos, pictures and transitions.
 #include "engine/production/CreateVideoDispat.h"
 
-#include "common/FileSystem.h"
+#include <algorithm>
 
 #include "common/Format.h"
 #include "common/Path.h"
-#include "engine/production/InputCheck.h"
-#include "engine/production/EncoderCommands.h"
 #include "engine/console/MediaFileInfo.h"
+#include "engine/production/ClipFrames.h"
+#include "engine/production/DecodedSound.h"
+#include "engine/production/EncoderCommands.h"
+#include "engine/production/InputCheck.h"
 #include "engine/production/StepResult.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/canvas/JpegOutput.h"
 #include "engine/transitions/TransitionRender.h"
-#include "interfaces/FrameCapture.h"
 
 using nsWin::Format;
 
@@ -38,20 +39,34 @@ SClipSound VideoClipSound(const std::wstring& source)
     const SMediaFileInfo info = ReadMediaFileInfo(source);
     SClipSound sound;
     sound.lengthMs = info.videoDurationMs;
-    if (info.read && info.problem.empty() && info.audioStreams == 0)
+    // -1: MediaInfo could not say; then only the encoder's reading counts.
+    const int streams = info.read && info.problem.empty() ? info.audioStreams : -1;
+    if (!EncoderReadsSound(source, streams))
         sound.silence = SilenceTrackPath();
     return sound;
 }
 
-// The picture drawn on a black frame of the output size, saved as JPEG. False when the picture
-// cannot be read: the user gets an error naming it rather than a black slide.
+// The picture drawn on a black frame of the output size, saved without loss: the final encode is
+// the only lossy step it goes through. False when the picture cannot be read or the file not
+// written: the user gets an error naming it rather than a black slide.
 bool DrawPictureFrame(CPictureCanvasCache& pictures, const std::wstring& source, const std::wstring& jpegPath)
 {
     CFrameCanvas canvas;
-    if (!pictures.Fill(source, canvas))
-        return false;
-    SaveCanvasAsJpeg(canvas, jpegPath); // a failed save is found by the encoder run
-    return true;
+    return pictures.Fill(source, canvas) && SaveCanvasAsLosslessJpeg(canvas, jpegPath);
+}
+
+// The frames a video clip has: read from the clip, or from the length it was cut to.
+long long VideoClipFrames(const std::wstring& clip, int lengthMs)
+{
+    const long long ms = ReadMediaFileInfo(clip).videoDurationMs;
+    if (ms > 0)
+        return (ms * 2997 + 50000) / 100000;
+    return lengthMs > 0 ? (static_cast<long long>(lengthMs) * 2997 + 99999) / 100000 : 0;
+}
+
+std::wstring RelativeName(const std::wstring& folder, const std::wstring& path)
+{
+    return path.size() > folder.size() ? path.substr(folder.size() + 1) : path;
 }
 
 } // namespace
@@ -63,7 +78,7 @@ void CCreateVideoDispat::SetErrorTextOnce(const std::wstring& text)
         m_errorText = text;
 }
 
-DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
+DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
     // However the loop ends, whoever waits for a slide's frames goes on.
@@ -71,86 +86,38 @@ DWORD WINAPI CCreateVideoDispat::GrabVideoFramesThread(void* argument)
         CCreateVideoDispat* self;
         ~SAllPassed() { self->m_grabbedSlides.store(self->m_slides.size()); }
     } allPassed{self};
+    const int width = self->m_codec.width;
+    const int height = self->m_codec.height;
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
         self->m_grabbedSlides.store(i);
         SC_Slide_Item& slide = self->m_slides[i];
         if (slide.type != SlideTypeVideo)
             continue;
-        // A transition into a video ends on its first frame even when the video has no
-        // transition of its own; one out of it starts on its last.
-        const bool enteredByTransition = i > 0 && self->m_slides[i - 1].transitionKind != 0;
-        const bool leftByTransition = slide.transitionKind != 0;
-        if (!enteredByTransition && !leftByTransition)
-            continue;
-        if (self->IsStopping())
-            break;
-        SThumbnailInfo info{};
-        info.words[0] = self->m_codec.width;
-        info.words[1] = self->m_codec.height;
-
-        if (enteredByTransition) {
-            const std::wstring first =
-                self->m_tempFolder + Format(L"\\tmpFont%d_%lu.jpg", static_cast<int>(i), GetTickCount());
-            const bool gotFirst =
-                self->m_frameCapture &&
-                self->m_frameCapture->CaptureFrame(slide.sourcePath.c_str(), first.c_str(), 0.0f, &info) >= 0;
-            slide.firstFramePath = gotFirst ? first : self->m_fallbackPicture;
-        }
-        if (!leftByTransition)
-            continue;
-        if (self->IsStopping())
-            break;
-
-        const std::wstring last =
-            self->m_tempFolder + Format(L"\\tmpBack%d_%lu.jpg", static_cast<int>(i), GetTickCount());
-        const float lastMs = static_cast<float>(ReadMediaFileInfo(slide.sourcePath).durationMs) - 10.0f;
-        info.words[0] = self->m_codec.width;
-        info.words[1] = self->m_codec.height;
-        const bool gotLast = self->m_frameCapture &&
-                             self->m_frameCapture->CaptureFrame(slide.sourcePath.c_str(), last.c_str(),
-                                                                lastMs > 0.0f ? lastMs : 0.0f, &info) >= 0;
-        slide.lastFramePath = gotLast ? last : self->m_fallbackPicture;
-    }
-    return 1;
-}
-
-DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
-{
-    auto* self = static_cast<CCreateVideoDispat*>(argument);
-    const int width = self->m_codec.width;
-    const int height = self->m_codec.height;
-    for (size_t i = 0; i < self->m_slides.size(); ++i) {
-        SC_Slide_Item& slide = self->m_slides[i];
-        if (slide.type != SlideTypeVideo)
-            continue;
         if (self->IsStopping())
             return 0;
-        const std::wstring mp4 = self->m_tempFolder + Format(L"\\Video%d.mp4", static_cast<int>(i));
+        const std::wstring clip = self->m_tempFolder + Format(L"\\Video%d.mkv", static_cast<int>(i));
         SProgressRange range{self->m_videoWeight, 0};
-        HRESULT result = self->RunFFmpeg(range,
-                                         BuildVideoClipCommand(slide.sourcePath, self->m_encoderOptions, width, height,
-                                                               mp4, VideoClipSound(slide.sourcePath)),
-                                         ProgressLiveVideo, mp4);
-        if (result != S_OK) {
+        const SClipSound sound = VideoClipSound(slide.sourcePath);
+        const HRESULT result = self->RunFFmpeg(
+            range, BuildVideoClipCommand(slide.sourcePath, width, height, clip, sound), ProgressLiveVideo, clip);
+        const long long frames = result == S_OK ? VideoClipFrames(clip, sound.lengthMs) : 0;
+        if (result != S_OK || frames <= 0) {
             OutputDebugStringW(L"\nVideo Thread Error:1");
             self->SetAbort();
             // A video the encoder cannot turn into a clip is a bad media file, whatever the exact code.
-            if (IsRealFailure(result)) {
+            if (result == S_OK || IsRealFailure(result)) {
                 OutputDebugStringW(L"\nVideo Thread Error:");
                 self->SetErrorTextOnce(self->SlideErrorText(static_cast<unsigned>(i), false));
             }
             return 0;
         }
-        const std::wstring ts = self->m_tempFolder + Format(L"\\Video%d_mpeg.ts", static_cast<int>(i));
-        result = self->RunFFmpeg(range, BuildTsRemuxCommand(mp4, ts), ProgressNone, ts);
         self->ReportProgress(self->m_videoWeight, ProgressClipStep);
-        if (result != S_OK) {
-            self->SetAbort();
-            if (IsRealFailure(result))
-                self->SetErrorTextOnce(self->SlideErrorText(static_cast<unsigned>(i), false));
-            return 0;
-        }
-        slide.clipPath = ts;
+        SShowPiece piece;
+        piece.entries.push_back(SShowEntry{RelativeName(self->m_tempFolder, clip), VideoFramesUs(frames), false});
+        piece.soundClip = clip;
+        self->m_clipPieces[i] = piece;
+        slide.clipPath = clip;
+        self->TakeClipFrames(i, clip);
     }
     return 0;
 }
@@ -158,36 +125,33 @@ DWORD WINAPI CCreateVideoDispat::VideoClipThread(void* argument)
 DWORD WINAPI CCreateVideoDispat::PictureClipThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
-    CJobProducer producer(self->m_jobProducers);
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
-        const SC_Slide_Item& slide = self->m_slides[i];
+        SC_Slide_Item& slide = self->m_slides[i];
         if (self->IsStopping())
             return 0;
-        if (slide.type == SlideTypePicture) {
-            const std::wstring jpeg = self->m_tempFolder + Format(L"\\Image%d.jpg", static_cast<int>(i));
-            if (!DrawPictureFrame(*self->m_pictureCanvases, slide.sourcePath, jpeg)) {
-                self->SetJobError(JobPictureClip, static_cast<unsigned>(i));
-                return 0;
-            }
-            const std::wstring mp4 = self->m_tempFolder + Format(L"\\ImageVideo%d.mp4", static_cast<int>(i));
-            SBuildJob job;
-            job.kind = JobPictureClip;
-            job.slideIndex = static_cast<unsigned>(i);
-            job.command = self->BuildPictureCommand(jpeg, mp4, slide.durationMs);
-            job.output = mp4;
-            job.target = JobTarget::Clip;
-            self->QueueJob(job);
+        if (slide.type != SlideTypePicture)
+            continue;
+        const std::wstring still = self->m_tempFolder + Format(L"\\Image%d.jpg", static_cast<int>(i));
+        if (!DrawPictureFrame(*self->m_pictureCanvases, slide.sourcePath, still)) {
+            self->SetJobError(JobPictureClip, static_cast<unsigned>(i));
+            return 0;
         }
+        // The picture stands for the whole seconds of its slide, at 29.97 frames/s as a clip would.
+        SShowPiece piece;
+        piece.entries.push_back(SShowEntry{RelativeName(self->m_tempFolder, still),
+                                           VideoFramesUs(VideoFramesIn(slide.durationMs / 1000)), true});
+        self->m_clipPieces[i] = piece;
+        slide.clipPath = still;
+        // The clip and its remux of old: two steps of the budget.
+        self->ReportProgress(self->m_stepWeight, ProgressClipStep);
+        self->ReportProgress(self->m_stepWeight, ProgressClipStep);
     }
-    producer.Done();
-    self->ProcessJobQueue();
     return 0;
 }
 
 DWORD WINAPI CCreateVideoDispat::TransitionClipThread(void* argument)
 {
     auto* self = static_cast<CCreateVideoDispat*>(argument);
-    CJobProducer producer(self->m_jobProducers);
     for (size_t i = 0; i < self->m_slides.size(); ++i) {
         SC_Slide_Item& slide = self->m_slides[i];
         if (self->IsStopping())
@@ -197,45 +161,20 @@ DWORD WINAPI CCreateVideoDispat::TransitionClipThread(void* argument)
             if (self->IsStopping())
                 return 0;
             const SC_Slide_Item& next = self->m_slides[i + 1];
-            self->QueueTransitionJob(slide, static_cast<unsigned>(i),
+            self->MakeTransitionClip(slide, static_cast<unsigned>(i),
                                      slide.lastFramePath.empty() ? self->m_fallbackPicture : slide.lastFramePath,
                                      next.firstFramePath.empty() ? self->m_fallbackPicture : next.firstFramePath);
         }
     }
-    producer.Done();
-    self->ProcessJobQueue();
     return 0;
 }
 
-DWORD WINAPI CCreateVideoDispat::JobQueueThread(void* argument)
+SShowPiece CCreateVideoDispat::RenderTransitionClip(const std::wstring& from, const std::wstring& to, int kind,
+                                                  unsigned slideIndex)
 {
-    auto* self = static_cast<CCreateVideoDispat*>(argument);
-    for (;;) {
-        self->ProcessJobQueue();
-        if (self->IsStopping())
-            return 0;
-        // A remux queued after this is run by the thread that ran its encode.
-        if (self->m_jobProducers.load() == 0) {
-            nsWin::CCriticalSectionLock lock(self->m_lock.Get());
-            if (self->m_jobs.empty())
-                return 0;
-        }
-        Sleep(20);
-    }
-}
-
-std::wstring CCreateVideoDispat::BuildPictureCommand(const std::wstring& picture, const std::wstring& output,
-                                                     int durationMs) const
-{
-    return BuildPictureClipCommand(picture, SilenceTrackPath(), m_codec.width, m_codec.height, m_encoderOptions,
-                                   durationMs, output);
-}
-
-std::wstring CCreateVideoDispat::BuildTransitionCommand(const std::wstring& from, const std::wstring& to, int kind,
-                                                        const std::wstring& output, unsigned slideIndex)
-{
+    SShowPiece piece;
     if (kind == 0)
-        return std::wstring();
+        return piece;
     const std::wstring folder = m_tempFolder + Format(L"\\EffectImage_%d", static_cast<int>(slideIndex));
     CreateDirectoryW(folder.c_str(), nullptr);
     int saved = 0;
@@ -246,88 +185,53 @@ std::wstring CCreateVideoDispat::BuildTransitionCommand(const std::wstring& from
         };
     RenderTransitionFrames(SIZE{m_codec.width, m_codec.height}, from, to, folder, kind, [this] { return IsStopping(); },
                            &saved, FrameLanes(), pictures);
-    // The silence is cut where the frames end: a clip whose sound runs longer than its picture
-    // would put every later clip's sound behind its picture.
-    const int lengthMs = saved > 0 && saved * kTransitionFrameMs < kTransitionClipMs ? saved * kTransitionFrameMs
-                                                                                     : kTransitionClipMs;
-    return BuildTransitionClipCommand(folder, SilenceTrackPath(), m_codec.width, m_codec.height, m_encoderOptions,
-                                      lengthMs, output);
+    // The frames, 40 ms each, for what they last and at most 2 s: silence under them, cut with them,
+    // so no later clip's sound comes behind its picture.
+    const int frames = std::min(saved, kTransitionClipMs / kTransitionFrameMs);
+    for (const std::wstring& file : NumberedFrameFiles(m_tempFolder, folder, L"img%03d.jpg", frames))
+        piece.entries.push_back(SShowEntry{file, kSequenceFrameUs, true});
+    return piece;
+}
+
+void CCreateVideoDispat::TakeClipFrames(size_t index, const std::wstring& clip)
+{
+    // A transition into a video ends on its clip's first frame even when the video has no
+    // transition of its own; one out of it starts on its last.
+    SC_Slide_Item& slide = m_slides[index];
+    const bool entered = index > 0 && m_slides[index - 1].transitionKind != 0;
+    if (entered) {
+        const std::wstring first =
+            m_tempFolder + Format(L"\\tmpFont%d_%lu.jpg", static_cast<int>(index), GetTickCount());
+        slide.firstFramePath = CopyClipFrame(clip, false, first) ? first : m_fallbackPicture;
+    }
+    if (slide.transitionKind != 0) {
+        const std::wstring last =
+            m_tempFolder + Format(L"\\tmpBack%d_%lu.jpg", static_cast<int>(index), GetTickCount());
+        slide.lastFramePath = CopyClipFrame(clip, true, last) ? last : m_fallbackPicture;
+    }
 }
 
 void CCreateVideoDispat::WaitForGrabbedFrames(size_t slideIndex)
 {
-    while (m_grabbedSlides.load() <= slideIndex && !IsStopping()) {
-        if (!m_grabThread.IsValid() || WaitForSingleObject(m_grabThread.Get(), 10) != WAIT_TIMEOUT)
-            return;
+    // The video worker passes the slides in order and takes each clip's frames as it is made.
+    while (m_grabbedSlides.load() <= slideIndex && !IsStopping())
+        Sleep(10);
+}
+
+void CCreateVideoDispat::MakeTransitionClip(SC_Slide_Item& slide, unsigned index, const std::wstring& from,
+                                            const std::wstring& to)
+{
+    SShowPiece piece = RenderTransitionClip(from, to, slide.transitionKind, index);
+    if (IsStopping()) // frames cut short by a stop make no clip
+        return;
+    if (piece.Empty()) {
+        SetJobError(JobTransitionClip, index);
+        return;
     }
-}
-
-int CCreateVideoDispat::QueueTransitionJob(SC_Slide_Item& slide, unsigned index, const std::wstring& from,
-                                           const std::wstring& to)
-{
-    const std::wstring mp4 = m_tempFolder + Format(L"\\EffectVideo%d.mp4", static_cast<int>(index));
-    SBuildJob job;
-    job.kind = JobTransitionClip;
-    job.slideIndex = index;
-    job.command = BuildTransitionCommand(from, to, slide.transitionKind, mp4, index);
-    job.output = mp4;
-    job.target = JobTarget::TransitionClip;
-    if (!IsStopping()) // frames cut short by a stop make no clip
-        QueueJob(job);
-    return 0;
-}
-
-void CCreateVideoDispat::QueueJob(const SBuildJob& job)
-{
-    nsWin::CCriticalSectionLock lock(m_lock.Get());
-    m_jobs.push_back(job);
-}
-
-std::wstring& CCreateVideoDispat::JobTargetField(const SBuildJob& job)
-{
-    SC_Slide_Item& slide = m_slides[job.slideIndex];
-    return job.target == JobTarget::Clip ? slide.clipPath : slide.transitionClipPath;
-}
-
-int CCreateVideoDispat::ProcessJobQueue()
-{
-    for (;;) {
-        if (IsStopping())
-            return 0;
-        SBuildJob job;
-        {
-            nsWin::CCriticalSectionLock lock(m_lock.Get());
-            if (m_jobs.empty())
-                return 0;
-            job = m_jobs.front();
-            m_jobs.pop_front();
-        }
-        SProgressRange range;
-        const HRESULT result = RunFFmpeg(range, job.command, ProgressNone, job.output);
-        const bool done = result == S_OK || (result == E_UNEXPECTED && nsWin::IsNonEmptyFile(job.output));
-        if (!done) {
-            // The remux of a transition clip is the transition's failure, not its slide's file.
-            const bool transition = job.kind == JobRemux && job.target == JobTarget::TransitionClip;
-            if (IsRealFailure(result))
-                SetJobError(transition ? JobTransitionClip : job.kind, job.slideIndex);
-            else
-                SetAbort(); // stopped by another step's failure or by the user: keep the first text
-            return 0;
-        }
-        if (job.kind == JobPictureClip || job.kind == JobTransitionClip) {
-            const wchar_t* format = job.kind == JobPictureClip ? L"\\ImageVideo%d_mpeg.ts" : L"\\EffectVideo%d_mpeg.ts";
-            SBuildJob remux;
-            remux.kind = JobRemux;
-            remux.slideIndex = job.slideIndex;
-            remux.output = m_tempFolder + Format(format, static_cast<int>(job.slideIndex));
-            remux.command = BuildTsRemuxCommand(job.output, remux.output);
-            remux.target = job.target;
-            QueueJob(remux);
-        } else {
-            JobTargetField(job) = job.output;
-        }
-        ReportProgress(m_stepWeight, ProgressClipStep);
-    }
+    m_transitionPieces[index] = std::move(piece);
+    slide.transitionClipPath = m_tempFolder + Format(L"\\EffectImage_%d", static_cast<int>(index));
+    ReportProgress(m_stepWeight, ProgressClipStep);
+    ReportProgress(m_stepWeight, ProgressClipStep);
 }
 
 void CCreateVideoDispat::SetJobError(int kind, unsigned index)

@@ -20,10 +20,14 @@ std::wstring WithMp4Extension(const std::wstring& path)
     return path.substr(0, dot) + L".mp4";
 }
 
+} // namespace
+
 bool WritesBuiltInMp4(const SCodecInfo& codec)
 {
     return codec.uploadFlag != 0 || (std::wstring(codec.audioCodec) == L"aac" && std::wstring(codec.videoCodec) == L"h264");
 }
+
+namespace {
 
 const wchar_t kOutputErrorFormat[] =
     L"Error Output file: %ls! \nPlease check the output folder and then start to create your video again.";
@@ -42,26 +46,19 @@ void OpenFolderInExplorer(const std::wstring& outputPath)
 HRESULT CCreateVideoDispat::FinalEncode(SProgressRange& range, const std::wstring& currentVideo,
                                         std::wstring& outputPath)
 {
-    const bool builtIn = WritesBuiltInMp4(m_codec);
-    std::wstring command;
-    if (builtIn) {
-        outputPath = WithMp4Extension(outputPath);
-        command = BuildBuiltInFinalCommand(currentVideo, FinalEncoderOptions(m_codec.quality, m_codec.videoBitrate),
-                                           m_codec.width, m_codec.height,
-                                           m_codec.frameRate, outputPath);
-    } else {
-        if (!m_commandLineBuilder)
-            return E_POINTER; // no conversion module: the format cannot be made
-        std::wstring buffer(kCommandLineCapacity, L'\0');
-        const HRESULT built = m_commandLineBuilder->BuildCommandLine(buffer.data(), kCommandLineCapacity,
-                                                                     currentVideo.c_str(), &m_codec,
-                                                                     outputPath.c_str(), 2);
-        buffer.resize(wcsnlen(buffer.c_str(), buffer.size()));
-        if (FAILED(built) || buffer.empty())
-            return FAILED(built) ? built : E_FAIL;
-        command = buffer;
-    }
-    return RunFFmpeg(range, command, ProgressAbsolute, outputPath);
+    if (!m_commandLineBuilder)
+        return E_POINTER; // no conversion module: the format cannot be made
+    // The settings as chosen: the final encode makes the chosen frame size of the drawn frames.
+    SCodecInfo chosen = m_codec;
+    chosen.width = m_outputSize.cx;
+    chosen.height = m_outputSize.cy;
+    std::wstring buffer(kCommandLineCapacity, L'\0');
+    const HRESULT built = m_commandLineBuilder->BuildCommandLine(buffer.data(), kCommandLineCapacity,
+                                                                 currentVideo.c_str(), &chosen, outputPath.c_str(), 2);
+    buffer.resize(wcsnlen(buffer.c_str(), buffer.size()));
+    if (FAILED(built) || buffer.empty())
+        return FAILED(built) ? built : E_FAIL;
+    return RunFFmpeg(range, buffer, ProgressAbsolute, outputPath);
 }
 
 std::wstring ProducedOutputPath(const SCodecInfo& codec)
@@ -79,8 +76,6 @@ void CCreateVideoDispat::FinishRun(HRESULT runResult, const std::wstring& output
     ReportEnd(runResult, outputPath);
     // Whatever the end, nothing of the run stays behind in the temporary folder. After the report,
     // so the user is not kept waiting for it; the run ends only when this is done.
-    if (m_grabThread.IsValid())
-        WaitForSingleObject(m_grabThread.Get(), INFINITE);
     if (!m_keepTempFiles)
         m_tempSweeper->Empty();
 }

@@ -2,7 +2,6 @@
 #include "engine/production/CreateVideoDispat.h"
 
 #include "engine/canvas/FrameLanes.h"
-#include "engine/production/EncoderCommands.h"
 #include "engine/records/TitleProfile.h"
 #include "engine/titles/TitleFrameFiles.h"
 
@@ -11,7 +10,7 @@ int CCreateVideoDispat::FrameLanes() const
     return m_frameLanes > 0 ? m_frameLanes : FrameLaneCount();
 }
 
-std::wstring CCreateVideoDispat::BuildTitleCommand(SC_Slide_Item& slide, const std::wstring& output)
+SShowPiece CCreateVideoDispat::RenderTitleClip(SC_Slide_Item& slide)
 {
     const std::wstring folder = m_tempFolder + L"\\TitleImage";
     CreateDirectoryW(folder.c_str(), nullptr);
@@ -21,6 +20,10 @@ std::wstring CCreateVideoDispat::BuildTitleCommand(SC_Slide_Item& slide, const s
     slide.lastFramePath = title ? WriteTitleFrameFiles(*title, m_codec.width, m_codec.height, folder, FrameLanes(),
                                                        [this] { return IsStopping(); })
                                 : std::wstring();
-    return BuildTitleClipCommand(folder, SilenceTrackPath(), m_codec.width, m_codec.height, m_encoderOptions,
-                                 total, output);
+    // The title lasts its whole seconds, 25 frames each (its frames are 40 ms apart).
+    SShowPiece piece;
+    const int frames = total > 0 ? total / 1000 * 25 : 0;
+    for (const std::wstring& file : NumberedFrameFiles(m_tempFolder, folder, L"img%04d.jpg", frames))
+        piece.entries.push_back(SShowEntry{file, kSequenceFrameUs, true});
+    return piece;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/Format.h"
+#include "common/Helpers.h"
 #include "engine/console/ConsoleProcess.h"
 #include "engine/console/ConsoleProcessStart.h"
 
@@ -45,4 +46,13 @@ int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, in
 int DecodedVideoMs(const std::wstring& encoderPath, const std::wstring& path, int limitMs)
 {
     return DecodedMs(encoderPath, path, L"v", limitMs);
+}
+
+bool EncoderReadsSound(const std::wstring& path, int mediaInfoAudioStreams)
+{
+    if (mediaInfoAudioStreams > 0)
+        return true;
+    // A fifth of a second is enough to know, and bounds the work for a long clip.
+    const int decoded = DecodedSoundMs(GetModulePath(L"encoder\\ffmpeg"), path, 200);
+    return decoded >= 0 ? decoded > 0 : mediaInfoAudioStreams < 0;
 }

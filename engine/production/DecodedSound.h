@@ -9,3 +9,9 @@
 int DecodedSoundMs(const std::wstring& encoderPath, const std::wstring& path, int limitMs);
 // The same for the file's first video stream.
 int DecodedVideoMs(const std::wstring& encoderPath, const std::wstring& path, int limitMs);
+
+// Whether a clip has sound to make its own from: the encoder decides, by decoding some of it, where
+// MediaInfo (which goes by the file's name) finds no audio stream, as for a program stream named
+// .m2v; where MediaInfo finds one, the clip's encoder reads it. Without an encoder to ask, only a
+// file MediaInfo could not read (-1) counts as having sound.
+bool EncoderReadsSound(const std::wstring& path, int mediaInfoAudioStreams);

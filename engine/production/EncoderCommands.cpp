@@ -3,6 +3,7 @@
 
 #include "common/Format.h"
 #include "engine/console/EncoderFitFilter.h"
+#include "engine/console/OutputPicture.h"
 #include "engine/console/VideoRateControl.h"
 
 using nsWin::Format;
@@ -21,71 +22,37 @@ namespace {
 // brought to full range in its scaling pass.
 const wchar_t kOneRange[] = L"-pix_fmt yuvj420p -color_range pc";
 
-// A clip keeps its shape in the frame as a picture does: fitted inside and padded with black.
-std::wstring FitIntoFrameFilter(int width, int height)
-{
-    return L"-vf \"" + FitIntoFrameFilterChain(width, height) + L"\"";
-}
+// A camera clip's frames pass through JPEG once, at a quality that leaves them as they were to the eye
+// (the clip itself is lossy already); lossless frames would be several times larger.
+const wchar_t kClipFrameQuality[] = L"-q:v 2";
 
 } // namespace
 
-std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstring& options, int width, int height,
-                                   const std::wstring& output, const SClipSound& sound)
+std::wstring BuildVideoClipCommand(const std::wstring& source, int width, int height, const std::wstring& output,
+                                   const SClipSound& sound)
 {
-    // The join copies streams as they are: a clip whose sound is shorter, longer or missing would
-    // shift the sound of every later clip. So the sound is made exactly as long as the picture.
-    const std::wstring length = sound.lengthMs > 0 ? L"-t " + SecondsText(sound.lengthMs) : L"-shortest";
-    const std::wstring fit = FitIntoFrameFilter(width, height);
-    if (!sound.silence.empty())
-        return Format(L"encoder\\ffmpeg -y -i \"%ls\" -stream_loop -1 -i \"%ls\" -map 0:v:0 -map 1:a:0 "
-                      L"-vcodec libx264 %ls %ls %ls -r 29.97 -strict experimental %ls -acodec aac -ab 128k -ac 2 "
-                      L"-ar 44100 \"%ls\"",
-                      source.c_str(), sound.silence.c_str(), options.c_str(), fit.c_str(), kOneRange, length.c_str(),
-                      output.c_str());
+    // The join takes each clip for as long as its picture lasts and lays its sound there: so the
+    // sound is made exactly as long as the picture, and a picture that ends early holds its last frame.
+    const bool known = sound.lengthMs > 0;
+    const std::wstring length = known ? L"-t " + SecondsText(sound.lengthMs) : L"-shortest";
+    const std::wstring fit =
+        L"-vf \"" + FitIntoFrameFilterChain(width, height) + (known ? L",tpad=stop=-1:stop_mode=clone" : L"") + L"\"";
     // The picture is mapped: a source without one (a voice memo saved as .mp4) fails at once,
     // where the padded sound alone would never end.
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -map 0:v:0 -map 0:a:0 -vcodec libx264 %ls %ls %ls -r 29.97 "
-                  L"-strict experimental -af apad %ls -acodec aac -ab 128k -ac 2 -ar 44100 \"%ls\"",
-                  source.c_str(), options.c_str(), fit.c_str(), kOneRange, length.c_str(), output.c_str());
+    const std::wstring inputs =
+        sound.silence.empty()
+            ? Format(L"-i \"%ls\" -map 0:v:0 -map 0:a:0", source.c_str())
+            : Format(L"-i \"%ls\" -stream_loop -1 -i \"%ls\" -map 0:v:0 -map 1:a:0", source.c_str(),
+                     sound.silence.c_str());
+    return Format(L"encoder\\ffmpeg -y %ls %ls -r 29.97 -c:v mjpeg %ls %ls %ls%ls -c:a pcm_s16le -ar 44100 -ac 2 "
+                  L"\"%ls\"",
+                  inputs.c_str(), fit.c_str(), kClipFrameQuality, kOneRange, sound.silence.empty() ? L"-af apad " : L"",
+                  length.c_str(), output.c_str());
 }
 
-std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,
-                                     const std::wstring& options, int durationMs, const std::wstring& output)
+std::wstring BuildMusicConvertCommand(const std::wstring& input, const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -loop 1  -f image2 -i \"%ls\" -i \"%ls\"  -c:v libx264 -r 29.97 -s %dx%d %ls "
-                  L"%ls -t %d \"%ls\"",
-                  picture.c_str(), silence.c_str(), width, height, options.c_str(), kOneRange, durationMs / 1000,
-                  output.c_str());
-}
-
-std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width,
-                                        int height, const std::wstring& options, int lengthMs,
-                                        const std::wstring& output)
-{
-    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%03d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls %ls "
-                  L"-t %ls \"%ls\"",
-                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), kOneRange,
-                  SecondsText(lengthMs).c_str(), output.c_str());
-}
-
-std::wstring BuildTitleClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width, int height,
-                                   const std::wstring& options, int totalTimeMs, const std::wstring& output)
-{
-    return Format(L"encoder\\ffmpeg -y -f image2 -i \"%ls\\img%%04d.jpg\" -i \"%ls\" -c:v libx264 -s %dx%d %ls %ls "
-                  L"-t %d \"%ls\"",
-                  frameFolder.c_str(), silence.c_str(), width, height, options.c_str(), kOneRange,
-                  totalTimeMs / 1000, output.c_str());
-}
-
-std::wstring BuildTsRemuxCommand(const std::wstring& input, const std::wstring& output)
-{
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -c copy -bsf:v h264_mp4toannexb -f mpegts \"%ls\"", input.c_str(),
-                  output.c_str());
-}
-
-std::wstring BuildMp3ConvertCommand(const std::wstring& input, const std::wstring& output)
-{
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -acodec libmp3lame -ab 128k -ac 2 -ar 44100 \"%ls\"", input.c_str(),
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vn -acodec pcm_s16le -ac 2 -ar 44100 \"%ls\"", input.c_str(),
                   output.c_str());
 }
 
@@ -94,60 +61,85 @@ std::wstring BuildSoxCommand(const std::wstring& inputList, const std::wstring& 
     return Format(L"encoder\\sox %ls \"%ls\"", inputList.c_str(), output.c_str());
 }
 
-std::wstring BuildJoinClipsCommand(const std::vector<std::wstring>& clips, const std::wstring& output)
+std::wstring ShowVideoInput(const std::wstring& list, double outputFrameRate)
 {
-    std::wstring command = L"encoder\\ffmpeg -y -i \"concat:";
-    for (size_t i = 0; i < clips.size(); ++i) {
-        if (i > 0)
-            command += L'|';
-        command += clips[i];
+    // The list names its files relative to itself, with options of its own (-safe 0 allows those).
+    // A picture file comes with the length of one millisecond, so the final encode, which repeats
+    // frames to its frame rate, would start the next file up to 0.6 of a frame early: the pictures
+    // come 0.3 of an output frame later, so each file starts at the output frame of its time and a
+    // clip's last frame still takes one frame.
+    const double rate = outputFrameRate > 0.0 ? outputFrameRate : 29.97;
+    return Format(L"-itsoffset %.3f -f concat -safe 0 -i \"%ls\"", 0.3 / rate, list.c_str());
+}
+
+std::wstring ShowSoundInput(const std::wstring& music, const std::vector<SClipSoundAt>& sounds,
+                            long long lengthSamples, int firstInput)
+{
+    std::wstring inputs;
+    const bool withMusic = !music.empty();
+    if (withMusic)
+        inputs += Format(L"-stream_loop -1 -i \"%ls\" ", music.c_str());
+    for (const SClipSoundAt& sound : sounds)
+        inputs += Format(L"-i \"%ls\" ", sound.clip.c_str());
+    // Silence of the show's length carries the mix: every other input ends sooner or is cut with it.
+    // With music, music and clips are half each, as a plain two-track mix gives them.
+    const wchar_t* half = withMusic ? L",volume=0.5" : L"";
+    std::wstring graph = Format(L"anullsrc=r=44100:cl=stereo,atrim=end_sample=%lld[s]", lengthSamples);
+    std::wstring mixed = L"[s]";
+    int count = 1;
+    if (withMusic) {
+        graph += Format(L";[%d:a]volume=0.5[m]", firstInput);
+        mixed += L"[m]";
+        ++count;
     }
-    // The pictures are copied; the sound is laid out again by its timestamps. Each clip's sound
-    // brings its encoder's priming and padding, which would otherwise play one after the other
-    // and put every later clip's sound behind its picture.
-    command += Format(L"\" -c:v copy -af aresample=async=1:min_hard_comp=0.005:first_pts=0 -acodec aac -ab 128k "
-                      L"-ac 2 -ar 44100 \"%ls\"",
-                      output.c_str());
-    return command;
+    for (size_t k = 0; k < sounds.size(); ++k) {
+        const int input = static_cast<int>(k) + firstInput + (withMusic ? 1 : 0);
+        graph += Format(L";[%d:a]adelay=delays=%lldS:all=1%ls[c%d]", input, sounds[k].startSample, half,
+                        static_cast<int>(k));
+        mixed += Format(L"[c%d]", static_cast<int>(k));
+        ++count;
+    }
+    graph += count > 1 ? Format(L";%lsamix=inputs=%d:duration=first:normalize=0[a]", mixed.c_str(), count)
+                       : std::wstring(L";[s]anull[a]");
+    return inputs + Format(L"-filter_complex \"%ls\"", graph.c_str());
 }
 
-std::wstring BuildSplitPictureCommand(const std::wstring& input, const std::wstring& output)
+std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
+                              const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
+                              double outputFrameRate, const std::wstring& output)
 {
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec copy -an \"%ls\"", input.c_str(), output.c_str());
+    return Format(L"encoder\\ffmpeg -y %ls %ls -map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"%ls\"",
+                  ShowVideoInput(list, outputFrameRate).c_str(), ShowSoundInput(music, sounds, lengthSamples, 1).c_str(),
+                  output.c_str());
 }
 
-std::wstring BuildSplitSoundCommand(const std::wstring& input, const std::wstring& output)
-{
-    // Plain samples: sox reads an MP3 without skipping its encoder delay, which would put the sound late.
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -acodec pcm_s16le -vn \"%ls\"", input.c_str(), output.c_str());
-}
-
-std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring& sound, const std::wstring& output,
-                                  int videoLengthMs)
-{
-    // Cut to the millisecond: whole seconds would leave the end of the video without sound.
-    return Format(L"encoder\\sox -m \"%ls\" \"%ls\" \"%ls\" trim 0 %ls", music.c_str(), sound.c_str(), output.c_str(),
-                  SecondsText(videoLengthMs).c_str());
-}
-
-std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output)
-{
-    // The picture keeps its start time (the mixed sound starts at 0 as the joined sound did), and
-    // the plain mixed samples are encoded; no longer than the picture.
-    return Format(L"encoder\\ffmpeg -y -copyts -i \"%ls\" -i \"%ls\" -map 0:0 -map 1:0 -vcodec copy -acodec aac "
-                  L"-ab 128k -shortest \"%ls\"",
-                  picture.c_str(), sound.c_str(), output.c_str());
-}
-
-std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
+std::wstring BuildBuiltInVideoCommand(const std::wstring& input, const std::wstring& options, int width, int height,
                                       float frameRate, const std::wstring& output)
 {
-    // The joined clips have several rates (pictures 29.97, frame sequences 25): the output has the
-    // profile's, or the pictures' when the profile names none.
+    // The show's files have several rates (pictures 29.97, frame sequences 25, pictures held as one
+    // frame): the output has the profile's, or the pictures' when the profile names none.
     const double rate = frameRate > 0.0f ? static_cast<double>(frameRate) : 29.97;
-    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -vcodec h264 %ls %ls -r %.3f -aspect %d:%d -strict experimental "
-                  L"-acodec aac \"%ls\"",
-                  input.c_str(), options.c_str(), kOneRange, rate, width, height, output.c_str());
+    return Format(L"encoder\\ffmpeg -y %ls -an -vcodec h264 %ls %ls -r %.3f \"%ls\"", input.c_str(), options.c_str(),
+                  FinalPictureOptions(width, height).c_str(), rate, output.c_str());
+}
+
+std::wstring BuildBuiltInSoundCommand(const std::wstring& input, const std::wstring& output, const SFinalSound& sound)
+{
+    std::wstring audio;
+    if (sound.kbps > 0)
+        audio += Format(L" -b:a %dk", sound.kbps);
+    if (sound.sampleRate > 0)
+        audio += Format(L" -ar %d", sound.sampleRate);
+    if (sound.channels > 0)
+        audio += Format(L" -ac %d", sound.channels);
+    return Format(L"encoder\\ffmpeg -y %ls -map \"[a]\" -vn -strict experimental -acodec aac%ls -f mp4 \"%ls\"",
+                  input.c_str(), audio.c_str(), output.c_str());
+}
+
+std::wstring BuildMuxCommand(const std::wstring& video, const std::wstring& sound, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:v:0 -map 1:a:0 -c copy \"%ls\"", video.c_str(),
+                  sound.c_str(), output.c_str());
 }
 
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths)

@@ -14,29 +14,48 @@ struct SClipSound {
 // Milliseconds as encoder seconds: "4" or "4.020".
 std::wstring SecondsText(int ms);
 
-std::wstring BuildVideoClipCommand(const std::wstring& source, const std::wstring& options, int width, int height,
-                                   const std::wstring& output, const SClipSound& sound = {});
-std::wstring BuildPictureClipCommand(const std::wstring& picture, const std::wstring& silence, int width, int height,
-                                     const std::wstring& options, int durationMs, const std::wstring& output);
-// `lengthMs`: what the written frames last (40 ms each), so the silence is cut with them.
-std::wstring BuildTransitionClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width,
-                                        int height, const std::wstring& options, int lengthMs,
-                                        const std::wstring& output);
-std::wstring BuildTitleClipCommand(const std::wstring& frameFolder, const std::wstring& silence, int width, int height,
-                                   const std::wstring& options, int totalTimeMs, const std::wstring& output);
-std::wstring BuildTsRemuxCommand(const std::wstring& input, const std::wstring& output);
-std::wstring BuildMp3ConvertCommand(const std::wstring& input, const std::wstring& output);
+// A video slide's clip: its picture fitted into the frame at 29.97 frames/s as near-transparent
+// JPEG frames, its sound (or the looped silence) as plain samples exactly as long, in Matroska.
+std::wstring BuildVideoClipCommand(const std::wstring& source, int width, int height, const std::wstring& output,
+                                   const SClipSound& sound = {});
+// A music file as plain samples at the mix's rate and channels.
+std::wstring BuildMusicConvertCommand(const std::wstring& input, const std::wstring& output);
 // `inputList` is already made of quoted paths separated by blanks (QuotedPathList).
 std::wstring BuildSoxCommand(const std::wstring& inputList, const std::wstring& output);
-std::wstring BuildJoinClipsCommand(const std::vector<std::wstring>& clips, const std::wstring& output);
-std::wstring BuildSplitPictureCommand(const std::wstring& input, const std::wstring& output);
-std::wstring BuildSplitSoundCommand(const std::wstring& input, const std::wstring& output);
-std::wstring BuildMixSoundCommand(const std::wstring& music, const std::wstring& sound, const std::wstring& output,
-                                  int videoLengthMs);
-std::wstring BuildCombineCommand(const std::wstring& picture, const std::wstring& sound, const std::wstring& output);
-// `frameRate`: the profile's; 0 when it names none.
-std::wstring BuildBuiltInFinalCommand(const std::wstring& input, const std::wstring& options, int width, int height,
+
+// A video clip's sound in the show: the clip file and where it starts, in samples at 44100 Hz.
+struct SClipSoundAt {
+    std::wstring clip;
+    long long startSample = 0;
+};
+// The show's frames and clips as one input: the concat list (see ShowTimeline.h), put later by 0.3
+// of an output frame of `outputFrameRate` (0: the built-in 29.97).
+std::wstring ShowVideoInput(const std::wstring& list, double outputFrameRate);
+// The whole sound of the show as the filter output "[a]": silence of `lengthSamples`, each clip's
+// sound at its place and the music (when given, looped; music and clips then half each, as a
+// two-track mix gives them). `firstInput`: the encoder's number of the first input it adds.
+std::wstring ShowSoundInput(const std::wstring& music, const std::vector<SClipSoundAt>& sounds,
+                            long long lengthSamples, int firstInput);
+// The join for the conversion module's formats: the frames copied as they are, the sound as plain samples.
+std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
+                              const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
+                              double outputFrameRate, const std::wstring& output);
+// The sound the export asks of the built-in MP4; 0 leaves a value to the encoder.
+struct SFinalSound {
+    int kbps = 0;
+    int sampleRate = 0;
+    int channels = 0;
+};
+// The built-in MP4, made as two encodes side by side and put together: the picture with the
+// final settings from `input` (encoder input arguments), `frameRate` the profile's (0: none), made
+// for the output size (FinalPictureOptions; the run's frames are drawn at DrawnFrameSize of it)...
+std::wstring BuildBuiltInVideoCommand(const std::wstring& input, const std::wstring& options, int width, int height,
                                       float frameRate, const std::wstring& output);
+// ... the sound from the filter output "[a]" of `input` (ShowSoundInput) as AAC, as the export asks ...
+std::wstring BuildBuiltInSoundCommand(const std::wstring& input, const std::wstring& output,
+                                      const SFinalSound& sound = {});
+// ... and both copied into the output.
+std::wstring BuildMuxCommand(const std::wstring& video, const std::wstring& sound, const std::wstring& output);
 
 // Each path in double quotes, separated by one blank.
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths);

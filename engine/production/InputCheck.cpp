@@ -36,7 +36,7 @@ std::wstring ContentProblem(const std::wstring& path, bool music)
     if (!info.read)
         return music || DecodedVideoMs(encoder, path, kShortestVideoCheckMs) != 0 ? std::wstring() : kUnreadableVideo;
     if (music) {
-        if (info.audioStreams <= 0)
+        if (!EncoderReadsSound(path, info.audioStreams))
             return L"there is no sound in this file";
         const int length = info.durationMs;
         if (length <= 0)

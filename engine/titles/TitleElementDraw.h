@@ -17,12 +17,16 @@
 // A picture element's loaded picture drawn where the element says (style 0 only).
 void DrawTitlePicture(Gdiplus::Graphics& graphics, const SC_Title_Image& image, Gdiplus::Bitmap& picture);
 
-// What a text element needs at every frame and does not change with time: its font, and the size
-// GDI+ measures for it (measured on first use, for the styles that need it).
+// What a text element needs at every frame and does not change with time: its font, and, fitted
+// into the frame on first use (FitTitleTextIntoFrame), where it rests, the size GDI+ measures for
+// it and the smaller font it is drawn with when it is wider than the frame.
 struct STitleTextFace {
     const STitleFont* font = nullptr;
     bool measured = false;
     Gdiplus::SizeF size{0, 0};
+    float x = 0;
+    float y = 0;
+    std::shared_ptr<Gdiplus::Font> smaller; // null: the element's own font
 };
 
 // False when the element draws nothing at any time (an unknown style, no text): no font is needed.

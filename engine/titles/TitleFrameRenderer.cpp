@@ -148,17 +148,12 @@ void CTitleFrameRenderer::DrawElements(Gdiplus::Graphics& graphics, const SC_Tit
 bool CTitleFrameRenderer::PlaceText(Gdiplus::Graphics& graphics, const SC_Title_Profile& title,
                                     const SC_Title_Text& text, int timeMs, SPlacedTitleText& placed)
 {
-    STitleTextFace face{&Font(text.font)};
-    const auto key = std::make_pair(text.font, text.content);
-    const auto measured = m_measured.find(key);
-    if (measured != m_measured.end()) {
-        face.measured = true;
-        face.size = measured->second;
-    }
-    const bool draw = PlaceTitleTextAt(graphics, text, timeMs, title.width, title.height, *m_format, face, placed);
-    if (face.measured && measured == m_measured.end())
-        m_measured.emplace(key, face.size);
-    return draw;
+    // The fit depends on the text, its font, its place and the title's size.
+    SFaceKey key{text.font, text.content, text.location.left, text.location.top, title.width, title.height};
+    auto found = m_faces.find(key);
+    if (found == m_faces.end())
+        found = m_faces.emplace(std::move(key), STitleTextFace{&Font(text.font)}).first;
+    return PlaceTitleTextAt(graphics, text, timeMs, title.width, title.height, *m_format, found->second, placed);
 }
 
 void CTitleFrameRenderer::KeepLayer(Gdiplus::Bitmap& canvas, std::vector<SItemKey> keys)

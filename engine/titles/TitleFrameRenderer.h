@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,8 @@ private:
 
     std::map<std::wstring, std::unique_ptr<Gdiplus::Bitmap>> m_pictures; // null: could not be read
     std::map<std::wstring, STitleFont> m_fonts;
-    std::map<std::pair<std::wstring, std::wstring>, Gdiplus::SizeF> m_measured;
+    using SFaceKey = std::tuple<std::wstring, std::wstring, LONG, LONG, int, int>;
+    std::map<SFaceKey, STitleTextFace> m_faces; // measured and fitted texts
     std::unique_ptr<Gdiplus::StringFormat> m_format;
     std::unique_ptr<Gdiplus::Bitmap> m_canvas;
     bool m_canvasHoldsLast = false; // m_canvas shows the last frame drawn

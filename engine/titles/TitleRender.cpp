@@ -80,25 +80,54 @@ bool TitleTextCanDraw(const SC_Title_Text& text)
     return text.style >= 0 && text.style < kTitleStyleCount && !text.content.empty();
 }
 
+namespace {
+
+// Measures the text and fits it into the frame: every word shows, at the element's own size and
+// place where it can.
+void FitTitleTextFace(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int cx, int cy,
+                      const Gdiplus::StringFormat& format, STitleTextFace& face)
+{
+    face.measured = true;
+    const Gdiplus::Font& own = *face.font->font;
+    face.size = MeasureTitleText(graphics, text, own, format);
+    const float left = static_cast<float>(text.location.left);
+    const float top = static_cast<float>(text.location.top);
+    STitleTextFit fit = FitTitleTextIntoFrame(text.style, left, top, face.size.Width, face.size.Height, cx, cy);
+    // Hinted text does not shrink quite in proportion: measured again, and made smaller again
+    // while it is still too wide.
+    float scale = 1.0f;
+    for (int attempt = 0; attempt < 4 && fit.scale < 1.0f; ++attempt) {
+        scale *= fit.scale * (attempt == 0 ? 1.0f : 0.99f);
+        std::unique_ptr<Gdiplus::Font> smaller = face.font->family->MakeFont(own.GetSize() * scale, own.GetStyle());
+        if (!smaller)
+            break;
+        face.size = MeasureTitleText(graphics, text, *smaller, format);
+        face.smaller = std::move(smaller);
+        fit = FitTitleTextIntoFrame(text.style, left, top, face.size.Width, face.size.Height, cx, cy);
+    }
+    face.x = fit.x;
+    face.y = fit.y;
+}
+
+} // namespace
+
 bool PlaceTitleTextAt(Gdiplus::Graphics& graphics, const SC_Title_Text& text, int timeMs, int cx, int cy,
                       const Gdiplus::StringFormat& format, STitleTextFace& face, SPlacedTitleText& placed)
 {
-    if (!face.font || !face.font->font)
+    if (!face.font || !face.font->font || !face.font->family)
         return false;
-    if (TitleStyleNeedsMeasure(text.style) && !face.measured) {
-        face.size = MeasureTitleText(graphics, text, *face.font->font, format);
-        face.measured = true;
-    }
-    placed.place = PlaceTitleText(text.style, text.start, text.stop, timeMs, static_cast<float>(text.location.left),
-                                  static_cast<float>(text.location.top), cx, cy, face.size.Width, face.size.Height);
+    if (!face.measured)
+        FitTitleTextFace(graphics, text, cx, cy, format, face);
+    placed.place = PlaceTitleText(text.style, text.start, text.stop, timeMs, face.x, face.y, cx, cy, face.size.Width,
+                                  face.size.Height);
     if (!placed.place.draw)
         return false;
-    placed.font = face.font->font.get();
+    const Gdiplus::Font* font = face.smaller ? face.smaller.get() : face.font->font.get();
+    placed.font = font;
     // Zooming (style 1) draws with a regular font of the same family, growing from size 0;
     // a font of size 0 cannot be made, so the first frame stays empty.
     if (text.style == 1) {
-        placed.zoomed = face.font->family->MakeFont(face.font->font->GetSize() * placed.place.fontScale,
-                                                    Gdiplus::FontStyleRegular);
+        placed.zoomed = face.font->family->MakeFont(font->GetSize() * placed.place.fontScale, Gdiplus::FontStyleRegular);
         if (!placed.zoomed)
             return false;
         placed.font = placed.zoomed.get();

@@ -52,3 +52,25 @@ STitleTextPlacement PlaceTitleText(int style, int start, int stop, int t, float 
     }
     return place;
 }
+
+STitleTextFit FitTitleTextIntoFrame(int style, float x, float y, float tw, float th, int cx, int cy)
+{
+    STitleTextFit fit{x, y, 1.0f};
+    if (cx <= 0 || cy <= 0 || tw <= 0 || th <= 0)
+        return fit;
+    const float fw = static_cast<float>(cx);
+    const float fh = static_cast<float>(cy);
+    const bool scrollsDown = style == 8 || style == 9;
+    const bool scrollsAcross = style == 10 || style == 11;
+    if (!scrollsAcross && tw > fw)
+        fit.scale = fw / tw;
+    if (!scrollsDown && th > fh)
+        fit.scale = std::min(fit.scale, fh / th);
+    const float w = tw * fit.scale;
+    const float h = th * fit.scale;
+    if (!scrollsDown && !scrollsAcross)
+        fit.x = std::clamp(x, 0.0f, std::max(fw - w, 0.0f));
+    if (!scrollsDown)
+        fit.y = std::clamp(y, 0.0f, std::max(fh - h, 0.0f));
+    return fit;
+}

@@ -8,6 +8,7 @@
 
 #include "common/Format.h"
 #include "common/Path.h"
+#include "engine/console/OutputPicture.h"
 #include "engine/console/VideoRateControl.h"
 #include "interfaces/CodecInfo.h"
 
@@ -25,10 +26,10 @@ struct NameMapping {
 
 // Profile codec names and what the encoder is told for them.
 constexpr NameMapping kVideoCodecs[] = {
-    {L"h264", L"-c:v libx264 -pix_fmt yuv420p"},
-    {L"x264", L"-c:v libx264 -pix_fmt yuv420p"},
-    {L"libx264", L"-c:v libx264 -pix_fmt yuv420p"},
-    {L"hevc", L"-c:v libx265 -pix_fmt yuv420p"},
+    {L"h264", L"-c:v libx264"},
+    {L"x264", L"-c:v libx264"},
+    {L"libx264", L"-c:v libx264"},
+    {L"hevc", L"-c:v libx265"},
     {L"mpeg4", L"-c:v mpeg4"},
     {L"xvid", L"-c:v mpeg4 -vtag XVID"},
     {L"divx", L"-c:v mpeg4 -vtag DIVX"},
@@ -166,6 +167,17 @@ std::wstring VideoRateArguments(std::wstring_view videoCodec, int kbps, int qual
     return kbps > 0 ? Format(L" -b:v %dk", kbps) : std::wstring();
 }
 
+// The audio bit rate: Vorbis and Opus aim at it only on average and spend far less on quiet
+// sound, so they are held to it as the other encoders hold it.
+std::wstring AudioRateArguments(std::wstring_view audioCodec, int kbps)
+{
+    if (EqualsIgnoringCase(audioCodec, L"vorbis") || EqualsIgnoringCase(audioCodec, L"libvorbis"))
+        return Format(L" -b:a %dk -minrate:a %dk -maxrate:a %dk", kbps, kbps, kbps);
+    if (EqualsIgnoringCase(audioCodec, L"opus") || EqualsIgnoringCase(audioCodec, L"libopus"))
+        return Format(L" -b:a %dk -vbr off", kbps);
+    return Format(L" -b:a %dk", kbps);
+}
+
 } // namespace
 
 std::wstring BuildConversionCommand(const std::wstring& input, const SCodecInfo& codec, const std::wstring& output)
@@ -188,9 +200,15 @@ std::wstring BuildConversionCommand(const std::wstring& input, const SCodecInfo&
         command += L" " + video + QualityArguments(videoCodec, codec.quality) +
                    VideoRateArguments(videoCodec, codec.videoBitrate, codec.quality);
         if (codec.frameRate > 0.0f)
-            command += Format(L" -r %.3f", static_cast<double>(codec.frameRate));
+            // Every frame at the rate, whatever the container: the production's input holds a
+            // still picture once for as long as it shows.
+            command += Format(L" -r %.3f -vsync cfr", static_cast<double>(codec.frameRate));
+        // Limited range with the size's matrix and its tags, DVD sizes at their display aspect.
         if (codec.width > 0 && codec.height > 0)
-            command += Format(L" -s %dx%d", codec.width & ~1, codec.height & ~1);
+            command += L" " + FinalPictureOptions(codec.width & ~1, codec.height & ~1, CodecSaysMatrix(videoCodec)) +
+                       Format(L" -s %dx%d", codec.width & ~1, codec.height & ~1);
+        // The production's pictures are RGB: the scaler's quick conversion to YUV is 4 or 5 levels off.
+        command += L" -sws_flags bicubic+accurate_rnd+full_chroma_int";
     } else {
         command += L" -vn";
     }
@@ -200,7 +218,7 @@ std::wstring BuildConversionCommand(const std::wstring& input, const SCodecInfo&
             return std::wstring();
         command += L" " + audio;
         if (codec.audioBitrate > 0.0f)
-            command += Format(L" -b:a %dk", static_cast<int>(codec.audioBitrate));
+            command += AudioRateArguments(audioCodec, static_cast<int>(codec.audioBitrate));
         if (codec.sampleRate > 0)
             command += Format(L" -ar %d", codec.sampleRate);
         if (codec.channels > 0)

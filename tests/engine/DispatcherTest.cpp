@@ -179,8 +179,9 @@ TEST(Dispatcher, ReleasingTheSinkWaitsForTheThreadsThatAskIt)
     clip.transitionKind = 1;
     clip.sourcePath = L"C:\\videos\\missing.avi";
     dispatcher.Start({clip}, SCodecInfo(), {}, sink.get());
-    // The grab thread is inside the sink's cancel question when the sink's owner lets go.
-    ASSERT_EQ(WaitForSingleObject(sink->asked, 30000), WAIT_OBJECT_0) << "the grab thread never asked the sink";
+    ASSERT_TRUE(dispatcher.StartBuildThread());
+    // A worker of the run is inside the sink's cancel question when the sink's owner lets go.
+    ASSERT_EQ(WaitForSingleObject(sink->asked, 30000), WAIT_OBJECT_0) << "the run never asked the sink";
     HANDLE opener = CreateThread(nullptr, 0, OpenGateLater, sink.get(), 0, nullptr);
     dispatcher.ReleaseSink(sink.get());
     EXPECT_TRUE(dispatcher.WaitForEnd(0)) << "the sink was let go while the run could still ask it";

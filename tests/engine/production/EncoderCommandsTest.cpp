@@ -1,5 +1,6 @@
 // Encoder command lines and the progress read from an encoder's console lines.
 #include "engine/production/EncoderCommands.h"
+#include "engine/console/OutputPicture.h"
 #include "engine/production/EncoderProgress.h"
 
 #include <gtest/gtest.h>
@@ -17,69 +18,112 @@ TEST(EncoderCommands, EveryStepTable)
         std::wstring command;
         const wchar_t* expected;
     } cases[] = {
-        // The clip's sound is exactly as long as its picture: padded or cut, or the silence track.
-        {BuildVideoClipCommand(L"C:\\v a.avi", L"-preset ultrafast -qp 30", 640, 360, L"C:\\t\\Video1.mp4",
-                               SClipSound{L"", 4020}),
-         L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -preset ultrafast -qp 30 "
-         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease,format=yuvj420p,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
-         L"-pix_fmt yuvj420p -color_range pc -r 29.97 "
-         L"-strict experimental -af apad -t 4.020 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\t\\Video1.mp4\""},
-        {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"C:\\s.mp3", 2000}),
-         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -stream_loop -1 -i \"C:\\s.mp3\" -map 0:v:0 -map 1:a:0 -vcodec libx264 "
-         L"-o -vf \"scale=64:36:force_original_aspect_ratio=decrease,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
-         L"-pix_fmt yuvj420p -color_range pc -r 29.97 -strict experimental -t 2 -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
-        {BuildVideoClipCommand(L"C:\\v.avi", L"-o", 64, 36, L"C:\\V.mp4", SClipSound{L"", 0}),
-         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -map 0:v:0 -map 0:a:0 -vcodec libx264 -o "
-         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" "
-         L"-pix_fmt yuvj420p -color_range pc -r 29.97 -strict experimental -af apad "
-         L"-shortest -acodec aac -ab 128k -ac 2 -ar 44100 \"C:\\V.mp4\""},
-        {BuildPictureClipCommand(L"C:\\t\\Image0.jpg", L"C:\\p\\silence.mp3", 640, 360, L"-qp 23", 2500,
-                                 L"C:\\t\\ImageVideo0.mp4"),
-         L"encoder\\ffmpeg -y -loop 1  -f image2 -i \"C:\\t\\Image0.jpg\" -i \"C:\\p\\silence.mp3\"  -c:v libx264 "
-         L"-r 29.97 -s 640x360 -qp 23 -pix_fmt yuvj420p -color_range pc -t 2 \"C:\\t\\ImageVideo0.mp4\""},
-        {BuildTransitionClipCommand(L"C:\\t\\EffectImage_3", L"C:\\s.mp3", 64, 36, L"-o", 2000,
-                                    L"C:\\t\\EffectVideo3.mp4"),
-         L"encoder\\ffmpeg -y -f image2 -i \"C:\\t\\EffectImage_3\\img%03d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 "
-         L"-s 64x36 -o -pix_fmt yuvj420p -color_range pc -t 2 \"C:\\t\\EffectVideo3.mp4\""},
-        {BuildTransitionClipCommand(L"C:\\E", L"C:\\s.mp3", 64, 36, L"-o", 1920, L"C:\\E.mp4"),
-         L"encoder\\ffmpeg -y -f image2 -i \"C:\\E\\img%03d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 -s 64x36 -o "
-         L"-pix_fmt yuvj420p -color_range pc -t 1.920 "
-         L"\"C:\\E.mp4\""},
-        {BuildTitleClipCommand(L"C:\\t\\TitleImage", L"C:\\s.mp3", 64, 36, L"-o", 4000, L"C:\\t\\Title_0.mp4"),
-         L"encoder\\ffmpeg -y -f image2 -i \"C:\\t\\TitleImage\\img%04d.jpg\" -i \"C:\\s.mp3\" -c:v libx264 "
-         L"-s 64x36 -o -pix_fmt yuvj420p -color_range pc -t 4 \"C:\\t\\Title_0.mp4\""},
-        {BuildTsRemuxCommand(L"C:\\a.mp4", L"C:\\a.ts"),
-         L"encoder\\ffmpeg -y -i \"C:\\a.mp4\" -c copy -bsf:v h264_mp4toannexb -f mpegts \"C:\\a.ts\""},
-        {BuildMp3ConvertCommand(L"C:\\m.wav", L"C:\\Unify.mp3"),
-         L"encoder\\ffmpeg -y -i \"C:\\m.wav\" -acodec libmp3lame -ab 128k -ac 2 -ar 44100 \"C:\\Unify.mp3\""},
-        {BuildSoxCommand(QuotedPathList({L"C:\\a b.mp3", L"C:\\c.mp3"}), L"C:\\BGM.mp3"),
-         L"encoder\\sox \"C:\\a b.mp3\" \"C:\\c.mp3\" \"C:\\BGM.mp3\""},
-        {BuildJoinClipsCommand({L"C:\\my clips\\a.ts", L"C:\\b.ts"}, L"C:\\Merge_mpeg.mp4"),
-         L"encoder\\ffmpeg -y -i \"concat:C:\\my clips\\a.ts|C:\\b.ts\" -c:v copy "
-         L"-af aresample=async=1:min_hard_comp=0.005:first_pts=0 -acodec aac -ab 128k -ac 2 -ar 44100 "
-         L"\"C:\\Merge_mpeg.mp4\""},
-        {BuildSplitPictureCommand(L"C:\\m.mp4", L"C:\\DetachVideo.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\m.mp4\" -vcodec copy -an \"C:\\DetachVideo.mp4\""},
-        {BuildSplitSoundCommand(L"C:\\m.mp4", L"C:\\DetachAudio.wav"),
-         L"encoder\\ffmpeg -y -i \"C:\\m.mp4\" -acodec pcm_s16le -vn \"C:\\DetachAudio.wav\""},
-        {BuildMixSoundCommand(L"C:\\BGM.mp3", L"C:\\DetachAudio.mp3", L"C:\\Mix.mp3", 12999),
-         L"encoder\\sox -m \"C:\\BGM.mp3\" \"C:\\DetachAudio.mp3\" \"C:\\Mix.mp3\" trim 0 12.999"},
-        {BuildMixSoundCommand(L"C:\\B.mp3", L"C:\\D.mp3", L"C:\\M.mp3", 24000),
-         L"encoder\\sox -m \"C:\\B.mp3\" \"C:\\D.mp3\" \"C:\\M.mp3\" trim 0 24"},
-        {BuildCombineCommand(L"C:\\v.mp4", L"C:\\a.wav", L"C:\\o.mp4"),
-         L"encoder\\ffmpeg -y -copyts -i \"C:\\v.mp4\" -i \"C:\\a.wav\" -map 0:0 -map 1:0 -vcodec copy -acodec aac "
-         L"-ab 128k -shortest \"C:\\o.mp4\""},
-        // The profile's frame rate, or the pictures' when it names none.
-        {BuildBuiltInFinalCommand(L"C:\\in 100%.mp4", L"-qp 22", 1280, 720, 25.0f, L"C:\\out.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\in 100%.mp4\" -vcodec h264 -qp 22 -pix_fmt yuvj420p -color_range pc -r 25.000 -aspect 1280:720 "
-         L"-strict experimental -acodec aac \"C:\\out.mp4\""},
-        {BuildBuiltInFinalCommand(L"C:\\i.mp4", L"-o", 64, 36, 0.0f, L"C:\\o.mp4"),
-         L"encoder\\ffmpeg -y -i \"C:\\i.mp4\" -vcodec h264 -o -pix_fmt yuvj420p -color_range pc -r 29.970 -aspect 64:36 -strict experimental "
-         L"-acodec aac "
-         L"\"C:\\o.mp4\""},
+        // The clip's sound is exactly as long as its picture: padded or cut, or the silence track;
+        // a picture that ends early holds its last frame.
+        {BuildVideoClipCommand(L"C:\\v a.avi", 640, 360, L"C:\\t\\Video1.mkv", SClipSound{L"", 4020}),
+         L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -map 0:v:0 -map 0:a:0 "
+         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1,"
+         L"tpad=stop=-1:stop_mode=clone\" -r 29.97 -c:v mjpeg -q:v 2 -pix_fmt yuvj420p -color_range pc "
+         L"-af apad -t 4.020 -c:a pcm_s16le -ar 44100 -ac 2 \"C:\\t\\Video1.mkv\""},
+        {BuildVideoClipCommand(L"C:\\v.avi", 64, 36, L"C:\\V.mkv", SClipSound{L"C:\\s.mp3", 2000}),
+         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -stream_loop -1 -i \"C:\\s.mp3\" -map 0:v:0 -map 1:a:0 "
+         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1,tpad=stop=-1:stop_mode=clone\" -r 29.97 -c:v mjpeg -q:v 2 -pix_fmt yuvj420p -color_range pc "
+         L"-t 2 -c:a pcm_s16le -ar 44100 -ac 2 \"C:\\V.mkv\""},
+        {BuildVideoClipCommand(L"C:\\v.avi", 64, 36, L"C:\\V.mkv", SClipSound{L"", 0}),
+         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -map 0:v:0 -map 0:a:0 -vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" -r 29.97 -c:v mjpeg -q:v 2 "
+         L"-pix_fmt yuvj420p -color_range pc -af apad -shortest -c:a pcm_s16le -ar 44100 -ac 2 \"C:\\V.mkv\""},
+        {BuildMusicConvertCommand(L"C:\\m.mp3", L"C:\\Unify.wav"),
+         L"encoder\\ffmpeg -y -i \"C:\\m.mp3\" -vn -acodec pcm_s16le -ac 2 -ar 44100 \"C:\\Unify.wav\""},
+        {BuildSoxCommand(QuotedPathList({L"C:\\a b.wav", L"C:\\c.wav"}), L"C:\\MultiBGM.wav"),
+         L"encoder\\sox \"C:\\a b.wav\" \"C:\\c.wav\" \"C:\\MultiBGM.wav\""},
+        // The sound of the whole show at once: silence of its length, each clip's sound at its place.
+        {BuildJoinCommand(L"C:\\t\\Show.ffconcat", L"", {{L"C:\\t\\Video1.mkv", 88200}}, 441000, 0.0,
+                          L"C:\\t\\M.mkv"),
+         L"encoder\\ffmpeg -y -itsoffset 0.010 -f concat -safe 0 -i \"C:\\t\\Show.ffconcat\" -i \"C:\\t\\Video1.mkv\" "
+         L"-filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=441000[s];"
+         L"[1:a]adelay=delays=88200S:all=1[c0];[s][c0]amix=inputs=2:duration=first:normalize=0[a]\" "
+         L"-map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"C:\\t\\M.mkv\""},
+        // With music: looped, and half and half with the clips' sound.
+        {BuildJoinCommand(L"C:\\S.ffconcat", L"C:\\Unify.wav", {{L"C:\\V1.mkv", 10}, {L"C:\\V4.mkv", 20}}, 100,
+                          25.0, L"C:\\M.mkv"),
+         L"encoder\\ffmpeg -y -itsoffset 0.012 -f concat -safe 0 -i \"C:\\S.ffconcat\" -stream_loop -1 -i \"C:\\Unify.wav\" "
+         L"-i \"C:\\V1.mkv\" -i \"C:\\V4.mkv\" -filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=100[s];"
+         L"[1:a]volume=0.5[m];[2:a]adelay=delays=10S:all=1,volume=0.5[c0];[3:a]adelay=delays=20S:all=1,volume=0.5[c1];"
+         L"[s][m][c0][c1]amix=inputs=4:duration=first:normalize=0[a]\" "
+         L"-map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"C:\\M.mkv\""},
+        {BuildJoinCommand(L"C:\\S.ffconcat", L"", {}, 100, 60.0, L"C:\\M.mkv"),
+         L"encoder\\ffmpeg -y -itsoffset 0.005 -f concat -safe 0 -i \"C:\\S.ffconcat\" "
+         L"-filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=100[s];[s]anull[a]\" "
+         L"-map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"C:\\M.mkv\""},
+        // The built-in MP4: the picture with the profile's frame rate (or the pictures' when it
+        // names none), the sound beside it, both put together.
+        {BuildBuiltInVideoCommand(ShowVideoInput(L"C:\\t 100%\\Show.ffconcat", 25.0), L"-qp 22", 1280, 720, 25.0f,
+                                  L"C:\\t 100%\\ShowVideo.mp4"),
+         L"encoder\\ffmpeg -y -itsoffset 0.012 -f concat -safe 0 -i \"C:\\t 100%\\Show.ffconcat\" -an -vcodec h264 "
+         L"-qp 22 -filter_threads 1 -vf \"format=yuvj420p|yuvj444p,colorspace=all=bt709:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
+         L"-pix_fmt yuv420p -color_range tv -color_primaries bt709 -color_trc bt709 -colorspace bt709 -aspect 16:9 "
+         L"-r 25.000 \"C:\\t 100%\\ShowVideo.mp4\""},
+        {BuildBuiltInVideoCommand(L"-i \"C:\\i.jpg\"", L"-o", 64, 36, 0.0f, L"C:\\o.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\i.jpg\" -an -vcodec h264 -o -filter_threads 1 -vf "
+         L"\"format=yuvj420p|yuvj444p,colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
+         L"-pix_fmt yuv420p -color_range tv -color_primaries smpte170m -color_trc smpte170m -colorspace smpte170m "
+         L"-aspect 16:9 -r 29.970 \"C:\\o.mp4\""},
+        // A DVD size: drawn in its display shape, squeezed into the stored size.
+        {BuildBuiltInVideoCommand(L"-i \"C:\\i.jpg\"", L"-o", 720, 576, 25.0f, L"C:\\o.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\i.jpg\" -an -vcodec h264 -o -filter_threads 1 -vf \"format=yuvj420p|yuvj444p,"
+         L"scale=720:576:flags=lanczos,setsar=64/45,colorspace=all=bt601-6-625:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
+         L"-pix_fmt yuv420p -color_range tv -color_primaries bt470bg -color_trc smpte170m -colorspace bt470bg "
+         L"-aspect 16:9 -r 25.000 \"C:\\o.mp4\""},
+        {BuildBuiltInSoundCommand(ShowSoundInput(L"C:\\Unify.wav", {{L"C:\\V2.mkv", 5}}, 50, 0), L"C:\\S.m4a"),
+         L"encoder\\ffmpeg -y -stream_loop -1 -i \"C:\\Unify.wav\" -i \"C:\\V2.mkv\" -filter_complex "
+         L"\"anullsrc=r=44100:cl=stereo,atrim=end_sample=50[s];[0:a]volume=0.5[m];"
+         L"[1:a]adelay=delays=5S:all=1,volume=0.5[c0];[s][m][c0]amix=inputs=3:duration=first:normalize=0[a]\" "
+         L"-map \"[a]\" -vn -strict experimental -acodec aac -f mp4 \"C:\\S.m4a\""},
+        // The profile's sound: its bit rate, sample rate and channels.
+        {BuildBuiltInSoundCommand(ShowSoundInput(L"", {}, 50, 0), L"C:\\S.m4a", {192, 48000, 2}),
+         L"encoder\\ffmpeg -y -filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=50[s];[s]anull[a]\" "
+         L"-map \"[a]\" -vn -strict experimental -acodec aac -b:a 192k -ar 48000 -ac 2 -f mp4 \"C:\\S.m4a\""},
+        {BuildMuxCommand(L"C:\\v.mp4", L"C:\\s.m4a", L"C:\\out 100%.mp4"),
+         L"encoder\\ffmpeg -y -i \"C:\\v.mp4\" -i \"C:\\s.m4a\" -map 0:v:0 -map 1:a:0 -c copy \"C:\\out 100%.mp4\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.command, c.expected);
+}
+
+// DVD sizes are drawn in their display shape and squeezed; every other size has square pixels.
+TEST(OutputPicture, DvdSizesAndMatrices)
+{
+    struct Case {
+        int width, height;
+        SIZE drawn;
+        bool dvd;
+        SIZE aspect;
+        bool hd;
+    } cases[] = {
+        {720, 576, {1024, 576}, true, {16, 9}, false}, {720, 480, {854, 480}, true, {16, 9}, false},
+        {352, 576, {768, 576}, true, {4, 3}, false},   {352, 480, {640, 480}, true, {4, 3}, false},
+        {1920, 1080, {1920, 1080}, false, {}, true},   {1280, 720, {1280, 720}, false, {}, true},
+        {1024, 576, {1024, 576}, false, {}, false},    {640, 480, {640, 480}, false, {}, false},
+        {176, 144, {176, 144}, false, {}, false},      {352, 288, {352, 288}, false, {}, false},
+    };
+    for (const Case& c : cases) {
+        const SIZE drawn = DrawnFrameSize(c.width, c.height);
+        EXPECT_EQ(c.drawn.cx, drawn.cx) << c.width << "x" << c.height;
+        EXPECT_EQ(c.drawn.cy, drawn.cy) << c.width << "x" << c.height;
+        SIZE aspect{};
+        EXPECT_EQ(c.dvd, DvdDisplayAspect(c.width, c.height, &aspect)) << c.width << "x" << c.height;
+        if (c.dvd) {
+            EXPECT_EQ(c.aspect.cx, aspect.cx);
+            EXPECT_EQ(c.aspect.cy, aspect.cy);
+        }
+        EXPECT_EQ(c.hd, IsHdFrameSize(c.width, c.height)) << c.width << "x" << c.height;
+    }
+    // A codec that cannot say its matrix is decoded as BT.601, whatever its size.
+    EXPECT_TRUE(CodecSaysMatrix(L"X264"));
+    EXPECT_TRUE(CodecSaysMatrix(L"mpeg2video"));
+    EXPECT_FALSE(CodecSaysMatrix(L"wmv2"));
+    EXPECT_NE(FinalPictureOptions(1280, 720, false).find(L"-colorspace smpte170m"), std::wstring::npos);
+    EXPECT_NE(FinalPictureOptions(1280, 720).find(L"-colorspace bt709"), std::wstring::npos);
 }
 
 TEST(EncoderCommands, PresetsByQuality)
@@ -163,8 +207,8 @@ TEST(EncoderCommands, AVideoClipKeepsItsShapeInTheFrame)
                                  L"-c:v libx264 -pix_fmt yuv420p -c:a aac " + testsupport::QuoteArgument(portrait));
     ASSERT_TRUE(made.started && made.exitCode == 0) << made.output;
 
-    const std::wstring clip = folder.File(L"Video1.mp4");
-    const std::wstring command = BuildVideoClipCommand(portrait, L"-preset ultrafast -pix_fmt yuv420p", 320, 180, clip);
+    const std::wstring clip = folder.File(L"Video1.mkv");
+    const std::wstring command = BuildVideoClipCommand(portrait, 320, 180, clip);
     const std::wstring program = L"encoder\\ffmpeg ";
     ASSERT_EQ(command.rfind(program, 0), 0u);
     const testsupport::ProgramRun encoded =

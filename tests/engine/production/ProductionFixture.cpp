@@ -73,7 +73,8 @@ std::map<std::string, std::string> ProbeStream(const std::wstring& path, const c
         arguments += L"-show_entries format=format_name,duration";
     else
         arguments += L"-select_streams " + nsWin::Utf8ToWide(selector) +
-                     L" -show_entries stream=codec_name,width,height,sample_rate,channels";
+                     L" -show_entries stream=codec_name,width,height,sample_rate,channels,pix_fmt,color_range,color_space,"
+                     L"color_primaries,color_transfer,sample_aspect_ratio,display_aspect_ratio,bit_rate";
     arguments += L" -of default=noprint_wrappers=1 " + testsupport::QuoteArgument(path);
     return testsupport::ReadProbeValues(testsupport::RunFfprobe(arguments).output);
 }
@@ -90,8 +91,14 @@ double ProbeFrameRate(const std::wstring& path)
 
 double ProbeVideoKbps(const std::wstring& path)
 {
-    const testsupport::ProgramRun probe = testsupport::RunFfprobe(
-        L"-v error -select_streams v:0 -show_entries packet=size -of csv=p=0 " + testsupport::QuoteArgument(path));
+    return ProbeStreamKbps(path, "v:0");
+}
+
+double ProbeStreamKbps(const std::wstring& path, const char* selector)
+{
+    const testsupport::ProgramRun probe =
+        testsupport::RunFfprobe(L"-v error -select_streams " + nsWin::Utf8ToWide(selector) +
+                                L" -show_entries packet=size -of csv=p=0 " + testsupport::QuoteArgument(path));
     // Every number of the output is one packet's size; a transport stream's lines end in a comma
     // and are followed by empty ones.
     double bytes = 0.0;

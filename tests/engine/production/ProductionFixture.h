@@ -56,6 +56,8 @@ double ProbeFrameRate(const std::wstring& path);
 // The first video stream's bit rate in kbit/s over the whole video: its packets' bytes over the
 // container's length.
 double ProbeVideoKbps(const std::wstring& path);
+// The same for any stream ("a:0").
+double ProbeStreamKbps(const std::wstring& path, const char* selector);
 
 // The colour (0x00RRGGBB) of a pixel of the frame at `seconds` of a video; the frame is written
 // as a BMP next to the video.

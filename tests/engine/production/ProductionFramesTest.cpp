@@ -118,40 +118,82 @@ TEST_F(ProductionFrames, TransitionsShowEachClipFittedAsItPlays)
     }
 }
 
-// White squares with a dark grey middle on black bars, from a picture, a clip and the transition
-// between them: each decodes to true black and white and to the same grey (a range misread
-// moves the grey; black and white alone would only be clipped), and the stream says full range.
-TEST_F(ProductionFrames, PicturesClipsAndTransitionsShareOneColourRange)
+// Patches of black, white, mid-grey and saturated red, green and blue, in a picture and in a
+// camera's BT.709 clip, at an HD and an SD size: the video is limited range (players that ignore
+// the range flag show it right), tagged with the matrix players take for its size and converted
+// with it, so that decoded as tagged every patch is within 4 of its own value, beside black bars
+// within 4 of 0. A clip kept in its own matrix, or frames left in the JPEG's, shift the colours.
+TEST_F(ProductionFrames, PicturesAndClipsKeepTheirColoursInLimitedRangeWithTheSizesMatrix)
 {
+    // Six patches side by side, the picture 4:3 so that the frame has bars on both sides.
+    const std::wstring patches = L"drawbox=x=0:y=0:w=40:h=240:c=black:t=fill,"
+                                 L"drawbox=x=40:y=0:w=40:h=240:c=white:t=fill,"
+                                 L"drawbox=x=80:y=0:w=40:h=240:c=0x808080:t=fill,"
+                                 L"drawbox=x=120:y=0:w=40:h=240:c=0xFF0000:t=fill,"
+                                 L"drawbox=x=160:y=0:w=40:h=240:c=0x00FF00:t=fill,"
+                                 L"drawbox=x=200:y=0:w=40:h=240:c=0x0000FF:t=fill,"
+                                 L"drawbox=x=240:y=0:w=80:h=240:c=0x404040:t=fill";
     const std::wstring picture =
-        Make(L"white square.jpg", L"-f lavfi -i color=c=white:s=200x200,drawbox=x=70:y=70:w=60:h=60:c=0x404040:t=fill "
-                                  L"-frames:v 1");
+        Make(L"patches.png", L"-f lavfi -i color=c=black:s=320x240," + patches + L" -frames:v 1");
     const std::wstring clip =
-        Make(L"white square.mp4", L"-f lavfi -i color=c=white:s=100x100:r=25:d=1,drawbox=x=35:y=35:w=30:h=30:"
-                                  L"c=0x404040:t=fill -c:v libx264 -preset ultrafast -pix_fmt yuv420p");
+        Make(L"patches 709.mp4", L"-f lavfi -i color=c=black:s=320x240:r=25:d=1," + patches +
+                                     L",scale=out_color_matrix=bt709:out_range=tv:flags=bilinear+accurate_rnd,"
+                                     L"format=yuv420p -c:v libx264 -preset ultrafast -qp 0 -colorspace bt709 "
+                                     L"-color_primaries bt709 -color_trc bt709 -color_range tv");
     ASSERT_FALSE(picture.empty() || clip.empty());
-    // Picture 0-1 s, fade 1-2.92 s, clip 2.92-3.92 s.
-    const std::vector<SC_Slide_Item> slides = {Slide(SlideTypePicture, picture, 1000, 10),
-                                               Slide(SlideTypeVideo, clip, 0, 0)};
-    const std::wstring output = m_folder.File(L"one range.mp4");
-    ASSERT_NO_FATAL_FAILURE(ProduceMp4(slides, output));
+    // The clip's own colours, decoded as tagged: its making rounds them a little.
+    std::vector<DWORD> own;
+    ASSERT_TRUE(ReadVideoFramePixels(clip, 0.5, 320, 240, &own));
+    struct Size {
+        int width, height;
+        const char* matrix;
+    } sizes[] = {{1280, 720, "bt709"}, {640, 360, "smpte170m"}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        // Picture 0-1 s, clip 1-2 s.
+        const std::vector<SC_Slide_Item> slides = {Slide(SlideTypePicture, picture, 1000, 0),
+                                                   Slide(SlideTypeVideo, clip, 0, 0)};
+        const std::wstring output = m_folder.File(L"colours " + std::to_wstring(size.width) + L".mp4");
+        RecordingSink sink;
+        const RunOutcome outcome =
+            Produce(slides, Codec(L"h264", L"aac", L"mp4", size.width, size.height, output), {}, sink);
+        ASSERT_TRUE(outcome.ended);
+        ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
 
-    const testsupport::ProgramRun probe = testsupport::RunFfprobe(
-        L"-v error -select_streams v:0 -show_entries stream=color_range -of csv=p=0 " +
-        testsupport::QuoteArgument(output));
-    EXPECT_EQ(probe.output.substr(0, 2), "pc") << probe.output;
+        const auto stream = ProbeStream(output, "v:0");
+        EXPECT_EQ("yuv420p", stream.at("pix_fmt"));
+        EXPECT_EQ("tv", stream.at("color_range"));
+        EXPECT_EQ(size.matrix, stream.at("color_space"));
+        EXPECT_EQ(std::string(size.matrix), stream.at("color_primaries"));
+        EXPECT_EQ(std::string(size.matrix), stream.at("color_transfer"));
 
-    for (double seconds : {0.5, 1.96, 3.4}) {
-        std::vector<DWORD> pixels;
-        ASSERT_TRUE(ReadVideoFramePixels(output, seconds, kWidth, kHeight, &pixels)) << seconds;
-        const auto at = [&](int x) { return pixels[static_cast<size_t>(kHeight / 2) * kWidth + x]; };
-        for (int x : {8, kWidth - 9})
-            EXPECT_LE(Brightest(at(x)), 4) << "black at x " << x << ", " << seconds << " s: " << std::hex << at(x);
-        for (int x : {kWidth / 2 - 20, kWidth / 2 + 20})
-            EXPECT_GE(Darkest(at(x)), 251) << "white at x " << x << ", " << seconds << " s: " << std::hex << at(x);
-        EXPECT_LE(std::abs(Red(at(kWidth / 2)) - 0x40), 4) << "grey at " << seconds << " s: " << std::hex << at(kWidth / 2);
-        EXPECT_LE(std::abs(Green(at(kWidth / 2)) - 0x40), 4) << "grey at " << seconds << " s";
-        EXPECT_LE(std::abs(Blue(at(kWidth / 2)) - 0x40), 4) << "grey at " << seconds << " s";
+        // The picture is fitted to the frame's height: 4/3 of it wide, centred; each patch is an
+        // eighth of that.
+        const int pictureWidth = size.height * 4 / 3;
+        const int left = (size.width - pictureWidth) / 2;
+        const int patch = pictureWidth / 8;
+        const struct Patch {
+            const char* name;
+            int r, g, b;
+        } expected[] = {{"black", 0, 0, 0},    {"white", 255, 255, 255}, {"grey", 128, 128, 128},
+                        {"red", 255, 0, 0},    {"green", 0, 255, 0},     {"blue", 0, 0, 255}};
+        for (double seconds : {0.5, 1.5}) {
+            std::vector<DWORD> pixels;
+            ASSERT_TRUE(ReadVideoFramePixels(output, seconds, size.width, size.height, &pixels)) << seconds;
+            const auto at = [&](int x) { return pixels[static_cast<size_t>(size.height / 2) * size.width + x]; };
+            for (int x : {left / 2, size.width - 1 - left / 2})
+                EXPECT_LE(Brightest(at(x)), 4) << "bar at x " << x << ", " << seconds << " s: " << std::hex << at(x);
+            for (int i = 0; i < 6; ++i) {
+                const DWORD c = at(left + patch * i + patch / 2);
+                const DWORD clipOwn = own[120 * 320 + 40 * i + 20];
+                const int r = seconds < 1.0 ? expected[i].r : Red(clipOwn);
+                const int g = seconds < 1.0 ? expected[i].g : Green(clipOwn);
+                const int b = seconds < 1.0 ? expected[i].b : Blue(clipOwn);
+                EXPECT_LE(std::abs(Red(c) - r), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
+                EXPECT_LE(std::abs(Green(c) - g), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
+                EXPECT_LE(std::abs(Blue(c) - b), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
+            }
+        }
     }
 }
 

@@ -55,6 +55,12 @@ protected:
                                  f + L"quiet.mp3");
             },
             [&] { return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=2 -c:a aac", f + L"voice memo.mp4"); },
+            // An MPEG program stream with MPEG-2 video and MP2 sound, named as a bare video stream.
+            [&] {
+                return MakeMedia(L"-f lavfi -i color=c=white:s=320x240:r=25:d=2 -f lavfi -i "
+                                 L"sine=frequency=1000:duration=2 -c:v mpeg2video -c:a mp2 -f vob",
+                                 f + L"camcorder.m2v");
+            },
             [&] {
                 return testing::AssertionResult(testsupport::WriteBytes(f + L"not music.mp3", std::string(3000, 'z')))
                        << "not music.mp3 could not be written";
@@ -160,13 +166,18 @@ TEST_F(ProductionSound, OnlyASilentClipWithMusic)
     EXPECT_NEAR(StreamEnd(output, "a:0"), StreamEnd(output, "v:0"), kFrame);
 }
 
-TEST_F(ProductionSound, SoundAfterASilentClipStaysWithItsPicture)
+// The bright clip's tone and its picture start together, 2 s in; nothing may pull the tone forward.
+// Whether a clip has sound is what the encoder reads from it, not what its name suggests: the
+// program stream named as a bare video keeps its tone (a silent track in its place would be
+// silence throughout).
+class ProductionToneAfterSilence : public ProductionSound, public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(ProductionToneAfterSilence, SoundAfterASilentClipStaysWithItsPicture)
 {
-    // The bright clip's tone and its picture start together, 2 s in; nothing may pull the tone forward.
     const std::wstring output = Media(L"tone after silence.mp4");
     RecordingSink sink;
     const RunOutcome outcome = Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0),
-                                        Slide(SlideTypeVideo, Media(L"bright tone.mp4"), 0, 0)},
+                                        Slide(SlideTypeVideo, Media(GetParam()), 0, 0)},
                                        Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
     ASSERT_TRUE(outcome.ended);
     ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
@@ -177,9 +188,14 @@ TEST_F(ProductionSound, SoundAfterASilentClipStaysWithItsPicture)
     const double pictureChange = DetectedTime(detect.output, "black_end:");
     const double toneStart = DetectedTime(detect.output, "silence_end:");
     ASSERT_GT(pictureChange, 1.5) << detect.output;
-    ASSERT_GT(toneStart, 0.0) << "no silence before the tone: it plays from the start";
+    ASSERT_GT(toneStart, 0.0) << "no tone after the silence, or none before it: " << detect.output;
     EXPECT_NEAR(toneStart, pictureChange, kFrame);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clips, ProductionToneAfterSilence, testing::Values(L"bright tone.mp4", L"camcorder.m2v"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) {
+                             return std::string(info.index == 0 ? "Mp4" : "ProgramStreamNamedM2v");
+                         });
 
 // A clip with a tone from its first frame, after `before` dark clips (pictures of a second, some
 // with a transition to the next): the tone is heard with the clip's first picture, however many

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -104,6 +105,45 @@ std::string ValueOf(const std::map<std::string, std::string>& values, const char
     return found == values.end() ? std::string() : found->second;
 }
 
+// "16:9" from ffprobe's "16:9"; 0 when it says none.
+double Ratio(const std::string& text)
+{
+    double a = 0.0, b = 0.0;
+    return std::sscanf(text.c_str(), "%lf:%lf", &a, &b) == 2 && a > 0.0 && b > 0.0 ? a / b : 0.0;
+}
+
+// How a player shows the video of a w x h output: its pixel format and range, for H.264 the
+// matrix of its size, the display aspect of the show (16:9 or 4:3 for DVD sizes, the frame's
+// own otherwise), and the slide's circle round at that aspect.
+void ExpectPlayersShowIt(const std::wstring& video, int width, int height,
+                         const std::map<std::string, std::string>& stream)
+{
+    EXPECT_EQ("yuv420p", ValueOf(stream, "pix_fmt"));
+    EXPECT_NE("pc", ValueOf(stream, "color_range"));
+    if (ValueOf(stream, "codec_name") == "h264") {
+        EXPECT_EQ("tv", ValueOf(stream, "color_range"));
+        const bool hd = width >= 1280 || height > 576;
+        const std::string sd = height % 288 == 0 || height == 144 ? "bt470bg" : "smpte170m";
+        EXPECT_EQ(hd ? "bt709" : sd, ValueOf(stream, "color_space"));
+    }
+    const bool dvd = (width == 720 || width == 352) && (height == 576 || height == 480);
+    const double display = dvd ? (width == 720 ? 16.0 / 9.0 : 4.0 / 3.0) : static_cast<double>(width) / height;
+    const double sampleAspect = Ratio(ValueOf(stream, "sample_aspect_ratio"));
+    const double pixel = sampleAspect > 0.0 ? sampleAspect : 1.0;
+    EXPECT_NEAR(display, width * pixel / height, 0.01) << "sample aspect " << ValueOf(stream, "sample_aspect_ratio");
+
+    std::vector<DWORD> pixels;
+    ASSERT_TRUE(ReadVideoFramePixels(video, 1.5, width, height, &pixels));
+    const auto bright = [&](int x, int y) { return ((pixels[static_cast<size_t>(y) * width + x] >> 8) & 0xFF) > 128; };
+    int across = 0, down = 0;
+    for (int x = 0; x < width; ++x)
+        across += bright(x, height / 2) ? 1 : 0;
+    for (int y = 0; y < height; ++y)
+        down += bright(width / 2, y) ? 1 : 0;
+    ASSERT_GT(down, height / 3) << "no circle in the frame";
+    EXPECT_NEAR(1.0, across * pixel / down, 0.03) << across << " pixels across, " << down << " down";
+}
+
 class ProfileRun : public testing::TestWithParam<uint32_t> {
 protected:
     static void SetUpTestSuite()
@@ -115,6 +155,17 @@ protected:
             [] { return testing::AssertionResult(s_gdiplus->IsStarted()) << "GDI+ did not start"; },
             [] { return testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"); },
             [] { return MakeMedia(L"-f lavfi -i testsrc=size=800x600 -frames:v 1", s_media->File(L"slide.jpg")); },
+            // A white circle on black: round on the screen only when the video's pixel shape is right.
+            [] {
+                return MakeMedia(L"-f lavfi -i color=c=black:s=800x600 -vf "
+                                 L"\"geq=lum='if(lt(hypot(X-400,Y-300),200),255,0)':cb=128:cr=128\" -frames:v 1",
+                                 s_media->File(L"circle.png"));
+            },
+            // Music that sounds throughout: quiet sound costs encoders that aim at a rate less.
+            [] {
+                return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=4:sample_rate=44100 -ac 2 -c:a libmp3lame",
+                                 s_media->File(L"tone.mp3"));
+            },
         });
     }
     static void TearDownTestSuite()
@@ -154,8 +205,8 @@ TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
     ASSERT_GT(codec.height, 0);
 
     RecordingSink sink;
-    const RunOutcome outcome =
-        Produce({Slide(SlideTypePicture, s_media->File(L"slide.jpg"), 3000, 0)}, codec, {}, sink, 300000);
+    const RunOutcome outcome = Produce({Slide(SlideTypePicture, s_media->File(L"circle.png"), 3000, 0)}, codec,
+                                       {s_media->File(L"tone.mp3")}, sink, 300000);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(1, outcome.finishes);
     ASSERT_EQ(0, outcome.code) << nsWin::WideToUtf8(outcome.text);
@@ -186,7 +237,54 @@ TEST_P(ProfileRun, MakesTheContainerCodecsAndFrameSizeTheProfileNames)
     ASSERT_EQ(1u, kProbedAudioCodecs.count(profile->GetAudioCodec()));
     EXPECT_EQ(kProbedAudioCodecs.at(profile->GetAudioCodec()), ValueOf(audioStream, "codec_name"));
     EXPECT_NEAR(3.0, testsupport::ProbeDurationSeconds(video), 0.3);
+
+    // The sound the export chose.
+    EXPECT_EQ(std::to_string(codec.sampleRate), ValueOf(audioStream, "sample_rate"));
+    EXPECT_EQ(std::to_string(codec.channels), ValueOf(audioStream, "channels"));
+    const double audioKbps = ProbeStreamKbps(video, "a:0");
+    EXPECT_NEAR(codec.audioBitrate, audioKbps, codec.audioBitrate * 0.1) << "audio at " << codec.audioBitrate;
+
+    // Limited range (and for H.264 the size's matrix), the show's display aspect, a round circle.
+    EXPECT_NO_FATAL_FAILURE(ExpectPlayersShowIt(video, codec.width, codec.height, videoStream));
 }
+
+class DvdShape : public testing::TestWithParam<SIZE> {};
+
+// Every DVD frame size of the DVD profile: the video says its DVD display aspect and the circle
+// is round when shown at it. Made without sound and small, for speed.
+TEST_P(DvdShape, TheCircleIsRoundAtTheDvdDisplayAspect)
+{
+    const std::unique_ptr<nsWin::CGdiplusSession> gdiplus = std::make_unique<nsWin::CGdiplusSession>();
+    const testsupport::ScratchFolder media(L"dvd shape media");
+    const std::wstring circle = media.File(L"circle.png");
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i color=c=black:s=800x600 -vf "
+                          L"\"geq=lum='if(lt(hypot(X-400,Y-300),200),255,0)':cb=128:cr=128\" -frames:v 1",
+                          circle));
+    std::string problem;
+    const CConvertProfileStore* store = profile_runs::ShippedProfileStore(&problem);
+    ASSERT_NE(nullptr, store) << problem;
+    const CConvertProfile* profile = store->FindProfile(208);
+    ASSERT_NE(nullptr, profile);
+    const testsupport::ScratchFolder output(L"dvd " + std::to_wstring(GetParam().cx) + L"x" +
+                                            std::to_wstring(GetParam().cy));
+    SCodecInfo codec = profile_runs::ExportCodecInfo(*profile, output.Path(), L"My Video", QualityCommon);
+    codec.width = GetParam().cx;
+    codec.height = GetParam().cy;
+    RecordingSink sink;
+    const RunOutcome outcome = Produce({Slide(SlideTypePicture, circle, 2000, 0)}, codec, {}, sink, 300000);
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_EQ(0, outcome.code) << nsWin::WideToUtf8(outcome.text);
+    const auto stream = ProbeStream(codec.outputPath, "v:0");
+    EXPECT_EQ(std::to_string(codec.width), ValueOf(stream, "width"));
+    EXPECT_EQ(GetParam().cx == 720 ? "16:9" : "4:3", ValueOf(stream, "display_aspect_ratio"));
+    ExpectPlayersShowIt(codec.outputPath, codec.width, codec.height, stream);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DvdShape,
+                         testing::Values(SIZE{720, 576}, SIZE{720, 480}, SIZE{352, 576}, SIZE{352, 480}),
+                         [](const testing::TestParamInfo<SIZE>& info) {
+                             return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                         });
 
 // The first profile of the shipped collection for each value of the key.
 std::vector<uint32_t> FirstProfileOfEach(const std::function<std::wstring(const CConvertProfile&)>& key)

@@ -1,0 +1,92 @@
+// The show's concat list and the lengths of its pieces.
+#include "engine/production/ShowTimeline.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "common/Format.h"
+#include "common/StringConv.h"
+
+long long SShowPiece::DurationUs() const
+{
+    long long total = 0;
+    for (const SShowEntry& entry : entries)
+        total += entry.durationUs;
+    return total;
+}
+
+long long VideoFramesUs(long long frames)
+{
+    // 29.97 frames/s exactly as the encoder's "-r 29.97": 100/2997 s a frame.
+    return (frames * 100000000LL + 2997 / 2) / 2997;
+}
+
+long long VideoFramesIn(int seconds)
+{
+    // The frames whose time is before the end: ceil(seconds * 29.97).
+    const long long frames = (static_cast<long long>(seconds) * 2997 + 99) / 100;
+    return frames > 0 ? frames : 1;
+}
+
+std::vector<std::wstring> NumberedFrameFiles(const std::wstring& base, const std::wstring& folder,
+                                             const wchar_t* pattern, int maxCount)
+{
+    auto exists = [&](int number) {
+        return GetFileAttributesW((folder + L"\\" + nsWin::Format(pattern, number)).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    std::wstring relative = folder.size() > base.size() ? folder.substr(base.size() + 1) : std::wstring();
+    for (wchar_t& c : relative)
+        if (c == L'\\')
+            c = L'/';
+    std::vector<std::wstring> files;
+    int first = 0;
+    while (first < 5 && !exists(first))
+        ++first;
+    if (first == 5)
+        return files;
+    for (int number = first; static_cast<int>(files.size()) < maxCount && exists(number); ++number)
+        files.push_back((relative.empty() ? std::wstring() : relative + L"/") + nsWin::Format(pattern, number));
+    return files;
+}
+
+namespace {
+
+std::string EntryText(const SShowEntry& entry, long long durationUs)
+{
+    std::string text = "file '" + nsWin::WideToUtf8(entry.file) + "'\n";
+    // A picture's own timestamps are counted at its frame rate: at 1000 they are milliseconds, as
+    // the clips' are, so every file of the list has the same time base.
+    if (entry.image)
+        text += "option framerate 1000\n";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%lld.%06lld", durationUs / 1000000, durationUs % 1000000);
+    text += std::string("duration ") + seconds + "\n";
+    // A clip ends where its place ends: a frame beyond it would overlap the next file's.
+    if (!entry.image)
+        text += std::string("outpoint ") + seconds + "\n";
+    return text;
+}
+
+} // namespace
+
+std::string ShowConcatList(const std::vector<SShowEntry>& entries)
+{
+    std::string list = "ffconcat version 1.0\n";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const SShowEntry& entry = entries[i];
+        const long long frameUs = VideoFramesUs(1);
+        if (i + 1 == entries.size() && entry.image && entry.durationUs > 2 * frameUs) {
+            list += EntryText(entry, entry.durationUs - frameUs);
+            list += EntryText(entry, frameUs);
+        } else {
+            list += EntryText(entry, entry.durationUs);
+        }
+    }
+    return list;
+}
+
+long long SamplesAt44100(long long us)
+{
+    return (us * 44100 + 500000) / 1000000;
+}
