@@ -66,12 +66,13 @@ protected:
     // that stands under the output name.
     bool LongRunOverAnOldVideo(std::vector<SC_Slide_Item>& slides)
     {
-        if (!MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=30 -c:v libx264 -preset ultrafast",
+        if (!MakeMedia(L"-f lavfi -i testsrc=size=320x240:rate=25:duration=300 -c:v libx264 -preset ultrafast",
                        folder + L"long.mp4") ||
             !testsupport::WriteBytes(output, "the old video"))
             return false;
         slides = ShortStoryboard();
-        slides.push_back(Slide(2, folder + L"long.mp4", 30000, 1));
+        // Long enough that the run is still under way when the cancel comes, however quick it is.
+        slides.push_back(Slide(2, folder + L"long.mp4", 300000, 1));
         slides.push_back(Slide(0, folder + L"red.jpg", 1000, 0));
         return true;
     }
@@ -163,7 +164,7 @@ TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWor
         if (!shownAt)
             shownAt = ::GetTickCount();
         // In the middle: the encoders are at work.
-        if (::GetTickCount() - shownAt < 3000 || RunningEncoders() <= 0)
+        if (::GetTickCount() - shownAt < 1000 || RunningEncoders() <= 0)
             return false;
         ClickWindow(window.FindControl(L"BtnProgressCancel")->m_hWnd);
         return true;
