@@ -140,12 +140,11 @@ TEST_F(ProductionWindow, TheWindowIsUpAndAnswersWhileTheInputsAreChecked)
         }
         return std::wstring(kDamagedPicture);
     };
-    const std::wstring expected = FindUnusableInput(slides, {}, [](const std::wstring&, int, bool) {
-        return std::wstring(kDamagedPicture);
-    });
     EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, {}, judge));
     EXPECT_TRUE(answered) << "the progress window was up and answering while the inputs were checked";
-    EXPECT_EQ((std::vector<std::wstring>{expected}), answerer.Texts());
+    const std::vector<std::wstring> texts = answerer.Texts();
+    ASSERT_EQ(1u, texts.size()) << "one message names the inputs";
+    EXPECT_NE(std::wstring::npos, texts[0].find(L"red.jpg: the picture is damaged or cut short"));
     EXPECT_EQ("the old video", testsupport::ReadBytes(output)) << "a refused input leaves the old video alone";
 }
 
