@@ -20,6 +20,7 @@
 #include "common/GdiplusSession.h"
 #include "tests/shell/app/ProgramFolder.h"
 #include "tests/shell/app/ProgramRun.h"
+#include "tests/shell/session/SessionMediaPane.h"
 #include "tests/shell/session/SessionProduction.h"
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/support/KeyChords.h"
@@ -220,7 +221,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     probe.Start(main);
 
     // 1. The pane's 107 pictures, all selected, dropped on the slide strip.
-    ImportDirectory(run, main, L"Import");
+    ImportFolderByMenu(run, main, L"Import");
     HWND viewer = FindMediaViewer(main);
     ASSERT_NE(nullptr, viewer);
     ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 120000));
