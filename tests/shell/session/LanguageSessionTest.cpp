@@ -484,6 +484,7 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     ASSERT_TRUE(testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"));
     testsupport::ScratchFolder media{L"language media"};
     ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc=size=800x450 -frames:v 1", media.File(L"Strand.jpg")));
+    ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc=size=320x180:rate=25 -t 120 -pix_fmt yuv420p", media.File(L"Fahrt.mp4")));
     programtest::CStagedProgram staged(programtest::CStagedProgram::ESkin::Default);
     ASSERT_TRUE(staged.Ready());
     const std::wstring languageFile = staged.Folder() + L"\\Language\\Deutsch.lng";
@@ -512,6 +513,11 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     // The export dialog opens only for a storyboard that holds something.
     ClickCaption(main, L"Add Media");
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", media.File(L"Strand.jpg")));
+    Sleep(1500);
+    // A long clip keeps the run going until the session cancels it: a picture alone is made
+    // before the cancel comes.
+    ClickCaption(main, L"Add Media");
+    ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", media.File(L"Fahrt.mp4")));
     Sleep(1500);
 
     // A profile picked in the dialog is the one it opens on next time, in any language.
