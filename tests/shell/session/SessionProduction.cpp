@@ -130,7 +130,8 @@ void ProduceFromTheExportDialog(programtest::CProgramRun& run, HWND main, const 
     // The progress window comes, and goes when the video is made.
     HWND progress = WaitForWindowBesides(run, {main, dialog}, 0, 20000);
     ASSERT_NE(nullptr, progress) << "no progress window";
-    Sleep(how == EProduction::CancelledMidway ? 2000 : 500);
+    // A short show is made in a few seconds: the cancel comes as soon as the window is up.
+    Sleep(500);
     SaveShot(progress, L"session-progress");
     if (how == EProduction::CancelledMidway) {
         ASSERT_TRUE(IsWindowVisible(progress)) << "the production ended before it could be cancelled";
