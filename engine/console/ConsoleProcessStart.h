@@ -9,16 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "common/StartFailures.h"
 #include "engine/console/ConsoleProcess.h"
 
 // Starts in all, the first included.
 inline constexpr int kConsoleStartAttempts = 5;
 
-// True for the start errors that a moment later may not happen again.
-bool IsTransientStartError(DWORD error);
-// True for an exit code that says the process died while it was being loaded (an NTSTATUS error
-// such as STATUS_DLL_INIT_FAILED), before the program itself ran.
-bool IsLoaderFailureExitCode(DWORD exitCode);
 
 // Calls `start` (one start; on failure the system's last error says why) until it succeeds, the
 // error is not transient, `attempts` starts were made, or `stop` returns true. Pauses grow from

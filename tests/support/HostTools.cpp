@@ -2,6 +2,7 @@
 #include "tests/support/HostTools.h"
 
 #include "common/Handle.h"
+#include "common/StartFailures.h"
 #include "common/StringConv.h"
 #include "tests/support/TestFiles.h"
 
@@ -38,7 +39,9 @@ std::wstring QuoteArgument(const std::wstring& argument)
     return quoted + L"\"";
 }
 
-ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input)
+namespace {
+
+ProgramRun RunOnce(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input)
 {
     ProgramRun run;
     SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
@@ -89,6 +92,23 @@ ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& argu
     watchdog.join();
     GetExitCodeProcess(process, &run.exitCode);
     return run;
+}
+
+} // namespace
+
+// A busy machine makes Wine refuse a start now and then, or lets a child die in its loader; the
+// program's own encoder runs try those again, and so do the tests' tools.
+ProgramRun RunProgram(const std::wstring& relativePath, const std::wstring& arguments, const std::string& input)
+{
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        ProgramRun run = RunOnce(relativePath, arguments, input);
+        const bool passing = run.started ? run.output.empty() && IsLoaderFailureExitCode(run.exitCode)
+                                         : IsTransientStartError(run.error);
+        if (!passing || attempt == kAttempts)
+            return run;
+        Sleep(250u << (attempt - 1));
+    }
 }
 
 ProgramRun RunFfprobe(const std::wstring& arguments)

@@ -76,7 +76,11 @@ std::map<std::string, std::string> ProbeStream(const std::wstring& path, const c
                      L" -show_entries stream=codec_name,width,height,sample_rate,channels,pix_fmt,color_range,color_space,"
                      L"color_primaries,color_transfer,sample_aspect_ratio,display_aspect_ratio,bit_rate";
     arguments += L" -of default=noprint_wrappers=1 " + testsupport::QuoteArgument(path);
-    return testsupport::ReadProbeValues(testsupport::RunFfprobe(arguments).output);
+    const testsupport::ProgramRun run = testsupport::RunFfprobe(arguments);
+    if (!run.started || run.timedOut || run.exitCode != 0)
+        ADD_FAILURE() << "ffprobe " << selector << " of " << nsWin::WideToUtf8(path) << ": started " << run.started
+                      << ", error " << run.error << ", exit code " << run.exitCode << ": " << run.output;
+    return testsupport::ReadProbeValues(run.output);
 }
 
 double ProbeFrameRate(const std::wstring& path)
@@ -116,26 +120,29 @@ double ProbeStreamKbps(const std::wstring& path, const char* selector)
     return seconds > 0.0 ? bytes * 8.0 / seconds / 1000.0 : 0.0;
 }
 
-bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height, std::vector<DWORD>* pixels)
+testing::AssertionResult ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height,
+                                              std::vector<DWORD>* pixels)
 {
     const std::wstring bmp = video + L".frame.bmp";
     wchar_t time[32];
     swprintf(time, 32, L"%.3f", seconds);
     // Decoded from the start (the videos are short): a seek into a transport stream's B-frames can
     // end without a frame.
-    if (!MakeMedia(L"-i " + testsupport::QuoteArgument(video) + L" -ss " + time +
-                       L" -frames:v 1 -update 1 -pix_fmt bgr24",
-                   bmp))
-        return false;
+    const testing::AssertionResult made =
+        MakeMedia(L"-i " + testsupport::QuoteArgument(video) + L" -ss " + time + L" -frames:v 1 -update 1 -pix_fmt bgr24",
+                  bmp);
+    if (!made)
+        return made;
     Gdiplus::Bitmap frame(bmp.c_str());
-    if (frame.GetLastStatus() != Gdiplus::Ok || static_cast<int>(frame.GetWidth()) != width ||
-        static_cast<int>(frame.GetHeight()) != height)
-        return false;
+    if (frame.GetLastStatus() != Gdiplus::Ok)
+        return testing::AssertionFailure() << "GDI+ cannot read the frame (status " << frame.GetLastStatus() << ")";
+    if (static_cast<int>(frame.GetWidth()) != width || static_cast<int>(frame.GetHeight()) != height)
+        return testing::AssertionFailure() << "the frame is " << frame.GetWidth() << " x " << frame.GetHeight();
     // Read in one piece: a pixel at a time takes seconds for a full-HD frame.
     Gdiplus::Rect all(0, 0, width, height);
     Gdiplus::BitmapData data{};
     if (frame.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data) != Gdiplus::Ok)
-        return false;
+        return testing::AssertionFailure() << "the frame's pixels cannot be read";
     pixels->assign(static_cast<size_t>(width) * height, 0);
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
@@ -143,7 +150,7 @@ bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, 
             (*pixels)[static_cast<size_t>(y) * width + x] = row[x] & 0x00FFFFFF;
     }
     frame.UnlockBits(&data);
-    return true;
+    return testing::AssertionSuccess();
 }
 
 std::unique_ptr<SC_Title_Profile> MakeTitle(int width, int height, int totalMs)

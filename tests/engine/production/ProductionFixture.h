@@ -61,8 +61,8 @@ double ProbeStreamKbps(const std::wstring& path, const char* selector);
 
 // The colour (0x00RRGGBB) of a pixel of the frame at `seconds` of a video; the frame is written
 // as a BMP next to the video.
-bool ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height,
-                          std::vector<DWORD>* pixels);
+testing::AssertionResult ReadVideoFramePixels(const std::wstring& video, double seconds, int width, int height,
+                                              std::vector<DWORD>* pixels);
 
 // A title of the given size and length with one static text.
 std::unique_ptr<SC_Title_Profile> MakeTitle(int width, int height, int totalMs);

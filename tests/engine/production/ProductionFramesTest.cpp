@@ -21,7 +21,6 @@ int Red(DWORD c) { return static_cast<int>((c >> 16) & 0xFF); }
 int Green(DWORD c) { return static_cast<int>((c >> 8) & 0xFF); }
 int Blue(DWORD c) { return static_cast<int>(c & 0xFF); }
 int Brightest(DWORD c) { return std::max({Red(c), Green(c), Blue(c)}); }
-int Darkest(DWORD c) { return std::min({Red(c), Green(c), Blue(c)}); }
 
 class ProductionFrames : public testing::Test {
 protected:

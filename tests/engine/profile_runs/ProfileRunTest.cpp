@@ -381,12 +381,14 @@ protected:
     {
         const std::wstring picture = s_media->File(L"busy picture.jpg");
         const std::wstring clip = s_media->File(L"busy clip.mp4");
-        if (!testsupport::FileExists(picture))
+        if (!testsupport::FileExists(picture)) {
             EXPECT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=800x600 -frames:v 1", picture));
-        if (!testsupport::FileExists(clip))
+        }
+        if (!testsupport::FileExists(clip)) {
             EXPECT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 "
                                   L"-preset ultrafast -pix_fmt yuv420p",
                                   clip));
+        }
         const testsupport::ScratchFolder output(L"rate " + std::to_wstring(GetParam()));
         *made = profile_runs::ExportCodecInfo(profile, output.Path(), L"My Video", quality);
         if (chosenKbps > 0)
