@@ -23,7 +23,6 @@ public:
 // A row's handler: a member operation of the user-interface module, called through this base.
 using CommandHandler = HRESULT (CCommandHandlers::*)(const wchar_t* name, int kind, SCommandParam* param);
 
-// The module's own declarations of the handlers it overrides, for a class derived from
-// CCommandHandlers (the module itself, and the test stand-ins that run the handlers).
+// The declarations of the handlers in a class that overrides them (the user-interface module).
 #define VOSTREL_OVERRIDE_HANDLER(handler, result)                                                   \
     HRESULT handler(const wchar_t* name, int kind, SCommandParam* param) override;
