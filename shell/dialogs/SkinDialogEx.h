@@ -20,6 +20,18 @@ class CSkinProgress;
 class CSkinLabel;
 } // namespace nsSkin
 
+// A dialog that hosts pages and acts on some of their controls itself (a folder button or a combo
+// that a page shows for it): the page hands those to it directly, before the command table.
+struct IPageOwner {
+    // TRUE when the owner took the button.
+    virtual BOOL OnPageButton(const std::wstring& name) = 0;
+    // TRUE when the owner took the combo's new selection.
+    virtual BOOL OnPageComboChanged(const std::wstring& name, int selection) = 0;
+
+protected:
+    ~IPageOwner() = default;
+};
+
 class CSkinDialogEx : public nsSkin::CSkinDialog, public IUIOperation, public IMorviAppModuleView {
 public:
     static constexpr UINT kPopupTemplate = 102;
@@ -39,6 +51,9 @@ public:
     void SetAnchoring(bool on) { m_anchoring = on; }
     // Opens centred over its owner instead of at the skin's "InitSize" corner.
     void SetCentredOverOwner(bool on) { m_centredOverOwner = on; }
+    // The dialog this page belongs to, or null; it is offered the page's buttons and combo picks
+    // that the page itself does not take.
+    void SetPageOwner(IPageOwner* owner) { m_pageOwner = owner; }
     // The "InitSize" rectangle; empty when the skin gives none.
     const RECT& GetDesignRect() const { return m_designRect; }
 
@@ -122,6 +137,7 @@ private:
     std::wstring m_name;
     bool m_anchoring = true;
     bool m_centredOverOwner = false;
+    IPageOwner* m_pageOwner = nullptr;
     RECT m_anchorMargins{};
     RECT m_designRect{};
     std::vector<IMorviAppModuleView*> m_appViews;

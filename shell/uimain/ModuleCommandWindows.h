@@ -22,7 +22,7 @@ class CStoryboardViews;
 // The system's open or save dialog for the choice; the chosen paths, none when cancelled.
 std::vector<std::wstring> ChooseFilesWithDialog(const SFileChoice& choice);
 
-class CModuleCommandWindows final : public ICommandWindows {
+class CModuleCommandWindows final : public IAllCommandWindows {
 public:
     explicit CModuleCommandWindows(CMainAppDlg& main);
     ~CModuleCommandWindows();
