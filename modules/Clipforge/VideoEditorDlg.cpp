@@ -323,8 +323,8 @@ void CVideoEditorDlg::OnLButtonDown(UINT flags, POINT point)
 void CVideoEditorDlg::OnPaint()
 {
     nsSkin::CSkinDialog::OnPaint();
-    const HDC dc = ::GetDC(m_hWnd);
-    if (!dc)
+    const nsWin::CWindowDC dc(m_hWnd);
+    if (!dc.Get())
         return;
     {
         Gdiplus::Graphics screen(dc);
@@ -352,5 +352,4 @@ void CVideoEditorDlg::OnPaint()
             screen.DrawImage(&canvas, m_stripBox.left, m_stripBox.top, width, height);
         }
     }
-    ::ReleaseDC(m_hWnd, dc);
 }
