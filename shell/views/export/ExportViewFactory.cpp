@@ -2,6 +2,7 @@
 #include "shell/views/export/ExportViewFactory.h"
 
 #include "common/CaseFold.h"
+#include "shell/dialogs/ChildPage.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/upload/FaceBookUploadWnd.h"
 
@@ -25,17 +26,7 @@ HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, con
         delete page;
         return E_INVALIDARG;
     }
-    page->SetViewBlock(block);
-    if (!page->CreateChild(&rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
-        delete page;
-        return E_FAIL;
-    }
-    page->SetAnchoring(false);
-    page->MoveWindow(rect);
-    page->ShowWindow(SW_SHOW);
-    if (view)
-        *view = page;
-    return S_OK;
+    return MakeShownPage(page, block, nullptr, parent, rect, params, view); // the pages name their own skin sections
 }
 
 } // namespace nsExport

@@ -2,6 +2,7 @@
 #include "shell/views/preview/PreviewViewFactory.h"
 
 #include "common/CaseFold.h"
+#include "shell/dialogs/ChildPage.h"
 #include "shell/views/preview/PlayPreView.h"
 
 namespace nsPreview {
@@ -14,14 +15,8 @@ HRESULT CreatePreviewView(const wchar_t* name, HWND parent, const RECT& rect, co
     if (!::IsWindow(parent))
         return E_INVALIDARG;
     auto* pane = new CPlayPreView();
-    pane->SetViewBlock(block);
-    pane->SetSkinName(name);
-    if (!pane->CreateChild(&rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
-        delete pane;
+    if (!CreateChildPage(pane, block, name, parent, rect, params))
         return E_FAIL;
-    }
-    pane->SetAnchoring(false);
-    pane->MoveWindow(rect);
     // The picture and video rectangle is measured from the pane's size as placed.
     if (!pane->CreateChildWindows(params ? params : L"")) {
         pane->Destroy();
