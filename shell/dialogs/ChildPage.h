@@ -9,7 +9,7 @@
 // Gives the page the view block and (when one is given) its skin name, creates it in the host and
 // places it at the rectangle. False when it could not be created: the page is deleted then. The
 // caller shows it.
-inline bool CreateChildPage(CSkinDialogEx* page, const SViewBlock& block, const wchar_t* skinName, HWND host,
+inline bool CreateChildPage(CSkinDialogEx* page, const SViewLinks& block, const wchar_t* skinName, HWND host,
                             const RECT& rect, const wchar_t* params)
 {
     page->SetViewBlock(block);
@@ -38,7 +38,7 @@ HRESULT HandOutCreatedView(View* made, BOOL created, IMorviAppModuleView** view)
 }
 
 // A page created and shown, as the factories hand out their pages.
-inline HRESULT MakeShownPage(CSkinDialogEx* page, const SViewBlock& block, const wchar_t* skinName, HWND host,
+inline HRESULT MakeShownPage(CSkinDialogEx* page, const SViewLinks& block, const wchar_t* skinName, HWND host,
                              const RECT& rect, const wchar_t* params, IMorviAppModuleView** view)
 {
     if (!CreateChildPage(page, block, skinName, host, rect, params))

@@ -117,7 +117,7 @@ HRESULT CMorviAppModuleUIMain::CreateProfileCombo(const wchar_t* name, HWND pare
         return E_INVALIDARG;
     auto* combo = new CProfileCombo();
     combo->SetName(name);
-    const SViewBlock block = ViewBlock();
+    const SViewLinks block = ViewBlock();
     combo->SetInterfaces(block.executive, block.settings, block.language);
     if (!combo->CreateCombo(CWnd::FromHandle(parent), rect)) {
         delete combo;

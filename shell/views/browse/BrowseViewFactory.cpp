@@ -12,7 +12,7 @@
 namespace nsBrowse {
 
 HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                         const SViewBlock& block, IThumbnailCache* cache, IMorviAppModuleView** view)
+                         const SViewLinks& block, IThumbnailCache* cache, IMorviAppModuleView** view)
 {
     if (!name)
         return S_FALSE;

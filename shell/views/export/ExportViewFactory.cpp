@@ -9,7 +9,7 @@
 namespace nsExport {
 
 HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                         const SViewBlock& block, IMorviAppModuleView** view)
+                         const SViewLinks& block, IMorviAppModuleView** view)
 {
     if (!name)
         return S_FALSE;

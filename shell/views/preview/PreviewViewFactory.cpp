@@ -8,7 +8,7 @@
 namespace nsPreview {
 
 HRESULT CreatePreviewView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                          const SViewBlock& block, IThumbnailCache* thumbnails, IMorviAppModuleView** view)
+                          const SViewLinks& block, IThumbnailCache* thumbnails, IMorviAppModuleView** view)
 {
     if (!name || !nsWin::EqualsNoCase(name, L"PreViewWnd"))
         return S_FALSE;

@@ -17,7 +17,7 @@ namespace {
 // A template page: a skinned child page whose skin names its group list and grid; it starts
 // hidden, the browser page shows it.
 HRESULT MakeTemplatePage(const wchar_t* name, CWnd* host, const RECT& rect, const wchar_t* params,
-                         const SViewBlock& block, int pageMode, IMorviAppModuleView** view)
+                         const SViewLinks& block, int pageMode, IMorviAppModuleView** view)
 {
     auto* page = new CTemplateWnd();
     if (!CreateChildPage(page, block, name, host->m_hWnd, rect, params))
@@ -35,7 +35,7 @@ HRESULT CreateStoryboardView(const wchar_t* name, HWND parent, const RECT& rect,
                              const SStoryboardLinks& links, IMorviAppModuleView** view)
 {
     const std::wstring parameters = params ? params : L"";
-    const SViewBlock& block = links.block;
+    const SViewLinks& block = links.block;
     CWnd* host = CWnd::FromHandle(parent);
     if (nsWin::EqualsNoCase(name, L"SlideList")) {
         auto* slides = new CSkinSlideListCtrl();

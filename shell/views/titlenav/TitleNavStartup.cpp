@@ -41,7 +41,7 @@ std::wstring TargetAddress(IProductInfo* product)
 
 } // namespace
 
-void CreateDownloadProgress(const SViewBlock& block)
+void CreateDownloadProgress(const SViewLinks& block)
 {
     static std::unique_ptr<CTotalProcessPosWnd> window;
     if (window)
@@ -52,7 +52,7 @@ void CreateDownloadProgress(const SViewBlock& block)
     COnlineProfileManager::GetInstance()->SetViewBlock(block);
 }
 
-INT_PTR RunTitleNavigation(const SViewBlock& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,
+INT_PTR RunTitleNavigation(const SViewLinks& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,
                            IProductInfo* product)
 {
     CTitleNavigationDlg dialog;

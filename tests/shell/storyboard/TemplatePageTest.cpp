@@ -156,7 +156,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::FileExists(DefaultSkinFolder() + L"\\skin.ini")) << "the default skin is built";
-        m_factory.links.block = SViewBlock{&m_executive, &m_factory, &m_settings, nullptr};
+        m_factory.links.block = SViewLinks{&m_executive, &m_factory, &m_settings, nullptr};
         ASSERT_TRUE(m_host.Open(1100, 700));
         RECT rect{};
         std::wstring params;
