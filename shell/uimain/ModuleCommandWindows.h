@@ -15,7 +15,7 @@ struct IMorviAppModuleView;
 namespace nsStoryboard {
 class CSkinSlideListCtrl;
 class CSkinMusicListCtrl;
-class CTiltleWnd;
+class CTitleWnd;
 class CStoryboardViews;
 } // namespace nsStoryboard
 
@@ -87,7 +87,7 @@ public:
     CSkinDialogEx* MediaNavigationDialog() const { return m_mediaNav.get(); }
 
 private:
-    nsStoryboard::CTiltleWnd* Title();
+    nsStoryboard::CTitleWnd* Title();
     nsStoryboard::CSkinSlideListCtrl* Slides();
     nsStoryboard::CSkinMusicListCtrl* Music();
 

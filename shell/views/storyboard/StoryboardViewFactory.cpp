@@ -8,7 +8,7 @@
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
 #include "shell/views/storyboard/SkinThumbListCtl.h"
 #include "shell/views/storyboard/TemplateWnd.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 
 namespace nsStoryboard {
 
@@ -50,7 +50,7 @@ HRESULT CreateStoryboardView(const wchar_t* name, HWND parent, const RECT& rect,
         return HandOutCreatedView(music, music->Create(host, parameters, rect), view);
     }
     if (nsWin::EqualsNoCase(name, L"TitleWnd")) {
-        auto* title = new CTiltleWnd();
+        auto* title = new CTitleWnd();
         title->SetName(name);
         title->SetInterfaces(block.executive, block.settings, block.language, links.editor);
         return HandOutCreatedView(title, title->Create(rect, parameters, host), view);

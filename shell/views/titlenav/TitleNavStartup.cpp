@@ -7,19 +7,19 @@
 
 #include "shell/dialogs/SkinDialogEx.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavigationDlg.h"
 
 namespace nsTitleNav {
 namespace {
 
-nsStoryboard::CTiltleWnd* FindTitleCard(CSkinDialogEx* dialog, int depth = 0)
+nsStoryboard::CTitleWnd* FindTitleCard(CSkinDialogEx* dialog, int depth = 0)
 {
     if (!dialog || depth > 4)
         return nullptr;
     for (IMorviAppModuleView* view : dialog->GetAppViews()) {
-        if (auto* card = dynamic_cast<nsStoryboard::CTiltleWnd*>(view))
+        if (auto* card = dynamic_cast<nsStoryboard::CTitleWnd*>(view))
             return card;
         if (auto* page = dynamic_cast<CSkinDialogEx*>(view))
             if (auto* card = FindTitleCard(page, depth + 1))

@@ -20,7 +20,7 @@
 #include "common/StringConv.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/titles/TemplateStore.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavigationDlg.h"
 #include "skin/BitmapListBox.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using nsStoryboard::CTiltleWnd;
+using nsStoryboard::CTitleWnd;
 using titlenavtest::CLater;
 
 class CTestTitleNavDlg final : public CTitleNavigationDlg {
@@ -100,7 +100,7 @@ protected:
     shelltest::CMemorySettings settings;
     SViewLinks block;
     CWnd host;
-    CTiltleWnd* card = new CTiltleWnd(); // deleted with its window
+    CTitleWnd* card = new CTitleWnd(); // deleted with its window
     titlenavtest::CStubEditor editor;
     titlenavtest::CQuietProgressWnd progress;
     titlenavtest::CTemplateFolder templates;
