@@ -19,7 +19,7 @@ HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, con
     else if (nsWin::EqualsNoCase(name, L"FaceBookUploadWnd"))
         page = new CFaceBookUploadWnd();
     else if (nsWin::EqualsNoCase(name, L"YoutebeUploadWnd"))
-        page = new CYoutebeUploadWnd();
+        page = new CYoutubeUploadWnd();
     else
         return S_FALSE;
     if (!::IsWindow(parent)) {

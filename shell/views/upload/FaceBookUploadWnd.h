@@ -84,7 +84,7 @@ private:
 };
 
 // The video-site page: a skinned page with nothing of its own.
-class CYoutebeUploadWnd : public CSkinDialogChild {
+class CYoutubeUploadWnd : public CSkinDialogChild {
 public:
-    CYoutebeUploadWnd() : CSkinDialogChild(kChildTemplate) { SetSkinName(L"YoutebeUploadWnd"); }
+    CYoutubeUploadWnd() : CSkinDialogChild(kChildTemplate) { SetSkinName(L"YoutebeUploadWnd"); }
 };
