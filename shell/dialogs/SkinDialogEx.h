@@ -43,8 +43,8 @@ public:
     explicit CSkinDialogEx(UINT templateId);
     ~CSkinDialogEx() override;
 
-    void SetViewBlock(const SViewBlock& block) { m_block = block; }
-    const SViewBlock& GetViewBlock() const { return m_block; }
+    void SetViewBlock(const SViewLinks& block) { m_block = block; }
+    const SViewLinks& GetViewBlock() const { return m_block; }
     // The dialog's name: its skin section, view name, translation section and command name.
     void SetSkinName(const std::wstring& name) { m_name = name; }
     const std::wstring& GetSkinName() const { return m_name; }
@@ -133,7 +133,7 @@ private:
     void RefreshControl(CWnd* control, const std::wstring& name);
     void NotifyViews(LPARAM argument);
 
-    SViewBlock m_block;
+    SViewLinks m_block;
     std::wstring m_name;
     bool m_anchoring = true;
     bool m_centredOverOwner = false;

@@ -13,7 +13,7 @@
 
 using nsStoryboard::CSkinMusicListCtrl;
 using nsStoryboard::CSkinSlideListCtrl;
-using nsStoryboard::CTiltleWnd;
+using nsStoryboard::CTitleWnd;
 
 namespace {
 
@@ -76,9 +76,9 @@ std::vector<IMorviAppModuleView*> CModuleCommandWindows::FindViews(const wchar_t
     return found;
 }
 
-CTiltleWnd* CModuleCommandWindows::Title()
+CTitleWnd* CModuleCommandWindows::Title()
 {
-    auto* view = dynamic_cast<CTiltleWnd*>(FindView(L"TitleWnd"));
+    auto* view = dynamic_cast<CTitleWnd*>(FindView(L"TitleWnd"));
     return view && view->m_hWnd ? view : nullptr;
 }
 
@@ -96,25 +96,25 @@ CSkinMusicListCtrl* CModuleCommandWindows::Music()
 
 void CModuleCommandWindows::ClearTitleCard()
 {
-    if (CTiltleWnd* title = Title())
+    if (CTitleWnd* title = Title())
         title->ClearTitle();
 }
 
 bool CModuleCommandWindows::IsTitleCardSelected()
 {
-    CTiltleWnd* title = Title();
+    CTitleWnd* title = Title();
     return title && title->Card().Selected();
 }
 
 void CModuleCommandWindows::DeselectTitleCard()
 {
-    if (CTiltleWnd* title = Title())
+    if (CTitleWnd* title = Title())
         title->Deselect();
 }
 
 void CModuleCommandWindows::EditTitleCard()
 {
-    if (CTiltleWnd* title = Title())
+    if (CTitleWnd* title = Title())
         title->EditTitle();
 }
 
@@ -228,7 +228,7 @@ void CModuleCommandWindows::ClearMusicSelection()
 
 nsProject::IProjectStoryboard* CModuleCommandWindows::Storyboard()
 {
-    CTiltleWnd* title = Title();
+    CTitleWnd* title = Title();
     CSkinSlideListCtrl* slides = Slides();
     CSkinMusicListCtrl* music = Music();
     if (!title || !slides || !music)

@@ -15,11 +15,11 @@
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 
 using nsStoryboard::CSkinMusicListCtrl;
 using nsStoryboard::CSkinSlideListCtrl;
-using nsStoryboard::CTiltleWnd;
+using nsStoryboard::CTitleWnd;
 
 namespace {
 
@@ -37,12 +37,12 @@ void CMorviAppModuleUIMain::CollectStoryboard(std::vector<SC_Slide_Item>& slides
 {
     if (!m_mainDialog || !m_mainDialog->m_hWnd)
         return;
-    CTiltleWnd* title = nullptr;
+    CTitleWnd* title = nullptr;
     CSkinSlideListCtrl* strip = nullptr;
     CSkinMusicListCtrl* musicStrip = nullptr;
     for (IMorviAppModuleView* view : m_mainDialog->GetAppViews()) {
         if (!title)
-            title = dynamic_cast<CTiltleWnd*>(view);
+            title = dynamic_cast<CTitleWnd*>(view);
         if (!strip)
             strip = dynamic_cast<CSkinSlideListCtrl*>(view);
         if (!musicStrip)

@@ -4,6 +4,10 @@
 // (CommandWindows.h), so the handlers hold no window of their own. User-interface thread only, except OnFramegrab.
 #pragma once
 
+#include <windows.h>
+
+#include <commdlg.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,8 +50,11 @@ public:
     static constexpr UINT kSyncDevicesCommand = 32785;
     static constexpr UINT kImportFolderCommand = 32786;
     static constexpr POINT kImportMenuPoint{168, 135};
-    // Room for the names of a multi-selection; the dialog grows it when the selection needs more.
-    static constexpr DWORD kImportDialogFlags = 0x81A06;
+    // The import's open dialog: the explorer look, several files at once, only files and folders
+    // that exist, no read-only box. The name buffer grows with the selection (CFileDialog).
+    static constexpr DWORD kImportDialogFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+                                                OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    static_assert(kImportDialogFlags == 0x81A06, "the flags the system gives its import dialog");
 
     explicit CUIMainCommands(SCommandContext context);
     ~CUIMainCommands();

@@ -73,7 +73,7 @@ public:
     CUIMainCommands& Commands() { return *m_commands; }
     CModuleCommandWindows& CommandWindows() { return *m_commandWindows; }
 
-    SViewBlock ViewBlock();
+    SViewLinks ViewBlock();
     CMainAppDlg* MainDialog() const { return m_mainDialog.get(); }
     // Destroys the windows the module made; the process's exit calls it before the libraries go.
     void DestroyWindows();

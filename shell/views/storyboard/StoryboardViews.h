@@ -5,13 +5,13 @@
 #include "shell/dialogs/ProjectStoryboard.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 
 namespace nsStoryboard {
 
 class CStoryboardViews final : public nsProject::IProjectStoryboard {
 public:
-    CStoryboardViews(CTiltleWnd& title, CSkinSlideListCtrl& slides, CSkinMusicListCtrl& music)
+    CStoryboardViews(CTitleWnd& title, CSkinSlideListCtrl& slides, CSkinMusicListCtrl& music)
         : m_title(title), m_slides(slides), m_music(music)
     {
     }
@@ -35,13 +35,13 @@ public:
     }
     void AddMusicFiles(const std::vector<std::wstring>& paths) override { m_music.AddFiles(paths); }
 
-    bool Over(const CTiltleWnd& title, const CSkinSlideListCtrl& slides, const CSkinMusicListCtrl& music) const
+    bool Over(const CTitleWnd& title, const CSkinSlideListCtrl& slides, const CSkinMusicListCtrl& music) const
     {
         return &m_title == &title && &m_slides == &slides && &m_music == &music;
     }
 
 private:
-    CTiltleWnd& m_title;
+    CTitleWnd& m_title;
     CSkinSlideListCtrl& m_slides;
     CSkinMusicListCtrl& m_music;
 };

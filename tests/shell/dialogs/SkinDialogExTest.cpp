@@ -302,7 +302,7 @@ TEST_F(SkinDialogExTest, ADialogCentredOverItsOwnerOpensInItsMiddle)
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_POPUP | WS_VISIBLE, RECT{40, 30, 1240, 830}, nullptr, 0));
     CTestDialog centred;
-    centred.SetViewBlock(SViewBlock{&executive, nullptr, &settings, nullptr});
+    centred.SetViewBlock(SViewLinks{&executive, nullptr, &settings, nullptr});
     centred.SetSkinName(L"MainDlg");
     centred.SetCentredOverOwner(true);
     ASSERT_TRUE(centred.CDialog::Create(CSkinDialogEx::kPopupTemplate, &owner));

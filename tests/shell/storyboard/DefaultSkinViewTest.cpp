@@ -15,7 +15,7 @@
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
 #include "shell/views/storyboard/StoryboardViews.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 #include "skin/SkinDialog.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinState.h"
@@ -102,7 +102,7 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     const SViewEntry slideEntry = ViewEntry(skinFile, L"SlideList");
     const SViewEntry musicEntry = ViewEntry(skinFile, L"MusicList");
     ASSERT_GT(slideEntry.rect.right, 0);
-    auto* title = new CTiltleWnd();
+    auto* title = new CTitleWnd();
     title->SetName(L"TitleWnd");
     title->SetInterfaces(&executive, &settings, nullptr, nullptr);
     ASSERT_TRUE(title->Create(titleEntry.rect, titleEntry.params, &main));

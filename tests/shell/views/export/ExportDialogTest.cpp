@@ -508,7 +508,7 @@ TEST_F(ExportDialog, TheVideoRateCaptionSaysWhenTheQualityListSetsIt)
         testwin::PumpPending();
         shell.executive.SetValue(L"BtnAdvset", 1, FALSE); // the advanced page shows
         shell.factory.block.language = language;
-        SViewBlock block = shell.Block();
+        SViewLinks block = shell.Block();
         block.language = language;
         dialog = std::make_unique<CExportFileWnd>();
         dialog->SetViewBlock(block);

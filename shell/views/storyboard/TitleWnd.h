@@ -18,10 +18,10 @@ struct IMediaEditor;
 
 namespace nsStoryboard {
 
-class CTiltleWnd : public CWnd, public IMorviAppModuleView {
+class CTitleWnd : public CWnd, public IMorviAppModuleView {
 public:
-    CTiltleWnd();
-    ~CTiltleWnd() override;
+    CTitleWnd();
+    ~CTitleWnd() override;
 
     void SetName(const std::wstring& name) { m_name = name; }
     void SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
