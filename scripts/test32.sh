@@ -247,6 +247,10 @@ for test in json.load(sys.stdin)["tests"]:
     if properties & {"FIXTURES_SETUP", "FIXTURES_CLEANUP"}:
         continue  # the bench: ctest adds it to whatever needs it
     programs = [os.path.basename(a)[:-4] for a in test.get("command", []) if a.endswith(".exe")]
+    # A script entry names the program it runs in a label.
+    for p in test.get("properties", []):
+        if p["name"] == "LABELS":
+            programs += [l[len("program:"):] for l in p["value"] if l.startswith("program:")]
     entries.append((test["name"], programs[0] if programs else "", "RESOURCE_LOCK" in properties))
 rest = sorted((e for e in entries if not fixed.match(e[0])), key=lambda e: (-costs.get(e[0], 60.0), e[0]))
 # The display-bound tests run one at a time and the others beside them: each kind is shared out
