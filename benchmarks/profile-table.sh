@@ -21,7 +21,9 @@ if [ -z "${NO_BUILD:-}" ]; then
 fi
 command -v python3 >/dev/null || { echo "python3 is needed to read the videos" >&2; exit 1; }
 
-work="$(mktemp -d /tmp/profile-table.XXXXXX)"
+# In the build folder: a 32-bit build runs the program in a chroot, which sees that folder but not
+# the host's /tmp.
+work="$(mktemp -d "$build/profile-table.XXXXXX")"
 trap '[ -n "${KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"' EXIT
 media="$work/media"
 mkdir -p "$media" "$work/out"
