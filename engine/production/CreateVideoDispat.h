@@ -212,12 +212,16 @@ private:
         std::wstring list;                // the concat list of every slide's frames and clips
         std::vector<SClipSoundAt> sounds; // the clips whose sound plays, and where
         long long lengthSamples = 0;      // the show's length at 44100 Hz
+        std::vector<SShowEntry> entries;  // what the list names, in order
     };
     HRESULT WriteShowList(SShowList& show);
     // Joins the show into one file with the whole sound, the music mixed in (for the conversion module).
     HRESULT JoinClips(const SShowList& show, std::wstring& currentVideo);
     // The built-in MP4: the picture and the sound encoded side by side from the list, then put together.
     HRESULT MakeBuiltInMp4(SProgressRange& range, const SShowList& show, std::wstring& outputPath);
+    // The show's picture for the built-in MP4: one encode, or two side by side when the show can be
+    // cut; `parts` gets the files made, in order.
+    HRESULT EncodeShowPicture(SProgressRange& range, const SShowList& show, std::vector<std::wstring>& parts);
     HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
     void FinishRun(HRESULT runResult, const std::wstring& outputPath);
     void ReportEnd(HRESULT runResult, const std::wstring& outputPath);
