@@ -87,7 +87,7 @@ KINDS = [
     (r"^Video\d+\.mkv$", "video clip"),
     (r"^(Unify\d*|MultiBGM)\.wav$", "music convert"),
     (r"^Merge_mpeg\.mkv$", "join"),
-    (r"^ShowVideo\.mp4$", "show picture encode"),
+    (r"^ShowVideo\d*\.mp4$", "show picture encode"),
     (r"^ShowSound\.m4a$", "show sound encode"),
     # the steps of earlier builds, which made a clip of every slide and laid the music under after the join
     (r"^Title_\d+\.mp4$", "title clip"),

@@ -4,6 +4,7 @@
 #include "engine/production/WorkFolderSweep.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct ICommandLineBuilder;
 struct ISocialPost;
 class CDllObjectLoader;
 class CConsoleProcess;
+struct SEncoderChildEnd;
 
 // Progress kinds of ReportProgress.
 enum ProgressKind : int {
@@ -91,6 +93,9 @@ public:
     // Renders the title's frames, sets the slide's last-frame picture, and gives the frames the show
     // takes (its whole seconds at 25 frames/s).
     SShowPiece RenderTitleClip(SC_Slide_Item& slide);
+    // The show's piece of a numbered frame sequence in the folder: one clip of its frames beside
+    // the folder ("<folder>.mkv"), or the frame files themselves when the clip cannot be written.
+    SShowPiece FrameSequencePiece(const std::wstring& folder, const wchar_t* pattern, int frames);
 
     // Renders the transition after the slide and makes it the slide's transition clip; a transition
     // without frames fails the run with its text.
@@ -207,12 +212,16 @@ private:
         std::wstring list;                // the concat list of every slide's frames and clips
         std::vector<SClipSoundAt> sounds; // the clips whose sound plays, and where
         long long lengthSamples = 0;      // the show's length at 44100 Hz
+        std::vector<SShowEntry> entries;  // what the list names, in order
     };
     HRESULT WriteShowList(SShowList& show);
     // Joins the show into one file with the whole sound, the music mixed in (for the conversion module).
     HRESULT JoinClips(const SShowList& show, std::wstring& currentVideo);
     // The built-in MP4: the picture and the sound encoded side by side from the list, then put together.
     HRESULT MakeBuiltInMp4(SProgressRange& range, const SShowList& show, std::wstring& outputPath);
+    // The show's picture for the built-in MP4: one encode, or two side by side when the show can be
+    // cut; `parts` gets the files made, in order.
+    HRESULT EncodeShowPicture(SProgressRange& range, const SShowList& show, std::vector<std::wstring>& parts);
     HRESULT FinalEncode(SProgressRange& range, const std::wstring& currentVideo, std::wstring& outputPath);
     void FinishRun(HRESULT runResult, const std::wstring& outputPath);
     void ReportEnd(HRESULT runResult, const std::wstring& outputPath);
@@ -222,6 +231,10 @@ private:
     HRESULT StoppedResult();
     // Starts an encoder unless the run is stopping; transient start failures are tried again.
     HRESULT StartEncoder(CConsoleProcess& process, const std::wstring& command);
+    // Runs an encoder or sox to its end, each line it prints handed to `onLine`; a child that died
+    // in its loader is started again. S_OK once it ended (how, in `end`); otherwise why it stopped.
+    HRESULT RunEncoderChild(const std::wstring& command, const std::function<void(const char*)>& onLine,
+                            SEncoderChildEnd& end);
     void LogStep(const std::wstring& line);
     // The error text of a failed picture, video or remux job of the slide.
     std::wstring SlideErrorText(unsigned index, bool transitionClip) const;

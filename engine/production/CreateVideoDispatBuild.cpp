@@ -8,6 +8,7 @@
 #include "common/Format.h"
 #include "common/Handle.h"
 #include "common/Path.h"
+#include "common/StringConv.h"
 #include "common/Thread.h"
 #include "engine/canvas/JpegFileWriter.h"
 #include "engine/production/EncoderCommands.h"
@@ -261,6 +262,7 @@ HRESULT CCreateVideoDispat::WriteShowList(SShowList& show)
         add(m_transitionPieces[i]);
     }
     show.lengthSamples = SamplesAt44100(startUs);
+    show.entries = entries;
     show.list = m_tempFolder + L"\\Show.ffconcat";
     const std::string text = ShowConcatList(entries);
     if (entries.empty() || !WriteFileBytes(show.list, std::vector<uint8_t>(text.begin(), text.end()))) {
@@ -287,10 +289,79 @@ HRESULT CCreateVideoDispat::JoinClips(const SShowList& show, std::wstring& curre
     return result;
 }
 
+namespace {
+
+// Runs `work` on a thread of its own while the caller goes on; `Join` waits for it. Without a
+// thread to spare the work is done at once, one after the other.
+class CWorkBeside {
+public:
+    template <typename Work>
+    explicit CWorkBeside(Work work)
+    {
+        try {
+            m_thread = std::thread(work);
+        } catch (const std::system_error&) {
+            work();
+        }
+    }
+    ~CWorkBeside() { Join(); }
+    CWorkBeside(const CWorkBeside&) = delete;
+    CWorkBeside& operator=(const CWorkBeside&) = delete;
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
+bool WriteText(const std::wstring& path, const std::string& text)
+{
+    return WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+} // namespace
+
+HRESULT CCreateVideoDispat::EncodeShowPicture(SProgressRange& range, const SShowList& show,
+                                              std::vector<std::wstring>& parts)
+{
+    const std::wstring options = FinalEncoderOptions(m_codec.quality, m_codec.videoBitrate);
+    auto encode = [&](SProgressRange& partRange, const std::wstring& list, const std::wstring& output,
+                      const std::wstring& part, int kind) {
+        return RunFFmpeg(partRange,
+                         BuildBuiltInVideoCommand(ShowVideoInput(list, m_codec.frameRate), options, m_outputSize.cx,
+                                                  m_outputSize.cy, m_codec.frameRate, output, part),
+                         kind, output);
+    };
+    const SShowCut cut = CutShowInTwo(show.entries, m_codec.frameRate);
+    const std::wstring first = m_tempFolder + L"\\ShowVideo1.mp4";
+    const std::wstring second = m_tempFolder + L"\\ShowVideo2.mp4";
+    const std::wstring firstList = m_tempFolder + L"\\Show1.ffconcat";
+    const std::wstring secondList = m_tempFolder + L"\\Show2.ffconcat";
+    if (cut.entry == 0 || !WriteText(firstList, FirstPartConcatList(show.entries, cut)) ||
+        !WriteText(secondList, SecondPartConcatList(show.entries, cut))) {
+        const std::wstring picture = m_tempFolder + L"\\ShowVideo.mp4";
+        parts = {picture};
+        return encode(range, show.list, picture, std::wstring(), ProgressAbsolute);
+    }
+    // The first part shows the progress; the second, about as long, runs beside it.
+    parts = {first, second};
+    HRESULT secondResult = E_FAIL;
+    CWorkBeside secondPart([&] {
+        SProgressRange none;
+        secondResult = encode(none, secondList, second, OutputFramesFrom(cut.firstFrame, m_codec.frameRate),
+                              ProgressNone);
+    });
+    const HRESULT firstResult = encode(range, firstList, first, FirstOutputFrames(cut.firstFrame), ProgressAbsolute);
+    secondPart.Join();
+    return firstResult != S_OK ? firstResult : secondResult;
+}
+
 HRESULT CCreateVideoDispat::MakeBuiltInMp4(SProgressRange& range, const SShowList& show, std::wstring& outputPath)
 {
     outputPath = ProducedOutputPath(m_codec);
-    const std::wstring picture = m_tempFolder + L"\\ShowVideo.mp4";
     const std::wstring sound = m_tempFolder + L"\\ShowSound.m4a";
     // The sound the export chose.
     SFinalSound chosenSound;
@@ -299,7 +370,7 @@ HRESULT CCreateVideoDispat::MakeBuiltInMp4(SProgressRange& range, const SShowLis
     chosenSound.channels = m_codec.channels;
     // The sound is encoded while the picture is: one encoder would do both on one thread.
     HRESULT soundResult = E_FAIL;
-    auto encodeSound = [&] {
+    CWorkBeside soundEncode([&] {
         SProgressRange none;
         soundResult = RunFFmpeg(
             none,
@@ -307,20 +378,10 @@ HRESULT CCreateVideoDispat::MakeBuiltInMp4(SProgressRange& range, const SShowLis
                 ShowSoundInput(m_musicPresent ? m_currentMusic : std::wstring(), show.sounds, show.lengthSamples, 0),
                 sound, chosenSound),
             ProgressNone, sound);
-    };
-    std::thread soundEncode;
-    try {
-        soundEncode = std::thread(encodeSound);
-    } catch (const std::system_error&) {
-        encodeSound(); // no thread to spare: one after the other
-    }
-    HRESULT result = RunFFmpeg(range,
-                               BuildBuiltInVideoCommand(ShowVideoInput(show.list, m_codec.frameRate),
-                                                        FinalEncoderOptions(m_codec.quality, m_codec.videoBitrate),
-                                                        m_outputSize.cx, m_outputSize.cy, m_codec.frameRate, picture),
-                               ProgressAbsolute, picture);
-    if (soundEncode.joinable())
-        soundEncode.join();
+    });
+    std::vector<std::wstring> parts;
+    HRESULT result = EncodeShowPicture(range, show, parts);
+    soundEncode.Join();
     if (result != S_OK) {
         if (IsRealFailure(result))
             SetErrorTextOnce(m_musicPresent ? std::wstring(kAudioError) : OutputErrorText(outputPath));
@@ -331,8 +392,21 @@ HRESULT CCreateVideoDispat::MakeBuiltInMp4(SProgressRange& range, const SShowLis
             SetErrorTextOnce(kAudioError);
         return soundResult;
     }
+    std::wstring mux = BuildMuxCommand(parts.front(), sound, outputPath);
+    if (parts.size() > 1) {
+        // The parts one after the other: each starts where the one before it ends.
+        std::string list = "ffconcat version 1.0\n";
+        for (const std::wstring& part : parts)
+            list += "file '" + nsWin::WideToUtf8(part.substr(m_tempFolder.size() + 1)) + "'\n";
+        const std::wstring partsList = m_tempFolder + L"\\ShowParts.ffconcat";
+        if (!WriteText(partsList, list)) {
+            SetErrorTextOnce(OutputErrorText(outputPath));
+            return E_UNEXPECTED;
+        }
+        mux = BuildPartsMuxCommand(partsList, sound, outputPath);
+    }
     SProgressRange none;
-    result = RunFFmpeg(none, BuildMuxCommand(picture, sound, outputPath), ProgressNone, outputPath);
+    result = RunFFmpeg(none, mux, ProgressNone, outputPath);
     if (IsRealFailure(result))
         SetErrorTextOnce(OutputErrorText(outputPath));
     return result;

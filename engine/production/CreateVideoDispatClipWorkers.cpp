@@ -188,9 +188,7 @@ SShowPiece CCreateVideoDispat::RenderTransitionClip(const std::wstring& from, co
     // The frames, 40 ms each, for what they last and at most 2 s: silence under them, cut with them,
     // so no later clip's sound comes behind its picture.
     const int frames = std::min(saved, kTransitionClipMs / kTransitionFrameMs);
-    for (const std::wstring& file : NumberedFrameFiles(m_tempFolder, folder, L"img%03d.jpg", frames))
-        piece.entries.push_back(SShowEntry{file, kSequenceFrameUs, true});
-    return piece;
+    return FrameSequencePiece(folder, L"img%03d.jpg", frames);
 }
 
 void CCreateVideoDispat::TakeClipFrames(size_t index, const std::wstring& clip)

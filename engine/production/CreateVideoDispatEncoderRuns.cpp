@@ -2,6 +2,7 @@
 #include "engine/production/CreateVideoDispat.h"
 
 #include <deque>
+#include <functional>
 
 #include "common/FileSystem.h"
 #include "common/Helpers.h"
@@ -159,8 +160,14 @@ HRESULT CCreateVideoDispat::StartEncoder(CConsoleProcess& process, const std::ws
     return StartFailure(error);
 }
 
-HRESULT CCreateVideoDispat::RunFFmpeg(SProgressRange& range, const std::wstring& command, int kind,
-                                      const std::wstring& output)
+// How an encoder child ended, and what it printed last.
+struct SEncoderChildEnd {
+    DWORD exitCode = static_cast<DWORD>(-1);
+    CLastLines lines;
+};
+
+HRESULT CCreateVideoDispat::RunEncoderChild(const std::wstring& command,
+                                            const std::function<void(const char*)>& onLine, SEncoderChildEnd& end)
 {
     if (command.empty())
         return E_INVALIDARG;
@@ -169,11 +176,10 @@ HRESULT CCreateVideoDispat::RunFFmpeg(SProgressRange& range, const std::wstring&
         if (const HRESULT started = StartEncoder(process, command))
             return started;
 
-        CEncoderProgress progress(range.weight, range.base);
-        CLastLines lines;
+        end.lines = CLastLines();
         char line[kLineBufferSize];
         while (!IsCancelled()) {
-            // Another step's failure ends this one at once, not at the encoder's next line: an
+            // Another step's failure ends this one at once, not at the child's next line: an
             // encoder can be silent for seconds while it starts or finishes.
             if (IsAborted()) {
                 process.Terminate();
@@ -185,77 +191,63 @@ HRESULT CCreateVideoDispat::RunFFmpeg(SProgressRange& range, const std::wstring&
                 break;
             if (got == EOutput::Nothing)
                 continue;
-            lines.Add(line);
-            const int percent = progress.Feed(line);
-            if (kind != ProgressNone)
-                ReportProgress(percent, kind);
+            end.lines.Add(line);
+            onLine(line);
         }
         if (IsCancelled())
             return EndCancelled(process);
-        const DWORD exitCode = ExitCodeOf(process);
+        end.exitCode = ExitCodeOf(process);
         process.Close();
-        if (RestartAfterLoaderDeath(lines, exitCode, attempt, [this] { return IsStopping(); })) {
-            LogStep(EndLine(command, exitCode, E_FAIL, lines));
+        if (RestartAfterLoaderDeath(end.lines, end.exitCode, attempt, [this] { return IsStopping(); })) {
+            LogStep(EndLine(command, end.exitCode, E_FAIL, end.lines));
             continue;
         }
-        const HRESULT result = EndedResult(exitCode, output, progress.SawInput());
-        if (result != S_OK) {
-            LogStep(EndLine(command, exitCode, result, lines));
-            return result;
-        }
-        if (kind != ProgressNone)
-            ReportProgress(progress.Finished(), kind);
-        if (progress.Finished() == 100)
-            range.base = 100;
         return S_OK;
     }
 }
 
-HRESULT CCreateVideoDispat::RunSox(const std::wstring& command, const std::wstring& output)
+HRESULT CCreateVideoDispat::RunFFmpeg(SProgressRange& range, const std::wstring& command, int kind,
+                                      const std::wstring& output)
 {
-    if (command.empty())
-        return E_INVALIDARG;
-    for (int attempt = 1;; ++attempt) {
-        CConsoleProcess process;
-        if (const HRESULT started = StartEncoder(process, command))
-            return started;
-
-        CLastLines lines;
-        char line[kLineBufferSize];
-        bool ended = false;
-        while (!IsCancelled()) {
-            if (IsAborted()) {
-                process.Terminate();
-                process.Close();
-                return kStoppedByAbort;
-            }
-            const EOutput got = NextOutputLine(process, line);
-            if (got == EOutput::Line) {
-                lines.Add(line); // sox is silent when it succeeds: any text is a warning or an error
-                continue;
-            }
-            if (got == EOutput::Ended) {
-                ended = true;
-                break;
-            }
-        }
-        if (!ended)
-            return EndCancelled(process);
-        const DWORD exitCode = ExitCodeOf(process);
-        process.Close();
-        if (RestartAfterLoaderDeath(lines, exitCode, attempt, [this] { return IsStopping(); })) {
-            LogStep(EndLine(command, exitCode, E_FAIL, lines));
-            continue;
-        }
-        HRESULT result = S_OK;
-        if (exitCode != 0)
-            result = output.empty() || !nsWin::IsNonEmptyFile(output) ? E_UNEXPECTED : E_FAIL;
-        else if (!output.empty() && !nsWin::IsNonEmptyFile(output))
-            result = E_UNEXPECTED;
-        else if (!lines.Empty())
-            result = E_UNEXPECTED;
-        if (result != S_OK && (exitCode != 0 || !nsWin::IsNonEmptyFile(output)))
-            LogStep(EndLine(command, exitCode, result, lines));
+    // A child started again printed nothing before: the progress starts where it was.
+    CEncoderProgress progress(range.weight, range.base);
+    SEncoderChildEnd end;
+    if (const HRESULT stopped = RunEncoderChild(
+            command,
+            [&](const char* line) {
+                const int percent = progress.Feed(line);
+                if (kind != ProgressNone)
+                    ReportProgress(percent, kind);
+            },
+            end))
+        return stopped;
+    const HRESULT result = EndedResult(end.exitCode, output, progress.SawInput());
+    if (result != S_OK) {
+        LogStep(EndLine(command, end.exitCode, result, end.lines));
         return result;
     }
+    if (kind != ProgressNone)
+        ReportProgress(progress.Finished(), kind);
+    if (progress.Finished() == 100)
+        range.base = 100;
+    return S_OK;
+}
+
+HRESULT CCreateVideoDispat::RunSox(const std::wstring& command, const std::wstring& output)
+{
+    // sox is silent when it succeeds: any text is a warning or an error.
+    SEncoderChildEnd end;
+    if (const HRESULT stopped = RunEncoderChild(command, [](const char*) {}, end))
+        return stopped;
+    const DWORD exitCode = end.exitCode;
+    HRESULT result = S_OK;
+    if (exitCode != 0)
+        result = output.empty() || !nsWin::IsNonEmptyFile(output) ? E_UNEXPECTED : E_FAIL;
+    else if (!output.empty() && !nsWin::IsNonEmptyFile(output))
+        result = E_UNEXPECTED;
+    else if (!end.lines.Empty())
+        result = E_UNEXPECTED;
+    if (result != S_OK && (exitCode != 0 || !nsWin::IsNonEmptyFile(output)))
+        LogStep(EndLine(command, exitCode, result, end.lines));
+    return result;
 }

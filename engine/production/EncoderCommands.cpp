@@ -1,6 +1,8 @@
 // Command lines of every encoder step of a production run.
 #include "engine/production/EncoderCommands.h"
 
+#include <cmath>
+
 #include "common/Format.h"
 #include "engine/console/EncoderFitFilter.h"
 #include "engine/console/OutputPicture.h"
@@ -113,14 +115,35 @@ std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& musi
                   output.c_str());
 }
 
-std::wstring BuildBuiltInVideoCommand(const std::wstring& input, const std::wstring& options, int width, int height,
-                                      float frameRate, const std::wstring& output)
+namespace {
+
+// The show's files have several rates (pictures 29.97, frame sequences 25, pictures held as one
+// frame): the output has the profile's, or the pictures' when the profile names none.
+double OutputRate(float frameRate)
 {
-    // The show's files have several rates (pictures 29.97, frame sequences 25, pictures held as one
-    // frame): the output has the profile's, or the pictures' when the profile names none.
-    const double rate = frameRate > 0.0f ? static_cast<double>(frameRate) : 29.97;
-    return Format(L"encoder\\ffmpeg -y %ls -an -vcodec h264 %ls %ls -r %.3f \"%ls\"", input.c_str(), options.c_str(),
-                  FinalPictureOptions(width, height).c_str(), rate, output.c_str());
+    return frameRate > 0.0f ? static_cast<double>(frameRate) : 29.97;
+}
+
+} // namespace
+
+std::wstring BuildBuiltInVideoCommand(const std::wstring& input, const std::wstring& options, int width, int height,
+                                      float frameRate, const std::wstring& output, const std::wstring& part)
+{
+    return Format(L"encoder\\ffmpeg -y %ls -an -vcodec h264 %ls %ls -r %.3f%ls%ls \"%ls\"", input.c_str(), options.c_str(),
+                  FinalPictureOptions(width, height).c_str(), OutputRate(frameRate), part.empty() ? L"" : L" ",
+                  part.c_str(), output.c_str());
+}
+
+std::wstring FirstOutputFrames(long long frames)
+{
+    return Format(L"-frames:v %lld", frames);
+}
+
+std::wstring OutputFramesFrom(long long firstFrame, float frameRate)
+{
+    // The time of that frame at the rate as "-r" names it: the encoder counts its frames from there.
+    const double rate = std::round(OutputRate(frameRate) * 1000.0) / 1000.0;
+    return Format(L"-ss %.6f", static_cast<double>(firstFrame) / rate);
 }
 
 std::wstring BuildBuiltInSoundCommand(const std::wstring& input, const std::wstring& output, const SFinalSound& sound)
@@ -140,6 +163,12 @@ std::wstring BuildMuxCommand(const std::wstring& video, const std::wstring& soun
 {
     return Format(L"encoder\\ffmpeg -y -i \"%ls\" -i \"%ls\" -map 0:v:0 -map 1:a:0 -c copy \"%ls\"", video.c_str(),
                   sound.c_str(), output.c_str());
+}
+
+std::wstring BuildPartsMuxCommand(const std::wstring& parts, const std::wstring& sound, const std::wstring& output)
+{
+    return Format(L"encoder\\ffmpeg -y -f concat -safe 0 -i \"%ls\" -i \"%ls\" -map 0:v:0 -map 1:a:0 -c copy \"%ls\"",
+                  parts.c_str(), sound.c_str(), output.c_str());
 }
 
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths)

@@ -50,12 +50,19 @@ struct SFinalSound {
 // final settings from `input` (encoder input arguments), `frameRate` the profile's (0: none), made
 // for the output size (FinalPictureOptions; the run's frames are drawn at DrawnFrameSize of it)...
 std::wstring BuildBuiltInVideoCommand(const std::wstring& input, const std::wstring& options, int width, int height,
-                                      float frameRate, const std::wstring& output);
+                                      float frameRate, const std::wstring& output,
+                                      const std::wstring& part = std::wstring());
+// The output frames one part of the picture makes (for `part` above): the first `frames` of them,
+// or those from `firstFrame` on (the second part starts its output there).
+std::wstring FirstOutputFrames(long long frames);
+std::wstring OutputFramesFrom(long long firstFrame, float frameRate);
 // ... the sound from the filter output "[a]" of `input` (ShowSoundInput) as AAC, as the export asks ...
 std::wstring BuildBuiltInSoundCommand(const std::wstring& input, const std::wstring& output,
                                       const SFinalSound& sound = {});
 // ... and both copied into the output.
 std::wstring BuildMuxCommand(const std::wstring& video, const std::wstring& sound, const std::wstring& output);
+// The same for a picture made in parts: `parts` is the concat list of the parts in order.
+std::wstring BuildPartsMuxCommand(const std::wstring& parts, const std::wstring& sound, const std::wstring& output);
 
 // Each path in double quotes, separated by one blank.
 std::wstring QuotedPathList(const std::vector<std::wstring>& paths);

@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/Format.h"
 #include "common/StringConv.h"
@@ -63,8 +65,11 @@ std::string EntryText(const SShowEntry& entry, long long durationUs)
     std::snprintf(seconds, sizeof seconds, "%lld.%06lld", durationUs / 1000000, durationUs % 1000000);
     text += std::string("duration ") + seconds + "\n";
     // A clip ends where its place ends: a frame beyond it would overlap the next file's.
-    if (!entry.image)
+    if (!entry.image) {
+        const long long outpointUs = entry.outpointUs > 0 ? entry.outpointUs : durationUs;
+        std::snprintf(seconds, sizeof seconds, "%lld.%06lld", outpointUs / 1000000, outpointUs % 1000000);
         text += std::string("outpoint ") + seconds + "\n";
+    }
     return text;
 }
 
@@ -89,4 +94,69 @@ std::string ShowConcatList(const std::vector<SShowEntry>& entries)
 long long SamplesAt44100(long long us)
 {
     return (us * 44100 + 500000) / 1000000;
+}
+
+namespace {
+
+// A piece held for less is not repeated by the encoder the way the cut relies on.
+constexpr long long kShortestPictureBeforeCutUs = 500000;
+// Neither part shorter than this: two encoder starts cost more than they save.
+constexpr long long kShortestPartUs = 4000000;
+
+} // namespace
+
+SShowCut CutShowInTwo(const std::vector<SShowEntry>& entries, double outputFrameRate)
+{
+    SShowCut best;
+    // The encoder's rate as its command names it ("-r %.3f"), and the list's delay (ShowVideoInput).
+    const double rate = std::round((outputFrameRate > 0.0 ? outputFrameRate : 29.97) * 1000.0) / 1000.0;
+    if (rate < 15.0 || entries.size() < 3)
+        return best;
+    const long long delayMs = std::llround(0.3 / rate * 1000.0);
+    long long totalUs = 0;
+    for (const SShowEntry& entry : entries)
+        totalUs += entry.durationUs;
+    long long startUs = entries[0].durationUs;
+    long long bestDistance = -1;
+    for (size_t k = 1; k + 1 < entries.size(); startUs += entries[k].durationUs, ++k) {
+        const SShowEntry& before = entries[k - 1];
+        if (!before.image || before.durationUs < kShortestPictureBeforeCutUs)
+            continue;
+        if (startUs < kShortestPartUs || totalUs - startUs < kShortestPartUs)
+            continue;
+        // The list gives each file its start in milliseconds; the encoder puts the next piece's
+        // first frame at the output frame nearest its time less 0.6 of a frame.
+        const double at = static_cast<double>((startUs + 500) / 1000 + delayMs) * rate / 1000.0 - 0.6;
+        const double fraction = at - std::floor(at);
+        if (std::fabs(fraction - 0.5) < 0.02) // too near a tie to say which frame the encoder takes
+            continue;
+        const long long distance = std::llabs(2 * startUs - totalUs);
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best.entry = k;
+            best.firstFrame = std::llround(at);
+        }
+    }
+    return best;
+}
+
+std::string FirstPartConcatList(const std::vector<SShowEntry>& entries, const SShowCut& cut)
+{
+    std::vector<SShowEntry> part(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(cut.entry));
+    SShowEntry again = entries[cut.entry - 1];
+    again.durationUs = VideoFramesUs(1);
+    part.push_back(again);
+    return ShowConcatList(part);
+}
+
+std::string SecondPartConcatList(const std::vector<SShowEntry>& entries, const SShowCut& cut)
+{
+    SShowEntry before = entries[0];
+    before.durationUs = 0;
+    for (size_t k = 0; k < cut.entry; ++k)
+        before.durationUs += entries[k].durationUs;
+    before.outpointUs = kSequenceFrameUs; // one frame of it is read, and left out by the encode
+    std::vector<SShowEntry> part{before};
+    part.insert(part.end(), entries.begin() + static_cast<std::ptrdiff_t>(cut.entry), entries.end());
+    return ShowConcatList(part);
 }

@@ -85,6 +85,18 @@ TEST(EncoderCommands, EveryStepTable)
          L"-map \"[a]\" -vn -strict experimental -acodec aac -b:a 192k -ar 48000 -ac 2 -f mp4 \"C:\\S.m4a\""},
         {BuildMuxCommand(L"C:\\v.mp4", L"C:\\s.m4a", L"C:\\out 100%.mp4"),
          L"encoder\\ffmpeg -y -i \"C:\\v.mp4\" -i \"C:\\s.m4a\" -map 0:v:0 -map 1:a:0 -c copy \"C:\\out 100%.mp4\""},
+        // The picture in two parts: the first frames, then the frames from where the first part ends.
+        {BuildBuiltInVideoCommand(L"-i \"C:\\i.jpg\"", L"-o", 64, 36, 0.0f, L"C:\\o1.mp4", FirstOutputFrames(888)),
+         L"encoder\\ffmpeg -y -i \"C:\\i.jpg\" -an -vcodec h264 -o -filter_threads 1 -vf "
+         L"\"format=yuvj420p|yuvj444p,colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
+         L"-pix_fmt yuv420p -color_range tv -color_primaries smpte170m -color_trc smpte170m -colorspace smpte170m "
+         L"-aspect 16:9 -r 29.970 -frames:v 888 \"C:\\o1.mp4\""},
+        {OutputFramesFrom(888, 30.0f), L"-ss 29.600000"},
+        {OutputFramesFrom(100, 0.0f), L"-ss 3.336670"}, // 100 frames at 29.970
+        {OutputFramesFrom(75, 25.0f), L"-ss 3.000000"},
+        {BuildPartsMuxCommand(L"C:\\t\\ShowParts.ffconcat", L"C:\\s.m4a", L"C:\\out.mp4"),
+         L"encoder\\ffmpeg -y -f concat -safe 0 -i \"C:\\t\\ShowParts.ffconcat\" -i \"C:\\s.m4a\" -map 0:v:0 -map 1:a:0 "
+         L"-c copy \"C:\\out.mp4\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.command, c.expected);

@@ -53,4 +53,70 @@ TEST(ShowTimeline, NumberedFramesAsThePictureSequenceTakesThem)
     EXPECT_TRUE(NumberedFrameFiles(base, folder.File(L"none"), L"img%03d.jpg", 50).empty());
 }
 
+// A show as the run lays it out: a title, transitions and pictures held for their seconds.
+std::vector<SShowEntry> TitleAndThreePictures()
+{
+    return {
+        {L"TitleImage.mkv", 4000000, false},    {L"EffectImage_0.mkv", 1920000, false},
+        {L"Image1.jpg", 3003003, true},         {L"EffectImage_1.mkv", 1920000, false},
+        {L"Image2.jpg", 3003003, true},         {L"EffectImage_2.mkv", 2000000, false},
+        {L"Image3.jpg", 3003003, true},
+    };
+}
+
+TEST(ShowTimeline, TheShowIsCutAfterAPictureNearItsMiddle)
+{
+    const std::vector<SShowEntry> show = TitleAndThreePictures();
+    struct Case {
+        const char* name;
+        std::vector<SShowEntry> entries;
+        double rate;
+        size_t entry;
+        long long firstFrame;
+    } cases[] = {
+        // After Image1 at 8.923 s (of 18.85): its next piece's first frame is 8.933 s into the
+        // encode (the list's delay), 267.99 frames at 30, the encoder starts it at frame 267.
+        {"middle at 30", show, 30.0, 3, 267},
+        {"middle at 25", show, 25.0, 3, 223},                 // (8923 + 12) ms at 25: 223.375
+        {"middle at 29.97", show, 0.0, 3, 267},               // (8923 + 10) ms at 29.97: 267.72
+        {"too slow a rate", show, 12.0, 0, 0},
+        {"too short", {show[0], show[2], show[3]}, 30.0, 0, 0}, // the parts would be under 4 s
+        {"no picture", {show[0], show[1], show[3], show[5], show[1]}, 30.0, 0, 0},
+        // A picture under half a second is not repeated up to the next piece: no cut after it.
+        {"short picture", {show[0], {L"Image1.jpg", 400000, true}, show[1], show[3], show[0]}, 30.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const SShowCut cut = CutShowInTwo(c.entries, c.rate);
+        EXPECT_EQ(cut.entry, c.entry) << c.name;
+        EXPECT_EQ(cut.firstFrame, c.firstFrame) << c.name;
+    }
+    // Where the frame is too near a tie to say which the encoder takes (8952 + 12 ms at 25 fps is
+    // 224.1 frames, less 0.6 is 223.5), the next picture is taken instead.
+    std::vector<SShowEntry> tie = show;
+    tie[1].durationUs = 1949000; // Image1 ends at 8.952003 s
+    EXPECT_EQ(CutShowInTwo(tie, 25.0).entry, 5u);
+}
+
+TEST(ShowTimeline, ThePartsListsNameTheShowAroundTheCut)
+{
+    const std::vector<SShowEntry> show = TitleAndThreePictures();
+    const SShowCut cut = CutShowInTwo(show, 30.0);
+    ASSERT_EQ(cut.entry, 3u);
+    // The picture before the cut is named once more where the second part starts.
+    EXPECT_EQ(FirstPartConcatList(show, cut), "ffconcat version 1.0\n"
+                                              "file 'TitleImage.mkv'\nduration 4.000000\noutpoint 4.000000\n"
+                                              "file 'EffectImage_0.mkv'\nduration 1.920000\noutpoint 1.920000\n"
+                                              "file 'Image1.jpg'\noption framerate 1000\nduration 3.003003\n"
+                                              "file 'Image1.jpg'\noption framerate 1000\nduration 0.033367\n");
+    // The show's first file stands for all before the cut (one frame of it is read), then the rest
+    // as the whole list has it.
+    EXPECT_EQ(SecondPartConcatList(show, cut), "ffconcat version 1.0\n"
+                                               "file 'TitleImage.mkv'\nduration 8.923003\noutpoint 0.040000\n"
+                                               "file 'EffectImage_1.mkv'\nduration 1.920000\noutpoint 1.920000\n"
+                                               "file 'Image2.jpg'\noption framerate 1000\nduration 3.003003\n"
+                                               "file 'EffectImage_2.mkv'\nduration 2.000000\noutpoint 2.000000\n"
+                                               "file 'Image3.jpg'\noption framerate 1000\nduration 2.969636\n"
+                                               "file 'Image3.jpg'\noption framerate 1000\nduration 0.033367\n");
+}
+
 } // namespace
