@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/records/TitleProfile.h"
-#include "shell/dialogs/ProjectStoryboard.h"
+#include "shell/storyboard/Storyboard.h"
 
 class IMediaFileList;
 struct ILanguageManager;
@@ -57,7 +57,7 @@ struct ICommandWindows {
     virtual void ShowChecking(const std::wstring& text) = 0;
 
     // The title card's item and the slides, as production and the project file take them.
-    virtual nsProject::IProjectStoryboard* Storyboard() = 0;
+    virtual nsStoryboard::CStoryboard* Storyboard() = 0;
 
     // Preview pane: mode 0 a still picture, 2 playable media.
     virtual void PreviewMedia(const std::wstring& path, int mode) = 0;

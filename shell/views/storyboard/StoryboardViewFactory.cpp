@@ -55,19 +55,19 @@ HRESULT CreateStoryboardView(const wchar_t* name, HWND parent, const RECT& rect,
     const SViewBlock& block = links.block;
     CWnd* host = CWnd::FromHandle(parent);
     if (nsWin::EqualsNoCase(name, L"SlideList")) {
-        auto* slides = new CSkinSlideListCtrl();
+        auto* slides = new CSkinSlideListCtrl(links.storyboard);
         slides->SetName(name);
         slides->SetInterfaces(block.executive, block.settings, block.language, links.editor, links.thumbnails);
         return Made(slides, slides->Create(rect, host), view);
     }
     if (nsWin::EqualsNoCase(name, L"MusicList")) {
-        auto* music = new CSkinMusicListCtrl();
+        auto* music = new CSkinMusicListCtrl(links.storyboard);
         music->SetName(name);
         music->SetInterfaces(block.executive, block.settings, block.language);
         return Made(music, music->Create(host, parameters, rect), view);
     }
     if (nsWin::EqualsNoCase(name, L"TitleWnd")) {
-        auto* title = new CTiltleWnd();
+        auto* title = new CTiltleWnd(links.storyboard);
         title->SetName(name);
         title->SetInterfaces(block.executive, block.settings, block.language, links.editor);
         return Made(title, title->Create(rect, parameters, host), view);
