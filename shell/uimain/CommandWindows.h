@@ -56,7 +56,7 @@ struct ICommandWindows {
     // How far files for the storyboard are judged, shown on both strips; empty: done.
     virtual void ShowChecking(const std::wstring& text) = 0;
 
-    // The title card's item and the slides, as production and the project file take them.
+    // The storyboard the main window shows; null while there is no main window.
     virtual nsStoryboard::CStoryboard* Storyboard() = 0;
 
     // Preview pane: mode 0 a still picture, 2 playable media.
