@@ -316,7 +316,10 @@ void CSkinSlideListCtrl::FollowStoryboard(const SStoryboardChange& change)
     case EStoryboardChange::Removed:
         break;
     }
-    if (change.kind != EStoryboardChange::Path && change.kind != EStoryboardChange::Transition && !m_adding)
+    // A batch of added files sets the bar and repaints once, at its end.
+    if (m_adding)
+        return;
+    if (change.kind != EStoryboardChange::Path && change.kind != EStoryboardChange::Transition)
         UpdateScrollBar();
     Repaint();
 }

@@ -113,7 +113,7 @@ private:
     IThumbnailCache* m_thumbnails = nullptr;
     std::wstring m_skinFolder;
     CSlideStripModel m_model{m_shown.Get()};
-    bool m_adding = false; // a batch of files: the bar is set once at its end
+    bool m_adding = false; // a batch of files: the bar is set and the strip repainted at its end
     Gdiplus::ARGB m_background = 0xFF000000;
     Gdiplus::ARGB m_promptColour = 0xFFFFFFFF;
     std::wstring m_promptUntranslated;
