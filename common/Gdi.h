@@ -129,6 +129,13 @@ private:
     HDC m_dc = nullptr;
 };
 
+// Fills a rectangle with one colour through a brush of its own.
+inline void FillSolid(HDC dc, const RECT& rect, COLORREF color)
+{
+    const CBrushHandle brush(CreateSolidBrush(color));
+    FillRect(dc, &rect, brush);
+}
+
 // A new top-down 32-bit DIB section (BGRA rows, top row first); null for a size below 1.
 inline HBITMAP CreateTopDownDib32(int width, int height, void** bits)
 {

@@ -3,16 +3,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "common/Gdi.h"
 
-void Fill(HDC dc, const RECT& rect, COLORREF color)
-{
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-} // namespace
+using nsWin::FillSolid;
 
 // A folder icon drawn once (22 x 18, black is transparent).
 void CListBoxST::MakeIcons()
@@ -20,19 +13,17 @@ void CListBoxST::MakeIcons()
     m_iconWidth = 22;
     m_iconHeight = 18;
     m_icons = ImageList_Create(m_iconWidth, m_iconHeight, ILC_COLOR32 | ILC_MASK, 1, 1);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, m_iconWidth, m_iconHeight);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    Fill(dc, RECT{0, 0, m_iconWidth, m_iconHeight}, RGB(0, 0, 0));
-    Fill(dc, RECT{2, 2, 10, 5}, RGB(214, 160, 40));   // tab
-    Fill(dc, RECT{2, 4, 20, 16}, RGB(214, 160, 40));  // back
-    Fill(dc, RECT{3, 7, 19, 15}, RGB(250, 206, 90));  // front
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
+    const nsWin::CWindowDC screen(nullptr);
+    const nsWin::CBitmapHandle bitmap(CreateCompatibleBitmap(screen, m_iconWidth, m_iconHeight));
+    {
+        const nsWin::CMemoryDC dc(screen);
+        const nsWin::CScopedSelect selected(dc, bitmap);
+        FillSolid(dc, RECT{0, 0, m_iconWidth, m_iconHeight}, RGB(0, 0, 0));
+        FillSolid(dc, RECT{2, 2, 10, 5}, RGB(214, 160, 40));  // tab
+        FillSolid(dc, RECT{2, 4, 20, 16}, RGB(214, 160, 40)); // back
+        FillSolid(dc, RECT{3, 7, 19, 15}, RGB(250, 206, 90)); // front
+    }
     ImageList_AddMasked(m_icons, bitmap, RGB(0, 0, 0));
-    DeleteObject(bitmap);
 }
 
 int CListBoxST::MeasureItem(int row)
@@ -54,9 +45,9 @@ int CListBoxST::RowHeight(HDC dc, const std::wstring& text)
     return height + 2 * GetSystemMetrics(SM_CYEDGE);
 }
 
-void CListBoxST::DrawTextBackground(HDC dc, const RECT& rect, COLORREF color) { Fill(dc, rect, color); }
+void CListBoxST::DrawTextBackground(HDC dc, const RECT& rect, COLORREF color) { FillSolid(dc, rect, color); }
 
-void CListBoxST::DrawIconBackground(HDC dc, const RECT& rect, COLORREF color) { Fill(dc, rect, color); }
+void CListBoxST::DrawIconBackground(HDC dc, const RECT& rect, COLORREF color) { FillSolid(dc, rect, color); }
 
 void CListBoxST::DrawIcon(HDC dc, const RECT& cell, int icon, bool disabled)
 {
@@ -120,6 +111,6 @@ BOOL CListBoxST::OnEraseBkgnd(HDC dc)
 {
     SetBkMode(dc, TRANSPARENT);
     SetBkColor(dc, m_colors[0]);
-    Fill(dc, GetClientRect(), m_colors[0]);
+    FillSolid(dc, GetClientRect(), m_colors[0]);
     return TRUE;
 }

@@ -112,9 +112,7 @@ BOOL CListBoxST::CreateRowList(const RECT& rect, CWnd* parent, const wchar_t* pa
         }
         SetColors(parsed[0], parsed[1], parsed[2], parsed[3]);
     }
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+    const int height = -MulDiv(8, GetDeviceCaps(nsWin::CWindowDC(nullptr), LOGPIXELSY), 72);
     m_font.Attach(CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif"));
     SetFont(m_font, FALSE);
     return TRUE;

@@ -4,6 +4,7 @@
 
 #include "classlib/DroppedFiles.h"
 #include "classlib/FileDialog.h"
+#include "common/Gdi.h"
 #include "common/GdiplusSession.h"
 #include "common/Helpers.h"
 #include "common/PictureHeader.h"
@@ -115,12 +116,11 @@ int CImageThumbnailCtrl::AddThumbnail(const std::wstring& path)
         graphics.DrawImage(&picture, static_cast<INT>(fitted.left), static_cast<INT>(fitted.top),
                            static_cast<INT>(fitted.right - fitted.left), static_cast<INT>(fitted.bottom - fitted.top));
     }
-    HBITMAP bitmap = nullptr;
-    if (thumbnail.GetHBITMAP(Gdiplus::Color(255, 0, 0, 0), &bitmap) != Gdiplus::Ok || !bitmap)
+    HBITMAP made = nullptr;
+    if (thumbnail.GetHBITMAP(Gdiplus::Color(255, 0, 0, 0), &made) != Gdiplus::Ok || !made)
         return -1;
-    const int index = ImageList_AddMasked(m_images, bitmap, RGB(0, 0, 0));
-    DeleteObject(bitmap);
-    return index;
+    const nsWin::CBitmapHandle bitmap(made);
+    return ImageList_AddMasked(m_images, bitmap, RGB(0, 0, 0));
 }
 
 void CImageThumbnailCtrl::InsertImportItem(int index)

@@ -2,6 +2,7 @@
 // picture once the worker has made it.
 #pragma once
 
+#include "common/Gdi.h"
 #include "media/MediaFile.h"
 
 #include <windows.h>
@@ -15,15 +16,8 @@ struct SThumbImage {
         : bitmap(bitmap), path(std::move(path)), kind(kind), large(large)
     {
     }
-    ~SThumbImage()
-    {
-        if (bitmap)
-            DeleteObject(bitmap);
-    }
-    SThumbImage(const SThumbImage&) = delete;
-    SThumbImage& operator=(const SThumbImage&) = delete;
 
-    HBITMAP bitmap = nullptr;
+    nsWin::CBitmapHandle bitmap;
     std::wstring path;
     int kind = kMediaKindUnknown;
     bool large = false;

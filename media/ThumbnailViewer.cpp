@@ -159,17 +159,11 @@ HBITMAP CMediaFileThumbnailViewer::CreateSpacingBitmap(const SIZE* size)
 {
     if (!size || size->cx <= 0 || size->cy <= 0)
         return nullptr;
-    HDC screen = GetDC(nullptr);
+    const nsWin::CWindowDC screen(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, size->cx, size->cy);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-    const RECT all{0, 0, size->cx, size->cy};
-    FillRect(memory, &all, magenta);
-    DeleteObject(magenta);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    const nsWin::CMemoryDC memory(screen);
+    const nsWin::CScopedSelect selected(memory, bitmap);
+    nsWin::FillSolid(memory, RECT{0, 0, size->cx, size->cy}, RGB(255, 0, 255));
     return bitmap;
 }
 
@@ -186,10 +180,8 @@ int CMediaFileThumbnailViewer::SetThumbSize(const int* size)
     m_mode = size[2];
     HIMAGELIST images = ImageList_Create(m_boxWidth, m_boxHeight, ILC_COLOR24, 1, 1);
     const SIZE box{m_boxWidth, m_boxHeight};
-    if (HBITMAP spacing = CreateSpacingBitmap(&box)) {
+    if (const nsWin::CBitmapHandle spacing(CreateSpacingBitmap(&box)); spacing.IsValid())
         ImageList_Add(images, spacing, nullptr);
-        DeleteObject(spacing);
-    }
     SetImageList(images, LVSIL_NORMAL);
     if (m_spacingImages)
         ImageList_Destroy(m_spacingImages);

@@ -2,6 +2,7 @@
 // the background, and the drag image of the selected entries.
 #include "media/ThumbnailViewer.h"
 
+#include "common/Gdi.h"
 #include "media/OffscreenDC.h"
 
 #include <commctrl.h>
@@ -13,22 +14,15 @@ namespace {
 // Stretches a bitmap of `size` into `target` (COLORONCOLOR).
 void StretchBitmap(HDC dc, HBITMAP bitmap, SIZE size, const RECT& target)
 {
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap);
+    const nsWin::CMemoryDC source(dc);
+    const nsWin::CScopedSelect selected(source, bitmap);
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
     StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0, size.cx,
                size.cy, SRCCOPY);
     SetStretchBltMode(dc, oldMode);
-    SelectObject(source, old);
-    DeleteDC(source);
 }
 
-void FillSolid(HDC dc, const RECT& rect, COLORREF color)
-{
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
+using nsWin::FillSolid;
 
 // The name under a video or a song: light on a dark background, black on a light one.
 COLORREF ReadableTextColour(COLORREF background)
@@ -41,9 +35,8 @@ COLORREF ReadableTextColour(COLORREF background)
 void DrawPlainPlaceholder(HDC dc, const RECT& rect)
 {
     FillSolid(dc, rect, RGB(214, 218, 224));
-    HBRUSH edge = CreateSolidBrush(RGB(150, 156, 166));
+    const nsWin::CBrushHandle edge(CreateSolidBrush(RGB(150, 156, 166)));
     FrameRect(dc, &rect, edge);
-    DeleteObject(edge);
 }
 
 } // namespace
@@ -82,11 +75,9 @@ BOOL CMediaFileThumbnailViewer::DrawItem(NMCUSTOMDRAW* draw)
 void CMediaFileThumbnailViewer::FramePicture(HDC dc, RECT rect)
 {
     InflateRect(&rect, 1, 1);
-    HRGN region = CreateRectRgnIndirect(&rect);
-    HBRUSH brush = CreateSolidBrush(m_selectionColor);
+    const nsWin::CRegionHandle region(CreateRectRgnIndirect(&rect));
+    const nsWin::CBrushHandle brush(CreateSolidBrush(m_selectionColor));
     FrameRgn(dc, region, brush, GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE));
-    DeleteObject(brush);
-    DeleteObject(region);
 }
 
 void CMediaFileThumbnailViewer::DrawImageItem(HDC target, int index, const RECT& itemRect)
@@ -127,32 +118,28 @@ void CMediaFileThumbnailViewer::DrawMediaItem(HDC target, int index, const RECT&
         DrawPlainPlaceholder(dc, picture);
 
     if (m_leftStrip.IsValid() && m_rightStrip.IsValid() && m_stripHeight > 0) {
-        HDC strip = CreateCompatibleDC(dc);
+        const nsWin::CMemoryDC strip(dc);
         for (int y = picture.top; y < picture.bottom; y += m_stripHeight) {
             const int height = std::min(m_stripHeight, static_cast<int>(picture.bottom - y));
-            HGDIOBJ old = SelectObject(strip, m_leftStrip);
-            BitBlt(dc, picture.left - m_stripWidth, y, m_stripWidth, height, strip, 0, 0, SRCCOPY);
-            SelectObject(strip, m_rightStrip);
+            {
+                const nsWin::CScopedSelect left(strip, m_leftStrip);
+                BitBlt(dc, picture.left - m_stripWidth, y, m_stripWidth, height, strip, 0, 0, SRCCOPY);
+            }
+            const nsWin::CScopedSelect right(strip, m_rightStrip);
             BitBlt(dc, picture.right, y, m_stripWidth, height, strip, 0, 0, SRCCOPY);
-            SelectObject(strip, old);
         }
-        DeleteDC(strip);
     }
 
     LOGFONTW face{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
-    HDC screen = GetDC(nullptr);
-    face.lfHeight = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    HFONT font = CreateFontIndirectW(&face);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    face.lfHeight = -MulDiv(8, GetDeviceCaps(nsWin::CWindowDC(nullptr), LOGPIXELSY), 72);
+    const nsWin::CFontHandle font(CreateFontIndirectW(&face));
+    const nsWin::CScopedSelect selectedFont(dc, font);
     SetTextColor(dc, ReadableTextColour(static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR))));
     SetBkMode(dc, TRANSPARENT);
     RECT text{picture.left, picture.bottom, picture.right - 3, picture.bottom + 25};
     std::wstring name = entry.name.empty() ? entry.GetPath().substr(entry.GetPath().find_last_of(L'\\') + 1) : entry.name;
     DrawTextW(dc, name.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_WORD_ELLIPSIS | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
     if (entry.selected & 1)
         FramePicture(dc, RECT{picture.left - m_stripWidth, picture.top - 1, picture.right + m_stripWidth, picture.bottom + 1});
 }
@@ -190,17 +177,12 @@ HBITMAP CMediaFileThumbnailViewer::GetItemBitmap(int index)
         return nullptr;
     const int width = std::max(1, static_cast<int>(rect.right - rect.left));
     const int height = std::max(1, static_cast<int>(rect.bottom - rect.top));
-    HDC screen = GetDC(nullptr);
+    const nsWin::CWindowDC screen(nullptr);
     HBITMAP result = CreateCompatibleBitmap(screen, width, height);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, result);
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_itemLock); // the entry's bitmap stays while it is read
-        StretchBitmap(dc, source, sourceSize, RECT{0, 0, width, height});
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
+    const nsWin::CMemoryDC dc(screen);
+    const nsWin::CScopedSelect selected(dc, result);
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock); // the entry's bitmap stays while it is read
+    StretchBitmap(dc, source, sourceSize, RECT{0, 0, width, height});
     return result;
 }
 
@@ -228,39 +210,34 @@ HIMAGELIST CMediaFileThumbnailViewer::CreateDragImage(POINT* hotSpot)
         return nullptr;
     const int width = all.right - all.left;
     const int height = all.bottom - all.top;
-    HDC screen = GetDC(nullptr);
-    HBITMAP canvas = CreateCompatibleBitmap(screen, width, height);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, canvas);
-    FillSolid(dc, RECT{0, 0, width, height}, RGB(0, 255, 0));
-    for (const auto& [row, item] : kept) {
-        HBITMAP picture = GetItemBitmap(row);
-        if (!picture)
-            continue;
-        RECT place{};
-        int kind = kMediaKindUnknown;
-        {
-            std::lock_guard<std::recursive_mutex> hold(m_itemLock);
-            if (row < static_cast<int>(m_entries.size()) && m_entries[row])
-                kind = m_entries[row]->GetKind();
+    const nsWin::CWindowDC screen(nullptr);
+    const nsWin::CBitmapHandle canvas(CreateCompatibleBitmap(screen, width, height));
+    {
+        const nsWin::CMemoryDC dc(screen);
+        const nsWin::CScopedSelect selected(dc, canvas);
+        FillSolid(dc, RECT{0, 0, width, height}, RGB(0, 255, 0));
+        for (const auto& [row, item] : kept) {
+            const nsWin::CBitmapHandle picture(GetItemBitmap(row));
+            if (!picture.IsValid())
+                continue;
+            RECT place{};
+            int kind = kMediaKindUnknown;
+            {
+                std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+                if (row < static_cast<int>(m_entries.size()) && m_entries[row])
+                    kind = m_entries[row]->GetKind();
+            }
+            if (kind == kMediaKindVideo ? !ItemRect(row, &place) : !GetImagePictureRect(row, &place))
+                place = item;
+            BITMAP info{};
+            GetObjectW(picture, sizeof(info), &info);
+            const nsWin::CMemoryDC source(screen);
+            const nsWin::CScopedSelect selectedSource(source, picture);
+            BitBlt(dc, place.left - all.left, place.top - all.top, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
         }
-        if (kind == kMediaKindVideo ? !ItemRect(row, &place) : !GetImagePictureRect(row, &place))
-            place = item;
-        BITMAP info{};
-        GetObjectW(picture, sizeof(info), &info);
-        HDC source = CreateCompatibleDC(screen);
-        HGDIOBJ oldSource = SelectObject(source, picture);
-        BitBlt(dc, place.left - all.left, place.top - all.top, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-        SelectObject(source, oldSource);
-        DeleteDC(source);
-        DeleteObject(picture);
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
+    } // the canvas is let go by its DC before the image list copies it
     HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 1, 1);
     ImageList_AddMasked(images, canvas, RGB(0, 255, 0));
-    DeleteObject(canvas);
     if (hotSpot) {
         POINT clientCursor = cursor;
         ScreenToClient(m_hWnd, &clientCursor);

@@ -28,7 +28,7 @@ struct CMediaFileThumbnailViewer::SDecodeJob {
     ULONGLONG fileSize = 0;
     std::wstring name;
     bool infoRead = false;
-    HBITMAP bitmap = nullptr;
+    nsWin::CBitmapHandle bitmap;
     SIZE size{};
     SIZE stored{};
 };
@@ -272,7 +272,7 @@ void CMediaFileThumbnailViewer::DecodeJobs(std::vector<SDecodeJob>& jobs)
             if (job.readInfo)
                 job.infoRead = QueryFileFindInfo(job.path, job.created, job.fileSize, job.name);
             if (job.lookup) {
-                job.bitmap = ReadCacheRecord(job.path, buffer, job.size, job.stored);
+                job.bitmap.Attach(ReadCacheRecord(job.path, buffer, job.size, job.stored));
                 if (job.bitmap) {
                     FinishJob(job);
                     continue;
@@ -286,7 +286,7 @@ void CMediaFileThumbnailViewer::DecodeJobs(std::vector<SDecodeJob>& jobs)
                     m_cache->Store(job.path.c_str(), reinterpret_cast<const BYTE*>(dib->Header()),
                                    dib->Width() * dib->Height() * 4 + 44, info);
                 }
-                job.bitmap = nsDIBFilter::DIBToBitmapHandle(dib->Header());
+                job.bitmap.Attach(nsDIBFilter::DIBToBitmapHandle(dib->Header()));
                 job.size = SIZE{dib->Width(), dib->Height()};
             }
             FinishJob(job);
@@ -300,8 +300,7 @@ void CMediaFileThumbnailViewer::DecodeJobs(std::vector<SDecodeJob>& jobs)
     for (auto& thread : threads)
         thread.join();
     for (auto& job : jobs)
-        if (job.bitmap)
-            DeleteObject(job.bitmap); // decoded for an entry that went meanwhile
+        job.bitmap.Delete(); // decoded for an entry that went meanwhile
 }
 
 void CMediaFileThumbnailViewer::FinishJob(SDecodeJob& job)
@@ -319,7 +318,7 @@ void CMediaFileThumbnailViewer::FinishJob(SDecodeJob& job)
         entry->name = job.name;
     }
     if (job.bitmap)
-        InstallPicture(*entry, std::exchange(job.bitmap, nullptr), job.size, job.stored, job.large);
+        InstallPicture(*entry, job.bitmap.Detach(), job.size, job.stored, job.large);
     else
         InstallPlaceholder(*entry);
     entry->changed = false;

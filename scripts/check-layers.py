@@ -22,6 +22,16 @@ SHELL_FLOORS = ["framework", "dialogs", "storyboard", "views", "uimain", "app"]
 # Floors that may use less than everything below them: the storyboard is plain data on the
 # engine's records, so no window, skin, media or shell code reaches it.
 FLOOR_MAY_USE = {"shell/storyboard": ("common", "interfaces", "engine")}
+# The windows' folders inside shell/views/ reach each other only where written here (the files at
+# the top of shell/views/ serve them all). These are windows that other windows open or find: the
+# progress window, the profile popup, the title card of the storyboard, the export dialog's share
+# page. The edges must form no cycle.
+VIEWS_MAY_INCLUDE = {
+    "browse": ["storyboard"],
+    "export": ["profiles", "upload"],
+    "titlenav": ["progress", "storyboard"],
+    "upload": ["progress"],
+}
 # Folders on one layer that may use each other (the bottom layer is one unit).
 SIDEWAYS_ALLOWED = {"common", "interfaces"}
 # What the feature modules may take from the engine: its tools, never a file's private header.
@@ -76,6 +86,31 @@ def allowed(source, target):
     return LEVEL[target] == LEVEL[source] and source in SIDEWAYS_ALLOWED and target in SIDEWAYS_ALLOWED
 
 
+def views_folder(path):
+    """The window folder of a path under shell/views/, or None for the top of shell/views/."""
+    parts = path.replace("\\", "/").split("/")
+    if len(parts) > 3 and parts[0] == "shell" and parts[1] == "views":
+        return parts[2]
+    return None
+
+
+def views_cycle():
+    """A cycle in VIEWS_MAY_INCLUDE as a list of folders, or None."""
+    def visit(folder, trail):
+        if folder in trail:
+            return trail[trail.index(folder):] + [folder]
+        for reached in VIEWS_MAY_INCLUDE.get(folder, []):
+            found = visit(reached, trail + [folder])
+            if found:
+                return found
+        return None
+    for start in VIEWS_MAY_INCLUDE:
+        found = visit(start, [])
+        if found:
+            return found
+    return None
+
+
 def check_includes(root, faults):
     for folder in LEVEL:
         for base, _, files in os.walk(os.path.join(root, folder)):
@@ -96,6 +131,12 @@ def check_includes(root, faults):
                         target = place(included)
                         if not allowed(source, target):
                             faults.append(f"{relative}:{number}: {source}/ includes {included}")
+                            continue
+                        from_views, to_views = views_folder(relative), views_folder(included)
+                        if from_views and to_views and from_views != to_views and \
+                                to_views not in VIEWS_MAY_INCLUDE.get(from_views, []):
+                            faults.append(f"{relative}:{number}: shell/views/{from_views}/ includes the window "
+                                          f"folder beside it: {included}")
                         elif folder == "modules" and target == "engine" and \
                                 not included.startswith(MODULES_MAY_INCLUDE_FROM_ENGINE):
                             faults.append(f"{relative}:{number}: modules/ includes the engine's own {included}")
@@ -123,6 +164,9 @@ def check_links(root, faults):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     faults = []
+    cycle = views_cycle()
+    if cycle:
+        faults.append("scripts/check-layers.py: the window folders include each other in a cycle: " + " -> ".join(cycle))
     check_includes(root, faults)
     check_links(root, faults)
     for fault in faults:

@@ -127,10 +127,9 @@ void CBitmapBtn::SetButtonRgn(HRGN region, BOOL redraw)
     if (!region)
         return;
     m_clip.CopyFrom(region);
+    nsWin::CRegionHandle owned(region);
     if (m_hWnd)
-        ::SetWindowRgn(m_hWnd, region, redraw);
-    else
-        DeleteObject(region);
+        ::SetWindowRgn(m_hWnd, owned.Detach(), redraw);
 }
 
 void CBitmapBtn::SetTextColors(const COLORREF* normal, const COLORREF* over, const COLORREF* down,

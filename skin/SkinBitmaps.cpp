@@ -2,6 +2,7 @@
 #include "skin/SkinBitmaps.h"
 
 #include "classlib/DC.h"
+#include "common/Gdi.h"
 #include "classlib/Image.h"
 #include "skin/SkinImageList.h"
 #include "skin/SkinState.h"
@@ -71,15 +72,19 @@ BOOL CopyBitmapPart(HDC dc, HBITMAP* out, HBITMAP source, const RECT* rect)
     return BitBlt(to, 0, 0, width, height, from, part.left, part.top, SRCCOPY);
 }
 
+HBITMAP CopiedBitmapPart(HDC dc, HBITMAP source, const RECT* rect)
+{
+    HBITMAP made = nullptr;
+    const BOOL copied = CopyBitmapPart(dc, &made, source, rect);
+    nsWin::CBitmapHandle copy(made);
+    return copied ? copy.Detach() : nullptr;
+}
+
 BOOL CopyBitmapRect(HDC dc, CBitmap& target, HBITMAP source, const RECT& rect)
 {
-    HBITMAP copy = nullptr;
-    const BOOL copied = CopyBitmapPart(dc, &copy, source, &rect);
-    if (!copied) {
-        if (copy)
-            DeleteObject(copy);
+    HBITMAP copy = CopiedBitmapPart(dc, source, &rect);
+    if (!copy)
         return FALSE;
-    }
     target.Attach(copy);
     return TRUE;
 }
@@ -87,13 +92,8 @@ BOOL CopyBitmapRect(HDC dc, CBitmap& target, HBITMAP source, const RECT& rect)
 HBITMAP CropBitmap(HBITMAP bitmap, int width, int height)
 {
     CClientDC desktop(GetDesktopWindow());
-    HBITMAP copy = nullptr;
     const RECT part{0, 0, width, height};
-    if (!CopyBitmapPart(desktop, &copy, bitmap, &part) && copy) {
-        DeleteObject(copy);
-        copy = nullptr;
-    }
-    return copy;
+    return CopiedBitmapPart(desktop, bitmap, &part);
 }
 
 BOOL LoadSkinImage(const std::wstring& path, CBitmap& bitmap, SIZE* size)

@@ -16,6 +16,8 @@ void TileBitmap(HBITMAP bitmap, const RECT& rect, HDC dc);
 // without a rectangle). FALSE when DC, out or source are missing or the size is empty; the new
 // bitmap is handed out even when the copy itself fails.
 BOOL CopyBitmapPart(HDC dc, HBITMAP* out, HBITMAP source, const RECT* rect);
+// CopyBitmapPart's bitmap when the copy succeeded (the caller owns it), else none.
+HBITMAP CopiedBitmapPart(HDC dc, HBITMAP source, const RECT* rect);
 // CopyBitmapPart; on success the target's previous picture is deleted and replaced.
 BOOL CopyBitmapRect(HDC dc, CBitmap& target, HBITMAP source, const RECT& rect);
 // The top-left width x height part as a new bitmap compatible with the desktop window's DC.

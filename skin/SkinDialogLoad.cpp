@@ -3,6 +3,7 @@
 #include "skin/SkinDialog.h"
 
 #include "classlib/DC.h"
+#include "common/Gdi.h"
 #include "common/Helpers.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinIniFile.h"
@@ -151,16 +152,16 @@ void CSkinDialog::LoadResizingMask(const CSkinIniFile& file)
     CBitmap mask;
     if (!LoadSkinImage(GetSkinFolder(file.GetPath()) + name, mask, nullptr))
         return;
-    HRGN region = CreateRegionFromBitmap(mask, RGB(255, 255, 255), 0x101010);
-    if (!region)
+    nsWin::CRegionHandle region(CreateRegionFromBitmap(mask, RGB(255, 255, 255), 0x101010));
+    if (!region.IsValid())
         return;
     RECT box{};
     GetRgnBox(region, &box);
     SetWindowPos(nullptr, 0, 0, box.right - box.left, box.bottom - box.top, SWP_NOMOVE | SWP_NOREDRAW);
-    if (::SetWindowRgn(m_hWnd, region, FALSE))
+    if (::SetWindowRgn(m_hWnd, region, FALSE)) {
+        region.Detach(); // the window owns it now
         m_resizingRegion = true;
-    else
-        DeleteObject(region);
+    }
 }
 
 bool CSkinDialog::ApplyMask(const std::wstring& key)
@@ -202,12 +203,12 @@ void CSkinDialog::SetRegion(HBITMAP mask, POINT offset)
 {
     if (!m_hWnd)
         return;
-    HRGN region = CreateRegionFromBitmap(mask, RGB(255, 255, 255), 0x101010);
-    if (!region)
+    nsWin::CRegionHandle region(CreateRegionFromBitmap(mask, RGB(255, 255, 255), 0x101010));
+    if (!region.IsValid())
         return;
     OffsetRgn(region, offset.x, offset.y);
-    if (!::SetWindowRgn(m_hWnd, region, TRUE))
-        DeleteObject(region);
+    if (::SetWindowRgn(m_hWnd, region, TRUE))
+        region.Detach(); // the window owns it now
 }
 
 } // namespace nsSkin

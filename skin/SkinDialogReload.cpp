@@ -6,8 +6,8 @@
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"
 
-#include "common/CaseFold.h"
 #include "common/Helpers.h"
+#include "skin/SkinControlLines.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinState.h"
 #include "skin/SkinValues.h"
@@ -15,21 +15,6 @@
 namespace nsSkin {
 
 namespace {
-
-std::wstring Token(std::wstring& value) { return ReadSkinToken(value); }
-int Number(std::wstring& value) { return ReadSkinNumber(ReadSkinToken(value)); }
-void Skip(std::wstring& value, int count)
-{
-    for (int i = 0; i < count; ++i)
-        ReadSkinToken(value);
-}
-
-std::wstring WithoutGroupPrefix(std::wstring text)
-{
-    if (text.size() >= 5 && nsWin::EqualsNoCase(std::wstring_view(text).substr(0, 5), L"group"))
-        text.erase(0, 5);
-    return text;
-}
 
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
 
@@ -95,18 +80,16 @@ void CSkinDialog::ReloadSkin(const std::wstring& sectionName)
     };
 
     for (auto& button : m_buttons) {
-        std::wstring value = read(L"/BUTTONS", *button);
+        const std::wstring value = read(L"/BUTTONS", *button);
         if (value.empty())
             continue;
-        Skip(value, 1);
-        const RECT rect = ReadSkinRect(value);
-        if (!SameRect(rect, button->rect))
-            MoveEntry(*button, rect);
-        button->tooltip = WithoutGroupPrefix(Token(value));
+        const SButtonLine line = ReadButtonLine(value);
+        if (!SameRect(line.rect, button->rect))
+            MoveEntry(*button, line.rect);
+        button->tooltip = line.tooltip;
         TranslateText(button->tooltip, 0);
-        Skip(value, 4);
-        std::wstring caption = Token(value);
-        const std::wstring font = Token(value);
+        std::wstring caption = line.caption;
+        const std::wstring& font = line.fontName;
         if (!caption.empty()) {
             TranslateText(caption, 0);
             button->caption = caption;
@@ -119,37 +102,32 @@ void CSkinDialog::ReloadSkin(const std::wstring& sectionName)
     }
 
     for (auto& slider : m_sliders) {
-        std::wstring value = read(L"/TRACKBARINFO", *slider);
+        const std::wstring value = read(L"/TRACKBARINFO", *slider);
         if (value.empty())
             continue;
-        Skip(value, 5);
-        const RECT rect = ReadSkinRect(value);
-        if (!SameRect(rect, slider->rect))
-            MoveEntry(*slider, rect);
-        Skip(value, 2);
-        slider->tooltip = Token(value);
+        const SSliderLine line = ReadSliderLine(value);
+        if (!SameRect(line.rect, slider->rect))
+            MoveEntry(*slider, line.rect);
+        slider->tooltip = line.tooltip;
         TranslateText(slider->tooltip, 0);
         RetipTool(*slider);
     }
 
     for (auto& label : m_labels) {
-        std::wstring value = read(L"/TEXTINFO", *label);
+        const std::wstring value = read(L"/TEXTINFO", *label);
         if (value.empty())
             continue;
-        Skip(value, 1);
-        label->face = Token(value);
-        label->weight = Number(value) != 0 ? 700 : 400;
-        label->italic = Number(value) != 0;
-        label->points = Number(value);
-        label->format = ParseSkinInt(Token(value));
-        ReadSkinColor(value); // read, not applied
-        const RECT rect = ReadSkinRect(value);
-        std::wstring text = Token(value);
-        for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at + 1))
-            text.replace(at, 2, L"\n");
+        const SLabelLine line = ReadLabelLine(value);
+        label->face = line.face;
+        label->weight = line.bold ? 700 : 400;
+        label->italic = line.italic;
+        label->points = line.points;
+        label->format = line.format; // the colour is not applied
+        const RECT rect = line.rect;
+        std::wstring text = line.text;
         TranslateText(text, 0);
         label->text = text;
-        label->tooltip = Token(value);
+        label->tooltip = line.tooltip;
         TranslateText(label->tooltip, 0);
         if (!SameRect(rect, label->rect)) {
             MoveEntry(*label, rect);
@@ -170,41 +148,37 @@ void CSkinDialog::ReloadSkin(const std::wstring& sectionName)
     }
 
     for (auto& bar : m_progressBars) {
-        std::wstring value = read(L"/PROGRESSINFO", *bar);
+        const std::wstring value = read(L"/PROGRESSINFO", *bar);
         if (value.empty())
             continue;
-        Skip(value, 1);
-        bar->tooltip = Token(value);
+        bar->tooltip = ReadProgressLine(value).tooltip;
         TranslateText(bar->tooltip, 0);
         RetipTool(*bar);
     }
 
     for (auto& edit : m_edits) {
-        std::wstring value = read(L"/EDITS", *edit);
+        const std::wstring value = read(L"/EDITS", *edit);
         if (value.empty())
             continue;
-        Skip(value, 8);
-        edit->tooltip = Token(value);
+        edit->tooltip = ReadEditLine(value).tooltip;
         TranslateText(edit->tooltip, 0);
         RetipTool(*edit);
     }
 
     for (auto& list : m_listBoxes) {
-        std::wstring value = read(L"/LISTBOXS", *list);
+        const std::wstring value = read(L"/LISTBOXS", *list);
         if (value.empty())
             continue;
-        Skip(value, 8);
-        list->tooltip = Token(value);
+        list->tooltip = ReadListBoxLine(value).tooltip;
         TranslateText(list->tooltip, 0);
         RetipTool(*list);
     }
 
     for (auto& combo : m_comboBoxes) {
-        std::wstring value = read(L"/COMBOBOXINFO", *combo);
+        const std::wstring value = read(L"/COMBOBOXINFO", *combo);
         if (value.empty())
             continue;
-        Skip(value, 5);
-        combo->tooltip = WithoutGroupPrefix(Token(value));
+        combo->tooltip = ReadComboBoxLine(value).tooltip;
         TranslateText(combo->tooltip, 0);
         RetipTool(*combo);
     }

@@ -1,4 +1,4 @@
-// The control sections of a skin dialog: each entry's tokens in their fixed order, handed to the
+// The control sections of a skin dialog: each entry's line read (SkinControlLines.h), handed to the
 // control's creation seam and kept in creation order.
 #include "skin/SkinDialog.h"
 
@@ -11,9 +11,9 @@
 #include "skin/SkinSlider.h"
 
 #include "classlib/DC.h"
-#include "common/CaseFold.h"
 #include "common/Helpers.h"
 #include "skin/SkinBitmaps.h"
+#include "skin/SkinControlLines.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinState.h"
 #include "skin/SkinValues.h"
@@ -33,22 +33,6 @@ std::wstring UpperCased(std::wstring text)
 
 std::wstring Token(std::wstring& value) { return ReadSkinToken(value); }
 int Number(std::wstring& value) { return ReadSkinNumber(ReadSkinToken(value)); }
-
-// Removes a leading "group" (any case); true when it was there.
-bool TakeGroupPrefix(std::wstring& text)
-{
-    if (text.size() < 5 || !nsWin::EqualsNoCase(std::wstring_view(text).substr(0, 5), L"group"))
-        return false;
-    text.erase(0, 5);
-    return true;
-}
-
-std::wstring WithLineBreaks(std::wstring text)
-{
-    for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at + 1))
-        text.replace(at, 2, L"\n");
-    return text;
-}
 
 // The region of an image-list image with red transparent: the shape of buttons and bars.
 HRGN ShapeFromListImage(const std::wstring& name)
@@ -110,19 +94,19 @@ void CSkinDialog::LoadButtons(const CSkinIniFile& file)
     WalkSkinEntriesUntilGap(lines, [&](int number, std::wstring value) {
         std::replace(value.begin(), value.end(), L'\t', L' ');
         auto entry = std::make_unique<SSkinButtonEntry>();
+        const SButtonLine line = ReadButtonLine(std::move(value));
         entry->index = number - 1;
-        entry->name = UpperCased(Token(value));
-        entry->rect = ReadSkinRect(value);
-        entry->tooltip = Token(value);
-        entry->group = TakeGroupPrefix(entry->tooltip);
-        const std::wstring state = Token(value);
-        entry->checkMode = entry->checked = !state.empty() && state[0] == L'T';
-        entry->maskImage = UpperCased(Token(value));
-        entry->imageEnum = Token(value);
-        entry->tooltipEnum = Token(value);
-        entry->caption = Token(value);
-        entry->fontName = Token(value);
-        entry->captionEnum = Token(value);
+        entry->name = UpperCased(line.name);
+        entry->rect = line.rect;
+        entry->tooltip = line.tooltip;
+        entry->group = line.group;
+        entry->checkMode = entry->checked = !line.state.empty() && line.state[0] == L'T';
+        entry->maskImage = UpperCased(line.maskImage);
+        entry->imageEnum = line.imageEnum;
+        entry->tooltipEnum = line.tooltipEnum;
+        entry->caption = line.caption;
+        entry->fontName = line.fontName;
+        entry->captionEnum = line.captionEnum;
 
         entry->pictures = DialogPictures(entry->rect, false);
         TranslateText(entry->tooltip, 0);
@@ -144,20 +128,19 @@ void CSkinDialog::LoadLabels(const CSkinIniFile& file)
     m_labelClock.SetHost(m_hWnd);
     WalkSkinEntriesOverLineCount(lines, [&](int number, std::wstring value) {
         auto entry = std::make_unique<SSkinLabelEntry>();
+        const SLabelLine line = ReadLabelLine(std::move(value));
         entry->index = number - 1;
-        entry->name = Token(value);
-        entry->face = Token(value);
-        entry->weight = Number(value) != 0 ? 700 : 400;
-        entry->italic = Number(value) != 0;
-        entry->points = Number(value);
-        entry->format = ParseSkinInt(Token(value));
-        entry->color = ReadSkinColor(value);
-        entry->rect = ReadSkinRect(value);
-        entry->text = WithLineBreaks(Token(value));
-        Token(value); // the tooltip, read again by ReloadSkin
-        entry->backgroundEnum = Token(value);
-        const std::wstring scrolling = Token(value);
-        entry->scrolling = scrolling.empty() || ReadSkinNumber(scrolling) != 0;
+        entry->name = line.name;
+        entry->face = line.face;
+        entry->weight = line.bold ? 700 : 400;
+        entry->italic = line.italic;
+        entry->points = line.points;
+        entry->format = line.format;
+        entry->color = line.color;
+        entry->rect = line.rect;
+        entry->text = line.text; // the tooltip is taken by ReloadSkin
+        entry->backgroundEnum = line.backgroundEnum;
+        entry->scrolling = line.scrolling.empty() || ReadSkinNumber(line.scrolling) != 0;
 
         TranslateText(entry->text, 0);
         if (!entry->backgroundEnum.empty()) {
@@ -177,19 +160,20 @@ void CSkinDialog::LoadSliders(const CSkinIniFile& file)
     file.ReadSection(ControlSection(m_sectionName, L"/TRACKBARINFO"), lines);
     WalkSkinEntriesOverLineCount(lines, [&](int number, std::wstring value) {
         auto entry = std::make_unique<SSkinSliderEntry>();
+        const SSliderLine line = ReadSliderLine(std::move(value));
         entry->index = number - 1;
-        entry->name = UpperCased(Token(value));
-        for (auto& thumb : entry->thumbNames)
-            thumb = UpperCased(Token(value));
-        entry->rect = ReadSkinRect(value);
-        const std::wstring orientation = UpperCased(Token(value));
+        entry->name = UpperCased(line.name);
+        for (size_t i = 0; i < entry->thumbNames.size(); ++i)
+            entry->thumbNames[i] = UpperCased(line.thumbNames[i]);
+        entry->rect = line.rect;
+        const std::wstring orientation = UpperCased(line.orientation);
         entry->horizontal = !orientation.empty() && orientation[0] == L'H';
-        entry->position = Number(value);
-        entry->tooltip = Token(value);
-        entry->rangeMin = Number(value);
-        entry->rangeMax = Number(value);
+        entry->position = line.position;
+        entry->tooltip = line.tooltip;
+        entry->rangeMin = line.rangeMin;
+        entry->rangeMax = line.rangeMax;
         entry->hasRange = entry->rangeMax != 0;
-        entry->channelEnum = Token(value);
+        entry->channelEnum = line.channelEnum;
 
         TranslateText(entry->tooltip, 0);
         bool allThumbs = true;
@@ -222,17 +206,16 @@ void CSkinDialog::LoadProgressBars(const CSkinIniFile& file)
     file.ReadSection(ControlSection(m_sectionName, L"/PROGRESSINFO"), lines);
     WalkSkinEntriesOverLineCount(lines, [&](int number, std::wstring value) {
         auto entry = std::make_unique<SSkinProgressEntry>();
+        const SProgressLine line = ReadProgressLine(std::move(value));
         entry->index = number - 1;
-        entry->name = Token(value);
-        entry->tooltip = Token(value);
-        entry->rect = ReadSkinRect(value);
-        const std::wstring orientation = Token(value);
-        entry->horizontal = !orientation.empty() && orientation[0] == L'H';
-        entry->maskImage = Token(value);
-        entry->picturesEnum = Token(value);
-        const std::wstring notify = Token(value);
-        entry->notifyWhileDragging = notify.empty() || notify[0] != L'0';
-        entry->clickable = Number(value) == 0;
+        entry->name = line.name;
+        entry->tooltip = line.tooltip;
+        entry->rect = line.rect;
+        entry->horizontal = !line.orientation.empty() && line.orientation[0] == L'H';
+        entry->maskImage = line.maskImage;
+        entry->picturesEnum = line.picturesEnum;
+        entry->notifyWhileDragging = line.notify.empty() || line.notify[0] != L'0';
+        entry->clickable = line.notClickable == 0;
 
         if (!entry->picturesEnum.empty()) {
             // Enum values 0, 2, 1, 3 become the Normal, Over, Down and Disabled parts.
@@ -256,17 +239,17 @@ void CSkinDialog::LoadEdits(const CSkinIniFile& file)
     file.ReadSection(ControlSection(m_sectionName, L"/EDITS"), lines);
     WalkSkinEntriesOverLineCount(lines, [&](int number, std::wstring value) {
         auto entry = std::make_unique<SSkinEditEntry>();
+        const SEditLine line = ReadEditLine(std::move(value));
         entry->index = number - 1;
-        entry->name = UpperCased(Token(value));
-        entry->rect = ReadSkinRect(value);
-        entry->color = ReadSkinColor(value);
-        entry->tooltip = Token(value);
-        entry->readOnly = Number(value) != 0;
-        const std::wstring editFlag = Token(value);
-        entry->editFlag = editFlag.empty() ? 1 : ReadSkinNumber(editFlag);
-        entry->digitsOnly = Number(value) != 0;
-        entry->password = Number(value) != 0;
-        const DWORD extra = static_cast<DWORD>(Number(value));
+        entry->name = UpperCased(line.name);
+        entry->rect = line.rect;
+        entry->color = line.color;
+        entry->tooltip = line.tooltip;
+        entry->readOnly = line.readOnly != 0;
+        entry->editFlag = line.editFlag.empty() ? 1 : ReadSkinNumber(line.editFlag);
+        entry->digitsOnly = line.digitsOnly != 0;
+        entry->password = line.password != 0;
+        const DWORD extra = static_cast<DWORD>(line.extraStyle);
         // Its own tooltip shows it: in the user's language, as every other control's.
         TranslateText(entry->tooltip, 0);
         entry->style = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (entry->readOnly ? ES_READONLY : 0) |
@@ -284,10 +267,10 @@ void CSkinDialog::LoadListBoxes(const CSkinIniFile& file)
     file.ReadSection(ControlSection(m_sectionName, L"/LISTBOXS"), lines);
     WalkSkinEntriesOverLineCount(lines, [&](int number, std::wstring value) {
         auto entry = std::make_unique<SSkinListBoxEntry>();
-        entry->index = number - 1;
-        Token(value); // the name is not kept
-        entry->rect = ReadSkinRect(value);
-        entry->color = ReadSkinColor(value);
+        const SListBoxLine line = ReadListBoxLine(std::move(value));
+        entry->index = number - 1; // the name is not kept
+        entry->rect = line.rect;
+        entry->color = line.color;
         entry->window = CreateSkinListBox(*entry);
         // A list box starts empty: the dialog that owns it fills it.
         if (entry->window && entry->window->m_hWnd)
@@ -302,19 +285,17 @@ void CSkinDialog::LoadComboBoxes(const CSkinIniFile& file)
     file.ReadSection(ControlSection(m_sectionName, L"/COMBOBOXINFO"), lines);
     WalkSkinEntriesOverLineCount(lines, [&](int number, std::wstring value) {
         auto entry = std::make_unique<SSkinComboBoxEntry>();
+        SComboBoxLine line = ReadComboBoxLine(std::move(value));
         entry->index = number - 1;
-        entry->name = Token(value);
-        entry->rect = ReadSkinRect(value);
-        entry->tooltip = Token(value);
-        entry->editable = TakeGroupPrefix(entry->tooltip);
-        for (COLORREF& color : entry->colors)
-            color = ReadSkinColor(value);
-        entry->translucentPopup = Number(value) != 0;
-        if (entry->editable) {
-            entry->imagesEnum = Token(value);
-            entry->editRect = ReadSkinRect(value);
-        }
-        for (std::wstring item = Token(value); !item.empty(); item = Token(value)) {
+        entry->name = line.name;
+        entry->rect = line.rect;
+        entry->tooltip = line.tooltip;
+        entry->editable = line.editable;
+        entry->colors = line.colors;
+        entry->translucentPopup = line.translucentPopup != 0;
+        entry->imagesEnum = line.imagesEnum;
+        entry->editRect = line.editRect;
+        for (std::wstring& item : line.items) {
             TranslateText(item, 0);
             entry->items.push_back(std::move(item));
         }

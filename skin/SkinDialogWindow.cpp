@@ -2,6 +2,7 @@
 // changes, its own frame resizing (there is no system border) and dragging by the background.
 #include "skin/SkinDialog.h"
 
+#include "common/Gdi.h"
 #include "skin/BitmapListBox.h"
 
 #include <vector>
@@ -165,11 +166,10 @@ bool CSkinDialog::StretchRegion(HRGN region, int width, int height)
     }
     bound.right += dx;
     bound.bottom += dy;
-    HRGN stretched = ExtCreateRegion(nullptr, size, data);
-    if (!stretched)
+    const nsWin::CRegionHandle stretched(ExtCreateRegion(nullptr, size, data));
+    if (!stretched.IsValid())
         return false;
     CombineRgn(region, stretched, nullptr, RGN_COPY);
-    DeleteObject(stretched);
     return true;
 }
 

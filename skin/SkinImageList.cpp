@@ -108,12 +108,7 @@ HBITMAP CSkinImageListManager::CopyImage(const std::wstring& name) const
     if (index < 0 || !m_picture.IsValid())
         return nullptr;
     CClientDC screen(nullptr);
-    HBITMAP copy = nullptr;
-    if (!CopyBitmapPart(screen, &copy, m_picture.Get(), &m_rects[static_cast<size_t>(index)]) && copy) {
-        DeleteObject(copy);
-        copy = nullptr;
-    }
-    return copy;
+    return CopiedBitmapPart(screen, m_picture.Get(), &m_rects[static_cast<size_t>(index)]);
 }
 
 } // namespace nsSkin

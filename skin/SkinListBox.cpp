@@ -11,11 +11,8 @@ void CSkinListBox::SetBackground(RECT part, CBitmap* source)
 {
     if (source && source->IsValid()) {
         const nsWin::CWindowDC screen(nullptr);
-        HBITMAP copy = nullptr;
-        if (CopyBitmapPart(screen, &copy, source->Get(), &part))
+        if (HBITMAP copy = CopiedBitmapPart(screen, source->Get(), &part))
             SetBackgroundBitmap(copy);
-        else if (copy)
-            DeleteObject(copy);
     }
     if (m_hWnd)
         ModifyStyle(WS_BORDER | WS_TABSTOP, 0, SWP_FRAMECHANGED);

@@ -107,9 +107,9 @@ void CSkinListPopup::Layout(const RECT& ownerScreenRect)
     const int height = std::max(1, rows) * m_rowHeight;
     m_region.Attach(CreateRectRgn(0, 0, width, height));
     SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
-    HRGN copy = CreateRectRgn(0, 0, width, height);
-    if (!SetWindowRgn(m_hWnd, copy, FALSE))
-        DeleteObject(copy);
+    nsWin::CRegionHandle copy(CreateRectRgn(0, 0, width, height));
+    if (SetWindowRgn(m_hWnd, copy, FALSE))
+        copy.Detach(); // the window owns it now
     const RECT window = GetWindowRect();
     if (window.bottom > GetSystemMetrics(SM_CYFULLSCREEN))
         SetWindowPos(nullptr, window.left, ownerScreenRect.top - height, 0, 0,

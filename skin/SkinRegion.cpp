@@ -3,6 +3,7 @@
 #include "skin/SkinBitmaps.h"
 
 #include "classlib/DC.h"
+#include "common/Gdi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,15 +48,14 @@ void Flush(std::vector<RECT>& rects, HRGN& result)
     data->rdh.rcBound = bounds;
     std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
     rects.clear();
-    HRGN part = ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data);
-    if (!part)
+    nsWin::CRegionHandle part(ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data));
+    if (!part.IsValid())
         return;
     if (!result) {
-        result = part;
+        result = part.Detach();
         return;
     }
     CombineRgn(result, result, part, RGN_OR);
-    DeleteObject(part);
 }
 
 } // namespace

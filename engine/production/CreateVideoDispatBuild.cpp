@@ -49,7 +49,7 @@ SlideCounts CountSlides(const std::vector<SC_Slide_Item>& slides)
 }
 
 // The first failure of the run stands; later steps do not overwrite it.
-void Keep(HRESULT& runResult, HRESULT stepResult)
+void KeepFirstFailure(HRESULT& runResult, HRESULT stepResult)
 {
     if (runResult == S_OK)
         runResult = stepResult;
@@ -132,13 +132,13 @@ int CCreateVideoDispat::RunBuild()
         for (const nsWin::CHandle& worker : workers)
             handles.push_back(worker.Get());
         if (WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, INFINITE) == WAIT_FAILED)
-            Keep(runResult, 1);
+            KeepFirstFailure(runResult, 1);
         workers.clear();
     }
     m_pictureCanvases.reset(); // every clip is made: the canvases' memory goes back
-    Keep(runResult, m_musicResult);
+    KeepFirstFailure(runResult, m_musicResult);
     if (IsAborted())
-        Keep(runResult, 1);
+        KeepFirstFailure(runResult, 1);
     if (runResult == S_OK && IsCancelled())
         runResult = E_ABORT;
 
@@ -172,10 +172,10 @@ HRESULT CCreateVideoDispat::MakeTitleClip(unsigned index, HRESULT runResult)
     SShowPiece piece = RenderTitleClip(title);
     ReportProgress(2, ProgressTitleStep);
     if (IsStopping()) {
-        Keep(runResult, StoppedResult());
+        KeepFirstFailure(runResult, StoppedResult());
     } else if (piece.Empty()) {
         // Without its frames the title would leave a hole in the join: stop the run here.
-        Keep(runResult, E_UNEXPECTED);
+        KeepFirstFailure(runResult, E_UNEXPECTED);
         SetErrorTextOnce(kTitleError);
         SetAbort();
     } else {

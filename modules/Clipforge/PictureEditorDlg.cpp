@@ -7,6 +7,7 @@
 #include "common/AreaResample.h"
 #include "common/DialogPlacement.h"
 #include "common/CaseFold.h"
+#include "common/Gdi.h"
 #include "engine/canvas/FrameCanvasFit.h"
 #include "modules/Clipforge/EditorWindow.h"
 #include "skin/AnimatedLabel.h"
@@ -177,8 +178,8 @@ BOOL CPictureEditorDlg::OnSetCursor(HWND window, UINT hitTest, UINT message)
 void CPictureEditorDlg::OnPaint()
 {
     nsSkin::CSkinDialog::OnPaint();
-    const HDC dc = ::GetDC(m_hWnd);
-    if (!dc)
+    const nsWin::CWindowDC dc(m_hWnd);
+    if (!dc.Get())
         return;
     const int width = m_previewBox.right - m_previewBox.left;
     const int height = m_previewBox.bottom - m_previewBox.top;
@@ -208,5 +209,4 @@ void CPictureEditorDlg::OnPaint()
         Gdiplus::Graphics screen(dc);
         screen.DrawImage(&canvas, m_previewBox.left, m_previewBox.top, width, height);
     }
-    ::ReleaseDC(m_hWnd, dc);
 }

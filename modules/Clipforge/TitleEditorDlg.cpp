@@ -16,6 +16,7 @@
 #include "classlib/DialogTemplate.h"
 #include "common/CaseFold.h"
 #include "common/DialogPlacement.h"
+#include "common/Gdi.h"
 #include "modules/Clipforge/EditorWindow.h"
 #include "modules/Clipforge/TitlePreview.h"
 #include "skin/AnimatedLabel.h"
@@ -346,19 +347,16 @@ void CTitleEditorDlg::RedrawPreview()
 void CTitleEditorDlg::OnPaint()
 {
     nsSkin::CSkinDialog::OnPaint();
-    const HDC dc = ::GetDC(m_hWnd);
-    if (!dc)
+    const nsWin::CWindowDC dc(m_hWnd);
+    if (!dc.Get())
         return;
     if (!m_preview)
         m_preview = std::make_unique<CTitlePreviewPainter>();
     m_preview->Paint(dc, m_previewBox, m_model.Title(), m_timeMs, m_frame);
     if (const SC_Title_Text* text = m_model.SelectedText(); text && m_swatchBox.right > m_swatchBox.left) {
-        const HBRUSH brush = ::CreateSolidBrush(text->color & 0xFFFFFF);
-        ::FillRect(dc, &m_swatchBox, brush);
-        ::DeleteObject(brush);
+        nsWin::FillSolid(dc, m_swatchBox, text->color & 0xFFFFFF);
         ::FrameRect(dc, &m_swatchBox, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
     }
-    ::ReleaseDC(m_hWnd, dc);
 }
 
 LRESULT CTitleEditorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

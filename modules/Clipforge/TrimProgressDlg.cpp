@@ -11,10 +11,6 @@
 
 namespace {
 
-// Posted by the worker: the percentage done, and the end of the job (wParam 1 when it succeeded).
-constexpr UINT kProgressMessage = WM_APP + 20;
-constexpr UINT kFinishedMessage = WM_APP + 21;
-
 const CDialogTemplate& ProgressTemplate()
 {
     static const CDialogTemplate dialog(L"Trimming your clip", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 300, 110);
@@ -68,13 +64,23 @@ BOOL CTrimProgressDlg::OnInitDialog()
     nsDialogs::CentreOverOwner(m_hWnd);
     ShowPercent(0);
 
-    const HWND window = m_hWnd;
-    m_worker = std::thread([this, window] {
-        const bool succeeded =
-            m_job([window](int percent) { ::PostMessageW(window, kProgressMessage, static_cast<WPARAM>(percent), 0); },
-                  m_stop);
+    if (!m_ui.IsRunning())
+        m_ui.Start();
+    m_worker = std::thread([this] {
+        const bool succeeded = m_job(
+            [this](int percent) {
+                m_ui.Post([this, percent] {
+                    if (m_hWnd)
+                        ShowPercent(percent);
+                });
+            },
+            m_stop);
         // The one end report: the window closes on it, whatever the job did.
-        ::PostMessageW(window, kFinishedMessage, succeeded ? 1 : 0, 0);
+        m_ui.Post([this, succeeded] {
+            m_succeeded = succeeded;
+            if (m_hWnd)
+                EndDialog(IDOK);
+        });
     });
     return TRUE;
 }
@@ -93,18 +99,4 @@ void CTrimProgressDlg::OnButtonClicked(const std::wstring& name)
     // The window stays until the job has seen the flag and returned.
     if (IsControlName(name, L"BtnProgressCancel"))
         m_stop = true;
-}
-
-LRESULT CTrimProgressDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == kProgressMessage) {
-        ShowPercent(static_cast<int>(wParam));
-        return 0;
-    }
-    if (message == kFinishedMessage) {
-        m_succeeded = wParam == 1;
-        EndDialog(IDOK);
-        return 0;
-    }
-    return nsSkin::CSkinDialog::WindowProc(message, wParam, lParam);
 }

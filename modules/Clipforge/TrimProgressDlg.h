@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "classlib/UITask.h"
 #include "modules/Clipforge/EditorServices.h"
 #include "skin/SkinDialog.h"
 
@@ -27,9 +28,6 @@ public:
     void TranslateText(std::wstring& text, int mode) override;
     void OnButtonClicked(const std::wstring& name) override;
 
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 private:
     CWnd* Control(const std::wstring& name) const;
     void ShowPercent(int percent);
@@ -40,4 +38,5 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
     bool m_succeeded = false;
+    CUITaskQueue m_ui; // the job's progress and its end come back to this thread
 };

@@ -10,6 +10,7 @@
 #include "common/CaseFold.h"
 #include "common/DialogPlacement.h"
 #include "common/FileSystem.h"
+#include "common/Gdi.h"
 #include "engine/canvas/FrameCanvasFit.h"
 #include "modules/Clipforge/EditorWindow.h"
 #include "skin/AnimatedLabel.h"
@@ -98,6 +99,8 @@ int CVideoEditorDlg::CapturedFrames() const
 
 BOOL CVideoEditorDlg::OnInitDialog()
 {
+    if (!m_ui.IsRunning())
+        m_ui.Start();
     const std::wstring skinFile = StartEditorSkin(*this, m_services, kSection);
     const CSkinIniFile file(skinFile);
     std::wstring box = file.GetString(kSection, L"PreviewRect", L"24,64,620,349");
@@ -119,13 +122,6 @@ BOOL CVideoEditorDlg::OnInitDialog()
     Choose(0, true);
     return TRUE;
 }
-
-namespace {
-
-// Posted by the capture thread: wParam the slot + 1, lParam 1 when the frame was captured.
-constexpr UINT kFrameCapturedMessage = WM_APP + 30;
-
-} // namespace
 
 // A newer chosen frame replaces one still waiting: only the last place the user picked counts,
 // and it is captured next.
@@ -171,8 +167,7 @@ void CVideoEditorDlg::CaptureLoop()
         if (m_capturedFiles.size() < static_cast<size_t>(kStripFrames + 1))
             m_capturedFiles.resize(kStripFrames + 1);
         m_capturedFiles[static_cast<size_t>(request.slot + 1)] = request.file;
-        if (m_hWnd)
-            ::PostMessageW(m_hWnd, kFrameCapturedMessage, static_cast<WPARAM>(request.slot + 1), captured ? 1 : 0);
+        m_ui.Post([this, index = static_cast<size_t>(request.slot + 1), captured] { TakeCaptured(index, captured); });
     }
 }
 
@@ -199,19 +194,23 @@ void CVideoEditorDlg::TakeCapture(int slot, bool captured, const std::wstring& f
     ShowTimes();
 }
 
+// On this thread, from the capture thread: the frame of slot index - 1, when the window still shows.
+void CVideoEditorDlg::TakeCaptured(size_t index, bool captured)
+{
+    if (!m_hWnd)
+        return;
+    std::wstring file;
+    {
+        std::lock_guard<std::mutex> hold(m_captureLock);
+        if (index < m_capturedFiles.size())
+            file = std::exchange(m_capturedFiles[index], std::wstring());
+    }
+    if (!file.empty())
+        TakeCapture(static_cast<int>(index) - 1, captured, file);
+}
+
 LRESULT CVideoEditorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kFrameCapturedMessage) {
-        std::wstring file;
-        {
-            std::lock_guard<std::mutex> hold(m_captureLock);
-            if (wParam < m_capturedFiles.size())
-                file = std::exchange(m_capturedFiles[wParam], std::wstring());
-        }
-        if (!file.empty())
-            TakeCapture(static_cast<int>(wParam) - 1, lParam != 0, file);
-        return 0;
-    }
     if (message == WM_DESTROY)
         StopCapturing();
     return nsSkin::CSkinDialog::WindowProc(message, wParam, lParam);
@@ -324,8 +323,8 @@ void CVideoEditorDlg::OnLButtonDown(UINT flags, POINT point)
 void CVideoEditorDlg::OnPaint()
 {
     nsSkin::CSkinDialog::OnPaint();
-    const HDC dc = ::GetDC(m_hWnd);
-    if (!dc)
+    const nsWin::CWindowDC dc(m_hWnd);
+    if (!dc.Get())
         return;
     {
         Gdiplus::Graphics screen(dc);
@@ -353,5 +352,4 @@ void CVideoEditorDlg::OnPaint()
             screen.DrawImage(&canvas, m_stripBox.left, m_stripBox.top, width, height);
         }
     }
-    ::ReleaseDC(m_hWnd, dc);
 }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "classlib/UITask.h"
 #include "interfaces/FrameCapture.h"
 #include "modules/Clipforge/EditorServices.h"
 #include "modules/Clipforge/VideoTrimJob.h"
@@ -64,6 +65,7 @@ private:
     void CaptureLoop();
     void StopCapturing();
     void TakeCapture(int slot, bool captured, const std::wstring& file);
+    void TakeCaptured(size_t index, bool captured);
     bool Capture(const SCaptureRequest& request);
     void Choose(int timeMs, bool capture);
     void ShowTimes();
@@ -87,4 +89,5 @@ private:
     bool m_stopCapturing = false;           // under the lock
     unsigned m_captureNumber = 0;
     std::thread m_capturer;
+    CUITaskQueue m_ui; // the captured frames come back to this thread
 };

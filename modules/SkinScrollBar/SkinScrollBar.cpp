@@ -59,25 +59,16 @@ COLORREF ReadColor(const char* file, const char* section, const char* key, COLOR
     return RGB(parts[0], parts[1], parts[2]);
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF color)
-{
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
+using nsWin::FillSolid;
 
 void RoundBox(HDC dc, const RECT& rect, COLORREF color)
 {
-    HBRUSH brush = CreateSolidBrush(color);
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+    const nsWin::CBrushHandle brush(CreateSolidBrush(color));
+    const nsWin::CPenHandle pen(CreatePen(PS_SOLID, 1, color));
+    const nsWin::CScopedSelect selectedBrush(dc, brush);
+    const nsWin::CScopedSelect selectedPen(dc, pen);
     const int radius = static_cast<int>(std::min(rect.right - rect.left, rect.bottom - rect.top));
     RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, radius, radius);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
 }
 
 // A small chevron pointing up, down, left or right in the middle of the box.
@@ -92,11 +83,9 @@ void Chevron(HDC dc, const RECT& box, int direction, COLORREF color)
     case 2: points[0] = {cx + s / 2, cy - s}; points[1] = {cx - s / 2, cy}; points[2] = {cx + s / 2, cy + s}; break;
     default: points[0] = {cx - s / 2, cy - s}; points[1] = {cx + s / 2, cy}; points[2] = {cx - s / 2, cy + s}; break;
     }
-    HPEN pen = CreatePen(PS_SOLID, 2, color);
-    HGDIOBJ old = SelectObject(dc, pen);
+    const nsWin::CPenHandle pen(CreatePen(PS_SOLID, 2, color));
+    const nsWin::CScopedSelect selected(dc, pen);
     Polyline(dc, points, 3);
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 void PaintBar(HWND window, HDC dc, const RECT& windowRect, LONG objectId, const SState& state)
@@ -110,7 +99,7 @@ void PaintBar(HWND window, HDC dc, const RECT& windowRect, LONG objectId, const 
     if (bar.right <= bar.left || bar.bottom <= bar.top)
         return;
     const bool vertical = objectId == OBJID_VSCROLL;
-    Fill(dc, bar, g_colors.track);
+    FillSolid(dc, bar, g_colors.track);
     // The arrows are the system's size (Wine reports the thumb's length as dxyLineButton);
     // a bar too short for two gets two halves.
     const int length = static_cast<int>(vertical ? bar.bottom - bar.top : bar.right - bar.left);
@@ -160,7 +149,7 @@ void PaintOverlay(HWND window)
         RECT corner{vertical.rcScrollBar.left, horizontal.rcScrollBar.top, vertical.rcScrollBar.right,
                     horizontal.rcScrollBar.bottom};
         OffsetRect(&corner, -windowRect.left, -windowRect.top);
-        Fill(dc, corner, g_colors.track);
+        FillSolid(dc, corner, g_colors.track);
     }
 }
 

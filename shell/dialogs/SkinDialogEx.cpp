@@ -82,7 +82,7 @@ bool CSkinDialogEx::HasCommandRow(const std::wstring& name) const
 
 void CSkinDialogEx::OnButtonClicked(const std::wstring& name)
 {
-    if (!m_block.executive || ProcessCommand(name))
+    if (!m_block.executive || ProcessCommand(name) || (m_pageOwner && m_pageOwner->OnPageButton(name)))
         return;
     POINT cursor{};
     ::GetCursorPos(&cursor);
@@ -111,6 +111,8 @@ void CSkinDialogEx::OnProgressChanged(const std::wstring& name, int position)
 
 void CSkinDialogEx::OnComboSelChanged(const std::wstring& name, int selection, const std::wstring& text)
 {
+    if (!m_block.executive || (m_pageOwner && m_pageOwner->OnPageComboChanged(name, selection)))
+        return;
     SCommandParam param;
     param.words[3] = selection;
     param.words[4] = reinterpret_cast<INT_PTR>(text.c_str());

@@ -20,6 +20,18 @@ class CSkinProgress;
 class CSkinLabel;
 } // namespace nsSkin
 
+// A dialog that hosts pages and acts on some of their controls itself (a folder button or a combo
+// that a page shows for it): the page hands those to it directly, before the command table.
+struct IPageOwner {
+    // TRUE when the owner took the button.
+    virtual BOOL OnPageButton(const std::wstring& name) = 0;
+    // TRUE when the owner took the combo's new selection.
+    virtual BOOL OnPageComboChanged(const std::wstring& name, int selection) = 0;
+
+protected:
+    ~IPageOwner() = default;
+};
+
 class CSkinDialogEx : public nsSkin::CSkinDialog, public IUIOperation, public IMorviAppModuleView {
 public:
     static constexpr UINT kPopupTemplate = 102;
@@ -31,14 +43,17 @@ public:
     explicit CSkinDialogEx(UINT templateId);
     ~CSkinDialogEx() override;
 
-    void SetViewBlock(const SViewBlock& block) { m_block = block; }
-    const SViewBlock& GetViewBlock() const { return m_block; }
+    void SetViewBlock(const SViewLinks& block) { m_block = block; }
+    const SViewLinks& GetViewBlock() const { return m_block; }
     // The dialog's name: its skin section, view name, translation section and command name.
     void SetSkinName(const std::wstring& name) { m_name = name; }
     const std::wstring& GetSkinName() const { return m_name; }
     void SetAnchoring(bool on) { m_anchoring = on; }
     // Opens centred over its owner instead of at the skin's "InitSize" corner.
     void SetCentredOverOwner(bool on) { m_centredOverOwner = on; }
+    // The dialog this page belongs to, or null; it is offered the page's buttons and combo picks
+    // that the page itself does not take.
+    void SetPageOwner(IPageOwner* owner) { m_pageOwner = owner; }
     // The "InitSize" rectangle; empty when the skin gives none.
     const RECT& GetDesignRect() const { return m_designRect; }
 
@@ -118,10 +133,11 @@ private:
     void RefreshControl(CWnd* control, const std::wstring& name);
     void NotifyViews(LPARAM argument);
 
-    SViewBlock m_block;
+    SViewLinks m_block;
     std::wstring m_name;
     bool m_anchoring = true;
     bool m_centredOverOwner = false;
+    IPageOwner* m_pageOwner = nullptr;
     RECT m_anchorMargins{};
     RECT m_designRect{};
     std::vector<IMorviAppModuleView*> m_appViews;

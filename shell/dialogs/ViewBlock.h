@@ -6,7 +6,7 @@
 #include "interfaces/LanguageManager.h"
 #include "interfaces/ModuleView.h"
 
-struct SViewBlock {
+struct SViewLinks {
     ICommandExecutive* executive = nullptr;
     IMorviAppModuleUICtrl* factory = nullptr;
     IAppSettings* settings = nullptr;

@@ -1,55 +1,28 @@
-// The handlers that rows of the command table point at. The user-interface module derives from
-// this class and overrides them; a handler it has not overridden answers E_NOTIMPL, the same
-// result as a row without a handler.
+// The handlers that rows of the command table point at, one virtual operation per handler of the
+// command list. The user-interface module derives from this class and overrides them; a handler
+// it has not overridden answers E_NOTIMPL (the profile combo's S_OK), the same result as a row
+// without a handler.
 #pragma once
 
 #include <windows.h>
 
 #include "interfaces/CommandExecutive.h"
+#include "shell/framework/CommandList.h"
 
 class CCommandHandlers {
 public:
     virtual ~CCommandHandlers() = default;
 
-    // Media, editing, views and language.
-    virtual HRESULT OnSetLabelText(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnChangeSelectItem(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnRegisterInterface(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnFramegrab(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnShowThumbnail(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnPreviewFile(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnPreviewProfile(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnPowerOff(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnAddImage(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnEdit(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnClear(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnMore(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnAddMusic(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnDelete(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnMaximize(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnUnifiedTransition(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnImportFile(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnThumbnailImage(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnThumbnailVideo(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnThumbnailAll(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnThumbnailAudio(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnExportWindowButton(const wchar_t* name, int kind, SCommandParam* param);
-    // The profile combo acts on its own name; its row only swallows the event.
-    virtual HRESULT OnProfileCombo(const wchar_t* name, int kind, SCommandParam* param);
-
-    // Production, projects and navigation dialogs.
-    virtual HRESULT OnBtnSaveProject(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnStart(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnCmdAddItemRet(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnOpenProject(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnNewProject(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnSaveVideo(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnCbResolution(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnDownProfile(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnNextSkip(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnMediaNavDlgFinish(const wchar_t* name, int kind, SCommandParam* param);
-    virtual HRESULT OnBtnMediaNavDlgClose(const wchar_t* name, int kind, SCommandParam* param);
+#define VOSTREL_DECLARE_HANDLER(handler, result)                                                    \
+    virtual HRESULT handler(const wchar_t* name, int kind, SCommandParam* param);
+    VOSTREL_MODULE_HANDLERS(VOSTREL_DECLARE_HANDLER)
+    VOSTREL_WINDOW_HANDLERS(VOSTREL_DECLARE_HANDLER)
+#undef VOSTREL_DECLARE_HANDLER
 };
 
 // A row's handler: a member operation of the user-interface module, called through this base.
 using CommandHandler = HRESULT (CCommandHandlers::*)(const wchar_t* name, int kind, SCommandParam* param);
+
+// The declarations of the handlers in a class that overrides them (the user-interface module).
+#define VOSTREL_OVERRIDE_HANDLER(handler, result)                                                   \
+    HRESULT handler(const wchar_t* name, int kind, SCommandParam* param) override;

@@ -1,7 +1,10 @@
-// The rows of the command table in their start-up state.
+// The rows of the command table in their start-up state, from the command list.
 #include "shell/framework/CommandTable.h"
 
+#include <iterator>
+
 #include "common/CaseFold.h"
+#include "shell/framework/CommandList.h"
 
 namespace {
 
@@ -11,88 +14,12 @@ struct SRowDefinition {
     CommandHandler handler;
 };
 
-using H = CCommandHandlers;
-
-// clang-format off
-constexpr SRowDefinition kRows[CCommandTable::kRowCount] = {
-    {L"SelectFlag", false, &H::OnSetLabelText},
-    {L"FolderName", false, &H::OnSetLabelText},
-    {L"SelectedNum", false, &H::OnSetLabelText},
-    {L"ChangeSelectItem", false, &H::OnChangeSelectItem},
-    {L"RegitryInterface", true, &H::OnRegisterInterface},
-    {L"Framegrab", true, &H::OnFramegrab},
-    {L"ShowThumbnail", true, &H::OnShowThumbnail},
-    {L"ProViewFile", true, &H::OnPreviewFile},
-    {L"ProViewProfile", true, &H::OnPreviewProfile},
-    {L"Power_Off", true, &H::OnPowerOff},
-    {L"Maximize", true, nullptr},
-    {L"Minimize", true, nullptr},
-    {L"BtnAddImage", true, &H::OnBtnAddImage},
-    {L"BtnAddTitle", true, nullptr},
-    {L"BtnEdit", true, &H::OnBtnEdit},
-    {L"BtnSaveProject", true, &H::OnBtnSaveProject},
-    {L"BtnClear", true, &H::OnBtnClear},
-    {L"LabProductName", true, nullptr},
-    {L"BtnMore", true, &H::OnBtnMore},
-    {L"BtnAddMusic", true, &H::OnBtnAddMusic},
-    {L"BtnDelete", true, &H::OnBtnDelete},
-    {L"BtnMaximize", true, &H::OnBtnMaximize},
-    {L"BtnStart", true, &H::OnBtnStart},
-    {L"OnCmdAddItemRet", false, &H::OnCmdAddItemRet},
-    {L"BtnUnfiedTransi", true, &H::OnBtnUnifiedTransition},
-    {L"BtnClose", true, nullptr},
-    {L"BtnImportFile", true, &H::OnBtnImportFile},
-    {L"BtnOpenProject", true, &H::OnBtnOpenProject},
-    {L"BtnNewProject", true, &H::OnBtnNewProject},
-    {L"BtnTitleView", true, nullptr},
-    {L"BtnMediaView", true, nullptr},
-    {L"BtnEffectView", true, nullptr},
-    {L"BtnThumbnailImage", true, &H::OnBtnThumbnailImage},
-    {L"BtnThumbnailVideo", true, &H::OnBtnThumbnailVideo},
-    {L"BtnThumbnailAll", true, &H::OnBtnThumbnailAll},
-    {L"BtnThumbnailAudio", true, &H::OnBtnThumbnailAudio},
-    {L"BntPlay", true, nullptr},
-    {L"BntStop", true, nullptr},
-    {L"PlayProgressMM", false, nullptr},
-    {L"labPlayTime", false, nullptr},
-    {L"BtnSaveVideo", true, &H::OnBtnSaveVideo},
-    {L"editName", true, nullptr},
-    {L"editFolder", true, nullptr},
-    {L"BtnFolder", true, &H::OnExportWindowButton},
-    {L"ProfileCombo", true, &H::OnProfileCombo},
-    {L"BtnUpload", true, nullptr},
-    {L"BtnNextSkpOutput", true, nullptr},
-    {L"BtnDev", true, nullptr},
-    {L"BtnFmt", true, nullptr},
-    {L"BtnYoutebe", true, nullptr},
-    {L"BtnFacebook", true, nullptr},
-    {L"BtnAdvset", true, &H::OnExportWindowButton},
-    {L"cbResolution", true, &H::OnCbResolution},
-    {L"cbVideoRate", true, nullptr},
-    {L"cbSampleRate", true, nullptr},
-    {L"cbAudioRate", true, nullptr},
-    {L"LabDevice", false, nullptr},
-    {L"LabDeviceValue", false, nullptr},
-    {L"editFolderF", true, nullptr},
-    {L"editTiltelF", true, nullptr},
-    {L"editDescriptionF", true, nullptr},
-    {L"BtnFolderF", true, nullptr},
-    {L"BtnCreateUpload", true, nullptr},
-    {L"cbOutPutMode", true, nullptr},
-    {L"LabModeNoticeText", false, nullptr},
-    {L"BtnProgressCancel", true, nullptr},
-    {L"TotalProgress", false, nullptr},
-    {L"labTotalPos", false, nullptr},
-    {L"labTotalProgressTitle", false, nullptr},
-    {L"BtnDownProfile", true, &H::OnBtnDownProfile},
-    {L"BtnCustomProfile", true, nullptr},
-    {L"BtnNext", true, nullptr},
-    {L"BtnNavDlgClose", true, nullptr},
-    {L"BtnNextSkip", true, &H::OnBtnNextSkip},
-    {L"BtnMediaNavDlgFinish", true, &H::OnBtnMediaNavDlgFinish},
-    {L"BtnMediaNavDlgClose", true, &H::OnBtnMediaNavDlgClose},
-};
-// clang-format on
+#define VOSTREL_TABLE_ROW(name, enabled, handler) {name, enabled, &CCommandHandlers::handler},
+#define VOSTREL_STATE_ROW(name, enabled) {name, enabled, nullptr},
+constexpr SRowDefinition kRows[] = {VOSTREL_COMMAND_ROWS(VOSTREL_TABLE_ROW, VOSTREL_STATE_ROW)};
+#undef VOSTREL_TABLE_ROW
+#undef VOSTREL_STATE_ROW
+static_assert(std::size(kRows) == CCommandTable::kRowCount, "the command list and the table's size differ");
 
 constexpr int kVirtualKeyF4 = 115;
 constexpr int kVirtualKeyAlt = 18;

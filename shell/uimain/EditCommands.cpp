@@ -27,45 +27,45 @@ HRESULT CUIMainCommands::OnChangeSelectItem(const wchar_t*, int, SCommandParam* 
 {
     if (!param)
         return S_OK;
-    ICommandWindows* windows = m_context.windows;
+    const SCommandWindows& windows = m_context.windows;
     const std::wstring sender = SenderName(param->words[4]);
     if (lstrcmpiW(sender.c_str(), L"TitleWnd") == 0) {
-        windows->ClearMusicSelection();
-        windows->ClearSlideSelection();
+        windows.music->ClearMusicSelection();
+        windows.slides->ClearSlideSelection();
         if (const auto* title = reinterpret_cast<const SC_Title_Profile*>(param->words[5]))
-            windows->PreviewTitle(*title);
+            windows.preview->PreviewTitle(*title);
         return S_OK;
     }
     const auto* path = reinterpret_cast<const wchar_t*>(param->words[5]);
     if (lstrcmpiW(sender.c_str(), L"MusicList") == 0) {
-        windows->DeselectTitleCard();
-        windows->ClearSlideSelection();
+        windows.titleCard->DeselectTitleCard();
+        windows.slides->ClearSlideSelection();
         if (path && *path)
-            windows->PreviewMedia(path, 2);
+            windows.preview->PreviewMedia(path, 2);
         return S_OK;
     }
     if (lstrcmpiW(sender.c_str(), L"SlideList") == 0) {
-        windows->DeselectTitleCard();
-        windows->ClearMusicSelection();
+        windows.titleCard->DeselectTitleCard();
+        windows.music->ClearMusicSelection();
         // The selected slide went away: the preview shows it no longer.
         if (!path || !*path) {
-            windows->PreviewMedia(std::wstring(), 0);
+            windows.preview->PreviewMedia(std::wstring(), 0);
             return S_OK;
         }
         const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
         if (kind < 0)
             return S_OK;
         if (kind != 0) {
-            windows->PreviewMedia(path, 2);
+            windows.preview->PreviewMedia(path, 2);
             return S_OK;
         }
         std::wstring picture;
         std::wstring next;
         int transition = 0;
-        if (windows->GetSelectedSlide(picture, next, transition) && transition != 0)
-            windows->PreviewTransition(transition, picture, next);
+        if (windows.slides->GetSelectedSlide(picture, next, transition) && transition != 0)
+            windows.preview->PreviewTransition(transition, picture, next);
         else
-            windows->PreviewMedia(path, 0);
+            windows.preview->PreviewMedia(path, 0);
     }
     return S_OK;
 }
@@ -78,18 +78,18 @@ HRESULT CUIMainCommands::OnBtnEdit(const wchar_t*, int, SCommandParam*)
     int height = 0;
     if (swscanf(resolution.c_str(), L"%dx%d", &width, &height) == 2 && width > 0 && height > 0)
         frame = SIZE{width, height};
-    m_context.windows->EditTitleCard();
-    m_context.windows->EditSelectedSlide(frame);
+    m_context.windows.titleCard->EditTitleCard();
+    m_context.windows.slides->EditSelectedSlide(frame);
     return S_OK;
 }
 
 HRESULT CUIMainCommands::OnBtnClear(const wchar_t*, int, SCommandParam*)
 {
-    ICommandWindows* windows = m_context.windows;
-    windows->ClearTitleCard();
-    windows->ResetSlides();
-    windows->RemoveAllMusic();
-    windows->PreviewMedia(std::wstring(), 0);
+    const SCommandWindows& windows = m_context.windows;
+    windows.titleCard->ClearTitleCard();
+    windows.slides->ResetSlides();
+    windows.music->RemoveAllMusic();
+    windows.preview->PreviewMedia(std::wstring(), 0);
     // Nothing is left to make, delete, clear, edit or give one transition.
     nsProject::EnableStoryboardCommands(0, m_context.executive, m_context.ui);
     nsProject::FollowSlides({}, m_context.executive, m_context.ui);
@@ -98,15 +98,15 @@ HRESULT CUIMainCommands::OnBtnClear(const wchar_t*, int, SCommandParam*)
 
 HRESULT CUIMainCommands::OnBtnDelete(const wchar_t*, int, SCommandParam*)
 {
-    ICommandWindows* windows = m_context.windows;
-    windows->RemoveSelectedMusic();
-    windows->RemoveSelectedSlide();
-    if (windows->IsTitleCardSelected())
-        windows->ClearTitleCard();
+    const SCommandWindows& windows = m_context.windows;
+    windows.music->RemoveSelectedMusic();
+    windows.slides->RemoveSelectedSlide();
+    if (windows.titleCard->IsTitleCardSelected())
+        windows.titleCard->ClearTitleCard();
     // What was deleted was what the preview showed.
-    windows->PreviewMedia(std::wstring(), 0);
+    windows.preview->PreviewMedia(std::wstring(), 0);
     std::vector<SC_Slide_Item> items;
-    if (nsStoryboard::CStoryboard* storyboard = windows->Storyboard())
+    if (nsStoryboard::CStoryboard* storyboard = windows.storyboard->Storyboard())
         storyboard->FillProjectItems(items);
     if (items.empty())
         nsProject::EnableStoryboardCommands(0, m_context.executive, m_context.ui);
@@ -120,11 +120,11 @@ HRESULT CUIMainCommands::OnBtnUnifiedTransition(const wchar_t* name, int, SComma
     const wchar_t* row = name ? name : L"BtnUnfiedTransi";
     if (executive->GetValue(row, 0) == 1) {
         executive->SetValue(row, 0, TRUE);
-        m_context.windows->SetOneTransition(false);
+        m_context.windows.slides->SetOneTransition(false);
     } else {
         executive->SetValue(row, 1, TRUE);
-        m_context.windows->SetOneTransition(true);
-        m_context.windows->ApplyTransitionToAll();
+        m_context.windows.slides->SetOneTransition(true);
+        m_context.windows.slides->ApplyTransitionToAll();
     }
     m_context.ui->UpdateUI(row);
     return S_OK;
@@ -135,14 +135,14 @@ HRESULT CUIMainCommands::OnCmdAddItemRet(const wchar_t*, int, SCommandParam* par
     if (!param)
         return S_OK;
     if (param->words[4] == -100) {
-        m_context.windows->ShowMainControl(L"BtnStart", param->words[5] != 0);
+        m_context.windows.main->ShowMainControl(L"BtnStart", param->words[5] != 0);
         m_context.ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
         return S_OK;
     }
     nsProject::EnableStoryboardCommands(param->words[4] == 0 ? 0 : 1, m_context.executive, m_context.ui);
     // The card's title is no slide: Same Transition follows the slides themselves.
     std::vector<SC_Slide_Item> items;
-    if (nsStoryboard::CStoryboard* storyboard = m_context.windows->Storyboard())
+    if (nsStoryboard::CStoryboard* storyboard = m_context.windows.storyboard->Storyboard())
         storyboard->FillProjectItems(items);
     nsProject::FollowSlides(items, m_context.executive, m_context.ui);
     return S_OK;

@@ -94,14 +94,14 @@ int CUIMainCommands::SelectLanguage(UINT command)
     }
 
     language->SetLanguage(chosen);
-    m_context.windows->ReloadMainSkin();
-    m_context.windows->ReloadSlideTexts();
+    m_context.windows.main->ReloadMainSkin();
+    m_context.windows.slides->ReloadSlideTexts();
     return 1;
 }
 
 HRESULT CUIMainCommands::OnBtnMore(const wchar_t*, int, SCommandParam*)
 {
-    ICommandWindows* windows = m_context.windows;
+    const SCommandWindows& windows = m_context.windows;
     HMENU menu = ::CreatePopupMenu();
     HMENU languages = ::CreatePopupMenu();
     if (!menu || !languages) {
@@ -121,11 +121,11 @@ HRESULT CUIMainCommands::OnBtnMore(const wchar_t*, int, SCommandParam*)
 
     RECT button{};
     POINT at{};
-    if (windows->MainControlRect(L"BtnMore", button))
+    if (windows.main->MainControlRect(L"BtnMore", button))
         at = POINT{button.left, button.bottom};
-    else if (HWND main = windows->MainWindow())
+    else if (HWND main = windows.main->MainWindow())
         ::ClientToScreen(main, &at);
-    const UINT chosen = windows->TrackMenu(menu, windows->MainWindow(), at);
+    const UINT chosen = windows.choices->TrackMenu(menu, windows.main->MainWindow(), at);
     ::DestroyMenu(menu); // and the language submenu with it
 
     if (chosen == kHelpCommand) {

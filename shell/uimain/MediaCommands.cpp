@@ -115,8 +115,9 @@ CUIMainCommands::CUIMainCommands(SCommandContext context) : m_context(std::move(
 {
     m_importJudge.SetProgress([this] { ShowImportChecking(); });
     m_storyboardJudge.SetProgress([this] {
-        if (m_context.windows)
-            m_context.windows->ShowChecking(nsStoryboard::CheckingText(m_storyboardJudge, m_context.language));
+        if (m_context.windows.storyboard)
+            m_context.windows.storyboard->ShowChecking(
+                nsStoryboard::CheckingText(m_storyboardJudge, m_context.language));
     });
 }
 
@@ -249,7 +250,7 @@ HRESULT CUIMainCommands::OnPreviewFile(const wchar_t*, int, SCommandParam* param
     const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
     if (kind < 0)
         return S_OK;
-    m_context.windows->PreviewMedia(path, kind == 0 ? 0 : 2);
+    m_context.windows.preview->PreviewMedia(path, kind == 0 ? 0 : 2);
     return S_OK;
 }
 
@@ -260,14 +261,14 @@ HRESULT CUIMainCommands::OnPreviewProfile(const wchar_t*, int, SCommandParam* pa
     const int id = static_cast<int>(param->words[4]);
     if (param->words[3] == 1) {
         const std::wstring skin = StringSetting(L"CurrentSkinPath");
-        m_context.windows->PreviewTransition(id, skin + L"\\A.png", skin + L"\\B.png");
+        m_context.windows.preview->PreviewTransition(id, skin + L"\\A.png", skin + L"\\B.png");
         return S_OK;
     }
     if (param->words[3] == 2) {
         SC_Title_Profile* title = SC_Profile_Templates::GetInstance()->FindTitle(id);
         if (!title)
             return E_INVALIDARG;
-        m_context.windows->PreviewTitle(*title);
+        m_context.windows.preview->PreviewTitle(*title);
         return S_OK;
     }
     return E_INVALIDARG;
@@ -293,23 +294,23 @@ void CUIMainCommands::ShowImported()
 
 HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* param)
 {
-    ICommandWindows* windows = m_context.windows;
+    const SCommandWindows& windows = m_context.windows;
     HMENU menu = ::CreatePopupMenu();
     if (!menu)
         return E_OUTOFMEMORY;
-    const UINT syncState = windows->HasArrivedDrive() ? MF_ENABLED : MF_GRAYED;
+    const UINT syncState = windows.main->HasArrivedDrive() ? MF_ENABLED : MF_GRAYED;
     ::AppendMenuW(menu, MF_STRING, kImportFilesCommand, TranslateIn(L"Import Media Files", nullptr, 260).c_str());
     ::AppendMenuW(menu, MF_STRING, kImportFolderCommand, TranslateIn(L"Import Directory", nullptr, 260).c_str());
     ::AppendMenuW(menu, MF_STRING | syncState, kSyncDevicesCommand,
                   TranslateIn(L"Sync Portable Devices", nullptr, 260).c_str());
     POINT at = kImportMenuPoint;
     if (!PointUnderClickedButton(param, at)) {
-        if (HWND pane = windows->BrowsePane())
+        if (HWND pane = windows.main->BrowsePane())
             ::ClientToScreen(pane, &at);
-        else if (HWND main = windows->MainWindow())
+        else if (HWND main = windows.main->MainWindow())
             ::ClientToScreen(main, &at);
     }
-    const UINT chosen = windows->TrackMenu(menu, windows->MainWindow(), at);
+    const UINT chosen = windows.choices->TrackMenu(menu, windows.main->MainWindow(), at);
     ::DestroyMenu(menu);
 
     if (chosen == kImportFilesCommand) {
@@ -317,7 +318,7 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
         choice.filter = ImportFilterText();
         choice.title = TranslateIn(L"Select Files", nullptr, 260);
         choice.flags = kImportDialogFlags;
-        choice.owner = windows->MainWindow();
+        choice.owner = windows.main->MainWindow();
         const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Pictures);
         if (paths.empty() || !m_navigation)
             return S_OK;
@@ -326,7 +327,7 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
     } else if (chosen == kImportFolderCommand) {
         // Where the media dialogs start: the folder media came from last, else the user's Pictures.
         std::wstring folder = nsMedia::DialogStartFolder(m_context.settings, nsMedia::EMediaFolder::Pictures);
-        if (!windows->ChooseFolder(windows->MainWindow(), folder) || !m_navigation)
+        if (!windows.choices->ChooseFolder(windows.main->MainWindow(), folder) || !m_navigation)
             return S_OK;
         // The next folder import, and the next file dialog for media, start there.
         nsMedia::RememberPickedFolder(m_context.settings, nsMedia::EMediaFolder::Pictures, folder);
@@ -336,7 +337,7 @@ HRESULT CUIMainCommands::OnBtnImportFile(const wchar_t*, int, SCommandParam* par
     }
     if (chosen != kSyncDevicesCommand)
         return S_OK;
-    IMediaFileList* list = windows->ImportFromDevice();
+    IMediaFileList* list = windows.main->ImportFromDevice();
     if (!list)
         return S_OK;
     MergeImportedFiles(list);
@@ -436,9 +437,9 @@ void CUIMainCommands::JudgeForStoryboard(std::vector<std::wstring> paths, nsStor
         for (const std::wstring& path : verdict.usable) {
             const int kind = m_context.mediaKind ? m_context.mediaKind(path) : -1;
             if (target == nsStoryboard::EImportTarget::Music || kind == 2)
-                m_context.windows->AddMusic(path);
+                m_context.windows.music->AddMusic(path);
             else
-                m_context.windows->AddSlide(path);
+                m_context.windows.slides->AddSlide(path);
         }
         ReportRefused(verdict.refused);
     });
@@ -469,10 +470,10 @@ std::vector<std::wstring> CUIMainCommands::ChooseMediaFiles(SFileChoice& choice,
     choice.language = m_context.language;
     // Every file dialog belongs to the main window and opens over it.
     if (!choice.owner)
-        choice.owner = m_context.windows->MainWindow();
+        choice.owner = m_context.windows.main->MainWindow();
     if (choice.initialFolder.empty() || !::PathIsDirectoryW(choice.initialFolder.c_str()))
         choice.initialFolder = nsMedia::DialogStartFolder(m_context.settings, kind);
-    std::vector<std::wstring> paths = m_context.windows->ChooseFiles(choice);
+    std::vector<std::wstring> paths = m_context.windows.choices->ChooseFiles(choice);
     nsMedia::RememberDialogFolder(m_context.settings, kind, paths);
     return paths;
 }
@@ -481,7 +482,7 @@ std::vector<std::wstring> CUIMainCommands::ChooseMediaFiles(SFileChoice& choice,
 void CUIMainCommands::ReportRefused(const std::vector<nsStoryboard::SRefusedFile>& refused)
 {
     if (!refused.empty())
-        m_context.windows->ShowMessage(nsStoryboard::RefusalMessage(refused, m_context.language).c_str(),
+        m_context.windows.main->ShowMessage(nsStoryboard::RefusalMessage(refused, m_context.language).c_str(),
                                        MB_OK | MB_ICONWARNING);
 }
 

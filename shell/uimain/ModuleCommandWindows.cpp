@@ -11,11 +11,11 @@
 #include "shell/views/preview/PlayPreView.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 
 using nsStoryboard::CSkinMusicListCtrl;
 using nsStoryboard::CSkinSlideListCtrl;
-using nsStoryboard::CTiltleWnd;
+using nsStoryboard::CTitleWnd;
 
 namespace {
 
@@ -81,9 +81,9 @@ std::vector<IMorviAppModuleView*> CModuleCommandWindows::FindViews(const wchar_t
     return found;
 }
 
-CTiltleWnd* CModuleCommandWindows::Title()
+CTitleWnd* CModuleCommandWindows::Title()
 {
-    auto* view = dynamic_cast<CTiltleWnd*>(FindView(L"TitleWnd"));
+    auto* view = dynamic_cast<CTitleWnd*>(FindView(L"TitleWnd"));
     return view && view->m_hWnd ? view : nullptr;
 }
 
@@ -101,25 +101,25 @@ CSkinMusicListCtrl* CModuleCommandWindows::Music()
 
 void CModuleCommandWindows::ClearTitleCard()
 {
-    if (CTiltleWnd* title = Title())
+    if (CTitleWnd* title = Title())
         title->ClearTitle();
 }
 
 bool CModuleCommandWindows::IsTitleCardSelected()
 {
-    CTiltleWnd* title = Title();
+    CTitleWnd* title = Title();
     return title && title->Card().Selected();
 }
 
 void CModuleCommandWindows::DeselectTitleCard()
 {
-    if (CTiltleWnd* title = Title())
+    if (CTitleWnd* title = Title())
         title->Deselect();
 }
 
 void CModuleCommandWindows::EditTitleCard()
 {
-    if (CTiltleWnd* title = Title())
+    if (CTitleWnd* title = Title())
         title->EditTitle();
 }
 

@@ -15,20 +15,20 @@ struct IMorviAppModuleView;
 namespace nsStoryboard {
 class CSkinSlideListCtrl;
 class CSkinMusicListCtrl;
-class CTiltleWnd;
+class CTitleWnd;
 } // namespace nsStoryboard
 
 // The system's open or save dialog for the choice; the chosen paths, none when cancelled.
 std::vector<std::wstring> ChooseFilesWithDialog(const SFileChoice& choice);
 
-class CModuleCommandWindows final : public ICommandWindows {
+class CModuleCommandWindows final : public IAllCommandWindows {
 public:
     CModuleCommandWindows(CMainAppDlg& main, nsStoryboard::CStoryboard& storyboard);
     ~CModuleCommandWindows();
     CModuleCommandWindows(const CModuleCommandWindows&) = delete;
     CModuleCommandWindows& operator=(const CModuleCommandWindows&) = delete;
 
-    void SetViewBlock(const SViewBlock& block) { m_block = block; }
+    void SetViewBlock(const SViewLinks& block) { m_block = block; }
     // How a new project runs the title navigation dialog (1 go on, 2 cancelled).
     void SetTitleNavigation(std::function<int()> run) { m_titleNavigation = std::move(run); }
     // The export dialog while the module has one, else null.
@@ -86,12 +86,12 @@ public:
     CSkinDialogEx* MediaNavigationDialog() const { return m_mediaNav.get(); }
 
 private:
-    nsStoryboard::CTiltleWnd* Title();
+    nsStoryboard::CTitleWnd* Title();
     nsStoryboard::CSkinSlideListCtrl* Slides();
     nsStoryboard::CSkinMusicListCtrl* Music();
 
     CMainAppDlg& m_main;
-    SViewBlock m_block;
+    SViewLinks m_block;
     std::function<int()> m_titleNavigation;
     std::function<CSkinDialogEx*()> m_exportDialog;
     std::unique_ptr<CSkinDialogEx> m_mediaNav;

@@ -5,19 +5,19 @@
 
 HRESULT CUIMainCommands::OnBtnMediaNavDlgClose(const wchar_t*, int, SCommandParam*)
 {
-    if (m_context.windows->IsMediaNavigationOpen())
-        m_context.windows->EndMediaNavigation(2);
+    if (m_context.windows.navigation->IsMediaNavigationOpen())
+        m_context.windows.navigation->EndMediaNavigation(2);
     return S_OK;
 }
 
 HRESULT CUIMainCommands::OnBtnMediaNavDlgFinish(const wchar_t*, int, SCommandParam*)
 {
-    ICommandWindows* windows = m_context.windows;
-    if (!windows->IsMediaNavigationOpen())
+    const SCommandWindows& windows = m_context.windows;
+    if (!windows.navigation->IsMediaNavigationOpen())
         return S_OK;
-    const std::vector<std::wstring> paths = windows->MediaNavigationPictures();
+    const std::vector<std::wstring> paths = windows.navigation->MediaNavigationPictures();
     ImportFiles(paths);
-    windows->EndMediaNavigation(paths.empty() ? 2 : 1);
+    windows.navigation->EndMediaNavigation(paths.empty() ? 2 : 1);
     return S_OK;
 }
 
@@ -35,7 +35,7 @@ void CUIMainCommands::ImportFiles(const std::vector<std::wstring>& paths)
     if (!m_navigation->ShowFiles(list, 3, nullptr))
         return;
     MergeImportedFiles(list);
-    m_context.windows->AddSlides(paths);
+    m_context.windows.slides->AddSlides(paths);
     std::vector<std::wstring> audio;
     for (int i = 0; i < list->GetCount(); ++i) {
         IMediaFile* file = list->GetAt(i);
@@ -43,7 +43,7 @@ void CUIMainCommands::ImportFiles(const std::vector<std::wstring>& paths)
             audio.emplace_back(file->GetFileName());
     }
     if (!audio.empty())
-        m_context.windows->AddMusicFiles(audio);
+        m_context.windows.music->AddMusicFiles(audio);
 }
 
 HRESULT CUIMainCommands::OnBtnNextSkip(const wchar_t* name, int, SCommandParam*)
@@ -51,7 +51,7 @@ HRESULT CUIMainCommands::OnBtnNextSkip(const wchar_t* name, int, SCommandParam*)
     const wchar_t* row = name ? name : L"BtnNextSkip";
     const int value = m_context.executive->GetValue(row, 0) != 0 ? 0 : 1;
     m_context.executive->SetValue(row, value, TRUE);
-    m_context.windows->UpdateMediaNavigation(L"BtnNextSkip");
+    m_context.windows.navigation->UpdateMediaNavigation(L"BtnNextSkip");
     if (m_context.settings)
         m_context.settings->SetInt(L"NextSkp", value, 0);
     return S_OK;

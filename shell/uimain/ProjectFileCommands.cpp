@@ -43,8 +43,8 @@ HRESULT CUIMainCommands::OnBtnSaveProject(const wchar_t*, int, SCommandParam*)
 
 bool CUIMainCommands::SaveProjectAs()
 {
-    ICommandWindows* windows = m_context.windows;
-    nsStoryboard::CStoryboard* storyboard = windows->Storyboard();
+    const SCommandWindows& windows = m_context.windows;
+    nsStoryboard::CStoryboard* storyboard = windows.storyboard->Storyboard();
     if (!storyboard)
         return false;
     SFileChoice choice;
@@ -53,7 +53,7 @@ bool CUIMainCommands::SaveProjectAs()
     choice.title = TranslateIn(L"Save Project", L"EditingDialog", 260);
     choice.defaultExtension = nsProject::kProjectExtension + 1;
     choice.flags = kSaveFlags;
-    choice.owner = windows->MainWindow();
+    choice.owner = windows.main->MainWindow();
     if (m_projectFile.empty()) {
         // A new project: in the user's Documents or the folder of the last project.
         choice.defaultName = TranslateIn(L"Project1", L"EditingDialog", 260);
@@ -71,12 +71,12 @@ bool CUIMainCommands::SaveProjectAs()
         std::wstring question = TranslateIn(L"The file \"%s\" already exists. Do you want to replace it?", nullptr, 520);
         if (const size_t at = question.find(L"%s"); at != std::wstring::npos)
             question.replace(at, 2, path);
-        if (windows->ShowMessage(question.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES)
+        if (windows.main->ShowMessage(question.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES)
             return false;
     }
     const nsProject::SProjectOutcome outcome = nsProject::SaveProject(path, *storyboard);
     if (!outcome.message.empty())
-        windows->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONINFORMATION : MB_ICONERROR));
+        windows.main->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONINFORMATION : MB_ICONERROR));
     if (outcome.done) {
         NoteStoryboardSaved();
         m_projectFile = path;
@@ -86,22 +86,22 @@ bool CUIMainCommands::SaveProjectAs()
 
 void CUIMainCommands::FollowStoryboard()
 {
-    if (nsStoryboard::CStoryboard* storyboard = m_context.windows->Storyboard())
+    if (nsStoryboard::CStoryboard* storyboard = m_context.windows.storyboard->Storyboard())
         nsProject::UpdateStoryboardCommands(*storyboard, m_context.executive, m_context.ui);
 }
 
 void CUIMainCommands::NoteStoryboardSaved()
 {
-    if (nsStoryboard::CStoryboard* storyboard = m_context.windows->Storyboard())
+    if (nsStoryboard::CStoryboard* storyboard = m_context.windows.storyboard->Storyboard())
         m_savedStoryboard = nsProject::StoryboardText(*storyboard);
 }
 
 bool CUIMainCommands::MayDiscardStoryboard()
 {
-    nsStoryboard::CStoryboard* storyboard = m_context.windows->Storyboard();
+    nsStoryboard::CStoryboard* storyboard = m_context.windows.storyboard->Storyboard();
     if (!storyboard || nsProject::StoryboardText(*storyboard) == m_savedStoryboard)
         return true;
-    switch (m_context.windows->AskToSaveChanges()) {
+    switch (m_context.windows.main->AskToSaveChanges()) {
     case IDYES:
         return SaveProjectAs();
     case IDNO:
@@ -113,15 +113,15 @@ bool CUIMainCommands::MayDiscardStoryboard()
 
 HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
 {
-    ICommandWindows* windows = m_context.windows;
-    nsStoryboard::CStoryboard* storyboard = windows->Storyboard();
+    const SCommandWindows& windows = m_context.windows;
+    nsStoryboard::CStoryboard* storyboard = windows.storyboard->Storyboard();
     if (!storyboard || !MayDiscardStoryboard())
         return S_OK;
     SFileChoice choice;
     choice.filter = kProjectFilter;
     choice.title = TranslateIn(L"Open Project file", L"EditingDialog", 260);
     choice.flags = kOpenFlags;
-    choice.owner = windows->MainWindow();
+    choice.owner = windows.main->MainWindow();
     const std::vector<std::wstring> paths = ChooseMediaFiles(choice, nsMedia::EMediaFolder::Projects);
     if (paths.empty())
         return S_OK;
@@ -131,28 +131,28 @@ HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
         NoteStoryboardSaved();
         m_projectFile = paths.front();
         // The slide the preview showed belongs to the storyboard that was replaced.
-        windows->PreviewMedia(std::wstring(), 0);
+        windows.preview->PreviewMedia(std::wstring(), 0);
     }
     if (!outcome.message.empty())
-        windows->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONWARNING : MB_ICONERROR));
+        windows.main->ShowMessage(outcome.message.c_str(), MB_OK | (outcome.done ? MB_ICONWARNING : MB_ICONERROR));
     return S_OK;
 }
 
 HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
 {
-    ICommandWindows* windows = m_context.windows;
+    const SCommandWindows& windows = m_context.windows;
     if (!MayDiscardStoryboard())
         return S_FALSE;
-    windows->ClearTitleCard();
-    windows->ResetSlides();
-    windows->RemoveAllMusic();
+    windows.titleCard->ClearTitleCard();
+    windows.slides->ResetSlides();
+    windows.music->RemoveAllMusic();
     // A new show is saved under a new name, not over the project it replaces.
     m_projectFile.clear();
     // The preview lets go of what it showed: that slide is gone, and Play has nothing to play.
-    windows->PreviewMedia(std::wstring(), 0);
+    windows.preview->PreviewMedia(std::wstring(), 0);
     // What acts on the storyboard follows it: nothing is left, then what the title page put on it.
     FollowStoryboard();
-    const bool titled = windows->RunTitleNavigation() != 2;
+    const bool titled = windows.navigation->RunTitleNavigation() != 2;
     FollowStoryboard();
     // The new show as the title page left it counts as saved; pictures the media page adds are
     // the user's own work and are asked about.
@@ -160,7 +160,7 @@ HRESULT CUIMainCommands::OnBtnNewProject(const wchar_t*, int, SCommandParam*)
     if (!titled)
         return S_FALSE;
     // A media page finished with nothing on the storyboard has no video to make.
-    if (windows->RunMediaNavigation() == 1 && m_context.executive->IsEnabled(L"BtnStart"))
+    if (windows.navigation->RunMediaNavigation() == 1 && m_context.executive->IsEnabled(L"BtnStart"))
         m_context.executive->Execute(L"BtnStart", kCommandClick, nullptr);
     return S_OK;
 }

@@ -1,8 +1,12 @@
 // The handlers of the command table that import media, preview, edit and clear the storyboard,
 // switch the language, and save, open and start projects. The user-interface module forwards its
-// rows here; the windows and the user's choices come through ICommandWindows, so the handlers
-// hold no window of their own. User-interface thread only, except OnFramegrab.
+// rows here; the windows and the user's choices come through the windows' small interfaces
+// (CommandWindows.h), so the handlers hold no window of their own. User-interface thread only, except OnFramegrab.
 #pragma once
+
+#include <windows.h>
+
+#include <commdlg.h>
 
 #include <functional>
 #include <memory>
@@ -17,6 +21,7 @@
 #include "interfaces/NavigationCtrl.h"
 #include "interfaces/UIOperation.h"
 #include "media/DialogFolders.h"
+#include "shell/framework/CommandList.h"
 #include "shell/uimain/CommandWindows.h"
 #include "shell/views/storyboard/ImportRefusal.h"
 #include "shell/views/storyboard/MediaJudge.h"
@@ -29,7 +34,7 @@ struct SCommandContext {
     IUIOperation* ui = nullptr;
     IAppSettings* settings = nullptr;
     ILanguageManager* language = nullptr;
-    ICommandWindows* windows = nullptr;
+    SCommandWindows windows;
     // The frame-capture interface, asked for at each grab (any thread).
     std::function<HRESULT(IFrameCapture** capture)> frameCapture;
     // 0 picture, 1 video, 2 audio, -1 a type the type manager does not know.
@@ -45,45 +50,21 @@ public:
     static constexpr UINT kSyncDevicesCommand = 32785;
     static constexpr UINT kImportFolderCommand = 32786;
     static constexpr POINT kImportMenuPoint{168, 135};
-    // Room for the names of a multi-selection; the dialog grows it when the selection needs more.
-    static constexpr DWORD kImportDialogFlags = 0x81A06;
+    // The import's open dialog: the explorer look, several files at once, only files and folders
+    // that exist, no read-only box. The name buffer grows with the selection (CFileDialog).
+    static constexpr DWORD kImportDialogFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+                                                OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    static_assert(kImportDialogFlags == 0x81A06, "the flags the system gives its import dialog");
 
     explicit CUIMainCommands(SCommandContext context);
     ~CUIMainCommands();
     CUIMainCommands(const CUIMainCommands&) = delete;
     CUIMainCommands& operator=(const CUIMainCommands&) = delete;
 
-    // Media, editing, views and language.
-    HRESULT OnSetLabelText(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnChangeSelectItem(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnRegisterInterface(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnFramegrab(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnShowThumbnail(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnPreviewFile(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnPreviewProfile(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnAddImage(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnEdit(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnClear(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnMore(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnAddMusic(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnDelete(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnMaximize(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnUnifiedTransition(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnImportFile(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnThumbnailImage(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnThumbnailVideo(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnThumbnailAll(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnThumbnailAudio(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnExportWindowButton(const wchar_t* name, int kind, SCommandParam* param);
-
-    // Projects and navigation dialogs.
-    HRESULT OnBtnSaveProject(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnOpenProject(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnNewProject(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnCmdAddItemRet(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnNextSkip(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnMediaNavDlgFinish(const wchar_t* name, int kind, SCommandParam* param);
-    HRESULT OnBtnMediaNavDlgClose(const wchar_t* name, int kind, SCommandParam* param);
+    // The handlers of the command list's window files (MediaCommands.cpp, EditCommands.cpp, ...).
+#define VOSTREL_DECLARE_HANDLER(handler, result) HRESULT handler(const wchar_t* name, int kind, SCommandParam* param);
+    VOSTREL_WINDOW_HANDLERS(VOSTREL_DECLARE_HANDLER)
+#undef VOSTREL_DECLARE_HANDLER
 
     // True when the storyboard may be replaced or dropped: it has not changed since it was last
     // saved or opened, or the user lets it go, or saves it when asked. False: the user goes back.

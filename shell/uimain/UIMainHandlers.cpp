@@ -29,7 +29,7 @@ void CMorviAppModuleUIMain::MakeCommands()
     SCommandContext context;
     context.executive = static_cast<ICommandExecutive*>(this);
     context.ui = static_cast<IUIOperation*>(this);
-    context.windows = m_commandWindows.get();
+    context.windows = CommandWindowsOf(*m_commandWindows);
     context.mediaKind = MediaKindOf;
     context.frameCapture = [this](IFrameCapture** capture) {
         void* out = nullptr;
@@ -65,39 +65,10 @@ void CMorviAppModuleUIMain::RunStartupNavigation()
         Execute(L"BtnStart", kCommandClick, nullptr);
 }
 
-#define VOSTREL_FORWARD(handler)                                                                    \
+#define VOSTREL_FORWARD(handler, result)                                                            \
     HRESULT CMorviAppModuleUIMain::handler(const wchar_t* name, int kind, SCommandParam* param)    \
     {                                                                                              \
-        return m_commands ? m_commands->handler(name, kind, param) : E_NOTIMPL;                    \
+        return m_commands ? m_commands->handler(name, kind, param) : (result);                     \
     }
-
-VOSTREL_FORWARD(OnSetLabelText)
-VOSTREL_FORWARD(OnChangeSelectItem)
-VOSTREL_FORWARD(OnRegisterInterface)
-VOSTREL_FORWARD(OnFramegrab)
-VOSTREL_FORWARD(OnShowThumbnail)
-VOSTREL_FORWARD(OnPreviewFile)
-VOSTREL_FORWARD(OnPreviewProfile)
-VOSTREL_FORWARD(OnBtnAddImage)
-VOSTREL_FORWARD(OnBtnEdit)
-VOSTREL_FORWARD(OnBtnClear)
-VOSTREL_FORWARD(OnBtnMore)
-VOSTREL_FORWARD(OnBtnAddMusic)
-VOSTREL_FORWARD(OnBtnDelete)
-VOSTREL_FORWARD(OnBtnMaximize)
-VOSTREL_FORWARD(OnBtnUnifiedTransition)
-VOSTREL_FORWARD(OnBtnImportFile)
-VOSTREL_FORWARD(OnBtnThumbnailImage)
-VOSTREL_FORWARD(OnBtnThumbnailVideo)
-VOSTREL_FORWARD(OnBtnThumbnailAll)
-VOSTREL_FORWARD(OnBtnThumbnailAudio)
-VOSTREL_FORWARD(OnExportWindowButton)
-VOSTREL_FORWARD(OnBtnSaveProject)
-VOSTREL_FORWARD(OnBtnOpenProject)
-VOSTREL_FORWARD(OnBtnNewProject)
-VOSTREL_FORWARD(OnCmdAddItemRet)
-VOSTREL_FORWARD(OnBtnNextSkip)
-VOSTREL_FORWARD(OnBtnMediaNavDlgFinish)
-VOSTREL_FORWARD(OnBtnMediaNavDlgClose)
-
+VOSTREL_WINDOW_HANDLERS(VOSTREL_FORWARD)
 #undef VOSTREL_FORWARD

@@ -123,9 +123,9 @@ HRESULT CMorviAppModuleUIMain::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-SViewBlock CMorviAppModuleUIMain::ViewBlock()
+SViewLinks CMorviAppModuleUIMain::ViewBlock()
 {
-    return SViewBlock{static_cast<ICommandExecutive*>(this), static_cast<IMorviAppModuleUICtrl*>(this), m_settings,
+    return SViewLinks{static_cast<ICommandExecutive*>(this), static_cast<IMorviAppModuleUICtrl*>(this), m_settings,
                       m_language};
 }
 

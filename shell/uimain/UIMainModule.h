@@ -64,52 +64,17 @@ public:
     HRESULT Refresh() override;
     LRESULT HandleEvent(const INT_PTR* eventWords) override;
 
-    // Handlers of this module.
-    HRESULT OnPowerOff(const wchar_t* name, int kind, SCommandParam* param) override;
-    // Production (ProductionCommands.cpp).
-    HRESULT OnBtnStart(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnSaveVideo(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnCbResolution(const wchar_t* name, int kind, SCommandParam* param) override;
-    // A pick in the main window's profile button: the current profile from now on.
-    HRESULT OnProfileCombo(const wchar_t* name, int kind, SCommandParam* param) override;
-    // The online template page (TemplateCommands.cpp).
-    HRESULT OnBtnDownProfile(const wchar_t* name, int kind, SCommandParam* param) override;
+    // Every handler of the command list: the module's own ones (power, production in
+    // ProductionCommands.cpp, templates in TemplateCommands.cpp) and the forwards to the command
+    // files (UIMainHandlers.cpp).
+    VOSTREL_MODULE_HANDLERS(VOSTREL_OVERRIDE_HANDLER)
+    VOSTREL_WINDOW_HANDLERS(VOSTREL_OVERRIDE_HANDLER)
     // The export dialog once "BtnStart" has made it, else null.
     CExportFileWnd* ExportDialog() const { return m_exportDialog.get(); }
-
-    // Media, editing, views, language, projects and navigation (UIMainHandlers.cpp).
-    HRESULT OnSetLabelText(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnChangeSelectItem(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnRegisterInterface(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnFramegrab(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnShowThumbnail(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnPreviewFile(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnPreviewProfile(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnAddImage(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnEdit(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnClear(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnMore(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnAddMusic(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnDelete(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnMaximize(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnUnifiedTransition(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnImportFile(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnThumbnailImage(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnThumbnailVideo(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnThumbnailAll(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnThumbnailAudio(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnExportWindowButton(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnSaveProject(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnOpenProject(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnNewProject(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnCmdAddItemRet(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnNextSkip(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnMediaNavDlgFinish(const wchar_t* name, int kind, SCommandParam* param) override;
-    HRESULT OnBtnMediaNavDlgClose(const wchar_t* name, int kind, SCommandParam* param) override;
     CUIMainCommands& Commands() { return *m_commands; }
     CModuleCommandWindows& CommandWindows() { return *m_commandWindows; }
 
-    SViewBlock ViewBlock();
+    SViewLinks ViewBlock();
     CMainAppDlg* MainDialog() const { return m_mainDialog.get(); }
     // Destroys the windows the module made; the process's exit calls it before the libraries go.
     void DestroyWindows();

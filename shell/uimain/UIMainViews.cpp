@@ -6,6 +6,7 @@
 
 #include "common/CaseFold.h"
 #include "modulekit/DebugOutput.h"
+#include "shell/dialogs/ChildPage.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
 #include "shell/views/browse/BrowseViewFactory.h"
@@ -106,19 +107,7 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
     }
     if (!::IsWindow(parent))
         return E_INVALIDARG;
-    CSkinDialogEx* dialog = CreateChildDialog(name);
-    dialog->SetViewBlock(ViewBlock());
-    dialog->SetSkinName(name);
-    if (!dialog->CreateChild(rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
-        delete dialog;
-        return E_FAIL;
-    }
-    dialog->SetAnchoring(false);
-    dialog->MoveWindow(*rect);
-    dialog->ShowWindow(SW_SHOW);
-    if (view)
-        *view = dialog;
-    return S_OK;
+    return MakeShownPage(CreateChildDialog(name), ViewBlock(), name, parent, *rect, params, view);
 }
 
 HRESULT CMorviAppModuleUIMain::CreateProfileCombo(const wchar_t* name, HWND parent, const RECT& rect,
@@ -128,7 +117,7 @@ HRESULT CMorviAppModuleUIMain::CreateProfileCombo(const wchar_t* name, HWND pare
         return E_INVALIDARG;
     auto* combo = new CProfileCombo();
     combo->SetName(name);
-    const SViewBlock block = ViewBlock();
+    const SViewLinks block = ViewBlock();
     combo->SetInterfaces(block.executive, block.settings, block.language);
     if (!combo->CreateCombo(CWnd::FromHandle(parent), rect)) {
         delete combo;

@@ -15,7 +15,7 @@ bool SameSize(const RECT& a, const RECT& b)
 
 HRESULT CUIMainCommands::OnBtnMaximize(const wchar_t* name, int, SCommandParam*)
 {
-    HWND main = m_context.windows->MainWindow();
+    HWND main = m_context.windows.main->MainWindow();
     if (!main)
         return S_OK;
     RECT window{};
@@ -27,7 +27,7 @@ HRESULT CUIMainCommands::OnBtnMaximize(const wchar_t* name, int, SCommandParam*)
     if (SameSize(window, work)) {
         if (::IsRectEmpty(&m_normalRect)) {
             // First restore after starting maximised: the design size, centred in the work area.
-            const RECT design = m_context.windows->MainDesignRect();
+            const RECT design = m_context.windows.main->MainDesignRect();
             const int width = design.right - design.left;
             const int height = design.bottom - design.top;
             const int left = window.left + ((work.right - work.left) - width) / 2;
@@ -50,6 +50,6 @@ HRESULT CUIMainCommands::OnBtnMaximize(const wchar_t* name, int, SCommandParam*)
 HRESULT CUIMainCommands::OnExportWindowButton(const wchar_t* name, int, SCommandParam*)
 {
     if (name)
-        m_context.windows->ExportWindowCommand(name);
+        m_context.windows.exportDialog->ExportWindowCommand(name);
     return S_OK;
 }

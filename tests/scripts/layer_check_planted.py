@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""The layer check finds includes and links that run up the order, with file and line, in a small
-planted tree, and passes the same tree once they are gone."""
+"""The layer check finds includes and links that run up the order, and includes between the
+windows' folders of shell/views/ that it does not list, with file and line, in a small planted
+tree, and passes the same tree once they are gone; a cycle in its list of folders is found too."""
+import importlib.util
 import os
 import subprocess
 import sys
@@ -14,6 +16,8 @@ PLANTED = {
     "shell/uimain/UIMainModule.h": '#pragma once\n#include "shell/views/preview/Pane.h"\n',
     "shell/framework/SoftBus.h": '#pragma once\n#include "common/Handle.h"\n',
     "skin/SkinDialog.h": '#pragma once\n#include "shell/framework/SoftBus.h"\n',
+    "shell/views/upload/Page.cpp": '#include "shell/views/export/ExportFileWnd.h"\n#include "shell/views/SkinDialogChild.h"\n',
+    "shell/views/export/ExportFileWnd.h": '#pragma once\n#include "shell/views/upload/Page.h"\n',
     "shell/dialogs/CMakeLists.txt": "add_library(shell_dialogs STATIC a.cpp)\n\ntarget_link_libraries(shell_dialogs PUBLIC skin uimain)\n",
     # The storyboard floor takes the engine's records and common helpers, nothing else below it.
     "shell/storyboard/Storyboard.h": '#pragma once\n#include "engine/records/SlideItem.h"\n#include "classlib/Wnd.h"\n'
@@ -28,6 +32,8 @@ EXPECTED = [
     "shell/storyboard/Storyboard.h:3: shell/storyboard/ includes classlib/Wnd.h",
     "shell/storyboard/Storyboard.h:4: shell/storyboard/ includes shell/dialogs/SkinDialogEx.h",
     "shell/storyboard/CMakeLists.txt:1: shell/storyboard/ links skin",
+    "shell/views/upload/Page.cpp:1: shell/views/upload/ includes the window folder beside it: "
+    "shell/views/export/ExportFileWnd.h",
 ]
 
 
@@ -54,7 +60,8 @@ def main():
                                ("skin/SkinDialog.h", '#include "shell/framework/SoftBus.h"\n'),
                                ("shell/storyboard/Storyboard.h", '#include "classlib/Wnd.h"\n'),
                                ("shell/storyboard/Storyboard.h", '#include "shell/dialogs/SkinDialogEx.h"\n'),
-                               ("shell/storyboard/CMakeLists.txt", " skin")]:
+                               ("shell/storyboard/CMakeLists.txt", " skin"),
+                               ("shell/views/upload/Page.cpp", '#include "shell/views/export/ExportFileWnd.h"\n')]:
             path = os.path.join(root, relative)
             with open(path, encoding="utf-8") as text:
                 kept = text.read().replace(line, "")
@@ -66,6 +73,17 @@ def main():
         if code != 0:
             print(f"cleaned tree: expected exit 0, got {code}:\n{output}")
             return 1
+    # The folders' list itself must not run in a circle.
+    spec = importlib.util.spec_from_file_location("check_layers", CHECK)
+    check = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(check)
+    if check.views_cycle():
+        print(f"the list of window folders has a cycle: {check.views_cycle()}")
+        return 1
+    check.VIEWS_MAY_INCLUDE = {"export": ["upload"], "upload": ["progress", "export"]}
+    if check.views_cycle() != ["export", "upload", "export"]:
+        print(f"a planted cycle was not found: {check.views_cycle()}")
+        return 1
     return 0
 
 

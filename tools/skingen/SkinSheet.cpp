@@ -445,17 +445,18 @@ std::unique_ptr<Gdiplus::Bitmap> ShootOpenControls(const std::wstring& skinFile)
     RECT area = page.GetWindowRect();
     area.bottom += 90; // the dropped list hangs below the page
     const int w = area.right - area.left, h = area.bottom - area.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
-    SelectObject(memory, old);
-    Gdiplus::Bitmap picture(bitmap, nullptr);
-    auto copy = std::unique_ptr<Gdiplus::Bitmap>(picture.Clone(0, 0, w, h, PixelFormat32bppARGB));
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    std::unique_ptr<Gdiplus::Bitmap> copy;
+    {
+        const nsWin::CWindowDC screen(nullptr);
+        const nsWin::CMemoryDC memory(screen);
+        const nsWin::CBitmapHandle bitmap(CreateCompatibleBitmap(screen, w, h));
+        {
+            const nsWin::CScopedSelect selected(memory, bitmap);
+            BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
+        }
+        Gdiplus::Bitmap picture(bitmap, nullptr);
+        copy.reset(picture.Clone(0, 0, w, h, PixelFormat32bppARGB));
+    }
     list.DestroyWindow();
     page.DestroyWindow();
     Pump();

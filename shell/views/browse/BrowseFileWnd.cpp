@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/CaseFold.h"
+#include "common/Gdi.h"
 #include "skin/SkinButton.h"
 
 namespace {
@@ -89,9 +90,7 @@ BOOL CBrowseFileWnd::OnEraseBkgnd(HDC dc)
     const COLORREF bar = ::GetPixel(dc, face.left - 1, (face.top + face.bottom) / 2);
     if (bar == CLR_INVALID)
         return erased;
-    HBRUSH brush = ::CreateSolidBrush(bar);
-    ::FillRect(dc, &face, brush);
-    ::DeleteObject(brush);
+    nsWin::FillSolid(dc, face, bar);
     return erased;
 }
 

@@ -4,48 +4,15 @@
 #include "common/CaseFold.h"
 #include "media/FolderHistoryList.h"
 #include "media/ImageThumbnailCtrl.h"
+#include "shell/dialogs/ChildPage.h"
 #include "shell/views/browse/BrowseFileWnd.h"
 #include "shell/views/browse/WorkDialog.h"
 #include "shell/views/storyboard/ImportRefusal.h"
 
 namespace nsBrowse {
 
-namespace {
-
-// As every skinned page of the module: made in the host, anchoring off, at the skin's rectangle.
-HRESULT MakePage(CSkinDialogEx* page, const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                 const SViewBlock& block, IMorviAppModuleView** view)
-{
-    page->SetViewBlock(block);
-    page->SetSkinName(name);
-    if (!page->CreateChild(&rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
-        delete page;
-        return E_FAIL;
-    }
-    page->SetAnchoring(false);
-    page->MoveWindow(rect);
-    page->ShowWindow(SW_SHOW);
-    if (view)
-        *view = page;
-    return S_OK;
-}
-
-template <typename Control>
-HRESULT Made(Control* control, BOOL created, IMorviAppModuleView** view)
-{
-    if (!created) {
-        control->Destroy();
-        return E_FAIL;
-    }
-    if (view)
-        *view = control;
-    return S_OK;
-}
-
-} // namespace
-
 HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                         const SViewBlock& block, IThumbnailCache* cache, IMorviAppModuleView** view)
+                         const SViewLinks& block, IThumbnailCache* cache, IMorviAppModuleView** view)
 {
     if (!name)
         return S_FALSE;
@@ -58,17 +25,17 @@ HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, con
     if (!::IsWindow(parent))
         return E_INVALIDARG;
     if (browse)
-        return MakePage(new CBrowseFileWnd(), name, parent, rect, params, block, view);
+        return MakeShownPage(new CBrowseFileWnd(), block, name, parent, rect, params, view);
     if (pane) {
         auto* work = new CWorkDialog();
         work->SetThumbnailCache(cache);
-        return MakePage(work, name, parent, rect, params, block, view);
+        return MakeShownPage(work, block, name, parent, rect, params, view);
     }
     CWnd* host = CWnd::FromHandle(parent);
     if (folders) {
         auto* list = new CListBoxST(block.settings, block.executive, name);
         list->SetLanguage(block.language);
-        return Made(list, list->Create(rect, host, params), view);
+        return HandOutCreatedView(list, list->Create(rect, host, params), view);
     }
     auto* strip = new CImageThumbnailCtrl(block.settings, name);
     strip->SetLanguage(block.language);
@@ -76,7 +43,7 @@ HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, con
                              const std::vector<std::wstring>& paths, HWND owner) {
         return nsStoryboard::KeepUsable(paths, nsStoryboard::EImportTarget::Media, owner, language, settings);
     });
-    return Made(strip, strip->Create(rect, params, host), view);
+    return HandOutCreatedView(strip, strip->Create(rect, params, host), view);
 }
 
 } // namespace nsBrowse

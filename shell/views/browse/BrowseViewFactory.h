@@ -11,6 +11,6 @@ namespace nsBrowse {
 
 // S_FALSE when the name is none of the browser's views; otherwise the result of making it.
 HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                         const SViewBlock& block, IThumbnailCache* cache, IMorviAppModuleView** view);
+                         const SViewLinks& block, IThumbnailCache* cache, IMorviAppModuleView** view);
 
 } // namespace nsBrowse

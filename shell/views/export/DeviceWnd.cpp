@@ -10,7 +10,6 @@
 #include "common/CaseFold.h"
 #include "common/Path.h"
 #include "common/TextDecode.h"
-#include "shell/views/export/ExportFileWnd.h"
 #include "skin/BitmapComboBox.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinState.h"
@@ -147,14 +146,4 @@ void CDeviceWnd::OnTextChanged(const std::wstring& name, const std::wstring& tex
 {
     if (Executive() && (nsWin::EqualsNoCase(name, L"editName") || nsWin::EqualsNoCase(name, L"editFolder")))
         Executive()->SetText(name.c_str(), text.c_str(), FALSE);
-}
-
-// The folder and advanced buttons belong to the export dialog that hosts this page.
-BOOL CDeviceWnd::ProcessCommand(const std::wstring& name)
-{
-    if (nsWin::EqualsNoCase(name, L"BtnFolder") || nsWin::EqualsNoCase(name, L"BtnAdvset")) {
-        if (auto* owner = dynamic_cast<CExportFileWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
-            return owner->ProcessCommand(name);
-    }
-    return CSkinDialogChild::ProcessCommand(name);
 }

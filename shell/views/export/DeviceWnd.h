@@ -27,8 +27,6 @@ public:
     // The selected index of "cbOutPutMode": 0 quick, 1 standard, 2 advanced; -1 without the combo.
     int GetQuality() const;
 
-    BOOL ProcessCommand(const std::wstring& name) override;
-
 protected:
     BOOL OnInitDialog() override;
     // The skin's background, then the device picture in the "DevImage" rectangle.

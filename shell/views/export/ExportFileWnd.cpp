@@ -45,6 +45,8 @@ BOOL CExportFileWnd::OnInitDialog()
     for (IMorviAppModuleView* view : GetAppViews()) {
         if (!view->GetHwnd())
             continue;
+        if (auto* page = dynamic_cast<CSkinDialogEx*>(view))
+            page->SetPageOwner(this);
         wchar_t name[32] = {};
         view->GetName(name, 32);
         if (nsWin::EqualsNoCase(name, L"AdvsetCofWnd")) {
@@ -310,6 +312,21 @@ BOOL CExportFileWnd::ProcessCommand(const std::wstring& name)
         return FALSE;
     }
     return CSkinDialogInfoEx::ProcessCommand(name);
+}
+
+BOOL CExportFileWnd::OnPageButton(const std::wstring& name)
+{
+    if (nsWin::EqualsNoCase(name, L"BtnFolder") || nsWin::EqualsNoCase(name, L"BtnAdvset"))
+        return ProcessCommand(name);
+    return FALSE;
+}
+
+BOOL CExportFileWnd::OnPageComboChanged(const std::wstring& name, int)
+{
+    if (name != L"cbResolution")
+        return FALSE;
+    SaveCurrentResolution();
+    return TRUE;
 }
 
 LRESULT CExportFileWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -15,7 +15,7 @@ class CDeviceWnd;
 class CFaceBookUploadWnd;
 class CConvertProfile;
 
-class CExportFileWnd : public CSkinDialogInfoEx {
+class CExportFileWnd : public CSkinDialogInfoEx, private IPageOwner {
 public:
     // The profile every opening starts with.
     static constexpr int kStartProfileId = 203;
@@ -58,6 +58,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Its pages' folder and advanced buttons and their frame-size combo are the dialog's own.
+    BOOL OnPageButton(const std::wstring& name) override;
+    BOOL OnPageComboChanged(const std::wstring& name, int selection) override;
     void FillFromProfile(const CConvertProfile& profile);
     void FillCombo(const nsExport::SProfileListKey& key, const CConvertProfile& profile);
     // The caption over the video bit rate says what the rate does for the chosen profile.

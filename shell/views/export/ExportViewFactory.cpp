@@ -2,13 +2,14 @@
 #include "shell/views/export/ExportViewFactory.h"
 
 #include "common/CaseFold.h"
+#include "shell/dialogs/ChildPage.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/upload/FaceBookUploadWnd.h"
 
 namespace nsExport {
 
 HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                         const SViewBlock& block, IMorviAppModuleView** view)
+                         const SViewLinks& block, IMorviAppModuleView** view)
 {
     if (!name)
         return S_FALSE;
@@ -18,24 +19,14 @@ HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, con
     else if (nsWin::EqualsNoCase(name, L"FaceBookUploadWnd"))
         page = new CFaceBookUploadWnd();
     else if (nsWin::EqualsNoCase(name, L"YoutebeUploadWnd"))
-        page = new CYoutebeUploadWnd();
+        page = new CYoutubeUploadWnd();
     else
         return S_FALSE;
     if (!::IsWindow(parent)) {
         delete page;
         return E_INVALIDARG;
     }
-    page->SetViewBlock(block);
-    if (!page->CreateChild(&rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
-        delete page;
-        return E_FAIL;
-    }
-    page->SetAnchoring(false);
-    page->MoveWindow(rect);
-    page->ShowWindow(SW_SHOW);
-    if (view)
-        *view = page;
-    return S_OK;
+    return MakeShownPage(page, block, nullptr, parent, rect, params, view); // the pages name their own skin sections
 }
 
 } // namespace nsExport

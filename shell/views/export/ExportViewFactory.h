@@ -11,6 +11,6 @@ namespace nsExport {
 
 // S_FALSE when the name is not one of these pages; otherwise the result of making it.
 HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                         const SViewBlock& block, IMorviAppModuleView** view);
+                         const SViewLinks& block, IMorviAppModuleView** view);
 
 } // namespace nsExport

@@ -1,6 +1,7 @@
 // The slave-mode player: starting and stopping a run, the video window.
 #include "shell/views/preview/MPlayer.h"
 
+#include "common/Thread.h"
 #include "engine/console/ConsoleProcess.h"
 #include "shell/views/preview/MPlayerAnswers.h"
 #include "shell/views/preview/MPlayerRun.h"
@@ -162,13 +163,11 @@ BOOL CMPlayer::Play(const std::wstring& mediaPath, HWND parent, const RECT& rect
     // The thread gets its own reference to the run.
     auto* threadRun = new std::shared_ptr<SPlayerRun>(run);
     DWORD threadId = 0;
-    HANDLE thread = ::CreateThread(nullptr, 0, &CMPlayer::ReaderThread, threadRun, 0, &threadId);
-    if (!thread) {
+    if (!nsWin::StartThread(&CMPlayer::ReaderThread, threadRun, m_thread, &threadId)) {
         delete threadRun;
         run->Disconnect();
         return FALSE;
     }
-    m_thread.Attach(thread);
     m_threadId = threadId;
     m_run = std::move(run);
     return TRUE;

@@ -2,26 +2,21 @@
 #include "shell/views/preview/PreviewViewFactory.h"
 
 #include "common/CaseFold.h"
+#include "shell/dialogs/ChildPage.h"
 #include "shell/views/preview/PlayPreView.h"
 
 namespace nsPreview {
 
 HRESULT CreatePreviewView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                          const SViewBlock& block, IThumbnailCache* thumbnails, IMorviAppModuleView** view)
+                          const SViewLinks& block, IThumbnailCache* thumbnails, IMorviAppModuleView** view)
 {
     if (!name || !nsWin::EqualsNoCase(name, L"PreViewWnd"))
         return S_FALSE;
     if (!::IsWindow(parent))
         return E_INVALIDARG;
     auto* pane = new CPlayPreView();
-    pane->SetViewBlock(block);
-    pane->SetSkinName(name);
-    if (!pane->CreateChild(&rect, CWnd::FromHandle(parent), params, CSkinDialogEx::kChildTemplate)) {
-        delete pane;
+    if (!CreateChildPage(pane, block, name, parent, rect, params))
         return E_FAIL;
-    }
-    pane->SetAnchoring(false);
-    pane->MoveWindow(rect);
     // The picture and video rectangle is measured from the pane's size as placed.
     if (!pane->CreateChildWindows(params ? params : L"")) {
         pane->Destroy();

@@ -11,6 +11,6 @@ namespace nsPreview {
 
 // S_FALSE when the name is not the preview pane; otherwise the result of making it.
 HRESULT CreatePreviewView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
-                          const SViewBlock& block, IThumbnailCache* thumbnails, IMorviAppModuleView** view);
+                          const SViewLinks& block, IThumbnailCache* thumbnails, IMorviAppModuleView** view);
 
 } // namespace nsPreview

@@ -7,7 +7,9 @@
 
 #include <gdiplus.h>
 
+#include "classlib/DC.h"
 #include "classlib/Image.h"
+#include "common/Gdi.h"
 #include "common/Helpers.h"
 #include "common/Path.h"
 #include "engine/profiles/ConvertProfileStore.h"
@@ -88,7 +90,7 @@ void CProfileCombo::LoadSkinImage(const std::wstring& path)
     const int band = picture.GetHeight() / 4;
     if (band <= 0)
         return;
-    HDC screen = ::GetDC(nullptr);
+    CClientDC screen(nullptr);
     std::array<HBITMAP, 4> images{};
     std::array<RECT, 4> sources{};
     for (int i = 0; i < 4; ++i) {
@@ -97,7 +99,6 @@ void CProfileCombo::LoadSkinImage(const std::wstring& path)
         images[static_cast<size_t>(i)] = m_stateBitmaps[static_cast<size_t>(i)];
         sources[static_cast<size_t>(i)] = RECT{0, 0, width, band};
     }
-    ::ReleaseDC(nullptr, screen);
     SetStatePictures(images, sources);
     if (m_hWnd) {
         SetWindowPos(nullptr, 0, 0, width, band, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -160,11 +161,9 @@ void CProfileCombo::DrawItem(DRAWITEMSTRUCT* item)
         m_state = kDisabled;
     const RECT client = GetClientRect();
     if (!m_fading && m_images[static_cast<size_t>(m_state)]) {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, m_images[static_cast<size_t>(m_state)]);
+        CMemDC source(dc);
+        source.SelectObject(m_images[static_cast<size_t>(m_state)]);
         BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
     }
 
     RECT caption = client;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
+#include "classlib/DC.h"
 #include "common/CaptionLines.h"
+#include "common/Gdi.h"
 #include "interfaces/LanguageManager.h"
 #include "media/OffscreenDC.h"
 #include "shell/views/profiles/IconManager.h"
@@ -22,24 +24,16 @@ const int kBorderY = GetSystemMetrics(SM_CYBORDER);
 // A filled triangle through three points.
 void DrawSolidTriangle(HDC dc, const POINT (&points)[3], COLORREF colour)
 {
-    HBRUSH brush = CreateSolidBrush(colour);
-    HGDIOBJ old = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    const nsWin::CBrushHandle brush(CreateSolidBrush(colour));
+    const nsWin::CScopedSelect selectedBrush(dc, brush);
+    const nsWin::CScopedSelect selectedPen(dc, GetStockObject(NULL_PEN));
     BeginPath(dc);
     Polyline(dc, points, 3);
     EndPath(dc);
     FillPath(dc);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, old);
-    DeleteObject(brush);
 }
 
-void FillColour(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
+using nsWin::FillSolid;
 
 } // namespace
 
@@ -96,7 +90,7 @@ void CProfilePopup::DrawGroupRow(HDC dc, int index)
     const RECT row = GroupRowRect(index);
     const bool selected = index == m_selectedGroup;
     if (selected)
-        FillColour(dc, row, m_look.highlightBackground);
+        FillSolid(dc, row, m_look.highlightBackground);
     else
         FillRect(dc, &row, m_backgroundBrush);
 
@@ -151,7 +145,7 @@ void CProfilePopup::DrawProfileItem(HDC dc, int index)
     if (cell.bottom < 0 || cell.top > m_height)
         return;
     const bool hovered = index == m_hoveredItem;
-    FillColour(dc, cell, hovered ? m_look.highlightBackground : m_look.background);
+    FillSolid(dc, cell, hovered ? m_look.highlightBackground : m_look.background);
 
     const SProfileItem& item = SelectedGroup()->items[static_cast<size_t>(index)];
     if (Gdiplus::Image* picture = CIconManager::GetInstance().GetImage(item.icon)) {
@@ -170,11 +164,8 @@ std::vector<CProfilePopup::LabelLine> CProfilePopup::ItemLabelLines(int index) c
     const SProfileGroup* group = SelectedGroup();
     if (!group || index < 0 || index >= static_cast<int>(group->items.size()) || !m_hWnd)
         return {};
-    HDC dc = ::GetDC(m_hWnd);
-    std::vector<LabelLine> lines = LayOutLabel(dc, Translate(group->items[static_cast<size_t>(index)].name),
-                                               LabelRect(ItemRect(index)));
-    ::ReleaseDC(m_hWnd, dc);
-    return lines;
+    CClientDC dc(m_hWnd);
+    return LayOutLabel(dc, Translate(group->items[static_cast<size_t>(index)].name), LabelRect(ItemRect(index)));
 }
 
 RECT CProfilePopup::LabelRect(const RECT& cell) const
@@ -211,11 +202,9 @@ void CProfilePopup::DrawBorder(HDC dc)
 {
     if (!m_hasRegion)
         return;
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const nsWin::CRegionHandle region(CreateRectRgn(0, 0, 0, 0));
     if (GetWindowRgn(m_hWnd, region) != ERROR) {
-        HBRUSH brush = CreateSolidBrush(m_look.border);
+        const nsWin::CBrushHandle brush(CreateSolidBrush(m_look.border));
         FrameRgn(dc, region, brush, kBorderX, kBorderY);
-        DeleteObject(brush);
     }
-    DeleteObject(region);
 }

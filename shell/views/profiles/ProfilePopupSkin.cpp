@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "classlib/DC.h"
+#include "common/Gdi.h"
 #include "common/Helpers.h"
 #include "common/Path.h"
 #include "interfaces/AppSettings.h"
@@ -32,9 +34,7 @@ HFONT CProfilePopup::CreateFontFromSpec(const std::wstring& spec)
     const int underline = ReadDecimal(ReadSkinToken(rest));
     const int italic = ReadDecimal(ReadSkinToken(rest));
 
-    HDC screen = GetDC(GetDesktopWindow());
-    font.lfHeight = -MulDiv(size, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(GetDesktopWindow(), screen);
+    font.lfHeight = -MulDiv(size, CClientDC(GetDesktopWindow()).GetDeviceCaps(LOGPIXELSY), 72);
     if (weight != 0)
         font.lfWeight = weight;
     if (!face.empty())
@@ -85,13 +85,11 @@ void CProfilePopup::LoadSkin()
 
 int CProfilePopup::GetTextHeight()
 {
-    HDC dc = GetDC(m_hWnd);
-    HGDIOBJ old = SelectObject(dc, m_groupFont ? static_cast<HGDIOBJ>(m_groupFont) : GetStockObject(DEFAULT_GUI_FONT));
+    CClientDC dc(m_hWnd);
+    dc.SelectObject(m_groupFont ? static_cast<HGDIOBJ>(m_groupFont) : GetStockObject(DEFAULT_GUI_FONT));
     const std::wstring sample = L"ABCabcdefghijklopqxyz\u4E2D\u56FD";
     SIZE size{};
     GetTextExtentPoint32W(dc, sample.c_str(), static_cast<int>(sample.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(m_hWnd, dc);
     return size.cy;
 }
 
@@ -127,12 +125,12 @@ void CProfilePopup::FitWidth(int width)
 
 void CProfilePopup::FitWindow()
 {
-    HRGN region = CreateRectRgn(0, 0, m_width, m_height);
+    nsWin::CRegionHandle region(CreateRectRgn(0, 0, m_width, m_height));
     SetWindowPos(nullptr, 0, 0, m_width, m_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (SetWindowRgn(m_hWnd, region, TRUE))
-        m_hasRegion = true; // the window owns the region now
-    else
-        DeleteObject(region);
+    if (SetWindowRgn(m_hWnd, region, TRUE)) {
+        region.Detach(); // the window owns the region now
+        m_hasRegion = true;
+    }
     if (IsAnchored())
         return;
 

@@ -78,7 +78,7 @@ BOOL CSkinSlideListCtrl::Create(const RECT& rect, CWnd* parent)
     if (!CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rect, parent, 0))
         return FALSE;
     SkinSB_InitializeScrollBar(m_hWnd);
-    m_loader.SetWindow(m_hWnd);
+    m_loader.SetReadyNotice([this] { TakeReadyPictures(); });
     m_skinFolder = CurrentSkinFolder(m_settings);
     LoadSkinSettings(m_skinFolder + L"\\skin.ini");
     DragAcceptFiles(TRUE);
@@ -227,10 +227,6 @@ void CSkinSlideListCtrl::TakeReadyPictures()
 
 LRESULT CSkinSlideListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CSlidePictureLoader::kReadyMessage) {
-        TakeReadyPictures();
-        return 0;
-    }
     // The pointer says that work goes on beside the window, which still takes every click.
     if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && (!m_ownChecking.empty() || !m_outerChecking.empty())) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));

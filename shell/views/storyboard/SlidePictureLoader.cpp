@@ -42,10 +42,12 @@ CSlidePictureLoader::~CSlidePictureLoader()
         lane.join();
 }
 
-void CSlidePictureLoader::SetWindow(HWND window)
+void CSlidePictureLoader::SetReadyNotice(std::function<void()> notice)
 {
+    if (!m_ui.IsRunning())
+        m_ui.Start();
     std::lock_guard<std::mutex> hold(m_lock);
-    m_window = window;
+    m_readyNotice = std::move(notice);
 }
 
 unsigned CSlidePictureLoader::Request(const std::wstring& path, int longestSide, bool video)
@@ -112,9 +114,9 @@ void CSlidePictureLoader::Lane()
             return;
         const bool first = m_ready.empty();
         m_ready.push_back({job.ticket, std::move(picture)});
-        // One message for as many pictures as are ready before the window takes them.
-        if (first && m_window)
-            ::PostMessageW(m_window, kReadyMessage, 0, 0);
+        // One notice for as many pictures as are ready before the window takes them.
+        if (first && m_readyNotice)
+            m_ui.Post(m_readyNotice);
     }
 }
 

@@ -1,7 +1,7 @@
 // Slide and transition pictures made off the user-interface thread. The strip asks for a picture
 // by path and gets a ticket; a few decode lanes make each picture small (fitted into a square of
-// the given side, upright), and the window is told by a posted message that pictures are ready to
-// be taken. The strip matches them to its slots by ticket, so a slot deleted, moved or refilled
+// the given side, upright), and the window is told through a task on its own thread that pictures
+// are ready to be taken. The strip matches them to its slots by ticket, so a slot deleted, moved or refilled
 // meanwhile never gets a picture that is not its own.
 #pragma once
 
@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "classlib/UITask.h"
+
 namespace nsStoryboard {
 
 // The picture fitted into longestSide x longestSide (never enlarged), upright by its EXIF
@@ -28,8 +30,6 @@ std::unique_ptr<Gdiplus::Bitmap> DecodeSlidePicture(const std::wstring& path, in
 
 class CSlidePictureLoader {
 public:
-    // Posted to the window when pictures are ready; the window then calls Take.
-    static constexpr UINT kReadyMessage = WM_APP + 0x51;
     using Decoder = std::function<std::unique_ptr<Gdiplus::Bitmap>(const std::wstring& path, int longestSide)>;
 
     struct SReady {
@@ -43,7 +43,8 @@ public:
     CSlidePictureLoader(const CSlidePictureLoader&) = delete;
     CSlidePictureLoader& operator=(const CSlidePictureLoader&) = delete;
 
-    void SetWindow(HWND window);
+    // On the user-interface thread: what runs there when pictures are ready (it then calls Take).
+    void SetReadyNotice(std::function<void()> notice);
     // What makes the picture of a video request (a frame of the clip); set before the first one.
     void SetVideoDecoder(Decoder decoder) { m_videoDecoder = std::move(decoder); }
     // A new ticket (never 0). The lanes start with the first request.
@@ -72,10 +73,11 @@ private:
     std::vector<unsigned> m_running;
     std::vector<unsigned> m_cancelled; // tickets cancelled while decoding
     std::vector<SReady> m_ready;
-    HWND m_window = nullptr;
+    std::function<void()> m_readyNotice;
     unsigned m_lastTicket = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_lanes;
+    CUITaskQueue m_ui;
 };
 
 } // namespace nsStoryboard

@@ -17,7 +17,7 @@ class CStoryboard;
 
 // What the views get from the module besides its view block.
 struct SStoryboardLinks {
-    SViewBlock block;
+    SViewLinks block;
     IMediaEditor* editor = nullptr;       // the slide strip and the title card edit through it
     IThumbnailCache* thumbnails = nullptr; // the slide strip shows videos' frames from it
     CStoryboard* storyboard = nullptr;     // what the strips and the card show; null: one each

@@ -70,7 +70,7 @@ public:
     // template was installed.
     int ShowOnlineTemplates(HWND owner);
     // What the skinned online page is made with (the skin, the settings, the texts).
-    void SetViewBlock(const SViewBlock& block) { m_viewBlock = block; }
+    void SetViewBlock(const SViewLinks& block) { m_viewBlock = block; }
     // The page's address: "OnlineTemplateUrl", else the installation's default.
     std::wstring OnlineTemplatesAddress() const;
 
@@ -107,7 +107,7 @@ private:
     IEventSink* m_sink = nullptr;
     CTotalProcessPosWnd* m_progress = nullptr;
     IProductInfo* m_product = nullptr;
-    SViewBlock m_viewBlock;
+    SViewLinks m_viewBlock;
     // While FetchTemplate runs: the package its finished download is installed from.
     std::wstring m_installFile;
     nsTitleNav::CPackageInstallRun m_install;

@@ -7,19 +7,19 @@
 
 #include "shell/dialogs/SkinDialogEx.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavigationDlg.h"
 
 namespace nsTitleNav {
 namespace {
 
-nsStoryboard::CTiltleWnd* FindTitleCard(CSkinDialogEx* dialog, int depth = 0)
+nsStoryboard::CTitleWnd* FindTitleCard(CSkinDialogEx* dialog, int depth = 0)
 {
     if (!dialog || depth > 4)
         return nullptr;
     for (IMorviAppModuleView* view : dialog->GetAppViews()) {
-        if (auto* card = dynamic_cast<nsStoryboard::CTiltleWnd*>(view))
+        if (auto* card = dynamic_cast<nsStoryboard::CTitleWnd*>(view))
             return card;
         if (auto* page = dynamic_cast<CSkinDialogEx*>(view))
             if (auto* card = FindTitleCard(page, depth + 1))
@@ -41,7 +41,7 @@ std::wstring TargetAddress(IProductInfo* product)
 
 } // namespace
 
-void CreateDownloadProgress(const SViewBlock& block)
+void CreateDownloadProgress(const SViewLinks& block)
 {
     static std::unique_ptr<CTotalProcessPosWnd> window;
     if (window)
@@ -52,7 +52,7 @@ void CreateDownloadProgress(const SViewBlock& block)
     COnlineProfileManager::GetInstance()->SetViewBlock(block);
 }
 
-INT_PTR RunTitleNavigation(const SViewBlock& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,
+INT_PTR RunTitleNavigation(const SViewLinks& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,
                            IProductInfo* product)
 {
     CTitleNavigationDlg dialog;

@@ -13,11 +13,11 @@ class CSkinDialogEx;
 namespace nsTitleNav {
 
 // Makes the process's download progress window once and gives it to the download manager.
-void CreateDownloadProgress(const SViewBlock& block);
+void CreateDownloadProgress(const SViewLinks& block);
 
 // Runs the title navigation dialog over the main dialog: 1 go on, 2 quit. The chosen title goes
 // to the title card among the main dialog's views.
-INT_PTR RunTitleNavigation(const SViewBlock& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,
+INT_PTR RunTitleNavigation(const SViewLinks& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,
                            IProductInfo* product);
 
 } // namespace nsTitleNav

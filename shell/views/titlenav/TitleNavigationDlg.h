@@ -21,7 +21,7 @@
 #include "shell/views/titlenav/WebBrowserUI.h"
 
 namespace nsStoryboard {
-class CTiltleWnd;
+class CTitleWnd;
 }
 namespace nsSkin {
 class CBitmapListBox;
@@ -36,7 +36,7 @@ public:
     ~CTitleNavigationDlg() override;
 
     void SetTitleEditor(IMediaEditor* editor) { m_editor = editor; }
-    void SetTitleWindow(nsStoryboard::CTiltleWnd* window) { m_titleWindow = window; }
+    void SetTitleWindow(nsStoryboard::CTitleWnd* window) { m_titleWindow = window; }
     void SetTargetAddress(const std::wstring& address) { m_targetAddress = address; }
 
     BOOL ProcessCommand(const std::wstring& name) override;
@@ -91,7 +91,7 @@ private:
     void GiveTitle(const SC_Title_Profile& title);
 
     IMediaEditor* m_editor = nullptr;
-    nsStoryboard::CTiltleWnd* m_titleWindow = nullptr;
+    nsStoryboard::CTitleWnd* m_titleWindow = nullptr;
     int m_chosenId = 0;
     std::unique_ptr<SC_Title_Profile> m_customTitle;
     RECT m_webRect{};

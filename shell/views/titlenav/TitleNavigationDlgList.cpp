@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "common/Gdi.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/titles/TemplateStore.h"
 #include "shell/views/titlenav/DlgOnlineProfile.h"
@@ -23,9 +24,7 @@ nsWin::CBitmapHandle MakeRowThumbnail(const std::wstring& path)
     CFrameCanvas canvas;
     if (path.empty() || !BuildPictureCanvas(path, kThumbBox.cx, kThumbBox.cy, canvas))
         return nsWin::CBitmapHandle();
-    const HDC screen = ::GetDC(nullptr);
-    nsWin::CBitmapHandle bitmap(::CreateCompatibleBitmap(screen, kThumbBox.cx, kThumbBox.cy));
-    ::ReleaseDC(nullptr, screen);
+    nsWin::CBitmapHandle bitmap(::CreateCompatibleBitmap(nsWin::CWindowDC(nullptr), kThumbBox.cx, kThumbBox.cy));
     if (!bitmap.Get())
         return bitmap;
     nsWin::CMemoryDC target(canvas.DC());

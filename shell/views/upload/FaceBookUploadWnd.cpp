@@ -5,7 +5,6 @@
 #include "common/CaseFold.h"
 #include "common/Thread.h"
 #include "engine/production/CreateVideoDispat.h"
-#include "shell/views/export/ExportFileWnd.h"
 #include "shell/views/VideoFileFilters.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "skin/SkinButton.h"
@@ -190,10 +189,10 @@ void CFaceBookUploadWnd::ToggleCreateAndUpload()
         Enable(L"BtnFolderF", true);
         SetCommandText(L"editFolderF", L"");
         if (m_owner) {
-            m_owner->ShowControl(L"BtnUpload", true);
+            ShowOwnerControl(L"BtnUpload", true);
             m_owner->EnableControl(L"BtnUpload", 0);
             if (m_owner->FindControl(L"BtnUpload"))
-                m_owner->ShowControl(L"BtnSaveVideo", false);
+                ShowOwnerControl(L"BtnSaveVideo", false);
         }
     } else {
         Executive()->SetValue(L"BtnCreateUpload", kCreateAndUploadOn, FALSE);
@@ -201,13 +200,19 @@ void CFaceBookUploadWnd::ToggleCreateAndUpload()
         Enable(L"BtnFolderF", false);
         SetCommandText(L"editFolderF", m_lockedPath);
         if (m_owner) {
-            m_owner->ShowControl(L"BtnUpload", false);
+            ShowOwnerControl(L"BtnUpload", false);
             if (m_owner->FindControl(L"BtnUpload"))
-                m_owner->ShowControl(L"BtnSaveVideo", true);
+                ShowOwnerControl(L"BtnSaveVideo", true);
         }
     }
     UpdateUI(L"editFolderF,BtnFolderF,BtnCreateUpload");
     ShowCreateAndUpload();
+}
+
+void CFaceBookUploadWnd::ShowOwnerControl(const wchar_t* name, bool show)
+{
+    if (CWnd* control = m_owner ? m_owner->FindControl(name) : nullptr)
+        control->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 void CFaceBookUploadWnd::ChooseFile()

@@ -10,10 +10,10 @@
 #include "classlib/TextControls.h"
 #include "common/Gdi.h"
 #include "common/Handle.h"
+#include "shell/dialogs/SkinDialogInfo.h"
 #include "shell/views/SkinDialogChild.h"
 
 class CCreateVideoDispat;
-class CExportFileWnd;
 class CTotalProcessPosWnd;
 
 // The multi-line description: light text on the page's dark well, as the skin's own edits.
@@ -40,7 +40,8 @@ public:
     ~CFaceBookUploadWnd() override;
 
     void SetDispatcher(CCreateVideoDispat* dispatcher) { m_dispatcher = dispatcher; }
-    void SetOwner(CExportFileWnd* owner) { m_owner = owner; }
+    // The export dialog that holds the page; its "BtnUpload" and "BtnSaveVideo" follow the page.
+    void SetOwner(CSkinDialogInfoEx* owner) { m_owner = owner; }
     void SetFilePicker(FilePicker picker) { m_filePicker = std::move(picker); }
 
     // The export dialog's output path; with lock, create-and-upload is on and the file fixed.
@@ -65,6 +66,7 @@ private:
     static DWORD WINAPI WatchUpload(void* page);
     void SetCommandText(const wchar_t* name, const std::wstring& text);
     void Enable(const wchar_t* name, bool enabled);
+    void ShowOwnerControl(const wchar_t* name, bool show);
 
     void ShowCreateAndUpload();
     void ReleaseProgress();
@@ -74,7 +76,7 @@ private:
     std::wstring m_lockedPath;
     CCreateVideoDispat* m_dispatcher = nullptr;
     std::unique_ptr<CTotalProcessPosWnd> m_progress;
-    CExportFileWnd* m_owner = nullptr;
+    CSkinDialogInfoEx* m_owner = nullptr;
     FilePicker m_filePicker;
     nsWin::CHandle m_watcher;
     // What the watcher hands to the dispatcher, read on the user-interface thread before it starts.
@@ -82,7 +84,7 @@ private:
 };
 
 // The video-site page: a skinned page with nothing of its own.
-class CYoutebeUploadWnd : public CSkinDialogChild {
+class CYoutubeUploadWnd : public CSkinDialogChild {
 public:
-    CYoutebeUploadWnd() : CSkinDialogChild(kChildTemplate) { SetSkinName(L"YoutebeUploadWnd"); }
+    CYoutubeUploadWnd() : CSkinDialogChild(kChildTemplate) { SetSkinName(L"YoutebeUploadWnd"); }
 };

@@ -44,8 +44,9 @@ TEST_P(EncoderRunOutput, TheLastLineWithoutAnEndIsInTheRunLog)
     const std::wstring& last = log.back();
     const std::string shown = nsWin::WideToUtf8(last.substr(last.size() > 300 ? last.size() - 300 : 0));
     EXPECT_NE(last.find(L"the last words"), std::wstring::npos) << shown;
-    if (c.fillerBytes == 0)
+    if (c.fillerBytes == 0) {
         EXPECT_NE(last.find(L"starting"), std::wstring::npos) << shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -55,7 +55,7 @@ using testsupport::ShotPath;
 // hidden as the module makes them; other names are refused.
 class CBrowseFactory final : public IMorviAppModuleUICtrl {
 public:
-    SViewBlock block; // handed to every view; its factory is this object
+    SViewLinks block; // handed to every view; its factory is this object
     std::vector<std::wstring> made;
 
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }

@@ -342,7 +342,7 @@ TEST(CommandHandlerTest, AFrameGrabAsksTheCaptureModuleWithTheWordsItWasGiven)
     commandtest::CHandlerExecutive executive;
     commandtest::CCountingWindows windows;
     context.executive = &executive;
-    context.windows = &windows;
+    context.windows = CommandWindowsOf(windows);
     context.frameCapture = [&](IFrameCapture** out) {
         *out = &capture;
         return S_OK;

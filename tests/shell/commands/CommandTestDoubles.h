@@ -32,39 +32,12 @@ public:
         return CAppModuleCmdExecBaseT<CHandlerExecutive>::Execute(name, kind, param);
     }
 
-#define COMMANDTEST_FORWARD(handler)                                                                \
+#define COMMANDTEST_FORWARD(handler, result)                                                        \
     HRESULT handler(const wchar_t* name, int kind, SCommandParam* param) override                  \
     {                                                                                              \
         return commands->handler(name, kind, param);                                               \
     }
-    COMMANDTEST_FORWARD(OnSetLabelText)
-    COMMANDTEST_FORWARD(OnChangeSelectItem)
-    COMMANDTEST_FORWARD(OnRegisterInterface)
-    COMMANDTEST_FORWARD(OnFramegrab)
-    COMMANDTEST_FORWARD(OnShowThumbnail)
-    COMMANDTEST_FORWARD(OnPreviewFile)
-    COMMANDTEST_FORWARD(OnPreviewProfile)
-    COMMANDTEST_FORWARD(OnBtnAddImage)
-    COMMANDTEST_FORWARD(OnBtnEdit)
-    COMMANDTEST_FORWARD(OnBtnClear)
-    COMMANDTEST_FORWARD(OnBtnMore)
-    COMMANDTEST_FORWARD(OnBtnAddMusic)
-    COMMANDTEST_FORWARD(OnBtnDelete)
-    COMMANDTEST_FORWARD(OnBtnMaximize)
-    COMMANDTEST_FORWARD(OnBtnUnifiedTransition)
-    COMMANDTEST_FORWARD(OnBtnImportFile)
-    COMMANDTEST_FORWARD(OnBtnThumbnailImage)
-    COMMANDTEST_FORWARD(OnBtnThumbnailVideo)
-    COMMANDTEST_FORWARD(OnBtnThumbnailAll)
-    COMMANDTEST_FORWARD(OnBtnThumbnailAudio)
-    COMMANDTEST_FORWARD(OnExportWindowButton)
-    COMMANDTEST_FORWARD(OnBtnSaveProject)
-    COMMANDTEST_FORWARD(OnBtnOpenProject)
-    COMMANDTEST_FORWARD(OnBtnNewProject)
-    COMMANDTEST_FORWARD(OnCmdAddItemRet)
-    COMMANDTEST_FORWARD(OnBtnNextSkip)
-    COMMANDTEST_FORWARD(OnBtnMediaNavDlgFinish)
-    COMMANDTEST_FORWARD(OnBtnMediaNavDlgClose)
+    VOSTREL_WINDOW_HANDLERS(COMMANDTEST_FORWARD)
 #undef COMMANDTEST_FORWARD
     HRESULT OnBtnStart(const wchar_t*, int, SCommandParam*) override
     {
@@ -86,7 +59,7 @@ public:
 };
 
 // Every call as one line, "Operation(argument)".
-class CCountingWindows : public ICommandWindows {
+class CCountingWindows : public IAllCommandWindows {
 public:
     std::vector<std::wstring> calls;
     std::vector<std::wstring> chosenFiles;   // what the file dialogs answer
@@ -382,14 +355,14 @@ struct SHandlerBench {
     std::vector<std::wstring> grabs;
     std::unique_ptr<CUIMainCommands> commands;
 
-    explicit SHandlerBench(ICommandWindows* otherWindows = nullptr)
+    explicit SHandlerBench(CCountingWindows* otherWindows = nullptr)
     {
         SCommandContext context;
         context.executive = &executive;
         context.ui = &ui;
         context.settings = &settings;
         context.language = &language;
-        context.windows = otherWindows ? otherWindows : &windows;
+        context.windows = CommandWindowsOf(otherWindows ? *otherWindows : windows);
         context.mediaKind = [](const std::wstring& path) {
             IMediaFile* file = GetMediaFileTypeManager()->CreateMediaFile(path.c_str());
             const int kind = file ? file->GetKind() : -1;

@@ -75,6 +75,37 @@ TEST_F(SkinDialogExTest, AClickOnASkinButtonRunsItsCommandWithTheDialogWindowAnd
     EXPECT_EQ(200, run.param.words[2]);
 }
 
+// A page's owner is offered the page's buttons first: what it takes never reaches the table,
+// what it leaves does.
+TEST_F(SkinDialogExTest, APagesOwnerTakesTheButtonsItClaimsBeforeTheTable)
+{
+    struct COwner final : IPageOwner {
+        std::vector<std::wstring> offered;
+        bool take = true;
+        BOOL OnPageButton(const std::wstring& name) override
+        {
+            offered.push_back(name);
+            return take;
+        }
+        BOOL OnPageComboChanged(const std::wstring&, int) override { return FALSE; }
+    } owner;
+    dialog.SetPageOwner(&owner);
+    const HWND button = Button(L"BtnStart");
+    ASSERT_TRUE(button);
+    for (const bool take : {true, false}) {
+        SCOPED_TRACE(take ? "taken" : "left");
+        owner.take = take;
+        owner.offered.clear();
+        executive.executed.clear();
+        SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        ASSERT_EQ(1u, owner.offered.size());
+        EXPECT_TRUE(nsWin::EqualsNoCase(owner.offered[0], L"BtnStart"));
+        EXPECT_EQ(take ? 0u : 1u, executive.executed.size());
+    }
+    dialog.SetPageOwner(nullptr);
+}
+
 TEST_F(SkinDialogExTest, UpdateUIByNameEnablesAndChecksTheControlsOfThatName)
 {
     const HWND start = Button(L"BtnStart");
@@ -271,7 +302,7 @@ TEST_F(SkinDialogExTest, ADialogCentredOverItsOwnerOpensInItsMiddle)
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_POPUP | WS_VISIBLE, RECT{40, 30, 1240, 830}, nullptr, 0));
     CTestDialog centred;
-    centred.SetViewBlock(SViewBlock{&executive, nullptr, &settings, nullptr});
+    centred.SetViewBlock(SViewLinks{&executive, nullptr, &settings, nullptr});
     centred.SetSkinName(L"MainDlg");
     centred.SetCentredOverOwner(true);
     ASSERT_TRUE(centred.CDialog::Create(CSkinDialogEx::kPopupTemplate, &owner));

@@ -110,7 +110,7 @@ protected:
             m_params = value;
         }
         ASSERT_FALSE(m_params.empty());
-        SViewBlock block;
+        SViewLinks block;
         block.executive = &m_executive;
         block.settings = &m_settings;
         IMorviAppModuleView* view = nullptr;

@@ -14,7 +14,7 @@
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 #include "skin/SkinDialog.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinState.h"
@@ -103,7 +103,7 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     ASSERT_GT(slideEntry.rect.right, 0);
     // The three windows show one storyboard, as the main window's do.
     CStoryboard storyboard;
-    auto* title = new CTiltleWnd(&storyboard);
+    auto* title = new CTitleWnd(&storyboard);
     title->SetName(L"TitleWnd");
     title->SetInterfaces(&executive, &settings, nullptr, nullptr);
     ASSERT_TRUE(title->Create(titleEntry.rect, titleEntry.params, &main));

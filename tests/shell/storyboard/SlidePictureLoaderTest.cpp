@@ -68,38 +68,6 @@ private:
     std::set<std::wstring> decoded;
 };
 
-// A message-only window that counts the loader's announcements.
-class CCountingWindow {
-public:
-    CCountingWindow()
-    {
-        WNDCLASSW type{};
-        type.lpfnWndProc = &CCountingWindow::Proc;
-        type.hInstance = GetModuleHandleW(nullptr);
-        type.lpszClassName = L"SlideLoaderTestWindow";
-        RegisterClassW(&type);
-        m_window = CreateWindowW(type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~CCountingWindow() { DestroyWindow(m_window); }
-    CCountingWindow(const CCountingWindow&) = delete;
-    CCountingWindow& operator=(const CCountingWindow&) = delete;
-    HWND Handle() const { return m_window; }
-    int announced = 0;
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<CCountingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self && message == CSlidePictureLoader::kReadyMessage) {
-            ++self->announced;
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    HWND m_window = nullptr;
-};
-
 std::vector<CSlidePictureLoader::SReady> TakeAll(CSlidePictureLoader& loader)
 {
     std::vector<CSlidePictureLoader::SReady> all;
@@ -138,24 +106,24 @@ TEST(SlidePictureLoader, CancelledRequestsNeverComeAndTheRestDoOnceEach)
 TEST(SlidePictureLoader, ReadyPicturesAreAnnouncedToTheWindowAndShutdownWaitsForDecodes)
 {
     CGate gate;
-    CCountingWindow window;
+    int announced = 0; // notices run on this thread
     auto loader = std::make_unique<CSlidePictureLoader>(3, [&](const std::wstring& path, int side) { return gate.Decode(path, side); });
-    loader->SetWindow(window.Handle());
+    loader->SetReadyNotice([&] { ++announced; });
     for (const wchar_t* path : {L"1", L"2", L"3", L"4"})
         loader->Request(path, 10);
     ASSERT_TRUE(gate.WaitForWaiting(3)); // three lanes
     gate.Open();
-    ASSERT_TRUE(testwin::PumpUntil([&] { return window.announced > 0; }));
+    ASSERT_TRUE(testwin::PumpUntil([&] { return announced > 0; }));
     EXPECT_EQ(TakeAll(*loader).size(), 4u);
 
     // Destroyed with decodes held at a gate of their own: they finish, nothing is announced.
     CGate second;
     auto slow = std::make_unique<CSlidePictureLoader>(2, [&](const std::wstring& path, int side) { return second.Decode(path, side); });
-    slow->SetWindow(window.Handle());
+    slow->SetReadyNotice([&] { ++announced; });
     for (const wchar_t* path : {L"5", L"6", L"7"})
         slow->Request(path, 10);
     ASSERT_TRUE(second.WaitForWaiting(2));
-    const int announced = window.announced;
+    const int announcedBefore = announced;
     // The gate opens once the loader's end has dropped the queued request (two decodes are left).
     const CSlidePictureLoader* ending = slow.get();
     std::thread opener([&] {
@@ -165,7 +133,7 @@ TEST(SlidePictureLoader, ReadyPicturesAreAnnouncedToTheWindowAndShutdownWaitsFor
     slow.reset();
     opener.join();
     testwin::PumpPending();
-    EXPECT_EQ(window.announced, announced);
+    EXPECT_EQ(announced, announcedBefore);
     EXPECT_EQ(second.Decoded().count(L"7"), 0u) << "the queued one is dropped";
 }
 

@@ -18,7 +18,7 @@
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
 #include "shell/views/storyboard/SkinThumbListCtl.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/support/DamagedMedia.h"
@@ -162,9 +162,9 @@ protected:
         testwin::PumpPending();
         return *m_music;
     }
-    CTiltleWnd& MakeTitle(const RECT& rect = RECT{720, 0, 900, 120})
+    CTitleWnd& MakeTitle(const RECT& rect = RECT{720, 0, 900, 120})
     {
-        m_title.reset(new CTiltleWnd());
+        m_title.reset(new CTitleWnd());
         m_title->SetName(L"TitleWnd");
         m_title->SetInterfaces(&m_executive, &m_settings, nullptr, nullptr);
         EXPECT_TRUE(m_title->Create(rect, L"TitleFrame.png,10,10,160,100", &m_host));
@@ -198,7 +198,7 @@ protected:
     CHostWindow m_host;
     ViewPtr<CSkinSlideListCtrl> m_slides;
     ViewPtr<CSkinMusicListCtrl> m_music;
-    ViewPtr<CTiltleWnd> m_title;
+    ViewPtr<CTitleWnd> m_title;
 };
 
 std::unique_ptr<nsWin::CGdiplusSession> StoryboardViews::s_gdiplus;
@@ -557,7 +557,7 @@ TEST_F(StoryboardViews, MusicStripRefusesASongWhoseSoundIsCutShort)
 // after the saved title is opened again, not the template's thumbnail; and the preview is told.
 TEST_F(StoryboardViews, TheTitleCardShowsTheTitleAsEdited)
 {
-    CTiltleWnd& card = MakeTitle();
+    CTitleWnd& card = MakeTitle();
     CEditorStub editor;
     card.SetInterfaces(&m_executive, &m_settings, nullptr, &editor);
     m_executive.selectedText = true;
@@ -649,7 +649,7 @@ TEST_F(StoryboardViews, AClipShowsItsFirstFrameAsAddedAndAfterATrim)
 
 TEST_F(StoryboardViews, TitleCardTakesTemplatesAndPictures)
 {
-    CTiltleWnd& card = MakeTitle();
+    CTitleWnd& card = MakeTitle();
     const SC_Title_Profile* golden = SC_Profile_Templates::GetInstance()->FindTitle(1);
     ASSERT_NE(golden, nullptr) << "the shipped template collection";
     card.DropItem(L"Profile::Type:2,ID:1");
@@ -792,7 +792,7 @@ TEST_F(StoryboardViews, TheSlideStripsBarKeepsTheSkinsLookAfterAThumbDrag)
 
 TEST_F(StoryboardViews, AFilledStoryboardAsTheUserSeesIt)
 {
-    CTiltleWnd& card = MakeTitle(RECT{10, 10, 190, 130});
+    CTitleWnd& card = MakeTitle(RECT{10, 10, 190, 130});
     CSkinSlideListCtrl& strip = MakeSlides(RECT{200, 10, 990, 130});
     CSkinMusicListCtrl& music = MakeMusic(RECT{200, 140, 990, 220});
     card.DropItem(L"Profile::Type:2,ID:2");
@@ -888,7 +888,7 @@ TEST_F(TemplateGrid, TemplatesAreDraggedOntoTransitionBoxesAndTheTitleCard)
 {
     CSkinThumbListCtl& grid = MakeGrid(RECT{0, 140, 300, 350});
     CSkinSlideListCtrl& strip = MakeSlides(RECT{310, 0, 1000, 120});
-    CTiltleWnd& card = MakeTitle(RECT{310, 160, 490, 280});
+    CTitleWnd& card = MakeTitle(RECT{310, 160, 490, 280});
     strip.AddFiles({Media(L"red.png"), Media(L"blue.png")});
     grid.FillProfiles(1);
     const auto& slots = strip.Model().Slots();

@@ -24,7 +24,7 @@
 #include "shell/views/storyboard/SkinThumbListCtl.h"
 #include "shell/views/storyboard/StoryboardViewFactory.h"
 #include "shell/views/storyboard/TemplateWnd.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
 #include "tests/classlib/WindowTestSupport.h"
@@ -156,7 +156,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::FileExists(DefaultSkinFolder() + L"\\skin.ini")) << "the default skin is built";
-        m_factory.links.block = SViewBlock{&m_executive, &m_factory, &m_settings, nullptr};
+        m_factory.links.block = SViewLinks{&m_executive, &m_factory, &m_settings, nullptr};
         ASSERT_TRUE(m_host.Open(1100, 700));
         RECT rect{};
         std::wstring params;
@@ -309,7 +309,7 @@ TEST_F(TemplatePages, TemplatesAreDraggedFromThePagesOntoATransitionBoxAndTheTit
     ASSERT_TRUE(WriteColourPicture(media.File(L"dunes.png"), 1600, 900, RGB(220, 170, 90)));
     ASSERT_TRUE(WriteColourPicture(media.File(L"sea.png"), 900, 900, RGB(30, 110, 190)));
     auto* strip = MakeMainView<CSkinSlideListCtrl>(L"SlideList");
-    auto* card = MakeMainView<CTiltleWnd>(L"TitleWnd");
+    auto* card = MakeMainView<CTitleWnd>(L"TitleWnd");
     ASSERT_TRUE(strip && card);
     strip->AddFiles({media.File(L"dunes.png"), media.File(L"sea.png")});
     ASSERT_TRUE(WaitForSlidePictures(*strip));
@@ -348,7 +348,7 @@ TEST_F(TemplatePages, TheFactoryGivesTheStripAndTheCardTheEditorAndTheThumbnails
     m_factory.links.editor = &editor;
     m_factory.links.thumbnails = &cache;
     auto* strip = MakeMainView<CSkinSlideListCtrl>(L"SlideList");
-    auto* card = MakeMainView<CTiltleWnd>(L"TitleWnd");
+    auto* card = MakeMainView<CTitleWnd>(L"TitleWnd");
     ASSERT_TRUE(strip && card);
     testsupport::ScratchFolder media(L"factory links");
     strip->AddFile(media.File(L"clip.mp4"));

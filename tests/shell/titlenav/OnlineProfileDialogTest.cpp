@@ -56,16 +56,16 @@ class OnlineProfileDialog : public testing::Test {
 protected:
     void SetUp() override
     {
-        progress.SetViewBlock(SViewBlock{&executive, nullptr, &settings, nullptr});
+        progress.SetViewBlock(SViewLinks{&executive, nullptr, &settings, nullptr});
         manager->SetProgressWindow(&progress);
         manager->SetProductInfo(&product);
-        manager->SetViewBlock(SViewBlock{&executive, nullptr, &settings, nullptr});
+        manager->SetViewBlock(SViewLinks{&executive, nullptr, &settings, nullptr});
     }
     void TearDown() override
     {
         manager->SetProgressWindow(nullptr);
         manager->SetProductInfo(nullptr);
-        manager->SetViewBlock(SViewBlock{});
+        manager->SetViewBlock(SViewLinks{});
     }
     std::wstring WritePage(const std::string& body)
     {

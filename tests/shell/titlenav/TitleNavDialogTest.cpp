@@ -20,7 +20,7 @@
 #include "common/StringConv.h"
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/titles/TemplateStore.h"
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavigationDlg.h"
 #include "skin/BitmapListBox.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using nsStoryboard::CTiltleWnd;
+using nsStoryboard::CTitleWnd;
 using titlenavtest::CLater;
 
 class CTestTitleNavDlg final : public CTitleNavigationDlg {
@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(host.CreateEx(0, L"", L"host", WS_POPUP, RECT{0, 0, 400, 300}, nullptr, 0));
         ASSERT_TRUE(card->Create(RECT{0, 0, 200, 120}, L"", &host));
         card->SetInterfaces(&executive, &settings, nullptr, nullptr);
-        block = SViewBlock{&executive, nullptr, &settings, nullptr};
+        block = SViewLinks{&executive, nullptr, &settings, nullptr};
         progress.SetViewBlock(block);
         manager->SetProgressWindow(&progress);
         dialog.SetViewBlock(block);
@@ -98,9 +98,9 @@ protected:
     nsWin::COleInit ole;
     shelltest::CTestExecutive executive;
     shelltest::CMemorySettings settings;
-    SViewBlock block;
+    SViewLinks block;
     CWnd host;
-    CTiltleWnd* card = new CTiltleWnd(); // deleted with its window
+    CTitleWnd* card = new CTitleWnd(); // deleted with its window
     titlenavtest::CStubEditor editor;
     titlenavtest::CQuietProgressWnd progress;
     titlenavtest::CTemplateFolder templates;

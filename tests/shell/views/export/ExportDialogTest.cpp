@@ -365,6 +365,8 @@ TEST_F(ExportDialog, TheAdvancedButtonTogglesThePageOncePerClickAndItsChoicesCou
     sizes->SetCurSel(other);
     std::wstring chosen;
     sizes->GetLBText(other, chosen);
+    // The pick is the dialog's own: kept at once, with no handler of the command table.
+    EXPECT_EQ(chosen, shell.settings.values[L"CurrResolu"]);
     int width = 0, height = 0;
     ASSERT_EQ(2, swscanf(chosen.c_str(), L"%dx%d", &width, &height));
     ASSERT_TRUE(dialog->ProcessCommand(L"BtnSaveVideo"));
@@ -506,7 +508,7 @@ TEST_F(ExportDialog, TheVideoRateCaptionSaysWhenTheQualityListSetsIt)
         testwin::PumpPending();
         shell.executive.SetValue(L"BtnAdvset", 1, FALSE); // the advanced page shows
         shell.factory.block.language = language;
-        SViewBlock block = shell.Block();
+        SViewLinks block = shell.Block();
         block.language = language;
         dialog = std::make_unique<CExportFileWnd>();
         dialog->SetViewBlock(block);

@@ -22,7 +22,7 @@ namespace exporttest {
 // The export dialog's pages as the user-interface module's factory makes them.
 class CPageFactory final : public IMorviAppModuleUICtrl {
 public:
-    SViewBlock block;
+    SViewLinks block;
 
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 0; }
@@ -41,7 +41,7 @@ struct SShell {
     shelltest::CMemorySettings settings;
     CPageFactory factory;
     SShell() { factory.block = Block(); }
-    SViewBlock Block() { return SViewBlock{&executive, &factory, &settings, nullptr}; }
+    SViewLinks Block() { return SViewLinks{&executive, &factory, &settings, nullptr}; }
 };
 
 using testsupport::CMessageBoxAnswerer;

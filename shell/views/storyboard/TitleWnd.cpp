@@ -1,6 +1,6 @@
 // The title card's window: drops of templates and pictures, painting, selection, editing and the
 // Delete key.
-#include "shell/views/storyboard/TiltleWnd.h"
+#include "shell/views/storyboard/TitleWnd.h"
 
 #include <shlwapi.h>
 
@@ -31,10 +31,10 @@ bool Contains(const RECT& box, POINT point)
 
 } // namespace
 
-CTiltleWnd::CTiltleWnd(CStoryboard* storyboard) : m_shown(storyboard) { Storyboard().AddObserver(this); }
-CTiltleWnd::~CTiltleWnd() { Storyboard().RemoveObserver(this); }
+CTitleWnd::CTitleWnd(CStoryboard* storyboard) : m_shown(storyboard) { Storyboard().AddObserver(this); }
+CTitleWnd::~CTitleWnd() { Storyboard().RemoveObserver(this); }
 
-void CTiltleWnd::OnStoryboardChanged(const SStoryboardChange& change)
+void CTitleWnd::OnStoryboardChanged(const SStoryboardChange& change)
 {
     if (change.part != EStoryboardPart::Title)
         return;
@@ -42,7 +42,7 @@ void CTiltleWnd::OnStoryboardChanged(const SStoryboardChange& change)
     Repaint();
 }
 
-void CTiltleWnd::SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
+void CTitleWnd::SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
                                IMediaEditor* editor)
 {
     m_executive = executive;
@@ -51,7 +51,7 @@ void CTiltleWnd::SetInterfaces(ICommandExecutive* executive, IAppSettings* setti
     m_editor = editor;
 }
 
-BOOL CTiltleWnd::Create(const RECT& rect, const std::wstring& params, CWnd* parent)
+BOOL CTitleWnd::Create(const RECT& rect, const std::wstring& params, CWnd* parent)
 {
     if (!CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rect, parent, 0))
         return FALSE;
@@ -70,7 +70,7 @@ BOOL CTiltleWnd::Create(const RECT& rect, const std::wstring& params, CWnd* pare
     return TRUE;
 }
 
-HRESULT CTiltleWnd::GetName(wchar_t* buffer, int size)
+HRESULT CTitleWnd::GetName(wchar_t* buffer, int size)
 {
     if (!buffer)
         return E_POINTER;
@@ -79,7 +79,7 @@ HRESULT CTiltleWnd::GetName(wchar_t* buffer, int size)
     return S_OK;
 }
 
-HRESULT CTiltleWnd::Destroy()
+HRESULT CTitleWnd::Destroy()
 {
     if (m_hWnd)
         DestroyWindow();
@@ -87,7 +87,7 @@ HRESULT CTiltleWnd::Destroy()
     return S_OK;
 }
 
-void CTiltleWnd::ShowTitleAsItIs()
+void CTitleWnd::ShowTitleAsItIs()
 {
     // Drawn from the title, as its thumbnail was made: a thumbnail file shows the template's own
     // words and colours, not the user's. The stored thumbnail stands in when nothing can be drawn.
@@ -103,17 +103,17 @@ void CTiltleWnd::ShowTitleAsItIs()
                                                           static_cast<LONG>(m_titlePicture->GetHeight())});
 }
 
-void CTiltleWnd::SetTitleProfile(const SC_Title_Profile& title)
+void CTitleWnd::SetTitleProfile(const SC_Title_Profile& title)
 {
     Storyboard().SetTitleProfile(title);
 }
 
-void CTiltleWnd::ClearTitle()
+void CTitleWnd::ClearTitle()
 {
     Storyboard().ClearTitle();
 }
 
-void CTiltleWnd::EditTitle()
+void CTitleWnd::EditTitle()
 {
     if (!m_card.HasTitle() || !m_editor || !m_card.Selected())
         return;
@@ -123,7 +123,7 @@ void CTiltleWnd::EditTitle()
     }
 }
 
-void CTiltleWnd::RaiseSelectionChanged()
+void CTitleWnd::RaiseSelectionChanged()
 {
     if (!m_executive)
         return;
@@ -133,7 +133,7 @@ void CTiltleWnd::RaiseSelectionChanged()
     m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
 }
 
-void CTiltleWnd::RaiseAddItemRet()
+void CTitleWnd::RaiseAddItemRet()
 {
     if (!m_executive)
         return;
@@ -142,7 +142,7 @@ void CTiltleWnd::RaiseAddItemRet()
     m_executive->Execute(L"OnCmdAddItemRet", kCommandClick, &param);
 }
 
-void CTiltleWnd::DropItem(const std::wstring& name)
+void CTitleWnd::DropItem(const std::wstring& name)
 {
     int type = 0;
     int id = 0;
@@ -169,7 +169,7 @@ void CTiltleWnd::DropItem(const std::wstring& name)
     RaiseAddItemRet();
 }
 
-void CTiltleWnd::OnDropFiles(HDROP drop)
+void CTitleWnd::OnDropFiles(HDROP drop)
 {
     const std::vector<std::wstring> names = DroppedNamesLastFirst(drop);
     DragFinish(drop);
@@ -177,7 +177,7 @@ void CTiltleWnd::OnDropFiles(HDROP drop)
         DropItem(names.front());
 }
 
-BOOL CTiltleWnd::PreTranslateMessage(MSG* msg)
+BOOL CTitleWnd::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYUP && msg->wParam == VK_DELETE && msg->hwnd == m_hWnd) {
         ClearTitle();
@@ -186,7 +186,7 @@ BOOL CTiltleWnd::PreTranslateMessage(MSG* msg)
     return CWnd::PreTranslateMessage(msg);
 }
 
-void CTiltleWnd::OnLButtonUp(UINT, POINT point)
+void CTitleWnd::OnLButtonUp(UINT, POINT point)
 {
     const bool inside = Contains(m_pictureBox, point);
     m_card.SetSelected(inside);
@@ -196,19 +196,19 @@ void CTiltleWnd::OnLButtonUp(UINT, POINT point)
     Repaint();
 }
 
-void CTiltleWnd::OnLButtonDblClk(UINT, POINT)
+void CTitleWnd::OnLButtonDblClk(UINT, POINT)
 {
     m_card.SetSelected(true);
     EditTitle();
 }
 
-void CTiltleWnd::Repaint()
+void CTitleWnd::Repaint()
 {
     if (m_hWnd)
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
-void CTiltleWnd::OnPaint()
+void CTitleWnd::OnPaint()
 {
     PaintBuffered(m_hWnd, [this](Gdiplus::Graphics& graphics, const RECT&) {
         graphics.Clear(Gdiplus::Color(0xFF000000));

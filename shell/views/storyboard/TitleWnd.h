@@ -18,11 +18,11 @@ struct IMediaEditor;
 
 namespace nsStoryboard {
 
-class CTiltleWnd : public CWnd, public IMorviAppModuleView, private IStoryboardObserver {
+class CTitleWnd : public CWnd, public IMorviAppModuleView, private IStoryboardObserver {
 public:
     // Without a storyboard the card shows one of its own.
-    explicit CTiltleWnd(CStoryboard* storyboard = nullptr);
-    ~CTiltleWnd() override;
+    explicit CTitleWnd(CStoryboard* storyboard = nullptr);
+    ~CTitleWnd() override;
 
     void SetName(const std::wstring& name) { m_name = name; }
     void SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
