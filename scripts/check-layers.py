@@ -18,7 +18,10 @@ LAYERS = [
 ]
 # The shell's own floors, lowest first: each may use the floors below it and the layers under the
 # shell, never a floor above.
-SHELL_FLOORS = ["framework", "dialogs", "views", "uimain", "app"]
+SHELL_FLOORS = ["framework", "dialogs", "storyboard", "views", "uimain", "app"]
+# Floors that may use less than everything below them: the storyboard is plain data on the
+# engine's records, so no window, skin, media or shell code reaches it.
+FLOOR_MAY_USE = {"shell/storyboard": ("common", "interfaces", "engine")}
 # The windows' folders inside shell/views/ reach each other only where written here (the files at
 # the top of shell/views/ serve them all). These are windows that other windows open or find: the
 # progress window, the profile popup, the title card of the storyboard, the export dialog's share
@@ -42,7 +45,7 @@ MODULES_MAY_INCLUDE_FROM_ENGINE = ("engine/console/", "engine/records/TitleProfi
 LIBRARY_FOLDER = {
     "common": "common", "classlib": "classlib", "engine": "engine", "media": "media",
     "skin": "skin", "modulekit": "modulekit", "framework": "shell/framework",
-    "shell_dialogs": "shell/dialogs", "uimain": "shell/uimain", "uimain_project": "shell/uimain",
+    "shell_dialogs": "shell/dialogs", "shell_storyboard": "shell/storyboard", "uimain": "shell/uimain",
     "storyboard_views": "shell/views", "titlenav_views": "shell/views", "profile_views": "shell/views",
     "preview_core": "shell/views", "progress_core": "shell/views", "progress_views": "shell/views", "export_codec": "shell/views",
 }
@@ -68,6 +71,8 @@ def layer_of(place_name):
 def allowed(source, target):
     if source == target:
         return True
+    if source in FLOOR_MAY_USE:
+        return target in FLOOR_MAY_USE[source]
     if source in SHELL_FLOOR and target in SHELL_FLOOR:
         return SHELL_FLOOR[target] < SHELL_FLOOR[source]
     source_level, target_level = layer_of(source), layer_of(target)

@@ -127,8 +127,8 @@ int wmain(int argc, wchar_t** argv)
     const double took = nsBench::Now() - start;
 
     int withPicture = 0;
-    for (const auto& slot : strip->Model().Slots())
-        withPicture += slot.HoldsSlide() && slot.slidePicture ? 1 : 0;
+    for (size_t i = 0; i < strip->Model().SlideCount(); ++i)
+        withPicture += strip->Model().Slots()[i].slidePicture ? 1 : 0;
     const int slides = static_cast<int>(strip->Model().SlideCount());
     const int records = cache.hits + cache.stores;
     PROCESS_MEMORY_COUNTERS memory{};

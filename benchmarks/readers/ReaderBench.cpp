@@ -8,7 +8,7 @@
 
 #include "benchmarks/BenchSupport.h"
 #include "media/DropFile.h"
-#include "shell/uimain/ProjectFile.h"
+#include "shell/storyboard/ProjectFile.h"
 #include "shell/views/preview/MPlayerAnswers.h"
 #include "shell/views/titlenav/PackageAddress.h"
 #include "skin/InputHistory.h"

@@ -120,8 +120,8 @@ int wmain(int argc, wchar_t** argv)
         std::printf("watchdog answers: %d\n", watchdog.Samples());
     }
     int withPicture = 0;
-    for (const auto& slot : strip->Model().Slots())
-        withPicture += slot.HoldsSlide() && slot.slidePicture ? 1 : 0;
+    for (size_t i = 0; i < strip->Model().SlideCount(); ++i)
+        withPicture += strip->Model().Slots()[i].slidePicture ? 1 : 0;
     std::printf("add call %.3f s, every picture on the strip after %.2f s (%d of %d slides)\n", addTook, allCame,
                 withPicture, static_cast<int>(strip->Model().SlideCount()));
     std::printf("longest block %.0f ms\n", longest);
@@ -142,7 +142,7 @@ int wmain(int argc, wchar_t** argv)
         SetEnvironmentVariableW(L"TMP", work.c_str());
         SetEnvironmentVariableW(L"TEMP", work.c_str());
         std::vector<SC_Slide_Item> slides;
-        strip->FillProjectItems(slides);
+        strip->Storyboard().FillProjectItems(slides);
         const SCodecInfo codec = nsBench::Mp4Codec(argv[next + 2], 1280, 720);
         CFrameCapture capture(GetModuleFolder() + L"encoder\\ffmpeg");
         CCommandLineBuilder builder;

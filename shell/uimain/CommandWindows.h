@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/records/TitleProfile.h"
-#include "shell/dialogs/ProjectStoryboard.h"
+#include "shell/storyboard/Storyboard.h"
 
 class IMediaFileList;
 struct ILanguageManager;
@@ -73,8 +73,9 @@ protected:
 struct IStoryboardWindows {
     // How far files for the storyboard are judged, shown on both strips; empty: done.
     virtual void ShowChecking(const std::wstring& text) = 0;
-    // The title card's item and the slides, as production and the project file take them.
-    virtual nsProject::IProjectStoryboard* Storyboard() = 0;
+
+    // The storyboard the main window shows; null while there is no main window.
+    virtual nsStoryboard::CStoryboard* Storyboard() = 0;
 
 protected:
     ~IStoryboardWindows() = default;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "interfaces/ModuleView.h"
-#include "shell/uimain/ProjectCommands.h"
+#include "shell/storyboard/ProjectCommands.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ HRESULT CUIMainCommands::OnBtnDelete(const wchar_t*, int, SCommandParam*)
     // What was deleted was what the preview showed.
     windows.preview->PreviewMedia(std::wstring(), 0);
     std::vector<SC_Slide_Item> items;
-    if (nsProject::IProjectStoryboard* storyboard = windows.storyboard->Storyboard())
+    if (nsStoryboard::CStoryboard* storyboard = windows.storyboard->Storyboard())
         storyboard->FillProjectItems(items);
     if (items.empty())
         nsProject::EnableStoryboardCommands(0, m_context.executive, m_context.ui);
@@ -142,7 +142,7 @@ HRESULT CUIMainCommands::OnCmdAddItemRet(const wchar_t*, int, SCommandParam* par
     nsProject::EnableStoryboardCommands(param->words[4] == 0 ? 0 : 1, m_context.executive, m_context.ui);
     // The card's title is no slide: Same Transition follows the slides themselves.
     std::vector<SC_Slide_Item> items;
-    if (nsProject::IProjectStoryboard* storyboard = m_context.windows.storyboard->Storyboard())
+    if (nsStoryboard::CStoryboard* storyboard = m_context.windows.storyboard->Storyboard())
         storyboard->FillProjectItems(items);
     nsProject::FollowSlides(items, m_context.executive, m_context.ui);
     return S_OK;

@@ -9,7 +9,9 @@
 #include "media/ImageThumbnailCtrl.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/preview/PlayPreView.h"
-#include "shell/views/storyboard/StoryboardViews.h"
+#include "shell/views/storyboard/SkinMusicListCtrl.h"
+#include "shell/views/storyboard/SkinSlideListCtrl.h"
+#include "shell/views/storyboard/TitleWnd.h"
 
 using nsStoryboard::CSkinMusicListCtrl;
 using nsStoryboard::CSkinSlideListCtrl;
@@ -57,7 +59,10 @@ void CollectIn(const std::vector<IMorviAppModuleView*>& views, const wchar_t* na
 
 } // namespace
 
-CModuleCommandWindows::CModuleCommandWindows(CMainAppDlg& main) : m_main(main) {}
+CModuleCommandWindows::CModuleCommandWindows(CMainAppDlg& main, nsStoryboard::CStoryboard& storyboard)
+    : m_main(main), m_storyboard(storyboard)
+{
+}
 
 CModuleCommandWindows::~CModuleCommandWindows() = default;
 
@@ -201,17 +206,9 @@ void CModuleCommandWindows::ShowChecking(const std::wstring& text)
 
 void CModuleCommandWindows::RemoveSelectedMusic()
 {
-    CSkinMusicListCtrl* music = Music();
-    if (!music)
-        return;
-    const std::optional<size_t> selected = music->Model().Selected();
-    std::vector<std::wstring> files = music->GetFiles();
-    if (!selected || *selected >= files.size())
-        return;
-    // The strip lays its blocks out as they come: the rest are laid out again.
-    files.erase(files.begin() + static_cast<std::ptrdiff_t>(*selected));
-    music->RemoveAll();
-    music->AddFiles(files);
+    if (CSkinMusicListCtrl* music = Music())
+        if (const std::optional<size_t> selected = music->Model().Selected())
+            m_storyboard.RemoveMusic(*selected);
 }
 
 void CModuleCommandWindows::RemoveAllMusic()
@@ -226,17 +223,9 @@ void CModuleCommandWindows::ClearMusicSelection()
         music->ClearSelection();
 }
 
-nsProject::IProjectStoryboard* CModuleCommandWindows::Storyboard()
+nsStoryboard::CStoryboard* CModuleCommandWindows::Storyboard()
 {
-    CTitleWnd* title = Title();
-    CSkinSlideListCtrl* slides = Slides();
-    CSkinMusicListCtrl* music = Music();
-    if (!title || !slides || !music)
-        return nullptr;
-    // The same object while the windows stay: a handler may ask again while it holds the first.
-    if (!m_storyboard || !m_storyboard->Over(*title, *slides, *music))
-        m_storyboard = std::make_unique<nsStoryboard::CStoryboardViews>(*title, *slides, *music);
-    return m_storyboard.get();
+    return m_main.m_hWnd ? &m_storyboard : nullptr;
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// The command handlers' windows in the running program: the main window, the views its skin
-// made (looked up by name at every call, so a view that is gone is never touched), the media
+// The command handlers' windows in the running program: the main window with the storyboard it
+// shows, the views its skin made (looked up by name at every call, so a view that is gone is never touched), the media
 // navigation dialog, and the system's file dialogs, folder picker and menus.
 #pragma once
 
@@ -16,7 +16,6 @@ namespace nsStoryboard {
 class CSkinSlideListCtrl;
 class CSkinMusicListCtrl;
 class CTitleWnd;
-class CStoryboardViews;
 } // namespace nsStoryboard
 
 // The system's open or save dialog for the choice; the chosen paths, none when cancelled.
@@ -24,7 +23,7 @@ std::vector<std::wstring> ChooseFilesWithDialog(const SFileChoice& choice);
 
 class CModuleCommandWindows final : public IAllCommandWindows {
 public:
-    explicit CModuleCommandWindows(CMainAppDlg& main);
+    CModuleCommandWindows(CMainAppDlg& main, nsStoryboard::CStoryboard& storyboard);
     ~CModuleCommandWindows();
     CModuleCommandWindows(const CModuleCommandWindows&) = delete;
     CModuleCommandWindows& operator=(const CModuleCommandWindows&) = delete;
@@ -55,7 +54,7 @@ public:
     void RemoveSelectedMusic() override;
     void RemoveAllMusic() override;
     void ClearMusicSelection() override;
-    nsProject::IProjectStoryboard* Storyboard() override;
+    nsStoryboard::CStoryboard* Storyboard() override;
     void PreviewMedia(const std::wstring& path, int mode) override;
     void PreviewTransition(int kind, const std::wstring& from, const std::wstring& to) override;
     void PreviewTitle(const SC_Title_Profile& title) override;
@@ -96,5 +95,5 @@ private:
     std::function<int()> m_titleNavigation;
     std::function<CSkinDialogEx*()> m_exportDialog;
     std::unique_ptr<CSkinDialogEx> m_mediaNav;
-    std::unique_ptr<nsStoryboard::CStoryboardViews> m_storyboard;
+    nsStoryboard::CStoryboard& m_storyboard;
 };

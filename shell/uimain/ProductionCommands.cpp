@@ -13,13 +13,6 @@
 #include "shell/views/progress/ProductionRun.h"
 #include "shell/views/storyboard/MediaJudge.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
-#include "shell/views/storyboard/SkinMusicListCtrl.h"
-#include "shell/views/storyboard/SkinSlideListCtrl.h"
-#include "shell/views/storyboard/TitleWnd.h"
-
-using nsStoryboard::CSkinMusicListCtrl;
-using nsStoryboard::CSkinSlideListCtrl;
-using nsStoryboard::CTitleWnd;
 
 namespace {
 
@@ -33,34 +26,15 @@ bool FileExists(const std::wstring& path)
 
 } // namespace
 
-void CMorviAppModuleUIMain::CollectStoryboard(std::vector<SC_Slide_Item>& slides, std::vector<std::wstring>& music)
-{
-    if (!m_mainDialog || !m_mainDialog->m_hWnd)
-        return;
-    CTitleWnd* title = nullptr;
-    CSkinSlideListCtrl* strip = nullptr;
-    CSkinMusicListCtrl* musicStrip = nullptr;
-    for (IMorviAppModuleView* view : m_mainDialog->GetAppViews()) {
-        if (!title)
-            title = dynamic_cast<CTitleWnd*>(view);
-        if (!strip)
-            strip = dynamic_cast<CSkinSlideListCtrl*>(view);
-        if (!musicStrip)
-            musicStrip = dynamic_cast<CSkinMusicListCtrl*>(view);
-    }
-    if (title)
-        title->FillProjectItems(slides);
-    if (strip)
-        strip->FillProjectItems(slides);
-    if (musicStrip)
-        music = musicStrip->GetFiles();
-}
-
 HRESULT CMorviAppModuleUIMain::StartProduction(const SCodecInfo& codec)
 {
+    // What the main window shows; without it there is nothing to make.
     std::vector<SC_Slide_Item> slides;
     std::vector<std::wstring> music;
-    CollectStoryboard(slides, music);
+    if (m_mainDialog && m_mainDialog->m_hWnd) {
+        m_storyboard.FillProjectItems(slides);
+        music = m_storyboard.Music();
+    }
     if (slides.empty()) {
         if (m_mainDialog && m_mainDialog->m_hWnd)
             m_mainDialog->ShowMessageBox(kEmptyStoryboard, MB_OK);

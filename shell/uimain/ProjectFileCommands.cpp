@@ -5,7 +5,7 @@
 
 #include <commdlg.h>
 
-#include "shell/uimain/ProjectCommands.h"
+#include "shell/storyboard/ProjectCommands.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ HRESULT CUIMainCommands::OnBtnSaveProject(const wchar_t*, int, SCommandParam*)
 bool CUIMainCommands::SaveProjectAs()
 {
     const SCommandWindows& windows = m_context.windows;
-    nsProject::IProjectStoryboard* storyboard = windows.storyboard->Storyboard();
+    nsStoryboard::CStoryboard* storyboard = windows.storyboard->Storyboard();
     if (!storyboard)
         return false;
     SFileChoice choice;
@@ -86,19 +86,19 @@ bool CUIMainCommands::SaveProjectAs()
 
 void CUIMainCommands::FollowStoryboard()
 {
-    if (nsProject::IProjectStoryboard* storyboard = m_context.windows.storyboard->Storyboard())
+    if (nsStoryboard::CStoryboard* storyboard = m_context.windows.storyboard->Storyboard())
         nsProject::UpdateStoryboardCommands(*storyboard, m_context.executive, m_context.ui);
 }
 
 void CUIMainCommands::NoteStoryboardSaved()
 {
-    if (nsProject::IProjectStoryboard* storyboard = m_context.windows.storyboard->Storyboard())
+    if (nsStoryboard::CStoryboard* storyboard = m_context.windows.storyboard->Storyboard())
         m_savedStoryboard = nsProject::StoryboardText(*storyboard);
 }
 
 bool CUIMainCommands::MayDiscardStoryboard()
 {
-    nsProject::IProjectStoryboard* storyboard = m_context.windows.storyboard->Storyboard();
+    nsStoryboard::CStoryboard* storyboard = m_context.windows.storyboard->Storyboard();
     if (!storyboard || nsProject::StoryboardText(*storyboard) == m_savedStoryboard)
         return true;
     switch (m_context.windows.main->AskToSaveChanges()) {
@@ -114,7 +114,7 @@ bool CUIMainCommands::MayDiscardStoryboard()
 HRESULT CUIMainCommands::OnBtnOpenProject(const wchar_t*, int, SCommandParam*)
 {
     const SCommandWindows& windows = m_context.windows;
-    nsProject::IProjectStoryboard* storyboard = windows.storyboard->Storyboard();
+    nsStoryboard::CStoryboard* storyboard = windows.storyboard->Storyboard();
     if (!storyboard || !MayDiscardStoryboard())
         return S_OK;
     SFileChoice choice;

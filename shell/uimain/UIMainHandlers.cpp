@@ -25,7 +25,7 @@ int MediaKindOf(const std::wstring& path)
 
 void CMorviAppModuleUIMain::MakeCommands()
 {
-    m_commandWindows = std::make_unique<CModuleCommandWindows>(*m_mainDialog);
+    m_commandWindows = std::make_unique<CModuleCommandWindows>(*m_mainDialog, m_storyboard);
     SCommandContext context;
     context.executive = static_cast<ICommandExecutive*>(this);
     context.ui = static_cast<IUIOperation*>(this);

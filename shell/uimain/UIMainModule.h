@@ -21,6 +21,7 @@
 #include "shell/framework/CommandExecutiveBase.h"
 #include "shell/framework/CommandHandlers.h"
 #include "shell/dialogs/ViewBlock.h"
+#include "shell/storyboard/Storyboard.h"
 
 class CMainAppDlg;
 class CSkinDialogEx;
@@ -89,7 +90,6 @@ private:
     HRESULT InitOutputProfiles();
     HRESULT CheckSkin();
     CSkinDialogEx* CreateChildDialog(const std::wstring& name);
-    void CollectStoryboard(std::vector<SC_Slide_Item>& slides, std::vector<std::wstring>& music);
     HRESULT StartProduction(const SCodecInfo& codec);
     // The main window's profile button shows the current profile.
     void ShowCurrentProfile();
@@ -106,6 +106,7 @@ private:
     std::wstring m_constructionProblem; // before the database, which writes it
     std::unique_ptr<CMFDatabase> m_database;
     std::unique_ptr<CCreateVideoDispat> m_dispatcher;
+    nsStoryboard::CStoryboard m_storyboard; // before the windows that show it, which go first
     std::unique_ptr<CMainAppDlg> m_mainDialog;
     std::unique_ptr<CExportFileWnd> m_exportDialog;
     std::unique_ptr<CTotalProcessPosWnd> m_productionProgress;

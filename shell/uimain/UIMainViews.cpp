@@ -86,7 +86,7 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
     if (::IsWindow(parent)) {
         IMediaVault* vault = m_database ? m_database->GetVault() : nullptr;
         const nsStoryboard::SStoryboardLinks links{ViewBlock(), m_mediaEditor,
-                                                   vault ? vault->GetThumbnailCache() : nullptr};
+                                                   vault ? vault->GetThumbnailCache() : nullptr, &m_storyboard};
         hr = nsStoryboard::CreateStoryboardView(name, parent, *rect, params, links, view);
         if (hr != S_FALSE)
             return hr;

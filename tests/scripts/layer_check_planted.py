@@ -19,12 +19,19 @@ PLANTED = {
     "shell/views/upload/Page.cpp": '#include "shell/views/export/ExportFileWnd.h"\n#include "shell/views/SkinDialogChild.h"\n',
     "shell/views/export/ExportFileWnd.h": '#pragma once\n#include "shell/views/upload/Page.h"\n',
     "shell/dialogs/CMakeLists.txt": "add_library(shell_dialogs STATIC a.cpp)\n\ntarget_link_libraries(shell_dialogs PUBLIC skin uimain)\n",
+    # The storyboard floor takes the engine's records and common helpers, nothing else below it.
+    "shell/storyboard/Storyboard.h": '#pragma once\n#include "engine/records/SlideItem.h"\n#include "classlib/Wnd.h"\n'
+                                     '#include "shell/dialogs/SkinDialogEx.h"\n#include "common/Handle.h"\n',
+    "shell/storyboard/CMakeLists.txt": "target_link_libraries(shell_storyboard PUBLIC engine skin common)\n",
 }
 EXPECTED = [
     "shell/views/preview/Pane.h:3: shell/views/ includes shell/uimain/UIMainModule.h",
     "shell/dialogs/SkinDialogEx.h:3: shell/dialogs/ includes shell/views/MainAppDlg.h",
     "skin/SkinDialog.h:2: skin/ includes shell/framework/SoftBus.h",
     "shell/dialogs/CMakeLists.txt:3: shell/dialogs/ links uimain",
+    "shell/storyboard/Storyboard.h:3: shell/storyboard/ includes classlib/Wnd.h",
+    "shell/storyboard/Storyboard.h:4: shell/storyboard/ includes shell/dialogs/SkinDialogEx.h",
+    "shell/storyboard/CMakeLists.txt:1: shell/storyboard/ links skin",
     "shell/views/upload/Page.cpp:1: shell/views/upload/ includes the window folder beside it: "
     "shell/views/export/ExportFileWnd.h",
 ]
@@ -51,6 +58,9 @@ def main():
         for relative, line in [("shell/views/preview/Pane.h", '#include "shell/uimain/UIMainModule.h"\n'),
                                ("shell/dialogs/SkinDialogEx.h", '#include "shell/views/MainAppDlg.h"\n'),
                                ("skin/SkinDialog.h", '#include "shell/framework/SoftBus.h"\n'),
+                               ("shell/storyboard/Storyboard.h", '#include "classlib/Wnd.h"\n'),
+                               ("shell/storyboard/Storyboard.h", '#include "shell/dialogs/SkinDialogEx.h"\n'),
+                               ("shell/storyboard/CMakeLists.txt", " skin"),
                                ("shell/views/upload/Page.cpp", '#include "shell/views/export/ExportFileWnd.h"\n')]:
             path = os.path.join(root, relative)
             with open(path, encoding="utf-8") as text:

@@ -14,7 +14,49 @@ bool Contains(const RECT& box, POINT point)
 
 } // namespace
 
-void CMusicStripModel::AddFile(const std::wstring& path)
+CMusicStripModel::CMusicStripModel(CStoryboard& storyboard) : m_storyboard(storyboard)
+{
+    m_storyboard.AddObserver(this);
+    for (size_t i = 0; i < m_storyboard.Music().size(); ++i)
+        AppendBlock();
+}
+
+CMusicStripModel::~CMusicStripModel() { m_storyboard.RemoveObserver(this); }
+
+void CMusicStripModel::OnStoryboardChanged(const SStoryboardChange& change)
+{
+    if (change.part != EStoryboardPart::Music)
+        return;
+    switch (change.kind) {
+    case EStoryboardChange::Inserted:
+        for (size_t i = 0; i < change.count; ++i)
+            AppendBlock();
+        break;
+    case EStoryboardChange::Removed:
+        // The blocks are laid out as the files come: the rest are laid out again.
+        RemoveAll();
+        for (size_t i = 0; i < m_storyboard.Music().size(); ++i)
+            AppendBlock();
+        break;
+    default:
+        RemoveAll();
+        break;
+    }
+    if (m_follower)
+        m_follower(change);
+}
+
+void CMusicStripModel::SetTemplate(const RECT& blockTemplate)
+{
+    m_template = blockTemplate;
+    // Blocks of files that came before the template are laid out on it.
+    const size_t count = m_blocks.size();
+    RemoveAll();
+    for (size_t i = 0; i < count; ++i)
+        AppendBlock();
+}
+
+void CMusicStripModel::AppendBlock()
 {
     SMusicBlock block;
     if (m_blocks.empty()) {
@@ -24,14 +66,7 @@ void CMusicStripModel::AddFile(const std::wstring& path)
         block.rect = m_blocks.back().rect;
         OffsetRect(&block.rect, m_template.right, 0);
     }
-    block.path = path;
     m_blocks.push_back(std::move(block));
-}
-
-void CMusicStripModel::AddFiles(const std::vector<std::wstring>& paths)
-{
-    for (const std::wstring& path : paths)
-        AddFile(path);
 }
 
 void CMusicStripModel::RemoveAll()
@@ -40,14 +75,6 @@ void CMusicStripModel::RemoveAll()
     m_selected.reset();
     m_tipBlock.reset();
     m_scrollPos = 0;
-}
-
-std::vector<std::wstring> CMusicStripModel::GetFiles() const
-{
-    std::vector<std::wstring> paths;
-    for (const SMusicBlock& block : m_blocks)
-        paths.push_back(block.path);
-    return paths;
 }
 
 std::optional<size_t> CMusicStripModel::SelectAt(POINT point)

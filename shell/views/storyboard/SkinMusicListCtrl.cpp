@@ -23,8 +23,9 @@ constexpr Gdiplus::ARGB kPromptColour = 0xFFF0F0FF;
 
 } // namespace
 
-CSkinMusicListCtrl::CSkinMusicListCtrl()
+CSkinMusicListCtrl::CSkinMusicListCtrl(CStoryboard* storyboard) : m_shown(storyboard)
 {
+    m_model.SetFollower([this](const SStoryboardChange& change) { FollowStoryboard(change); });
     m_judge.SetProgress([this] {
         m_ownChecking = CheckingText(m_judge, m_language);
         Repaint();
@@ -95,24 +96,23 @@ BOOL CSkinMusicListCtrl::Create(CWnd* parent, const std::wstring& params, const 
 
 void CSkinMusicListCtrl::AddFile(const std::wstring& path)
 {
-    m_model.AddFile(path);
-    UpdateScrollBar();
-    Repaint();
+    AddFiles({path});
 }
 
 void CSkinMusicListCtrl::AddFiles(const std::vector<std::wstring>& paths)
 {
-    if (paths.empty())
-        return;
-    m_model.AddFiles(paths);
-    UpdateScrollBar();
-    Repaint();
+    Storyboard().AddMusic(paths);
 }
 
 void CSkinMusicListCtrl::RemoveAll()
 {
-    m_model.RemoveAll();
-    if (m_hWnd)
+    Storyboard().ClearMusic();
+}
+
+void CSkinMusicListCtrl::FollowStoryboard(const SStoryboardChange& change)
+{
+    // The blocks were laid out again: the tooltip's block is gone.
+    if (change.kind != EStoryboardChange::Inserted && m_hWnd)
         m_tooltip.Activate(FALSE);
     UpdateScrollBar();
     Repaint();
@@ -243,7 +243,7 @@ void CSkinMusicListCtrl::OnLButtonUp(UINT, POINT point)
     if (hit && m_executive) {
         SCommandParam param;
         param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
-        param.words[5] = reinterpret_cast<INT_PTR>(m_model.Blocks()[*hit].path.c_str());
+        param.words[5] = reinterpret_cast<INT_PTR>(m_model.PathOf(*hit).c_str());
         m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
     }
     Repaint();
@@ -287,7 +287,7 @@ void CSkinMusicListCtrl::OnMouseMove(UINT flags, POINT point)
         const std::optional<size_t> block = m_model.BlockAt(point);
         if (m_model.ShowTipFor(block)) {
             if (block) {
-                m_tipText = PathFindFileNameW(m_model.Blocks()[*block].path.c_str());
+                m_tipText = PathFindFileNameW(m_model.PathOf(*block).c_str());
                 m_tooltip.UpdateTipText(m_tipText, m_hWnd);
                 m_tooltip.Activate(TRUE);
             } else {

@@ -1,5 +1,6 @@
-// The music strip of the main window (view "MusicList"): one block per music file, in the order
-// the music is joined; files come from drops, the context menu and the module's commands.
+// The music strip of the main window (view "MusicList"): one block per music file of the
+// storyboard, in the order the music is joined; files come from drops, the context menu and the
+// module's commands.
 #pragma once
 
 #include <memory>
@@ -24,7 +25,8 @@ public:
     static constexpr UINT kAddAudioCommand = 32773;
     static constexpr UINT kClearCommand = 32774;
 
-    CSkinMusicListCtrl();
+    // Without a storyboard the strip shows one of its own.
+    explicit CSkinMusicListCtrl(CStoryboard* storyboard = nullptr);
     ~CSkinMusicListCtrl() override;
 
     void SetName(const std::wstring& name) { m_name = name; }
@@ -37,6 +39,7 @@ public:
     void AddFiles(const std::vector<std::wstring>& paths);
     void RemoveAll();
     std::vector<std::wstring> GetFiles() const { return m_model.GetFiles(); }
+    CStoryboard& Storyboard() const { return m_model.Storyboard(); }
     void ClearSelection();
     const CMusicStripModel& Model() const { return m_model; }
     // Whether dropped or chosen files are still being judged (they land by themselves).
@@ -70,16 +73,19 @@ protected:
     virtual std::vector<std::wstring> ChooseAudioFiles();
 
 private:
+    // A music change the blocks followed: the bar, the tooltip, the paint.
+    void FollowStoryboard(const SStoryboardChange& change);
     // The files are read beside the window; the ones that can be used are added when judged.
     void JudgeAndAdd(std::vector<std::wstring> paths);
     void UpdateScrollBar();
     void Repaint();
 
+    CShownStoryboard m_shown; // first: the blocks follow it
     std::wstring m_name;
     ICommandExecutive* m_executive = nullptr;
     IAppSettings* m_settings = nullptr;
     ILanguageManager* m_language = nullptr;
-    CMusicStripModel m_model;
+    CMusicStripModel m_model{m_shown.Get()};
     std::unique_ptr<Gdiplus::Bitmap> m_blockPicture;
     Gdiplus::ARGB m_background = 0xFF000000;
     std::wstring m_prompt;

@@ -55,8 +55,9 @@ int SlidePictureLanes()
 
 } // namespace
 
-CSkinSlideListCtrl::CSkinSlideListCtrl() : m_loader(SlidePictureLanes())
+CSkinSlideListCtrl::CSkinSlideListCtrl(CStoryboard* storyboard) : m_shown(storyboard), m_loader(SlidePictureLanes())
 {
+    m_model.SetFollower([this](const SStoryboardChange& change) { FollowStoryboard(change); });
     m_judge.SetProgress([this] { ShowJudgeProgress(); });
     m_loader.SetVideoDecoder([this](const std::wstring& path, int longestSide) { return VideoFrame(path, longestSide); });
 }
@@ -103,10 +104,17 @@ void CSkinSlideListCtrl::LoadSkinSettings(const std::wstring& skinFile)
     RECT client{};
     if (m_hWnd)
         ::GetClientRect(m_hWnd, &client);
+    for (unsigned ticket : m_model.TakeDroppedTickets())
+        m_loader.Cancel(ticket);
     m_model.Layout(slideTemplate, transitionTemplate, client.right);
     // The bar appears with the first slot appended; at first the range is empty.
     if (m_hWnd)
         ShowScrollBar(m_hWnd, SB_HORZ, FALSE);
+    if (m_model.SlideCount() > 0) {
+        for (size_t i = 0; i < m_model.SlideCount(); ++i)
+            LoadSlotPictures(i);
+        UpdateScrollBar();
+    }
     Repaint();
 }
 
@@ -185,13 +193,17 @@ std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::VideoFrame(const std::wstri
 
 // Twice the slide box: sharp enough when drawn, small enough for hundreds of photos. The picture
 // is made by the loader; until it comes the slot shows its empty frame.
-void CSkinSlideListCtrl::RequestSlidePicture(SSlideListItem& slot)
+void CSkinSlideListCtrl::RequestSlidePicture(size_t index)
 {
+    const SSlideItemInfo* slide = m_model.SlideIn(index);
+    if (!slide || index >= m_model.Count())
+        return;
+    SSlideListItem& slot = m_model.Slots()[index];
     m_loader.Cancel(slot.pictureTicket);
     slot.slidePicture.reset();
     const RECT box = m_model.SlideTemplate();
-    slot.pictureTicket = m_loader.Request(slot.info.path, 2 * std::max<int>(box.right - box.left, box.bottom - box.top),
-                                          slot.info.type == SlotVideo);
+    slot.pictureTicket = m_loader.Request(slide->path, 2 * std::max<int>(box.right - box.left, box.bottom - box.top),
+                                          slide->type == SlotVideo);
     FitPicture(slot);
 }
 
@@ -256,8 +268,9 @@ bool CSkinSlideListCtrl::TakeTransitionPicture(CSlidePictureLoader::SReady& read
     if (!ready.picture)
         return true;
     m_transitionPictures[id] = std::move(ready.picture);
-    for (SSlideListItem& slot : m_model.Slots()) {
-        if (!slot.HoldsSlide() || slot.info.transitionId != id || slot.transitionPicture)
+    for (size_t i = 0; i < m_model.SlideCount() && i < m_model.Count(); ++i) {
+        SSlideListItem& slot = m_model.Slots()[i];
+        if (m_model.SlideIn(i)->transitionId != id || slot.transitionPicture)
             continue;
         slot.transitionPicture = TransitionPicture(id);
         if (m_hWnd)
@@ -266,24 +279,45 @@ bool CSkinSlideListCtrl::TakeTransitionPicture(CSlidePictureLoader::SReady& read
     return true;
 }
 
-void CSkinSlideListCtrl::LoadSlotPictures(SSlideListItem& slot)
+void CSkinSlideListCtrl::LoadSlotPictures(size_t index)
 {
-    RequestSlidePicture(slot);
-    slot.transitionPicture = TransitionPicture(slot.info.transitionId);
+    const SSlideItemInfo* slide = m_model.SlideIn(index);
+    if (!slide || index >= m_model.Count())
+        return;
+    RequestSlidePicture(index);
+    m_model.Slots()[index].transitionPicture = TransitionPicture(slide->transitionId);
 }
 
-void CSkinSlideListCtrl::AddPicture(const std::wstring& path)
+void CSkinSlideListCtrl::FollowStoryboard(const SStoryboardChange& change)
 {
-    const int id = m_model.NextPictureTransition();
-    const size_t index = m_model.FillFirstEmpty({SlotPicture, path, id});
-    LoadSlotPictures(m_model.Slots()[index]);
-}
-
-void CSkinSlideListCtrl::AddVideo(const std::wstring& path)
-{
-    const int id = m_model.NextVideoTransition();
-    const size_t index = m_model.FillFirstEmpty({SlotVideo, path, id});
-    LoadSlotPictures(m_model.Slots()[index]);
+    for (unsigned ticket : m_model.TakeDroppedTickets())
+        m_loader.Cancel(ticket);
+    switch (change.kind) {
+    case EStoryboardChange::Inserted:
+        for (size_t i = change.index; i < change.index + change.count; ++i)
+            LoadSlotPictures(i);
+        break;
+    case EStoryboardChange::Path:
+        // The slide shows the edited file: a turned picture, the first frame of a trimmed clip.
+        RequestSlidePicture(change.index);
+        break;
+    case EStoryboardChange::Transition:
+        if (const SSlideItemInfo* slide = m_model.SlideIn(change.index))
+            m_model.Slots()[change.index].transitionPicture = TransitionPicture(slide->transitionId);
+        break;
+    case EStoryboardChange::Reset:
+        if (m_hWnd)
+            SetScrollPos(m_hWnd, SB_HORZ, 0, FALSE);
+        break;
+    case EStoryboardChange::Removed:
+        break;
+    }
+    // A batch of added files sets the bar and repaints once, at its end.
+    if (m_adding)
+        return;
+    if (change.kind != EStoryboardChange::Path && change.kind != EStoryboardChange::Transition)
+        UpdateScrollBar();
+    Repaint();
 }
 
 void CSkinSlideListCtrl::AddFile(const std::wstring& path)
@@ -295,25 +329,19 @@ void CSkinSlideListCtrl::AddFile(const std::wstring& path)
 // a hundred photos added at once held the window for a third of a second.
 void CSkinSlideListCtrl::AddFiles(const std::vector<std::wstring>& paths)
 {
+    CStoryboard& storyboard = Storyboard();
+    m_adding = true;
     for (const std::wstring& path : paths) {
         const int kind = MediaKindOf(path);
         if (kind == kPictureKind)
-            AddPicture(path);
+            storyboard.AddSlide({SlotPicture, path, storyboard.NextPictureTransition()});
         else if (kind == kVideoKind)
-            AddVideo(path);
+            storyboard.AddSlide({SlotVideo, path, storyboard.NextVideoTransition()});
     }
+    m_adding = false;
     UpdateScrollBar();
     Repaint();
     RaiseAddItemRet();
-}
-
-void CSkinSlideListCtrl::LoadItem(int type, const std::wstring& path, int transitionId)
-{
-    const size_t index =
-        m_model.FillFirstEmpty({type == SlideTypePicture ? SlotPicture : SlotVideo, path, transitionId});
-    LoadSlotPictures(m_model.Slots()[index]);
-    UpdateScrollBar();
-    Repaint();
 }
 
 void CSkinSlideListCtrl::RaiseAddItemRet()
@@ -327,24 +355,18 @@ void CSkinSlideListCtrl::RaiseAddItemRet()
 
 void CSkinSlideListCtrl::InsertFiles(size_t target, const std::vector<std::wstring>& paths)
 {
-    const int id = m_model.DropTransition();
+    const int id = Storyboard().DropTransition(m_model.Count());
     std::vector<SSlideItemInfo> infos;
     for (const std::wstring& path : paths) {
         const int kind = MediaKindOf(path);
         infos.push_back({kind == kPictureKind ? SlotPicture : kind == kVideoKind ? SlotVideo : SlotEmpty, path, id});
     }
-    const size_t inserted = m_model.InsertBefore(target, infos);
-    for (size_t i = target; i < target + inserted; ++i)
-        LoadSlotPictures(m_model.Slots()[i]);
-    UpdateScrollBar();
-    Repaint();
+    Storyboard().InsertSlides(target, infos);
 }
 
 void CSkinSlideListCtrl::SetTransitionForAll(int id)
 {
-    const std::wstring picture = TransitionPicturePath(id);
-    for (size_t index : m_model.SetTransitionForAll(id, !picture.empty()))
-        m_model.Slots()[index].transitionPicture = TransitionPicture(id);
+    Storyboard().SetTransitionForAll(id, !TransitionPicturePath(id).empty());
 }
 
 void CSkinSlideListCtrl::DropProfile(const std::wstring& text, size_t slot)
@@ -354,12 +376,10 @@ void CSkinSlideListCtrl::DropProfile(const std::wstring& text, size_t slot)
     if (!ReadTemplateDragText(text, type, id) || !SC_Profile_Templates::GetInstance()->FindProfile(type, id))
         return;
     if (type == kTransitionTemplate) {
-        if (m_model.OneTransition()) {
+        if (Storyboard().OneTransition())
             SetTransitionForAll(id);
-        } else {
-            m_model.Slots()[slot].transitionPicture = TransitionPicture(id);
-            m_model.SetTransition(slot, id);
-        }
+        else
+            Storyboard().SetTransition(slot, id);
     }
     Repaint();
 }
@@ -390,7 +410,7 @@ void CSkinSlideListCtrl::OnDropFiles(HDROP drop)
 void CSkinSlideListCtrl::LandJudgedDrop(std::optional<size_t> target, SVerdict verdict)
 {
     // The slot dropped on may have gone meanwhile: then the files go to the end.
-    if (target && *target < m_model.Count() && m_model.Slots()[*target].HoldsSlide() && !verdict.usable.empty())
+    if (target && m_model.HoldsSlide(*target) && !verdict.usable.empty())
         InsertFiles(*target, verdict.usable);
     else if (!verdict.usable.empty())
         AddFiles(verdict.usable);
@@ -413,30 +433,20 @@ void CSkinSlideListCtrl::SetCheckingText(const std::wstring& text)
 
 void CSkinSlideListCtrl::ResetAll()
 {
-    for (const SSlideListItem& slot : m_model.Slots())
-        m_loader.Cancel(slot.pictureTicket);
-    m_model.ResetAll();
-    if (m_hWnd)
-        SetScrollPos(m_hWnd, SB_HORZ, 0, FALSE);
-    UpdateScrollBar();
-    Repaint();
+    Storyboard().ClearSlides();
 }
 
 void CSkinSlideListCtrl::RemoveItem(size_t index)
 {
-    const unsigned ticket = index < m_model.Count() ? m_model.Slots()[index].pictureTicket : 0;
-    if (!m_model.Remove(index))
-        return;
-    m_loader.Cancel(ticket);
-    UpdateScrollBar();
-    Repaint();
+    Storyboard().RemoveSlide(index);
 }
 
 void CSkinSlideListCtrl::ApplyTransitionToAll()
 {
-    if (m_model.Count() == 0 || !m_model.Slots()[0].HoldsSlide())
+    const SSlideItemInfo* first = m_model.SlideIn(0);
+    if (!first)
         return;
-    SetTransitionForAll(m_model.Slots()[0].info.transitionId);
+    SetTransitionForAll(first->transitionId);
     Repaint();
 }
 
@@ -445,9 +455,9 @@ bool CSkinSlideListCtrl::GetSelectedInfo(std::wstring& path, std::wstring& nextP
     const std::optional<size_t> selected = m_model.Selected();
     if (!selected)
         return false;
-    const SSlideItemInfo& info = m_model.Slots()[*selected].info;
-    path = info.path;
-    transitionId = info.transitionId;
+    const SSlideItemInfo* slide = m_model.SlideIn(*selected);
+    path = slide ? slide->path : std::wstring();
+    transitionId = slide ? slide->transitionId : 0;
     if (transitionId != 0)
         nextPicture = m_nextPicture;
     return true;
@@ -470,33 +480,30 @@ void CSkinSlideListCtrl::ReloadDefaultText()
 void CSkinSlideListCtrl::EditSelected(SIZE frameSize)
 {
     const std::optional<size_t> selected = m_model.Selected();
-    if (!selected || !m_editor || !m_model.Slots()[*selected].HoldsSlide())
+    if (!selected || !m_editor || !m_model.HoldsSlide(*selected))
         return;
-    SSlideListItem& slot = m_model.Slots()[*selected];
+    const SSlideItemInfo slide = *m_model.SlideIn(*selected);
     wchar_t path[MAX_PATH] = {};
-    lstrcpynW(path, slot.info.path.c_str(), MAX_PATH);
-    const HRESULT result = slot.info.type == SlotPicture ? m_editor->EditPicture(path) : m_editor->EditVideo(path, frameSize);
-    if (result != S_OK || lstrcmpiW(path, slot.info.path.c_str()) == 0)
+    lstrcpynW(path, slide.path.c_str(), MAX_PATH);
+    const HRESULT result = slide.type == SlotPicture ? m_editor->EditPicture(path) : m_editor->EditVideo(path, frameSize);
+    if (result != S_OK || lstrcmpiW(path, slide.path.c_str()) == 0)
         return;
-    // The slide shows the edited file: a turned picture, the first frame of a trimmed clip.
-    slot.info.path = path;
-    RequestSlidePicture(slot);
-    Repaint();
+    Storyboard().SetSlidePath(*selected, path);
     RaiseSelectionChanged(*selected);
 }
 
 void CSkinSlideListCtrl::RaiseSelectionChanged(size_t index)
 {
     // The preview shows the slide as it is now: after an edit as after a click.
-    const SSlideListItem& slot = m_model.Slots()[index];
-    if (slot.info.path.empty())
+    const SSlideItemInfo* slide = m_model.SlideIn(index);
+    if (!slide || slide->path.empty())
         return;
     m_nextPicture = m_model.NextPicture(index, m_skinFolder);
     if (!m_executive)
         return;
     SCommandParam param;
     param.words[4] = reinterpret_cast<INT_PTR>(static_cast<IMorviAppModuleView*>(this));
-    param.words[5] = reinterpret_cast<INT_PTR>(slot.info.path.c_str());
+    param.words[5] = reinterpret_cast<INT_PTR>(slide->path.c_str());
     m_executive->Execute(L"ChangeSelectItem", kCommandClick, &param);
 }
 
@@ -547,11 +554,13 @@ void CSkinSlideListCtrl::OnPaint()
         // While files are judged the first empty slot says how far it is: the next ones land there.
         const std::wstring& checking = !m_ownChecking.empty() ? m_ownChecking : m_outerChecking;
         bool checkingShown = checking.empty();
-        for (const SSlideListItem& slot : m_model.Slots()) {
-            const std::wstring& prompt = slot.HoldsSlide() || checkingShown ? m_prompt : checking;
-            if (!slot.HoldsSlide())
+        for (size_t i = 0; i < m_model.Count(); ++i) {
+            const SSlideListItem& slot = m_model.Slots()[i];
+            const bool holdsSlide = m_model.HoldsSlide(i);
+            const std::wstring& prompt = holdsSlide || checkingShown ? m_prompt : checking;
+            if (!holdsSlide)
                 checkingShown = true;
-            if (slot.HoldsSlide()) {
+            if (holdsSlide) {
                 if (slot.slidePicture)
                     graphics.DrawImage(slot.slidePicture.get(), ToRect(slot.pictureBox));
             } else if (!prompt.empty() && font) {
@@ -605,15 +614,13 @@ void CSkinSlideListCtrl::OnLButtonDblClk(UINT, POINT point)
     const std::optional<size_t> selected = m_model.Selected();
     if (!selected || !m_editor)
         return;
-    SSlideListItem& slot = m_model.Slots()[*selected];
-    const int hit = slot.HitTest(point);
+    const int hit = m_model.HitTest(*selected, point);
     if (hit == HitPicture) {
+        const std::wstring old = m_model.SlideIn(*selected)->path;
         wchar_t path[MAX_PATH] = {};
-        lstrcpynW(path, slot.info.path.c_str(), MAX_PATH);
-        if (m_editor->EditPicture(path) == S_OK && lstrcmpiW(path, slot.info.path.c_str()) != 0) {
-            slot.info.path = path;
-            RequestSlidePicture(slot);
-            Repaint();
+        lstrcpynW(path, old.c_str(), MAX_PATH);
+        if (m_editor->EditPicture(path) == S_OK && lstrcmpiW(path, old.c_str()) != 0) {
+            Storyboard().SetSlidePath(*selected, path);
             RaiseSelectionChanged(*selected);
         }
     } else if (hit == HitVideo && m_executive) {

@@ -1,7 +1,7 @@
 // The slide strip of the main window (view "SlideList"): a row of slots, each a slide box and the
-// box of the transition that leads out of it. Slides come from the module's commands and drops,
-// transitions from template drops or one transition for all; the strip gives its slides to
-// production and to the project file.
+// box of the transition that leads out of it, showing the storyboard's slides. Slides come from
+// the module's commands and drops, transitions from template drops or one transition for all;
+// the strip puts them on the storyboard and draws whatever the storyboard holds.
 #pragma once
 
 #include <map>
@@ -27,7 +27,8 @@ namespace nsStoryboard {
 
 class CSkinSlideListCtrl : public CWnd, public IMorviAppModuleView {
 public:
-    CSkinSlideListCtrl();
+    // Without a storyboard the strip shows one of its own.
+    explicit CSkinSlideListCtrl(CStoryboard* storyboard = nullptr);
     ~CSkinSlideListCtrl() override;
 
     void SetName(const std::wstring& name) { m_name = name; }
@@ -39,13 +40,10 @@ public:
 
     void AddFile(const std::wstring& path);
     void AddFiles(const std::vector<std::wstring>& paths);
-    // A slide of a project: type 0 a picture, any other a video.
-    void LoadItem(int type, const std::wstring& path, int transitionId);
-    void FillProjectItems(std::vector<SC_Slide_Item>& items) const { m_model.FillProjectItems(items); }
     void ResetAll();
     void RemoveItem(size_t index);
     void EditSelected(SIZE frameSize);
-    void SetOneTransition(bool on) { m_model.SetOneTransition(on); }
+    void SetOneTransition(bool on) { Storyboard().SetOneTransition(on); }
     void ApplyTransitionToAll();
     // The selected slot's path and transition id; the next picture when the id is not 0.
     bool GetSelectedInfo(std::wstring& path, std::wstring& nextPicture, int& transitionId) const;
@@ -62,6 +60,7 @@ public:
 
     const CSlideStripModel& Model() const { return m_model; }
     CSlideStripModel& Model() { return m_model; }
+    CStoryboard& Storyboard() const { return m_model.Storyboard(); }
 
     // IMorviAppModuleView
     LRESULT OnHostMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
@@ -83,17 +82,17 @@ protected:
     void OnLButtonDblClk(UINT flags, POINT point) override;
 
 private:
-    void AddPicture(const std::wstring& path);
-    void AddVideo(const std::wstring& path);
+    // A slide change the slots followed: pictures for new and changed slides, the bar, the paint.
+    void FollowStoryboard(const SStoryboardChange& change);
     void InsertFiles(size_t target, const std::vector<std::wstring>& paths);
     void DropProfile(const std::wstring& text, size_t slot);
     void LandJudgedDrop(std::optional<size_t> target, SVerdict verdict);
     void ShowJudgeProgress();
     void SetTransitionForAll(int id);
     // Pictures of a filled slot: its slide (or the video's frame) and its transition.
-    void LoadSlotPictures(SSlideListItem& slot);
+    void LoadSlotPictures(size_t index);
     std::unique_ptr<Gdiplus::Bitmap> VideoFrame(const std::wstring& path, int longestSide) const;
-    void RequestSlidePicture(SSlideListItem& slot);
+    void RequestSlidePicture(size_t index);
     // Tells the executive which slide is selected, so that the preview shows it as it is now.
     void RaiseSelectionChanged(size_t index);
     void TakeReadyPictures();
@@ -105,6 +104,7 @@ private:
     void UpdateScrollBar();
     void Repaint();
 
+    CShownStoryboard m_shown; // first: the slots follow it
     std::wstring m_name;
     ICommandExecutive* m_executive = nullptr;
     IAppSettings* m_settings = nullptr;
@@ -112,7 +112,8 @@ private:
     IMediaEditor* m_editor = nullptr;
     IThumbnailCache* m_thumbnails = nullptr;
     std::wstring m_skinFolder;
-    CSlideStripModel m_model;
+    CSlideStripModel m_model{m_shown.Get()};
+    bool m_adding = false; // a batch of files: the bar is set and the strip repainted at its end
     Gdiplus::ARGB m_background = 0xFF000000;
     Gdiplus::ARGB m_promptColour = 0xFFFFFFFF;
     std::wstring m_promptUntranslated;

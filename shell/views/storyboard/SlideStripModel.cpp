@@ -4,8 +4,6 @@
 #include "shell/views/storyboard/StripScroll.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 
 namespace nsStoryboard {
 
@@ -24,13 +22,16 @@ void Shift(RECT& box, int dx)
 
 } // namespace
 
-int SSlideListItem::HitTest(POINT point) const
+int CSlideStripModel::HitTest(size_t index, POINT point) const
 {
-    if (Contains(slideBox, point))
-        return info.type;
-    if (Contains(transitionBox, point))
+    if (index >= m_slots.size())
+        return HitOutside;
+    const SSlideListItem& slot = m_slots[index];
+    if (Contains(slot.slideBox, point))
+        return HoldsSlide(index) ? m_storyboard.Slides()[index].type : SlotEmpty;
+    if (Contains(slot.transitionBox, point))
         return HitTransition;
-    const RECT whole{slideBox.left, slideBox.top, transitionBox.right, slideBox.bottom};
+    const RECT whole{slot.slideBox.left, slot.slideBox.top, slot.transitionBox.right, slot.slideBox.bottom};
     return Contains(whole, point) ? HitBetween : HitOutside;
 }
 
@@ -41,7 +42,40 @@ void SSlideListItem::MoveBy(int dx)
     Shift(transitionBox, dx);
 }
 
-CSlideStripModel::CSlideStripModel() = default;
+CSlideStripModel::CSlideStripModel(CStoryboard& storyboard) : m_storyboard(storyboard)
+{
+    m_storyboard.AddObserver(this);
+}
+
+CSlideStripModel::~CSlideStripModel() { m_storyboard.RemoveObserver(this); }
+
+void CSlideStripModel::OnStoryboardChanged(const SStoryboardChange& change)
+{
+    if (change.part != EStoryboardPart::Slides)
+        return;
+    switch (change.kind) {
+    case EStoryboardChange::Inserted:
+        // Slides added after the last one fill the empty slots; slides put among them push the
+        // slots after them right.
+        if (change.index + change.count == m_storyboard.SlideCount())
+            for (size_t i = 0; i < change.count; ++i)
+                FollowAppended();
+        else
+            FollowInserted(change.index, change.count);
+        break;
+    case EStoryboardChange::Removed:
+        FollowRemoved(change.index);
+        break;
+    case EStoryboardChange::Reset:
+        FollowReset();
+        break;
+    case EStoryboardChange::Path:
+    case EStoryboardChange::Transition:
+        break;
+    }
+    if (m_follower)
+        m_follower(change);
+}
 
 void CSlideStripModel::Layout(const RECT& slideTemplate, const RECT& transitionTemplate, int clientWidth)
 {
@@ -64,6 +98,9 @@ void CSlideStripModel::Layout(const RECT& slideTemplate, const RECT& transitionT
         slot.pictureBox = slot.slideBox;
         m_slots.push_back(std::move(slot));
     }
+    // A strip laid out over a storyboard that holds slides shows them as if they came now.
+    for (size_t i = 0; i < m_storyboard.SlideCount(); ++i)
+        FollowAppended();
 }
 
 void CSlideStripModel::FitWidth(int width)
@@ -73,11 +110,10 @@ void CSlideStripModel::FitWidth(int width)
     m_pageWidth = m_clientWidth = width;
     m_prefilled = std::max<size_t>(static_cast<size_t>(std::max(width, 0) / Pitch()), 1);
     size_t keep = 0; // the slots up to the last slide, and one empty slot after them
-    for (size_t i = 0; i < m_slots.size(); ++i)
-        if (m_slots[i].HoldsSlide())
-            keep = i + 2;
+    if (SlideCount() > 0)
+        keep = SlideCount() + 1;
     keep = std::max(keep, m_prefilled);
-    while (m_slots.size() > keep && !m_slots.back().HoldsSlide())
+    while (m_slots.size() > keep && !HoldsSlide(m_slots.size() - 1))
         m_slots.pop_back();
     while (m_slots.size() < m_prefilled) {
         SSlideListItem slot;
@@ -87,12 +123,6 @@ void CSlideStripModel::FitWidth(int width)
     if (m_selected && *m_selected >= m_slots.size())
         m_selected.reset();
     ScrollTo(std::min(m_scrollPos, ScrollLimit()));
-}
-
-size_t CSlideStripModel::SlideCount() const
-{
-    return static_cast<size_t>(std::count_if(m_slots.begin(), m_slots.end(),
-                                             [](const SSlideListItem& slot) { return slot.HoldsSlide(); }));
 }
 
 int CSlideStripModel::TotalWidth() const { return m_gap + static_cast<int>(m_slots.size()) * Pitch(); }
@@ -120,66 +150,21 @@ bool CSlideStripModel::OnHScroll(int code, int thumb)
     return ScrollTo(NextScrollPosition(code, thumb, m_scrollPos, ScrollLimit(), m_pageWidth));
 }
 
-int CSlideStripModel::RandomDraw()
-{
-    if (m_draw)
-        return m_draw();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    return std::rand();
-}
-
-int CSlideStripModel::RandomTransition(int base)
-{
-    const int id = static_cast<int>((static_cast<unsigned>(RandomDraw()) + static_cast<unsigned>(base)) % 20);
-    return id == 0 ? 20 : id;
-}
-
-int CSlideStripModel::NextPictureTransition()
-{
-    ++m_pictureCounter;
-    if (m_oneTransition && m_fixedTransition != -1)
-        return m_fixedTransition;
-    const int id = RandomTransition(m_pictureCounter);
-    if (m_fixedTransition == -1)
-        m_fixedTransition = id;
-    return id;
-}
-
-int CSlideStripModel::NextVideoTransition()
-{
-    ++m_videoCounter;
-    if (m_oneTransition && m_fixedTransition != -1)
-        return m_fixedTransition;
-    const int id = RandomTransition(m_videoCounter);
-    if (m_fixedTransition == -1)
-        m_fixedTransition = id;
-    return id;
-}
-
-int CSlideStripModel::DropTransition()
-{
-    if (m_oneTransition && m_fixedTransition != -1)
-        return m_fixedTransition;
-    return RandomTransition(static_cast<int>(m_slots.size()));
-}
-
 std::optional<size_t> CSlideStripModel::FirstEmpty() const
 {
-    for (size_t i = 0; i < m_slots.size(); ++i)
-        if (!m_slots[i].HoldsSlide())
-            return i;
+    if (SlideCount() < m_slots.size())
+        return SlideCount();
     return std::nullopt;
 }
 
-size_t CSlideStripModel::FillFirstEmpty(const SSlideItemInfo& info)
+void CSlideStripModel::FollowAppended()
 {
-    if (!FirstEmpty())
+    // The slide is in the storyboard already: its slot is the one at its index.
+    const size_t index = SlideCount() - 1;
+    while (m_slots.size() <= index)
         AppendEmptySlot();
-    const size_t index = *FirstEmpty();
-    m_slots[index].info = info;
     if (index + 1 == m_slots.size())
         AppendEmptySlot();
-    return index;
 }
 
 void CSlideStripModel::PlaceNewSlot(SSlideListItem& slot, int slideLeft) const
@@ -205,37 +190,30 @@ void CSlideStripModel::AppendEmptySlot()
     m_scrollPos = limit;
 }
 
-size_t CSlideStripModel::InsertBefore(size_t target, const std::vector<SSlideItemInfo>& infos)
+void CSlideStripModel::FollowInserted(size_t target, size_t count)
 {
     if (target >= m_slots.size())
-        return 0;
-    std::vector<SSlideItemInfo> slides;
-    for (const SSlideItemInfo& info : infos)
-        if (info.type == SlotPicture || info.type == SlotVideo)
-            slides.push_back(info);
-    if (slides.empty())
-        return 0;
-    const int n = static_cast<int>(slides.size());
+        return;
+    const int n = static_cast<int>(count);
     int left = m_slots[target].slideBox.left;
     for (size_t i = target; i < m_slots.size(); ++i)
         m_slots[i].MoveBy(n * Pitch());
-    std::vector<SSlideListItem> made(slides.size());
-    for (size_t i = 0; i < slides.size(); ++i) {
-        PlaceNewSlot(made[i], left);
-        made[i].info = slides[i];
+    std::vector<SSlideListItem> made(count);
+    for (SSlideListItem& slot : made) {
+        PlaceNewSlot(slot, left);
         left += Pitch();
     }
     m_slots.insert(m_slots.begin() + static_cast<std::ptrdiff_t>(target), std::make_move_iterator(made.begin()),
                    std::make_move_iterator(made.end()));
     if (m_selected && *m_selected >= target)
-        *m_selected += slides.size();
-    return slides.size();
+        *m_selected += count;
 }
 
-bool CSlideStripModel::Remove(size_t index)
+void CSlideStripModel::FollowRemoved(size_t index)
 {
-    if (index >= m_slots.size() || !m_slots[index].HoldsSlide())
-        return false;
+    if (index >= m_slots.size())
+        return;
+    m_droppedTickets.push_back(m_slots[index].pictureTicket);
     const bool refill = m_slots.size() == m_prefilled;
     for (size_t i = index; i < m_slots.size(); ++i)
         m_slots[i].MoveBy(-Pitch());
@@ -247,11 +225,12 @@ bool CSlideStripModel::Remove(size_t index)
         --*m_selected;
     if (refill)
         AppendEmptySlot();
-    return true;
 }
 
-void CSlideStripModel::ResetAll()
+void CSlideStripModel::FollowReset()
 {
+    for (const SSlideListItem& slot : m_slots)
+        m_droppedTickets.push_back(slot.pictureTicket);
     while (m_slots.size() > m_prefilled)
         m_slots.pop_back();
     for (SSlideListItem& slot : m_slots) {
@@ -261,30 +240,9 @@ void CSlideStripModel::ResetAll()
         slot.MoveBy(m_scrollPos);
         slot.pictureBox = slot.slideBox;
         slot.slideLit = slot.transitionLit = false;
-        slot.info.type = SlotEmpty;
-        slot.info.path.clear();
     }
     m_selected.reset();
     m_scrollPos = 0;
-}
-
-std::vector<size_t> CSlideStripModel::SetTransitionForAll(int id, bool templateExists)
-{
-    m_fixedTransition = id;
-    std::vector<size_t> changed;
-    if (!templateExists)
-        return changed;
-    for (size_t i = 0; i < m_slots.size() && m_slots[i].HoldsSlide(); ++i) {
-        m_slots[i].info.transitionId = id;
-        changed.push_back(i);
-    }
-    return changed;
-}
-
-void CSlideStripModel::SetTransition(size_t index, int id)
-{
-    if (index < m_slots.size())
-        m_slots[index].info.transitionId = id;
 }
 
 std::optional<size_t> CSlideStripModel::SelectAt(POINT point)
@@ -296,7 +254,7 @@ std::optional<size_t> CSlideStripModel::SelectAt(POINT point)
             break;
         }
     }
-    if (m_selected && m_slots[*m_selected].HoldsSlide())
+    if (m_selected && HoldsSlide(*m_selected))
         m_slots[*m_selected].slideLit = m_slots[*m_selected].transitionLit = true;
     return m_selected;
 }
@@ -311,7 +269,7 @@ void CSlideStripModel::ClearSelection()
 std::optional<size_t> CSlideStripModel::SlideAt(POINT point) const
 {
     for (size_t i = 0; i < m_slots.size(); ++i)
-        if (m_slots[i].HoldsSlide() && (Contains(m_slots[i].slideBox, point) || Contains(m_slots[i].transitionBox, point)))
+        if (HoldsSlide(i) && (Contains(m_slots[i].slideBox, point) || Contains(m_slots[i].transitionBox, point)))
             return i;
     return std::nullopt;
 }
@@ -319,23 +277,9 @@ std::optional<size_t> CSlideStripModel::SlideAt(POINT point) const
 std::wstring CSlideStripModel::NextPicture(size_t index, const std::wstring& skinFolder) const
 {
     // A clip is the preview's to show by its first frame.
-    if (index + 1 < m_slots.size() &&
-        (m_slots[index + 1].info.type == SlotPicture || m_slots[index + 1].info.type == SlotVideo))
-        return m_slots[index + 1].info.path;
+    if (const SSlideItemInfo* next = SlideIn(index + 1))
+        return next->path;
     return skinFolder + L"\\VideoNormal.PNG";
-}
-
-void CSlideStripModel::FillProjectItems(std::vector<SC_Slide_Item>& items) const
-{
-    if (!items.empty())
-        items.front().transitionKind =
-            m_oneTransition && m_fixedTransition != -1 ? m_fixedTransition : kTitleTransition;
-    for (const SSlideListItem& slot : m_slots) {
-        if (slot.info.type == SlotPicture)
-            items.push_back(MakeSlideItem(SlideTypePicture, slot.info.path, kPictureDurationMs, slot.info.transitionId));
-        else if (slot.info.type == SlotVideo)
-            items.push_back(MakeSlideItem(SlideTypeVideo, slot.info.path, 0, slot.info.transitionId));
-    }
 }
 
 } // namespace nsStoryboard

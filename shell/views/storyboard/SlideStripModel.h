@@ -1,6 +1,7 @@
-// The slots of the slide strip without their window: geometry, slide infos, selection, scrolling,
-// the choice of transition ids and the export of slide items. The strip's window draws them and
-// loads their pictures; everything here is plain arithmetic on the slot list.
+// The slots of the slide strip without their window: geometry, the slides' pictures, selection
+// and scrolling. Slot i shows the storyboard's slide i; the slots after the last slide are empty.
+// The model follows the storyboard's slide notices; the strip's window draws the slots and loads
+// their pictures.
 #pragma once
 
 #include <windows.h>
@@ -15,15 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/SlideItem.h"
+#include "shell/storyboard/Storyboard.h"
 
 namespace nsStoryboard {
-
-enum ESlotType : int {
-    SlotEmpty = -1,
-    SlotPicture = 1,
-    SlotVideo = 2,
-};
 
 // What a slot hit test finds.
 enum ESlotHit : int {
@@ -34,12 +29,6 @@ enum ESlotHit : int {
     HitTransition = 3,
 };
 
-struct SSlideItemInfo {
-    int type = SlotEmpty;
-    std::wstring path;
-    int transitionId = 0; // 1..20; 0 in a slot never filled
-};
-
 struct SSlideListItem {
     RECT slideBox{};
     RECT pictureBox{}; // the slide picture fitted into the slide box
@@ -48,25 +37,26 @@ struct SSlideListItem {
     std::unique_ptr<Gdiplus::Bitmap> transitionPicture;
     bool slideLit = false;
     bool transitionLit = false;
-    SSlideItemInfo info;
     unsigned pictureTicket = 0; // the slide picture asked for and not come yet
 
-    bool HoldsSlide() const { return info.type == SlotPicture || info.type == SlotVideo; }
-    int HitTest(POINT point) const;
     void MoveBy(int dx);
 };
 
-class CSlideStripModel {
+class CSlideStripModel final : private IStoryboardObserver {
 public:
-    // A picture slide lasts this long in production; videos take their own length.
-    static constexpr int kPictureDurationMs = 2000;
-    // The title item's transition when no transition is fixed for all.
-    static constexpr int kTitleTransition = 10;
+    explicit CSlideStripModel(CStoryboard& storyboard);
+    ~CSlideStripModel();
+    CSlideStripModel(const CSlideStripModel&) = delete;
+    CSlideStripModel& operator=(const CSlideStripModel&) = delete;
 
-    CSlideStripModel();
+    CStoryboard& Storyboard() const { return m_storyboard; }
+    // Told of every slide change after the slots followed it (the window loads and repaints).
+    void SetFollower(std::function<void(const SStoryboardChange&)> follower) { m_follower = std::move(follower); }
+    // The picture tickets of the slots the last change dropped, for the loader to forget.
+    std::vector<unsigned> TakeDroppedTickets() { return std::move(m_droppedTickets); }
 
     // Slot templates from the skin ("FirstItem", "SecondItem") and the strip's width: as many
-    // empty slots as fit the width.
+    // slots as fit the width, and one more for every slide past them.
     void Layout(const RECT& slideTemplate, const RECT& transitionTemplate, int clientWidth);
     void SetClientWidth(int width) { m_clientWidth = width; }
     // A new strip width: empty slots are added up to its right end, or the empty ones past it
@@ -82,7 +72,16 @@ public:
     const std::vector<SSlideListItem>& Slots() const { return m_slots; }
     std::vector<SSlideListItem>& Slots() { return m_slots; }
     size_t Count() const { return m_slots.size(); }
-    size_t SlideCount() const;
+    size_t SlideCount() const { return m_storyboard.SlideCount(); }
+    bool HoldsSlide(size_t slot) const { return slot < m_storyboard.SlideCount(); }
+    // The slide a slot shows; null for an empty slot.
+    const SSlideItemInfo* SlideIn(size_t slot) const
+    {
+        return HoldsSlide(slot) ? &m_storyboard.Slides()[slot] : nullptr;
+    }
+    // What the point finds in the slot: its slide's type in the slide box, the transition, the
+    // gap between them, or nothing.
+    int HitTest(size_t slot, POINT point) const;
 
     // Scrolling. The total is gap + slots × pitch; the bar shows when it exceeds the client width.
     int ScrollPos() const { return m_scrollPos; }
@@ -94,36 +93,10 @@ public:
     // A WM_HSCROLL code with its thumb position; false when nothing moved.
     bool OnHScroll(int code, int thumb);
 
-    // Transition ids of new slides (see the file's comment on the random draw).
-    int NextPictureTransition();
-    int NextVideoTransition();
-    int DropTransition();
-    bool OneTransition() const { return m_oneTransition; }
-    void SetOneTransition(bool on) { m_oneTransition = on; }
-    int FixedTransition() const { return m_fixedTransition; }
-    // Tests give the draw; the strip seeds the C library's generator with the time and draws once.
-    void SetRandomDraw(std::function<int()> draw) { m_draw = std::move(draw); }
-
     // The skin's slide box of the first slot.
     const RECT& SlideTemplate() const { return m_slideTemplate; }
     // The first empty slot, if any.
     std::optional<size_t> FirstEmpty() const;
-    // Fills the first empty slot (appending a new empty slot when it was the last); its index.
-    size_t FillFirstEmpty(const SSlideItemInfo& info);
-    // Appends an empty slot one pitch after the last and scrolls to the end.
-    void AppendEmptySlot();
-    // Inserts one slot per info before `target` (which moves right with all after it). Infos of
-    // other types than picture and video are left out: an empty slot among slides would end
-    // "apply to all" there. Returns how many slots were inserted.
-    size_t InsertBefore(size_t target, const std::vector<SSlideItemInfo>& infos);
-    // Removes a slot that holds a slide; the selection never outlives its slot.
-    bool Remove(size_t index);
-    void ResetAll();
-
-    // Transitions for all: the fixed id becomes `id`; when the template exists every slide up to
-    // the first empty slot takes it. Returns the indexes changed.
-    std::vector<size_t> SetTransitionForAll(int id, bool templateExists);
-    void SetTransition(size_t index, int id);
 
     // Selection.
     std::optional<size_t> Selected() const { return m_selected; }
@@ -136,15 +109,20 @@ public:
     // picture or a video clip, else the skin's video picture.
     std::wstring NextPicture(size_t index, const std::wstring& skinFolder) const;
 
-    // Appends the slides as production and the project file take them; the vector's first item
-    // (the title card's) takes the transition for all, or kTitleTransition.
-    void FillProjectItems(std::vector<SC_Slide_Item>& items) const;
-
 private:
-    int RandomDraw();
-    int RandomTransition(int base);
+    void OnStoryboardChanged(const SStoryboardChange& change) override;
+    // A slide appended: it takes the first empty slot, and an empty slot follows it.
+    void FollowAppended();
+    void FollowInserted(size_t target, size_t count);
+    void FollowRemoved(size_t index);
+    void FollowReset();
+    // Appends an empty slot one pitch after the last and scrolls to the end.
+    void AppendEmptySlot();
     void PlaceNewSlot(SSlideListItem& slot, int slideLeft) const;
 
+    CStoryboard& m_storyboard;
+    std::function<void(const SStoryboardChange&)> m_follower;
+    std::vector<unsigned> m_droppedTickets;
     RECT m_slideTemplate{};
     RECT m_transitionTemplate{};
     int m_gap = 0;
@@ -155,11 +133,6 @@ private:
     int m_scrollPos = 0;
     std::vector<SSlideListItem> m_slots;
     std::optional<size_t> m_selected;
-    bool m_oneTransition = false;
-    int m_fixedTransition = -1;
-    int m_pictureCounter = 10;
-    int m_videoCounter = 100;
-    std::function<int()> m_draw;
 };
 
 } // namespace nsStoryboard

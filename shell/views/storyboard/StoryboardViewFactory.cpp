@@ -38,19 +38,19 @@ HRESULT CreateStoryboardView(const wchar_t* name, HWND parent, const RECT& rect,
     const SViewLinks& block = links.block;
     CWnd* host = CWnd::FromHandle(parent);
     if (nsWin::EqualsNoCase(name, L"SlideList")) {
-        auto* slides = new CSkinSlideListCtrl();
+        auto* slides = new CSkinSlideListCtrl(links.storyboard);
         slides->SetName(name);
         slides->SetInterfaces(block.executive, block.settings, block.language, links.editor, links.thumbnails);
         return HandOutCreatedView(slides, slides->Create(rect, host), view);
     }
     if (nsWin::EqualsNoCase(name, L"MusicList")) {
-        auto* music = new CSkinMusicListCtrl();
+        auto* music = new CSkinMusicListCtrl(links.storyboard);
         music->SetName(name);
         music->SetInterfaces(block.executive, block.settings, block.language);
         return HandOutCreatedView(music, music->Create(host, parameters, rect), view);
     }
     if (nsWin::EqualsNoCase(name, L"TitleWnd")) {
-        auto* title = new CTitleWnd();
+        auto* title = new CTitleWnd(links.storyboard);
         title->SetName(name);
         title->SetInterfaces(block.executive, block.settings, block.language, links.editor);
         return HandOutCreatedView(title, title->Create(rect, parameters, host), view);

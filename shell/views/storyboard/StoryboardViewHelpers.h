@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/storyboard/Storyboard.h"
+
 struct IAppSettings;
 struct ILanguageManager;
 namespace nsDIBFilter {
@@ -21,6 +23,20 @@ class CDIB;
 }
 
 namespace nsStoryboard {
+
+// The storyboard a view shows: the one it is given, or one of its own when it stands alone.
+class CShownStoryboard {
+public:
+    explicit CShownStoryboard(CStoryboard* given)
+        : m_own(given ? nullptr : std::make_unique<CStoryboard>()), m_storyboard(given ? given : m_own.get())
+    {
+    }
+    CStoryboard& Get() const { return *m_storyboard; }
+
+private:
+    std::unique_ptr<CStoryboard> m_own;
+    CStoryboard* m_storyboard;
+};
 
 // The names of a drop, read from the last to the first; the drop point in client coordinates.
 std::vector<std::wstring> DroppedNamesLastFirst(HDROP drop, POINT* point = nullptr);

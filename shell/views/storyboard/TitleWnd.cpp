@@ -31,8 +31,16 @@ bool Contains(const RECT& box, POINT point)
 
 } // namespace
 
-CTitleWnd::CTitleWnd() = default;
-CTitleWnd::~CTitleWnd() = default;
+CTitleWnd::CTitleWnd(CStoryboard* storyboard) : m_shown(storyboard) { Storyboard().AddObserver(this); }
+CTitleWnd::~CTitleWnd() { Storyboard().RemoveObserver(this); }
+
+void CTitleWnd::OnStoryboardChanged(const SStoryboardChange& change)
+{
+    if (change.part != EStoryboardPart::Title)
+        return;
+    ShowTitleAsItIs();
+    Repaint();
+}
 
 void CTitleWnd::SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
                                IMediaEditor* editor)
@@ -57,6 +65,7 @@ BOOL CTitleWnd::Create(const RECT& rect, const std::wstring& params, CWnd* paren
     lstrcpynW(frame, CurrentSkinFolder(m_settings).c_str(), MAX_PATH);
     if (!frameName.empty() && PathAppendW(frame, frameName.c_str()))
         m_frame = LoadPicture(frame);
+    ShowTitleAsItIs();
     DragAcceptFiles(TRUE);
     return TRUE;
 }
@@ -96,17 +105,12 @@ void CTitleWnd::ShowTitleAsItIs()
 
 void CTitleWnd::SetTitleProfile(const SC_Title_Profile& title)
 {
-    m_card.SetTitleProfile(title);
-    ShowTitleAsItIs();
-    Repaint();
+    Storyboard().SetTitleProfile(title);
 }
 
 void CTitleWnd::ClearTitle()
 {
-    m_card.ClearTitle();
-    m_titlePicture.reset();
-    m_fittedBox = m_pictureBox;
-    Repaint();
+    Storyboard().ClearTitle();
 }
 
 void CTitleWnd::EditTitle()
@@ -114,9 +118,7 @@ void CTitleWnd::EditTitle()
     if (!m_card.HasTitle() || !m_editor || !m_card.Selected())
         return;
     if (const SC_Title_Profile* edited = m_editor->EditTitle(m_card.Title())) {
-        m_card.TakeEditedTexts(*edited);
-        ShowTitleAsItIs();
-        Repaint();
+        Storyboard().TakeEditedTexts(*edited);
         RaiseSelectionChanged(); // the preview plays the title as it is now
     }
 }
@@ -150,10 +152,8 @@ void CTitleWnd::DropItem(const std::wstring& name)
         if (!info)
             return;
         if (type == kTitleTemplate) {
-            if (const SC_Title_Profile* title = store->FindTitle(id)) {
-                m_card.SetTitleProfile(*title);
-                ShowTitleAsItIs();
-            }
+            if (const SC_Title_Profile* title = store->FindTitle(id))
+                Storyboard().SetTitleProfile(*title);
         }
         Repaint();
         RaiseAddItemRet();
@@ -165,9 +165,7 @@ void CTitleWnd::DropItem(const std::wstring& name)
     const std::unique_ptr<Gdiplus::Bitmap> picture = LoadPicture(name);
     const int width = picture ? static_cast<int>(picture->GetWidth()) : 0;
     const int height = picture ? static_cast<int>(picture->GetHeight()) : 0;
-    m_card.SetPictureTitle(name, width, height);
-    ShowTitleAsItIs();
-    Repaint();
+    Storyboard().SetPictureTitle(name, width, height);
     RaiseAddItemRet();
 }
 

@@ -1,6 +1,6 @@
-// The title card of the main window (view "TitleWnd"): the show's one title, a copy of a title
-// template dropped from the template grid or a title made from a dropped picture. It goes first
-// into production and into the project file.
+// The title card of the main window (view "TitleWnd"): it shows the storyboard's one title and
+// puts there a copy of a title template dropped from the template grid or a title made from a
+// dropped picture.
 #pragma once
 
 #include <string>
@@ -18,9 +18,10 @@ struct IMediaEditor;
 
 namespace nsStoryboard {
 
-class CTitleWnd : public CWnd, public IMorviAppModuleView {
+class CTitleWnd : public CWnd, public IMorviAppModuleView, private IStoryboardObserver {
 public:
-    CTitleWnd();
+    // Without a storyboard the card shows one of its own.
+    explicit CTitleWnd(CStoryboard* storyboard = nullptr);
     ~CTitleWnd() override;
 
     void SetName(const std::wstring& name) { m_name = name; }
@@ -32,7 +33,6 @@ public:
 
     void SetTitleProfile(const SC_Title_Profile& title);
     void EditTitle();
-    void FillProjectItems(std::vector<SC_Slide_Item>& items) const { m_card.FillProjectItems(items); }
     void ClearTitle();
     // Another strip took the selection.
     void Deselect()
@@ -44,11 +44,12 @@ public:
     }
     // A copy of the card's title that the caller owns (null while the card is empty): whoever
     // keeps a title beyond the moment (the preview) takes a copy, as the card may be cleared.
-    std::unique_ptr<SC_Title_Profile> CopyTitle() const { return m_card.CopyTitle(); }
+    std::unique_ptr<SC_Title_Profile> CopyTitle() const { return m_card.Storyboard().CopyTitle(); }
     // A dropped name: a template drag text or a picture file.
     void DropItem(const std::wstring& name);
 
     const CTitleCardModel& Card() const { return m_card; }
+    CStoryboard& Storyboard() const { return m_card.Storyboard(); }
     const RECT& PictureBox() const { return m_pictureBox; }
     const RECT& FittedBox() const { return m_fittedBox; }
 
@@ -68,6 +69,7 @@ protected:
     void OnLButtonDblClk(UINT flags, POINT point) override;
 
 private:
+    void OnStoryboardChanged(const SStoryboardChange& change) override;
     // The card's picture: the title at its thumbnail's moment.
     void ShowTitleAsItIs();
     void RaiseAddItemRet();
@@ -75,6 +77,7 @@ private:
     void RaiseSelectionChanged();
     void Repaint();
 
+    CShownStoryboard m_shown; // first: the card follows it
     std::wstring m_name;
     ICommandExecutive* m_executive = nullptr;
     IAppSettings* m_settings = nullptr;
@@ -84,7 +87,7 @@ private:
     std::unique_ptr<Gdiplus::Bitmap> m_titlePicture;
     RECT m_pictureBox{};
     RECT m_fittedBox{};
-    CTitleCardModel m_card;
+    CTitleCardModel m_card{m_shown.Get()};
 };
 
 } // namespace nsStoryboard

@@ -83,7 +83,7 @@ public:
     // What the title and media pages do to the storyboard while they are open; nothing when empty.
     std::function<void()> onTitleNavigation, onMediaNavigation;
     HWND main = nullptr;
-    nsProject::IProjectStoryboard* storyboard = nullptr;
+    nsStoryboard::CStoryboard* storyboard = nullptr;
 
     size_t Count(const std::wstring& call) const
     {
@@ -123,7 +123,7 @@ public:
     void RemoveSelectedMusic() override { Note(L"RemoveSelectedMusic"); }
     void RemoveAllMusic() override { Note(L"RemoveAllMusic"); }
     void ClearMusicSelection() override { Note(L"ClearMusicSelection"); }
-    nsProject::IProjectStoryboard* Storyboard() override { return storyboard; }
+    nsStoryboard::CStoryboard* Storyboard() override { return storyboard; }
     void PreviewMedia(const std::wstring& path, int mode) override
     {
         Note(L"PreviewMedia", path + L"," + std::to_wstring(mode));

@@ -15,7 +15,7 @@
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "shell/uimain/ModuleCommandWindows.h"
-#include "shell/views/storyboard/StoryboardModels.h"
+#include "shell/storyboard/Storyboard.h"
 #include "tests/classlib/FileDialogTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
 #include "tests/shell/commands/CommandTestDoubles.h"
@@ -58,17 +58,6 @@ void TypeAndAccept(const wchar_t* title, const std::wstring& typed)
     SetDlgItemTextW(box, edt1, typed.c_str());
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
-
-// A storyboard whose slide strip has a size, as the main window gives it one.
-struct SLaidOutStrips {
-    SLaidOutStrips() { slides.Layout(RECT{0, 0, 100, 80}, RECT{0, 0, 40, 80}, 800); }
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-};
-struct SLaidOutStoryboard : SLaidOutStrips {
-    nsStoryboard::CStoryboardModels models{title, slides, music};
-};
 
 class FileDialogCommandTest : public testing::Test {
 protected:
@@ -203,10 +192,9 @@ TEST_P(ProjectDialogTest, SavedUnderTheProjectRuleAndOpenedBackThroughTheOpenDia
 {
     const std::wstring picture = Make(L"beach.jpg");
     const std::wstring song = Make(L"song.mp3");
-    SLaidOutStoryboard board;
-    nsStoryboard::CStoryboardModels& storyboard = board.models;
-    storyboard.LoadItem(0, picture, 4);
-    storyboard.AddMusicFiles({song});
+    nsStoryboard::CStoryboard storyboard;
+    storyboard.AddSlide({nsStoryboard::SlotPicture, picture, 4});
+    storyboard.AddMusic({song});
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
     UsedLast(bench);
@@ -220,7 +208,7 @@ TEST_P(ProjectDialogTest, SavedUnderTheProjectRuleAndOpenedBackThroughTheOpenDia
     ASSERT_TRUE(testsupport::FileExists(saved)) << GetParam().saved;
     EXPECT_EQ(0u, windows.Count(L"ShowMessage")) << "no message for a save that worked";
 
-    storyboard.ClearStoryboard();
+    storyboard.Clear();
     std::thread opener([&] { TypeAndAccept(L"Open Project file", GetParam().saved); });
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnOpenProject", 0, nullptr));
     opener.join();
@@ -228,7 +216,7 @@ TEST_P(ProjectDialogTest, SavedUnderTheProjectRuleAndOpenedBackThroughTheOpenDia
     storyboard.FillProjectItems(items);
     ASSERT_EQ(1u, items.size());
     EXPECT_EQ(picture, items[0].sourcePath);
-    EXPECT_EQ(std::vector<std::wstring>{song}, storyboard.GetMusicFiles());
+    EXPECT_EQ(std::vector<std::wstring>{song}, storyboard.Music());
     EXPECT_EQ(1, bench.executive.IsEnabled(L"BtnStart"));
 }
 
@@ -259,9 +247,8 @@ HWND WaitForQuestionBesides(HWND dialog, DWORD timeoutMs)
 // there is replaced only when the user agrees; a new project starts as "Project1" again.
 TEST_F(FileDialogCommandTest, SavingAgainProposesTheProjectAndAsksBeforeReplacingIt)
 {
-    SLaidOutStoryboard board;
-    nsStoryboard::CStoryboardModels& storyboard = board.models;
-    storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
+    nsStoryboard::CStoryboard storyboard;
+    storyboard.AddSlide({nsStoryboard::SlotPicture, Make(L"beach.jpg"), 4});
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
     UsedLast(bench);
@@ -355,9 +342,8 @@ class SaveQuestionTest : public FileDialogCommandTest, public testing::WithParam
 
 TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
 {
-    SLaidOutStoryboard board;
-    nsStoryboard::CStoryboardModels& storyboard = board.models;
-    storyboard.LoadItem(0, Make(L"beach.jpg"), 4);
+    nsStoryboard::CStoryboard storyboard;
+    storyboard.AddSlide({nsStoryboard::SlotPicture, Make(L"beach.jpg"), 4});
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
     UsedLast(bench);
@@ -366,7 +352,7 @@ TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
     saver.join();
     ASSERT_TRUE(testsupport::FileExists(folder.File(L"first.KVZ")));
     if (GetParam().changed)
-        storyboard.AddMusicFiles({Make(L"song.mp3")});
+        storyboard.AddMusic({Make(L"song.mp3")});
     windows.saveChangesAnswer = GetParam().answer;
 
     for (const wchar_t* command : {L"BtnNewProject", L"BtnOpenProject"}) {
@@ -388,7 +374,7 @@ TEST_P(SaveQuestionTest, AChangedStoryboardIsAskedAboutFirst)
         EXPECT_EQ(GetParam().changed ? 1u : 0u, windows.Count(L"AskToSaveChanges")) << testing::PrintToString(command);
         const bool wentOn = windows.Count(L"ResetSlides") + windows.Count(L"ChooseFiles(Open Project file)") > 0;
         EXPECT_EQ(GetParam().goesOn, wentOn) << testing::PrintToString(command);
-        EXPECT_EQ(GetParam().changed ? 1u : 0u, storyboard.GetMusicFiles().size()) << "the storyboard is kept";
+        EXPECT_EQ(GetParam().changed ? 1u : 0u, storyboard.Music().size()) << "the storyboard is kept";
         if (GetParam().saveAs) {
             EXPECT_TRUE(testsupport::FileExists(folder.File(std::wstring(GetParam().saveAs) + L".KVZ")));
         }
@@ -409,11 +395,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
 // storyboard, counts as saved: the next Open asks nothing; a change after it is asked about.
 TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheMediaPagesPicturesAre)
 {
-    SLaidOutStoryboard board;
-    nsStoryboard::CStoryboardModels& storyboard = board.models;
-    storyboard.LoadItem(0, Make(L"beach.jpg"), 4); // changed, never saved
+    nsStoryboard::CStoryboard storyboard;
+    storyboard.AddSlide({nsStoryboard::SlotPicture, Make(L"beach.jpg"), 4}); // changed, never saved
     windows.storyboard = &storyboard;
-    windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
+    windows.onTitleNavigation = [&] { storyboard.AddSlide({nsStoryboard::SlotPicture, Make(L"title.jpg"), 0}); };
     SHandlerBench bench(&windows);
     UsedLast(bench);
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
@@ -430,7 +415,7 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
     EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     EXPECT_EQ(0u, windows.Count(L"AskToSaveChanges")) << "nothing changed since the new show began";
 
-    storyboard.AddMusicFiles({Make(L"song.mp3")});
+    storyboard.AddMusic({Make(L"song.mp3")});
     windows.calls.clear();
     windows.saveChangesAnswer = IDCANCEL;
     EXPECT_EQ(S_FALSE, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
@@ -439,7 +424,7 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
 
     // Pictures the media page of a new show adds are the user's work, not the start of the show.
     windows.saveChangesAnswer = IDNO;
-    windows.onMediaNavigation = [&] { storyboard.LoadItem(0, Make(L"dune.jpg"), 0); };
+    windows.onMediaNavigation = [&] { storyboard.AddSlide({nsStoryboard::SlotPicture, Make(L"dune.jpg"), 0}); };
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
     windows.onMediaNavigation = nullptr;
     windows.calls.clear();
@@ -453,8 +438,7 @@ TEST_F(FileDialogCommandTest, ANewShowAsTheTitlePageLeftItIsNotAskedAboutButTheM
 // title page puts on the storyboard enables them again.
 TEST_F(FileDialogCommandTest, ANewShowLeftEmptyDisablesWhatActsOnTheStoryboard)
 {
-    SLaidOutStoryboard board;
-    nsStoryboard::CStoryboardModels& storyboard = board.models;
+    nsStoryboard::CStoryboard storyboard;
     windows.storyboard = &storyboard;
     windows.mediaNavigationAnswer = 1;
     SHandlerBench bench(&windows);
@@ -467,7 +451,7 @@ TEST_F(FileDialogCommandTest, ANewShowLeftEmptyDisablesWhatActsOnTheStoryboard)
         EXPECT_FALSE(bench.executive.IsEnabled(name)) << nsWin::WideToUtf8(name);
     EXPECT_EQ(0, bench.executive.startRuns) << "no export dialog over an empty storyboard";
 
-    windows.onTitleNavigation = [&] { storyboard.LoadItem(0, Make(L"title.jpg"), 0); };
+    windows.onTitleNavigation = [&] { storyboard.AddSlide({nsStoryboard::SlotPicture, Make(L"title.jpg"), 0}); };
     EXPECT_EQ(S_OK, bench.executive.Execute(L"BtnNewProject", 0, nullptr));
     for (const wchar_t* name : acting)
         EXPECT_TRUE(bench.executive.IsEnabled(name)) << nsWin::WideToUtf8(name);
@@ -483,10 +467,7 @@ TEST_F(FileDialogCommandTest, ANewShowLeftEmptyDisablesWhatActsOnTheStoryboard)
 // never in the program's folder.
 TEST(ProjectDialogFolder, StartsInDocumentsThenWhereTheLastProjectWent)
 {
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
+    nsStoryboard::CStoryboard storyboard;
     testsupport::ScratchFolder projects(L"project-dialog-folder");
     SHandlerBench bench;
     bench.windows.storyboard = &storyboard;
@@ -505,11 +486,8 @@ TEST(ProjectDialogFolder, StartsInDocumentsThenWhereTheLastProjectWent)
 
 TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
 {
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    nsStoryboard::CStoryboardModels storyboard(title, slides, music);
-    storyboard.AddMusicFiles({Make(L"song.mp3")});
+    nsStoryboard::CStoryboard storyboard;
+    storyboard.AddMusic({Make(L"song.mp3")});
     windows.storyboard = &storyboard;
     SHandlerBench bench(&windows);
     UsedLast(bench);
@@ -532,7 +510,7 @@ TEST_F(FileDialogCommandTest, ACancelledSaveOrOpenChangesNothing)
             EXPECT_TRUE(shown) << nsWin::WideToUtf8(title);
         }
     }
-    EXPECT_EQ(1u, storyboard.GetMusicFiles().size());
+    EXPECT_EQ(1u, storyboard.Music().size());
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(folder.File(L"*.KVZ").c_str(), &found);
     EXPECT_EQ(INVALID_HANDLE_VALUE, search);

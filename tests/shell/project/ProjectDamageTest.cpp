@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/StringConv.h"
-#include "shell/uimain/ProjectFile.h"
-#include "shell/uimain/ProjectFileLimits.h"
+#include "shell/storyboard/ProjectFile.h"
+#include "shell/storyboard/ProjectFileLimits.h"
 #include "tests/shell/project/ProjectTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -74,8 +74,8 @@ TEST_P(DamagedProject, OpensWhatItCanAndSaysWhatItCouldNot)
     const SProjectOutcome opened = OpenProject(path, board.storyboard, nullptr, nullptr);
     EXPECT_TRUE(opened.done);
     EXPECT_NE(opened.message.find(L"could not be read"), std::wstring::npos);
-    EXPECT_EQ(board.slides.SlideCount(), c.slideEnds.size());
-    EXPECT_EQ(board.title.HasTitle(), c.title);
+    EXPECT_EQ(board.storyboard.SlideCount(), c.slideEnds.size());
+    EXPECT_EQ(board.storyboard.HasTitle(), c.title);
 }
 
 const std::wstring kBeach = L"Strand am Morgen.jpg";
@@ -144,7 +144,7 @@ TEST_P(NotAProject, SaysSoAndChangesNothing)
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].sourcePath, before[i].sourcePath);
     EXPECT_EQ(after.front().titleProfile, before.front().titleProfile);
-    EXPECT_EQ(board.music.Count(), 2u);
+    EXPECT_EQ(board.storyboard.Music().size(), 2u);
     EXPECT_TRUE(executive.enabledByName.empty());
     EXPECT_TRUE(ui.updates.empty());
 }
@@ -166,8 +166,8 @@ TEST(NotAProject, MissingFile)
     const SProjectOutcome opened = OpenProject(L"C:\\no such folder\\none.KVZ", board.storyboard, nullptr, nullptr);
     EXPECT_FALSE(opened.done);
     EXPECT_EQ(opened.message, L"Invalid project file!");
-    EXPECT_TRUE(board.title.HasTitle());
-    EXPECT_EQ(board.slides.SlideCount(), 1u);
+    EXPECT_TRUE(board.storyboard.HasTitle());
+    EXPECT_EQ(board.storyboard.SlideCount(), 1u);
 }
 
 std::wstring Item(const std::wstring& attributes) { return L"<Item Element " + attributes + L"/>"; }

@@ -55,9 +55,9 @@ TEST(ProjectFile, GoldenFileOpensIntoTheSameStoryboard)
     CTestStoryboard board;
     ASSERT_TRUE(OpenProject(GoldenFile(L"Storyboard.KVZ"), board.storyboard, nullptr, nullptr).done);
 
-    ASSERT_TRUE(board.title.HasTitle());
-    const SC_Title_Profile& title = *board.title.Title();
-    const SC_Title_Profile& want = *expected.title.Title();
+    ASSERT_TRUE(board.storyboard.HasTitle());
+    const SC_Title_Profile& title = *board.storyboard.Title();
+    const SC_Title_Profile& want = *expected.storyboard.Title();
     EXPECT_EQ(title.totalTimeMs, want.totalTimeMs);
     EXPECT_EQ(title.thumbPath, want.thumbPath);
     EXPECT_EQ(title.width, want.width);
@@ -86,7 +86,7 @@ TEST(ProjectFile, GoldenFileOpensIntoTheSameStoryboard)
         EXPECT_EQ(items[i].transitionKind, wanted[i].transitionKind);
         EXPECT_EQ(items[i].firstFramePath, wanted[i].firstFramePath);
     }
-    EXPECT_EQ(board.music.GetFiles(), expected.music.GetFiles());
+    EXPECT_EQ(board.storyboard.Music(), expected.storyboard.Music());
 }
 
 SProjectReadResult Read(const std::wstring& text) { return ReadProjectText(text); }
@@ -94,7 +94,7 @@ SProjectReadResult Read(const std::wstring& text) { return ReadProjectText(text)
 TEST(ProjectFile, WithoutATitleTheFirstSlideHasIndexZero)
 {
     CTestStoryboard board;
-    board.slides.FillFirstEmpty({nsStoryboard::SlotVideo, L"C:\\v.mp4", 3});
+    board.storyboard.AddSlide({nsStoryboard::SlotVideo, L"C:\\v.mp4", 3});
     std::vector<SC_Slide_Item> items = board.Items();
     const std::wstring text = WriteProjectText(items, {});
     EXPECT_NE(text.find(L"<Item Element Index=\"0\" Tpye=\"2\" InputFile=\"C:\\v.mp4\" Effect=\"3\"/>"), std::wstring::npos);
@@ -139,11 +139,12 @@ TEST(ProjectFile, RootWithoutItsSecondWordIsAProject)
 TEST(ProjectFile, PicturesReadBackWithTheStripsDurationAndTheirOwnFrames)
 {
     CTestStoryboard board;
-    board.slides.FillFirstEmpty({nsStoryboard::SlotPicture, L"C:\\a.jpg", 7});
+    board.storyboard.AddSlide({nsStoryboard::SlotPicture, L"C:\\a.jpg", 7});
     const std::wstring text = WriteProjectText(board.Items(), {});
     CTestStoryboard reopened;
     for (const SProjectSlide& slide : Read(text).content.slides)
-        reopened.storyboard.LoadItem(slide.type, slide.path, slide.transition);
+        reopened.storyboard.AddSlide(
+            {slide.type == SlideTypePicture ? nsStoryboard::SlotPicture : nsStoryboard::SlotVideo, slide.path, slide.transition});
     const auto items = reopened.Items();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].type, SlideTypePicture);

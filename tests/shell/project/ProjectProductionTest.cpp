@@ -23,7 +23,7 @@ SVideo ProduceStoryboard(CTestStoryboard& board, const std::wstring& output)
     board.storyboard.FillProjectItems(items);
     RecordingSink sink;
     const RunOutcome outcome =
-        Produce(items, Codec(L"h264", L"aac", L"mp4", 640, 360, output), board.storyboard.GetMusicFiles(), sink);
+        Produce(items, Codec(L"h264", L"aac", L"mp4", 640, 360, output), board.storyboard.Music(), sink);
     EXPECT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
     SVideo video;
@@ -59,11 +59,11 @@ TEST(ProjectProduction, AReopenedProjectMakesTheSameVideo)
     image.end = 3000;
     title->images.push_back(image);
     title->thumbPath = image.path;
-    board.title.SetTitleProfile(*title);
-    board.slides.FillFirstEmpty({nsStoryboard::SlotPicture, f + L"Strand am Morgen.jpg", 4});
-    board.slides.FillFirstEmpty({nsStoryboard::SlotVideo, f + L"Boot \u2013 Fahrt.mp4", 13});
-    board.slides.FillFirstEmpty({nsStoryboard::SlotPicture, f + L"\u00c9t\u00e9 & Sonne.jpg", 0});
-    board.music.AddFile(f + L"Lied & Musik.mp3");
+    board.storyboard.SetTitleProfile(*title);
+    board.storyboard.AddSlide({nsStoryboard::SlotPicture, f + L"Strand am Morgen.jpg", 4});
+    board.storyboard.AddSlide({nsStoryboard::SlotVideo, f + L"Boot \u2013 Fahrt.mp4", 13});
+    board.storyboard.AddSlide({nsStoryboard::SlotPicture, f + L"\u00c9t\u00e9 & Sonne.jpg", 0});
+    board.storyboard.AddMusic({f + L"Lied & Musik.mp3"});
 
     const std::wstring project = f + L"Urlaub & R\u00fcckblick.KVZ";
     ASSERT_TRUE(nsProject::SaveProject(project, board.storyboard).done);

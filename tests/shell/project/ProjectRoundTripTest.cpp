@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "common/StringConv.h"
-#include "shell/uimain/ProjectFile.h"
+#include "shell/storyboard/ProjectFile.h"
 #include "tests/shell/project/ProjectTestSupport.h"
 #include "tests/support/TestFiles.h"
 

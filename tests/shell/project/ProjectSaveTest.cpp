@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     Storyboards, OpenedCommands,
     testing::Values(CommandCase{"Filled", FillGoldenStoryboard, 1},
                     CommandCase{"OnlyATitle",
-                                [](CTestStoryboard& b) { b.title.SetPictureTitle(L"C:\\t.jpg", 800, 600); }, 1},
-                    CommandCase{"OnlyMusic", [](CTestStoryboard& b) { b.music.AddFile(L"C:\\m.mp3"); }, 0},
+                                [](CTestStoryboard& b) { b.storyboard.SetPictureTitle(L"C:\\t.jpg", 800, 600); }, 1},
+                    CommandCase{"OnlyMusic", [](CTestStoryboard& b) { b.storyboard.AddMusic({L"C:\\m.mp3"}); }, 0},
                     CommandCase{"Empty", [](CTestStoryboard&) {}, 0}),
     [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
@@ -141,21 +141,21 @@ TEST(ProjectOpen, ReplacesTheWholeStoryboard)
     testsupport::ScratchFolder folder(L"replace");
     const std::wstring path = folder.File(L"p.KVZ");
     CTestStoryboard saved;
-    saved.slides.FillFirstEmpty({nsStoryboard::SlotVideo, L"C:\\only.mp4", 9});
+    saved.storyboard.AddSlide({nsStoryboard::SlotVideo, L"C:\\only.mp4", 9});
     ASSERT_TRUE(SaveProject(path, saved.storyboard).done);
 
     CTestStoryboard board;
     FillGoldenStoryboard(board);
     for (int i = 0; i < 6; ++i)
-        board.slides.FillFirstEmpty({nsStoryboard::SlotPicture, L"C:\\p.jpg", 1});
+        board.storyboard.AddSlide({nsStoryboard::SlotPicture, L"C:\\p.jpg", 1});
     ASSERT_TRUE(OpenProject(path, board.storyboard, nullptr, nullptr).done);
-    EXPECT_FALSE(board.title.HasTitle());
-    EXPECT_EQ(board.music.Count(), 0u);
+    EXPECT_FALSE(board.storyboard.HasTitle());
+    EXPECT_EQ(board.storyboard.Music().size(), 0u);
     const auto items = board.Items();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].sourcePath, L"C:\\only.mp4");
     EXPECT_EQ(items[0].transitionKind, 9);
-    EXPECT_EQ(board.slides.Count(), board.slides.PrefilledCount());
+    EXPECT_EQ(board.storyboard.SlideCount(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// A storyboard of the three models for project tests, the storyboard the golden files hold, and
-// a command executive that records what it is told.
+// A storyboard for project tests, the storyboard the golden files hold, and a command executive
+// that records what it is told.
 #pragma once
 
 #include <map>
@@ -8,19 +8,12 @@
 
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/UIOperation.h"
-#include "shell/uimain/ProjectCommands.h"
-#include "shell/views/storyboard/StoryboardModels.h"
+#include "shell/storyboard/ProjectCommands.h"
+#include "shell/storyboard/Storyboard.h"
 
 namespace project_test {
 
 struct CTestStoryboard {
-    CTestStoryboard()
-    {
-        // Slots of 100 x 75 with 30 x 30 transition boxes: five empty slots at first.
-        slides.Layout(RECT{10, 10, 110, 85}, RECT{115, 30, 145, 60}, 700);
-        music.SetTemplate(RECT{10, 5, 90, 65});
-        music.SetPageWidth(700);
-    }
     std::vector<SC_Slide_Item> Items()
     {
         std::vector<SC_Slide_Item> items;
@@ -28,10 +21,7 @@ struct CTestStoryboard {
         return items;
     }
 
-    nsStoryboard::CTitleCardModel title;
-    nsStoryboard::CSlideStripModel slides;
-    nsStoryboard::CMusicStripModel music;
-    nsStoryboard::CStoryboardModels storyboard{title, slides, music};
+    nsStoryboard::CStoryboard storyboard;
 };
 
 // The storyboard of golden/Storyboard.KVZ.
@@ -59,15 +49,15 @@ inline void FillGoldenStoryboard(CTestStoryboard& board)
     text.stop = 1500;
     text.end = 5500;
     title.texts.push_back(text);
-    board.title.SetTitleProfile(title);
+    board.storyboard.SetTitleProfile(title);
     using nsStoryboard::SlotPicture;
     using nsStoryboard::SlotVideo;
-    board.slides.FillFirstEmpty({SlotPicture, L"C:\\Shows\\Sommer & Meer\\Strand am Morgen.jpg", 4});
-    board.slides.FillFirstEmpty({SlotVideo, L"C:\\Shows\\Sommer & Meer\\Boot \u2013 Fahrt.mp4", 13});
-    board.slides.FillFirstEmpty(
+    board.storyboard.AddSlide({SlotPicture, L"C:\\Shows\\Sommer & Meer\\Strand am Morgen.jpg", 4});
+    board.storyboard.AddSlide({SlotVideo, L"C:\\Shows\\Sommer & Meer\\Boot \u2013 Fahrt.mp4", 13});
+    board.storyboard.AddSlide(
         {SlotPicture, L"C:\\Shows\\\u0395\u03bb\u03bb\u03ac\u03b4\u03b1\\\u0391\u03ba\u03c1\u03cc\u03c0\u03bf\u03bb\u03b7 1.jpg", 20});
-    board.music.AddFile(L"C:\\Shows\\Musik & Lieder\\\u00c9t\u00e9 \u00e0 Paris.mp3");
-    board.music.AddFile(L"C:\\Shows\\Musik & Lieder\\Zweites Lied.mp3");
+    board.storyboard.AddMusic({L"C:\\Shows\\Musik & Lieder\\\u00c9t\u00e9 \u00e0 Paris.mp3"});
+    board.storyboard.AddMusic({L"C:\\Shows\\Musik & Lieder\\Zweites Lied.mp3"});
 }
 
 // The storyboard of golden/EmptyTitleNoMusic.KVZ.
@@ -77,8 +67,8 @@ inline void FillPlainStoryboard(CTestStoryboard& board)
     title.width = 640;
     title.height = 480;
     title.totalTimeMs = 4000;
-    board.title.SetTitleProfile(title);
-    board.slides.FillFirstEmpty({nsStoryboard::SlotVideo, L"D:\\Filme\\clip.avi", 0});
+    board.storyboard.SetTitleProfile(title);
+    board.storyboard.AddSlide({nsStoryboard::SlotVideo, L"D:\\Filme\\clip.avi", 0});
 }
 
 // Golden files are copied beside the test program.

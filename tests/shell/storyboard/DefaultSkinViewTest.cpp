@@ -10,11 +10,10 @@
 #include "common/StringConv.h"
 #include "interfaces/SkinScrollBar.h"
 #include "shell/uimain/ModuleCommandWindows.h"
-#include "shell/uimain/ProjectCommands.h"
+#include "shell/storyboard/ProjectCommands.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/storyboard/SkinMusicListCtrl.h"
 #include "shell/views/storyboard/SkinSlideListCtrl.h"
-#include "shell/views/storyboard/StoryboardViews.h"
 #include "shell/views/storyboard/TitleWnd.h"
 #include "skin/SkinDialog.h"
 #include "skin/SkinIniFile.h"
@@ -102,15 +101,17 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     const SViewEntry slideEntry = ViewEntry(skinFile, L"SlideList");
     const SViewEntry musicEntry = ViewEntry(skinFile, L"MusicList");
     ASSERT_GT(slideEntry.rect.right, 0);
-    auto* title = new CTitleWnd();
+    // The three windows show one storyboard, as the main window's do.
+    CStoryboard storyboard;
+    auto* title = new CTitleWnd(&storyboard);
     title->SetName(L"TitleWnd");
     title->SetInterfaces(&executive, &settings, nullptr, nullptr);
     ASSERT_TRUE(title->Create(titleEntry.rect, titleEntry.params, &main));
-    auto* slides = new CSkinSlideListCtrl();
+    auto* slides = new CSkinSlideListCtrl(&storyboard);
     slides->SetName(L"SlideList");
     slides->SetInterfaces(&executive, &settings, nullptr, nullptr, nullptr);
     ASSERT_TRUE(slides->Create(slideEntry.rect, &main));
-    auto* music = new CSkinMusicListCtrl();
+    auto* music = new CSkinMusicListCtrl(&storyboard);
     music->SetName(L"MusicList");
     music->SetInterfaces(&executive, &settings, nullptr);
     ASSERT_TRUE(music->Create(&main, musicEntry.params, musicEntry.rect));
@@ -124,10 +125,9 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     ASSERT_TRUE(WaitForSlidePictures(*slides));
 
     // Saved and opened again, the windows show the same storyboard.
-    CStoryboardViews storyboard(*title, *slides, *music);
     const std::wstring project = media.File(L"show.KVZ");
     ASSERT_TRUE(nsProject::SaveProject(project, storyboard).done);
-    storyboard.ClearStoryboard();
+    storyboard.Clear();
     EXPECT_FALSE(title->Card().HasTitle());
     ASSERT_TRUE(nsProject::OpenProject(project, storyboard, nullptr, nullptr).done);
     EXPECT_TRUE(title->Card().HasTitle());
@@ -148,7 +148,7 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
 }
 
 // A handler holds the storyboard while it asks about unsaved changes, which asks for the
-// storyboard again: the one it holds stays the same and usable.
+// storyboard again: the one it holds stays the same and usable, and the skin's strips show it.
 TEST(DefaultSkin, TheStoryboardAHandlerHoldsOutlivesAskingForItAgain)
 {
     nsWin::CGdiplusSession gdiplus;
@@ -164,21 +164,27 @@ TEST(DefaultSkin, TheStoryboardAHandlerHoldsOutlivesAskingForItAgain)
     settings.values[L"AppDataPath"] = media.Path();
     CRecordingExecutive executive;
     CStoryboardFactory factory;
+    nsStoryboard::CStoryboard storyboard;
     factory.links.block = {&executive, &factory, &settings, nullptr};
+    factory.links.storyboard = &storyboard;
     CMainAppDlg main;
     main.SetViewBlock(factory.links.block);
     ASSERT_TRUE(main.Create(CMainAppDlg::kTemplate));
     testwin::PumpPending();
     {
-        CModuleCommandWindows windows(main);
-        nsProject::IProjectStoryboard* held = windows.Storyboard();
-        ASSERT_NE(nullptr, held) << "the skin's title card, slide strip and music strip";
-        nsProject::IProjectStoryboard* again = windows.Storyboard();
+        CModuleCommandWindows windows(main, storyboard);
+        nsStoryboard::CStoryboard* held = windows.Storyboard();
+        ASSERT_EQ(&storyboard, held) << "the storyboard the main window shows";
+        nsStoryboard::CStoryboard* again = windows.Storyboard();
         EXPECT_EQ(held, again);
-        held->AddMusicFiles({media.File(L"song.mp3")});
-        EXPECT_EQ(again->GetMusicFiles(), (std::vector<std::wstring>{media.File(L"song.mp3")}));
-        held->ClearStoryboard();
-        EXPECT_TRUE(again->GetMusicFiles().empty());
+        auto* music = dynamic_cast<CSkinMusicListCtrl*>(windows.FindView(L"MusicList"));
+        ASSERT_NE(nullptr, music) << "the skin's music strip";
+        held->AddMusic({media.File(L"song.mp3")});
+        EXPECT_EQ(again->Music(), (std::vector<std::wstring>{media.File(L"song.mp3")}));
+        EXPECT_EQ(music->Model().Count(), 1u) << "the strip shows what the storyboard holds";
+        held->Clear();
+        EXPECT_TRUE(again->Music().empty());
+        EXPECT_EQ(music->Model().Count(), 0u);
     }
     main.DestroyWindow();
     testwin::PumpPending();

@@ -191,17 +191,17 @@ protected:
     void ExpectOwnPictures(const std::vector<std::wstring>& expected)
     {
         std::vector<std::wstring> shown;
-        for (const SSlideListItem& slot : m_strip->Model().Slots()) {
-            if (!slot.HoldsSlide())
-                continue;
-            shown.push_back(slot.info.path);
-            ASSERT_TRUE(slot.slidePicture) << nsWin::WideToUtf8(slot.info.path);
+        for (size_t i = 0; i < m_strip->Model().SlideCount(); ++i) {
+            const SSlideListItem& slot = m_strip->Model().Slots()[i];
+            const std::wstring& path = m_strip->Storyboard().Slides()[i].path;
+            shown.push_back(path);
+            ASSERT_TRUE(slot.slidePicture) << nsWin::WideToUtf8(path);
             EXPECT_LE(std::max(slot.slidePicture->GetWidth(), slot.slidePicture->GetHeight()), 400u) << "kept small";
             if (slot.slideBox.left < 0 || slot.slideBox.right > 1000)
                 continue; // scrolled out of view
             const POINT centre = Centre(slot.pictureBox);
-            EXPECT_TRUE(Near(PixelAt(m_strip->m_hWnd, centre.x, centre.y), m_colours[slot.info.path]))
-                << nsWin::WideToUtf8(slot.info.path);
+            EXPECT_TRUE(Near(PixelAt(m_strip->m_hWnd, centre.x, centre.y), m_colours[path]))
+                << nsWin::WideToUtf8(path);
         }
         EXPECT_EQ(shown, expected);
     }
@@ -247,11 +247,8 @@ TEST_F(SlideStripLoading, DeletingInsertingAndClearingWhilePicturesAreMadeLeaves
     m_strip->AddFiles(Paths({3}));
     ASSERT_TRUE(WaitForSlidePictures(*m_strip));
     ExpectOwnPictures(Paths({3}));
-    for (const SSlideListItem& slot : m_strip->Model().Slots()) {
-        if (!slot.HoldsSlide()) {
-            EXPECT_FALSE(slot.slidePicture) << "an empty slot shows no picture";
-        }
-    }
+    for (size_t i = m_strip->Model().SlideCount(); i < m_strip->Model().Count(); ++i)
+        EXPECT_FALSE(m_strip->Model().Slots()[i].slidePicture) << "an empty slot shows no picture";
 }
 
 TEST_F(SlideStripLoading, APictureThatCannotBeReadStaysASlideWithoutAPicture)
@@ -261,8 +258,8 @@ TEST_F(SlideStripLoading, APictureThatCannotBeReadStaysASlideWithoutAPicture)
     m_strip->AddFiles({broken, m_media.File(kPictures[2].name)});
     ASSERT_TRUE(WaitForSlidePictures(*m_strip));
     const auto& slots = m_strip->Model().Slots();
-    ASSERT_TRUE(slots[0].HoldsSlide());
-    EXPECT_EQ(slots[0].info.path, broken) << "kept: the production names it when it cannot read it";
+    ASSERT_TRUE(m_strip->Model().HoldsSlide(0));
+    EXPECT_EQ(m_strip->Storyboard().Slides()[0].path, broken) << "kept: the production names it when it cannot read it";
     EXPECT_FALSE(slots[0].slidePicture);
     EXPECT_TRUE(slots[1].slidePicture);
 }

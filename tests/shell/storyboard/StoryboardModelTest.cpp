@@ -2,30 +2,46 @@
 // and the export of slide items as production and the project file take them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "shell/storyboard/Storyboard.h"
 #include "shell/views/storyboard/MusicStripModel.h"
 #include "shell/views/storyboard/SlideStripModel.h"
-#include "shell/views/storyboard/StoryboardModels.h"
 #include "shell/views/storyboard/TemplatePageLayout.h"
-#include "shell/views/storyboard/TitleCardModel.h"
 
 using namespace nsStoryboard;
 
 namespace {
 
-// "FirstItem" 10,10,100,75 and "SecondItem" 115,30,30,30 on a strip 700 pixels wide.
-CSlideStripModel Strip(int width = 700)
-{
-    CSlideStripModel strip;
-    strip.Layout(RECT{10, 10, 110, 85}, RECT{115, 30, 145, 60}, width);
-    strip.SetRandomDraw([] { return 0; });
-    return strip;
-}
+// "FirstItem" 10,10,100,75 and "SecondItem" 115,30,30,30 on a strip 700 pixels wide, over a
+// storyboard of its own.
+struct SStrip {
+    explicit SStrip(int width = 700)
+    {
+        strip.Layout(RECT{10, 10, 110, 85}, RECT{115, 30, 145, 60}, width);
+        board.SetRandomDraw([] { return 0; });
+    }
+    CStoryboard board;
+    CSlideStripModel strip{board};
+};
 
 bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
 
+// Blocks of 80 x 60 from x = 10 on a page of the given width, over a storyboard of their own.
+struct SMusicStrip {
+    explicit SMusicStrip(int page)
+    {
+        music.SetTemplate(RECT{10, 5, 90, 65});
+        music.SetPageWidth(page);
+    }
+    CStoryboard board;
+    CMusicStripModel music{board};
+};
+
 TEST(SlideStripModel, SkinTemplatesGiveGapPitchAndPrefilledSlots)
 {
-    CSlideStripModel strip = Strip();
+    SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
     EXPECT_EQ(strip.Gap(), 5);
     EXPECT_EQ(strip.UnitWidth(), 135);
     EXPECT_EQ(strip.Pitch(), 140);
@@ -38,9 +54,11 @@ TEST(SlideStripModel, SkinTemplatesGiveGapPitchAndPrefilledSlots)
 
 TEST(SlideStripModel, FillingTheLastSlotAppendsOneAndScrollsToTheEnd)
 {
-    CSlideStripModel strip = Strip();
+    SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
     for (int i = 0; i < 5; ++i)
-        strip.FillFirstEmpty({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+        board.AddSlide({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
     ASSERT_EQ(strip.Count(), 6u);
     EXPECT_TRUE(strip.NeedsScrollBar());
     // 5 + 6 × 140 = 845 wide, a page of 700: the bar's limit is 146.
@@ -48,7 +66,7 @@ TEST(SlideStripModel, FillingTheLastSlotAppendsOneAndScrollsToTheEnd)
     EXPECT_EQ(strip.ScrollPos(), 146);
     EXPECT_EQ(strip.Slots()[0].slideBox.left, 10 - 146);
     EXPECT_EQ(strip.Slots()[5].slideBox.left, 10 + 5 * 140 - 146);
-    EXPECT_FALSE(strip.Slots()[5].HoldsSlide());
+    EXPECT_FALSE(strip.HoldsSlide(5));
 }
 
 // A strip made wider or narrower: slots to its width, the slides and one empty slot after them
@@ -71,9 +89,11 @@ TEST(SlideStripModel, ANewWidthFillsItWithSlotsAndKeepsTheSlides)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slides << " slides, width " << c.width);
-        CSlideStripModel strip = Strip();
+        SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
         for (int i = 0; i < c.slides; ++i)
-            strip.FillFirstEmpty({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+            board.AddSlide({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
         strip.FitWidth(c.width);
         EXPECT_EQ(strip.Count(), c.count);
         EXPECT_EQ(strip.SlideCount(), static_cast<size_t>(c.slides));
@@ -99,9 +119,11 @@ TEST(SlideStripModel, ScrollCodesMoveWithinTheLimit)
         {SB_ENDSCROLL, 0, 40, 40},  {SB_THUMBTRACK, -5, 40, 40},
     };
     for (const ScrollCase& c : cases) {
-        CSlideStripModel strip = Strip();
+        SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
         for (int i = 0; i < 5; ++i)
-            strip.FillFirstEmpty({SlotPicture, L"C:\\p.jpg", 1});
+            board.AddSlide({SlotPicture, L"C:\\p.jpg", 1});
         strip.OnHScroll(SB_THUMBPOSITION, c.from);
         ASSERT_EQ(strip.ScrollPos(), c.from);
         const int left = strip.Slots()[0].slideBox.left;
@@ -113,67 +135,75 @@ TEST(SlideStripModel, ScrollCodesMoveWithinTheLimit)
 
 TEST(SlideStripModel, RandomTransitionsAreNeverZero)
 {
-    CSlideStripModel strip = Strip();
-    strip.SetRandomDraw([] { return 9; }); // 9 + 11: a remainder of 0
-    EXPECT_EQ(strip.NextPictureTransition(), 20);
-    EXPECT_EQ(strip.NextPictureTransition(), 1); // 9 + 12
-    strip.SetRandomDraw([] { return 19; });      // 19 + 101 = 120
-    EXPECT_EQ(strip.NextVideoTransition(), 20);
-    strip.SetRandomDraw([] { return 15; });      // 5 slots + 15
-    EXPECT_EQ(strip.DropTransition(), 20);
+    SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
+    board.SetRandomDraw([] { return 9; }); // 9 + 11: a remainder of 0
+    EXPECT_EQ(board.NextPictureTransition(), 20);
+    EXPECT_EQ(board.NextPictureTransition(), 1); // 9 + 12
+    board.SetRandomDraw([] { return 19; });      // 19 + 101 = 120
+    EXPECT_EQ(board.NextVideoTransition(), 20);
+    board.SetRandomDraw([] { return 15; });      // 5 slots + 15
+    EXPECT_EQ(board.DropTransition(strip.Count()), 20);
 }
 
 TEST(SlideStripModel, OneTransitionForAllGivesTheFixedId)
 {
-    CSlideStripModel strip = Strip();
-    strip.SetOneTransition(true);
-    strip.SetTransitionForAll(7, true);
-    EXPECT_EQ(strip.NextPictureTransition(), 7);
-    EXPECT_EQ(strip.NextVideoTransition(), 7);
-    EXPECT_EQ(strip.DropTransition(), 7);
+    SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
+    board.SetOneTransition(true);
+    board.SetTransitionForAll(7, true);
+    EXPECT_EQ(board.NextPictureTransition(), 7);
+    EXPECT_EQ(board.NextVideoTransition(), 7);
+    EXPECT_EQ(board.DropTransition(strip.Count()), 7);
     for (int i = 0; i < 3; ++i)
-        strip.FillFirstEmpty({SlotPicture, L"C:\\p.jpg", 7});
-    const auto changed = strip.SetTransitionForAll(12, true);
+        board.AddSlide({SlotPicture, L"C:\\p.jpg", 7});
+    const auto changed = board.SetTransitionForAll(12, true);
     EXPECT_EQ(changed, (std::vector<size_t>{0, 1, 2}));
-    EXPECT_EQ(strip.FixedTransition(), 12);
+    EXPECT_EQ(board.FixedTransition(), 12);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(strip.Slots()[i].info.transitionId, 12);
-    EXPECT_TRUE(strip.SetTransitionForAll(13, false).empty()) << "no such template: nothing changes";
-    EXPECT_EQ(strip.Slots()[0].info.transitionId, 12);
+        EXPECT_EQ(board.Slides()[i].transitionId, 12);
+    EXPECT_TRUE(board.SetTransitionForAll(13, false).empty()) << "no such template: nothing changes";
+    EXPECT_EQ(board.Slides()[0].transitionId, 12);
 }
 
 TEST(SlideStripModel, DroppedFilesGoBeforeTheTargetAndNonMediaIsSkipped)
 {
-    CSlideStripModel strip = Strip();
-    strip.FillFirstEmpty({SlotPicture, L"C:\\a.jpg", 1});
-    strip.FillFirstEmpty({SlotVideo, L"C:\\b.mp4", 2});
-    strip.FillFirstEmpty({SlotPicture, L"C:\\c.jpg", 3});
+    SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
+    board.AddSlide({SlotPicture, L"C:\\a.jpg", 1});
+    board.AddSlide({SlotVideo, L"C:\\b.mp4", 2});
+    board.AddSlide({SlotPicture, L"C:\\c.jpg", 3});
     const RECT oldTarget = strip.Slots()[1].slideBox;
     strip.SelectAt(POINT{oldTarget.left + 5, oldTarget.top + 5});
     ASSERT_EQ(strip.Selected(), std::optional<size_t>(1));
     // A name the type manager did not make a picture or video of arrives as an empty info.
-    const size_t inserted = strip.InsertBefore(1, {{SlotPicture, L"C:\\y.jpg", 9}, {SlotEmpty, L"C:\\notes.txt", 9},
+    const size_t inserted = board.InsertSlides(1, {{SlotPicture, L"C:\\y.jpg", 9}, {SlotEmpty, L"C:\\notes.txt", 9},
                                                    {SlotPicture, L"C:\\x.jpg", 9}});
     EXPECT_EQ(inserted, 2u);
     ASSERT_EQ(strip.Count(), 7u);
-    EXPECT_EQ(strip.Slots()[1].info.path, L"C:\\y.jpg");
-    EXPECT_EQ(strip.Slots()[2].info.path, L"C:\\x.jpg");
-    EXPECT_EQ(strip.Slots()[3].info.path, L"C:\\b.mp4");
+    EXPECT_EQ(board.Slides()[1].path, L"C:\\y.jpg");
+    EXPECT_EQ(board.Slides()[2].path, L"C:\\x.jpg");
+    EXPECT_EQ(board.Slides()[3].path, L"C:\\b.mp4");
     EXPECT_TRUE(Same(strip.Slots()[1].slideBox, oldTarget));
     EXPECT_EQ(strip.Slots()[3].slideBox.left, oldTarget.left + 2 * 140);
     EXPECT_EQ(strip.Selected(), std::optional<size_t>(3)) << "the selection stays on its slide";
     // Apply to all reaches every slide: no empty slot among them.
-    EXPECT_EQ(strip.SetTransitionForAll(5, true).size(), 5u);
+    EXPECT_EQ(board.SetTransitionForAll(5, true).size(), 5u);
 }
 
 // What a transition preview goes into: the next picture, the next clip itself (the preview shows
 // its first frame) or, after the last slide, the skin's video picture.
 TEST(SlideStripModel, ATransitionGoesIntoTheNextPictureOrClip)
 {
-    CSlideStripModel strip = Strip();
-    strip.FillFirstEmpty({SlotPicture, L"C:\\a.jpg", 1});
-    strip.FillFirstEmpty({SlotVideo, L"C:\\b.mp4", 2});
-    strip.FillFirstEmpty({SlotPicture, L"C:\\c.jpg", 3});
+    SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
+    board.AddSlide({SlotPicture, L"C:\\a.jpg", 1});
+    board.AddSlide({SlotVideo, L"C:\\b.mp4", 2});
+    board.AddSlide({SlotPicture, L"C:\\c.jpg", 3});
     EXPECT_EQ(strip.NextPicture(0, L"C:\\Skin"), L"C:\\b.mp4");
     EXPECT_EQ(strip.NextPicture(1, L"C:\\Skin"), L"C:\\c.jpg");
     EXPECT_EQ(strip.NextPicture(2, L"C:\\Skin"), L"C:\\Skin\\VideoNormal.PNG");
@@ -182,39 +212,45 @@ TEST(SlideStripModel, ATransitionGoesIntoTheNextPictureOrClip)
 TEST(SlideStripModel, RemovingTheSelectedSlotClearsTheSelection)
 {
     for (const int extra : {0, 3}) {
-        CSlideStripModel strip = Strip();
+        SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
         for (int i = 0; i < 4 + extra; ++i)
-            strip.FillFirstEmpty({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+            board.AddSlide({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
         const size_t count = strip.Count();
         const RECT box = strip.Slots()[1].slideBox;
         strip.SelectAt(POINT{box.left + 1, box.top + 1});
-        ASSERT_TRUE(strip.Remove(1));
+        ASSERT_TRUE(board.RemoveSlide(1));
         EXPECT_FALSE(strip.Selected()) << "with " << count << " slots";
-        EXPECT_EQ(strip.Slots()[1].info.path, L"C:\\p2.jpg");
+        EXPECT_EQ(board.Slides()[1].path, L"C:\\p2.jpg");
         EXPECT_EQ(strip.Count(), count == strip.PrefilledCount() ? count : count - 1);
     }
 }
 
 TEST(SlideStripModel, RemovingAnEarlierSlotKeepsTheSelectionOnItsSlide)
 {
-    CSlideStripModel strip = Strip();
+    SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
     for (int i = 0; i < 3; ++i)
-        strip.FillFirstEmpty({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+        board.AddSlide({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
     const RECT box = strip.Slots()[2].slideBox;
     strip.SelectAt(POINT{box.left + 1, box.top + 1});
-    ASSERT_TRUE(strip.Remove(0));
+    ASSERT_TRUE(board.RemoveSlide(0));
     ASSERT_EQ(strip.Selected(), std::optional<size_t>(1));
-    EXPECT_EQ(strip.Slots()[1].info.path, L"C:\\p2.jpg");
-    EXPECT_FALSE(strip.Remove(4)) << "an empty slot is not removed";
+    EXPECT_EQ(board.Slides()[1].path, L"C:\\p2.jpg");
+    EXPECT_FALSE(board.RemoveSlide(4)) << "an empty slot is not removed";
 }
 
 TEST(SlideStripModel, ResetKeepsThePrefilledSlotsEmptyAndUnscrolled)
 {
-    CSlideStripModel strip = Strip();
+    SStrip fixture;
+    CSlideStripModel& strip = fixture.strip;
+    CStoryboard& board = fixture.board;
     for (int i = 0; i < 8; ++i)
-        strip.FillFirstEmpty({SlotVideo, L"C:\\v.mp4", 1});
+        board.AddSlide({SlotVideo, L"C:\\v.mp4", 1});
     strip.SelectAt(POINT{strip.Slots()[6].slideBox.left + 1, 20});
-    strip.ResetAll();
+    board.ClearSlides();
     ASSERT_EQ(strip.Count(), 5u);
     EXPECT_EQ(strip.ScrollPos(), 0);
     EXPECT_FALSE(strip.Selected());
@@ -222,98 +258,52 @@ TEST(SlideStripModel, ResetKeepsThePrefilledSlotsEmptyAndUnscrolled)
     EXPECT_EQ(strip.SlideCount(), 0u);
 }
 
-TEST(SlideStripModel, ExportGivesSlidesInOrderWithStripDurations)
+// Slides put on the storyboard by someone else (the project file, another strip) land as the
+// strip's own do, and a strip laid out over a filled storyboard shows it as if they came then.
+TEST(SlideStripModel, FollowsTheStoryboardWhoeverChangesIt)
 {
-    CSlideStripModel strip = Strip();
-    strip.FillFirstEmpty({SlotPicture, L"C:\\a.jpg", 4});
-    strip.FillFirstEmpty({SlotVideo, L"C:\\b.mp4", 17});
-    std::vector<SC_Slide_Item> items;
-    strip.FillProjectItems(items);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].type, SlideTypePicture);
-    EXPECT_EQ(items[0].durationMs, 2000);
-    EXPECT_EQ(items[0].sourcePath, L"C:\\a.jpg");
-    EXPECT_EQ(items[0].firstFramePath, L"C:\\a.jpg");
-    EXPECT_EQ(items[0].lastFramePath, L"C:\\a.jpg");
-    EXPECT_EQ(items[0].transitionKind, 4);
-    EXPECT_EQ(items[1].type, SlideTypeVideo);
-    EXPECT_EQ(items[1].durationMs, 0);
-    EXPECT_EQ(items[1].sourcePath, L"C:\\b.mp4");
-    EXPECT_TRUE(items[1].firstFramePath.empty());
-    EXPECT_EQ(items[1].transitionKind, 17);
+    SStrip added;
+    for (int i = 0; i < 7; ++i)
+        added.board.AddSlide({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+    CStoryboard filled;
+    for (int i = 0; i < 7; ++i)
+        filled.AddSlide({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
+    CSlideStripModel late(filled);
+    late.Layout(RECT{10, 10, 110, 85}, RECT{115, 30, 145, 60}, 700);
+    ASSERT_EQ(late.Count(), added.strip.Count());
+    EXPECT_EQ(late.Count(), 8u) << "the slides and one empty slot";
+    EXPECT_EQ(late.ScrollPos(), added.strip.ScrollPos());
+    for (size_t i = 0; i < late.Count(); ++i)
+        EXPECT_TRUE(Same(late.Slots()[i].slideBox, added.strip.Slots()[i].slideBox)) << i;
+    EXPECT_TRUE(late.HoldsSlide(6));
+    EXPECT_FALSE(late.HoldsSlide(7));
+    EXPECT_EQ(late.SlideIn(7), nullptr);
+    EXPECT_EQ(late.SlideIn(2)->path, L"C:\\p2.jpg");
 }
 
-TEST(Storyboard, TitleComesFirstWithTheTransitionForAllOrTen)
+// The picture a slot waited for is given up with the slot: the window cancels it.
+TEST(SlideStripModel, ASlotThatGoesHandsBackItsPictureTicket)
 {
-    CTitleCardModel title;
-    CSlideStripModel strip = Strip();
-    CMusicStripModel music;
-    CStoryboardModels board(title, strip, music);
-    std::vector<SC_Slide_Item> none;
-    board.FillProjectItems(none);
-    EXPECT_TRUE(none.empty()) << "an empty card gives no item";
-
-    title.SetPictureTitle(L"C:\\t.jpg", 1024, 768);
-    strip.FillFirstEmpty({SlotPicture, L"C:\\a.jpg", 4});
-    std::vector<SC_Slide_Item> items;
-    board.FillProjectItems(items);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].type, SlideTypeTitle);
-    EXPECT_EQ(items[0].titleProfile, title.Title());
-    EXPECT_EQ(items[0].transitionKind, 10);
-    strip.SetOneTransition(true);
-    strip.SetTransitionForAll(6, true);
-    items.clear();
-    board.FillProjectItems(items);
-    EXPECT_EQ(items[0].transitionKind, 6);
-    EXPECT_EQ(items[1].transitionKind, 6);
-}
-
-TEST(TitleCardModel, APictureMakesAWholeFrameTitleOfFourSeconds)
-{
-    CTitleCardModel card;
-    card.SetPictureTitle(L"C:\\p.jpg", 1024, 768);
-    const SC_Title_Profile& title = *card.Title();
-    EXPECT_EQ(title.id, -1);
-    EXPECT_EQ(title.width, 1024);
-    EXPECT_EQ(title.height, 768);
-    EXPECT_EQ(title.totalTimeMs, 4000);
-    EXPECT_EQ(title.thumbPath, L"C:\\p.jpg");
-    EXPECT_TRUE(title.texts.empty());
-    ASSERT_EQ(title.images.size(), 1u);
-    EXPECT_TRUE(Same(title.images[0].location, RECT{0, 0, 1024, 768}));
-    EXPECT_EQ(title.images[0].stop, 4000);
-    EXPECT_EQ(title.images[0].end, 4000);
-}
-
-TEST(TitleCardModel, KeepsItsOwnCopy)
-{
-    CTitleCardModel card;
-    {
-        SC_Title_Profile title;
-        title.thumbPath = L"C:\\t.jpg";
-        card.SetTitleProfile(title);
-    }
-    ASSERT_TRUE(card.HasTitle());
-    EXPECT_EQ(card.Title()->thumbPath, L"C:\\t.jpg");
-    SC_Title_Profile edited;
-    edited.texts.resize(2);
-    edited.texts[1].content = L"zwei";
-    edited.thumbPath = L"C:\\other.jpg";
-    card.TakeEditedTexts(edited);
-    ASSERT_EQ(card.Title()->texts.size(), 2u);
-    EXPECT_EQ(card.Title()->texts[1].content, L"zwei");
-    EXPECT_EQ(card.Title()->thumbPath, L"C:\\t.jpg");
-    card.ClearTitle();
-    EXPECT_FALSE(card.HasTitle());
+    SStrip fixture;
+    for (int i = 0; i < 3; ++i)
+        fixture.board.AddSlide({SlotPicture, L"C:\\p.jpg", 1});
+    for (unsigned i = 0; i < 3; ++i)
+        fixture.strip.Slots()[i].pictureTicket = 40 + i;
+    fixture.board.RemoveSlide(1);
+    EXPECT_EQ(fixture.strip.TakeDroppedTickets(), (std::vector<unsigned>{41}));
+    EXPECT_TRUE(fixture.strip.TakeDroppedTickets().empty()) << "taken once";
+    fixture.board.ClearSlides();
+    const std::vector<unsigned> dropped = fixture.strip.TakeDroppedTickets();
+    EXPECT_EQ(std::count(dropped.begin(), dropped.end(), 40u), 1);
+    EXPECT_EQ(std::count(dropped.begin(), dropped.end(), 42u), 1);
 }
 
 TEST(MusicStripModel, BlocksFollowTheTemplateWithItsLeftAsTheGap)
 {
-    CMusicStripModel music;
-    music.SetTemplate(RECT{10, 5, 90, 65});
-    music.SetPageWidth(200);
-    music.AddFiles({L"C:\\1.mp3", L"C:\\2.mp3", L"C:\\3.mp3"});
+    SMusicStrip fixture(200);
+    CStoryboard& board = fixture.board;
+    CMusicStripModel& music = fixture.music;
+    board.AddMusic({L"C:\\1.mp3", L"C:\\2.mp3", L"C:\\3.mp3"});
     ASSERT_EQ(music.Count(), 3u);
     EXPECT_TRUE(Same(music.Blocks()[0].rect, RECT{10, 5, 90, 65}));
     EXPECT_TRUE(Same(music.Blocks()[1].rect, RECT{100, 5, 180, 65}));
@@ -326,10 +316,10 @@ TEST(MusicStripModel, BlocksFollowTheTemplateWithItsLeftAsTheGap)
 // Widened until every block fits, a scrolled strip comes back to its start.
 TEST(MusicStripModel, AWidthThatHoldsEveryBlockScrollsBackToTheStart)
 {
-    CMusicStripModel music;
-    music.SetTemplate(RECT{10, 5, 90, 65});
-    music.SetPageWidth(200);
-    music.AddFiles({L"C:\\1.mp3", L"C:\\2.mp3", L"C:\\3.mp3"});
+    SMusicStrip fixture(200);
+    CStoryboard& board = fixture.board;
+    CMusicStripModel& music = fixture.music;
+    board.AddMusic({L"C:\\1.mp3", L"C:\\2.mp3", L"C:\\3.mp3"});
     ASSERT_TRUE(music.OnHScroll(SB_RIGHT, 0));
     ASSERT_EQ(music.ScrollPos(), 71);
     music.Resize(400);
@@ -341,27 +331,49 @@ TEST(MusicStripModel, AWidthThatHoldsEveryBlockScrollsBackToTheStart)
 
 TEST(MusicStripModel, RemoveAllForgetsTheSelectionAndTheTooltipBlock)
 {
-    CMusicStripModel music;
-    music.SetTemplate(RECT{10, 5, 90, 65});
-    music.SetPageWidth(700);
-    music.AddFiles({L"C:\\1.mp3", L"C:\\2.mp3"});
+    SMusicStrip fixture(700);
+    CStoryboard& board = fixture.board;
+    CMusicStripModel& music = fixture.music;
+    board.AddMusic({L"C:\\1.mp3", L"C:\\2.mp3"});
     EXPECT_EQ(music.SelectAt(POINT{120, 20}), std::optional<size_t>(1));
     EXPECT_TRUE(music.ShowTipFor(music.BlockAt(POINT{120, 20})));
     EXPECT_FALSE(music.ShowTipFor(music.BlockAt(POINT{130, 30}))) << "the same block keeps the tip";
-    music.RemoveAll();
+    board.ClearMusic();
     EXPECT_FALSE(music.Selected());
     EXPECT_FALSE(music.TipBlock());
     EXPECT_EQ(music.Count(), 0u);
-    music.AddFile(L"C:\\new.mp3");
+    board.AddMusic({L"C:\\new.mp3"});
     EXPECT_FALSE(music.Blocks()[0].selected);
     EXPECT_TRUE(Same(music.Blocks()[0].rect, RECT{10, 5, 90, 65}));
 }
 
+// A file taken off the storyboard: the blocks left are laid out again from the start, and the
+// selection and the tooltip's block go with the old layout.
+TEST(MusicStripModel, ARemovedFileLaysTheRestOutAgain)
+{
+    SMusicStrip fixture(200);
+    CStoryboard& board = fixture.board;
+    CMusicStripModel& music = fixture.music;
+    board.AddMusic({L"C:\\1.mp3", L"C:\\2.mp3", L"C:\\3.mp3"});
+    ASSERT_TRUE(music.OnHScroll(SB_RIGHT, 0));
+    ASSERT_TRUE(music.SelectAt(POINT{60, 20}));
+    ASSERT_TRUE(music.ShowTipFor(music.BlockAt(POINT{60, 20})));
+    board.RemoveMusic(1);
+    ASSERT_EQ(music.Count(), 2u);
+    EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{L"C:\\1.mp3", L"C:\\3.mp3"}));
+    EXPECT_EQ(music.ScrollPos(), 0);
+    EXPECT_FALSE(music.Selected());
+    EXPECT_FALSE(music.TipBlock());
+    EXPECT_TRUE(Same(music.Blocks()[1].rect, RECT{100, 5, 180, 65}));
+    EXPECT_FALSE(music.Blocks()[0].selected);
+}
+
 TEST(MusicStripModel, AClickOffEveryBlockClearsTheSelection)
 {
-    CMusicStripModel music;
+    CStoryboard board;
+    CMusicStripModel music{board};
     music.SetTemplate(RECT{10, 5, 90, 65});
-    music.AddFiles({L"C:\\1.mp3", L"C:\\2.mp3"});
+    board.AddMusic({L"C:\\1.mp3", L"C:\\2.mp3"});
     music.SelectAt(POINT{20, 20});
     EXPECT_FALSE(music.SelectAt(POINT{95, 20}));
     EXPECT_FALSE(music.Blocks()[0].selected);

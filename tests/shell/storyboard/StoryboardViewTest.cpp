@@ -184,9 +184,8 @@ protected:
     static std::vector<std::wstring> SlidePaths(const CSkinSlideListCtrl& strip)
     {
         std::vector<std::wstring> paths;
-        for (const SSlideListItem& slot : strip.Model().Slots())
-            if (slot.HoldsSlide())
-                paths.push_back(slot.info.path);
+        for (const SSlideItemInfo& slide : strip.Storyboard().Slides())
+            paths.push_back(slide.path);
         return paths;
     }
 
@@ -213,6 +212,7 @@ TEST_F(StoryboardViews, SlideStripShowsItsSkinAndAddedPictures)
     strip.AddFiles({Media(L"red.png"), Media(L"clip.mp4")});
     ASSERT_TRUE(WaitForSlidePictures(strip));
     const auto& slots = strip.Model().Slots();
+    const auto& slides = strip.Storyboard().Slides();
     EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[0].pictureBox).x, Centre(slots[0].pictureBox).y), kRed));
     // The wide picture is fitted: bars above and below it inside the slide box.
     EXPECT_GT(slots[0].pictureBox.top, slots[0].slideBox.top);
@@ -273,11 +273,12 @@ TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndNameWhatIsNotAPictureOrVi
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"blue.png"),
                                                             Media(L"gr\u00fcn & gelb.png"), Media(L"clip.mp4")}));
     const auto& slots = strip.Model().Slots();
+    const auto& slides = strip.Storyboard().Slides();
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_TRUE(slots[i].HoldsSlide()) << "no empty slot among the slides at " << i;
+        EXPECT_TRUE(strip.Model().HoldsSlide(i)) << "no empty slot among the slides at " << i;
     EXPECT_EQ(slots[1].slideBox.left, target.left);
     EXPECT_EQ(slots[3].slideBox.left, target.left + 2 * strip.Model().Pitch());
-    EXPECT_EQ(slots[1].info.transitionId, slots[2].info.transitionId) << "one transition for the drop";
+    EXPECT_EQ(slides[1].transitionId, slides[2].transitionId) << "one transition for the drop";
     EXPECT_TRUE(m_executive.raised.empty()) << "an insertion raises nothing";
     ASSERT_TRUE(WaitForSlidePictures(strip));
     EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[2].pictureBox).x, Centre(slots[2].pictureBox).y), kGreen));
@@ -402,28 +403,30 @@ TEST_F(StoryboardViews, TemplatesDroppedOnTransitionBoxesAndApplyToAll)
     CSkinSlideListCtrl& strip = MakeSlides();
     strip.AddFiles({Media(L"red.png"), Media(L"blue.png"), Media(L"red.png")});
     const auto& slots = strip.Model().Slots();
-    const int second = slots[1].info.transitionId;
+    const auto& slides = strip.Storyboard().Slides();
+    const int second = slides[1].transitionId;
     Drop(strip.m_hWnd, {L"Profile::Type:1,ID:12"}, Centre(slots[0].transitionBox));
-    EXPECT_EQ(slots[0].info.transitionId, 12);
-    EXPECT_EQ(slots[1].info.transitionId, second);
+    EXPECT_EQ(slides[0].transitionId, 12);
+    EXPECT_EQ(slides[1].transitionId, second);
     ASSERT_TRUE(WaitForSlidePictures(strip));
     EXPECT_TRUE(slots[0].transitionPicture) << "the transition's icon is shown";
     Drop(strip.m_hWnd, {L"Profile::Type:1,ID:99"}, Centre(slots[0].transitionBox));
-    EXPECT_EQ(slots[0].info.transitionId, 12) << "no such template: nothing changes";
+    EXPECT_EQ(slides[0].transitionId, 12) << "no such template: nothing changes";
     Drop(strip.m_hWnd, {L"Profile::Type:1,ID:5"}, Centre(slots[4].transitionBox));
-    EXPECT_EQ(slots[4].info.transitionId, 0) << "an empty slot takes no transition";
+    EXPECT_EQ(strip.Storyboard().SlideCount(), 3u) << "an empty slot takes no transition";
+    EXPECT_FALSE(slots[4].transitionPicture);
 
     strip.ApplyTransitionToAll();
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(slots[i].info.transitionId, 12) << i;
+        EXPECT_EQ(slides[i].transitionId, 12) << i;
     strip.SetOneTransition(true);
     Drop(strip.m_hWnd, {L"Profile::Type:1,ID:7"}, Centre(slots[2].slideBox));
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(slots[i].info.transitionId, 7) << i;
+        EXPECT_EQ(slides[i].transitionId, 7) << i;
     strip.AddFile(Media(L"blue.png"));
-    EXPECT_EQ(slots[3].info.transitionId, 7) << "new slides take the transition for all";
+    EXPECT_EQ(slides[3].transitionId, 7) << "new slides take the transition for all";
     std::vector<SC_Slide_Item> items(1);
-    strip.FillProjectItems(items);
+    strip.Storyboard().FillProjectItems(items);
     EXPECT_EQ(items[0].transitionKind, 7) << "and so does the title";
 }
 
@@ -676,7 +679,7 @@ TEST_F(StoryboardViews, TitleCardTakesTemplatesAndPictures)
     EXPECT_TRUE(m_executive.raised.empty());
 
     std::vector<SC_Slide_Item> items;
-    card.FillProjectItems(items);
+    card.Storyboard().FillProjectItems(items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].type, SlideTypeTitle);
 
@@ -687,7 +690,7 @@ TEST_F(StoryboardViews, TitleCardTakesTemplatesAndPictures)
     PressKey(VK_DELETE);
     ASSERT_TRUE(testwin::PumpUntil([&] { return !card.Card().HasTitle(); }));
     items.clear();
-    card.FillProjectItems(items);
+    card.Storyboard().FillProjectItems(items);
     EXPECT_TRUE(items.empty());
 }
 
@@ -889,6 +892,7 @@ TEST_F(TemplateGrid, TemplatesAreDraggedOntoTransitionBoxesAndTheTitleCard)
     strip.AddFiles({Media(L"red.png"), Media(L"blue.png")});
     grid.FillProfiles(1);
     const auto& slots = strip.Model().Slots();
+    const auto& slides = strip.Storyboard().Slides();
     const size_t cell = 3; // transition 4, in the second row
     ASSERT_EQ(grid.Cells()[cell]->id, 4);
     m_executive.raised.clear();
@@ -898,7 +902,7 @@ TEST_F(TemplateGrid, TemplatesAreDraggedOntoTransitionBoxesAndTheTitleCard)
     EXPECT_EQ(m_executive.raised.front().param.words[3], 1);
     EXPECT_EQ(m_executive.raised.front().param.words[4], 4);
     EXPECT_EQ(grid.Cells()[cell]->selected, 1);
-    EXPECT_EQ(slots[1].info.transitionId, 4);
+    EXPECT_EQ(slides[1].transitionId, 4);
     EXPECT_TRUE(slots[1].transitionPicture);
 
     grid.FillProfiles(2);

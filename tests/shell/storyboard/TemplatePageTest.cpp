@@ -318,7 +318,7 @@ TEST_F(TemplatePages, TemplatesAreDraggedFromThePagesOntoATransitionBoxAndTheTit
     CSkinThumbListCtl& transitions = *m_effectPage->Grid();
     // A transition the slide does not have already (its own was drawn at random).
     size_t cell = 5;
-    while (transitions.Cells()[cell]->id == strip->Model().Slots()[0].info.transitionId)
+    while (transitions.Cells()[cell]->id == strip->Storyboard().Slides()[0].transitionId)
         ++cell;
     const int transitionId = transitions.Cells()[cell]->id;
     m_executive.raised.clear();
@@ -327,7 +327,7 @@ TEST_F(TemplatePages, TemplatesAreDraggedFromThePagesOntoATransitionBoxAndTheTit
     EXPECT_EQ(m_executive.raised.front().name, L"ProViewProfile");
     EXPECT_EQ(m_executive.raised.front().param.words[3], 1);
     EXPECT_EQ(m_executive.raised.front().param.words[4], transitionId);
-    EXPECT_EQ(strip->Model().Slots()[0].info.transitionId, transitionId);
+    EXPECT_EQ(strip->Storyboard().Slides()[0].transitionId, transitionId);
 
     EXPECT_TRUE(SaveWindowShot(card->m_hWnd, testsupport::ShotPath(L"title-card-empty.png")));
     Show(m_titlePage);

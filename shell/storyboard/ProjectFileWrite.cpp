@@ -1,6 +1,6 @@
 // Writing the project file: the element tree of a storyboard, and a save that replaces the old
 // file only once the new one is complete on disk.
-#include "shell/uimain/ProjectFile.h"
+#include "shell/storyboard/ProjectFile.h"
 
 #include <windows.h>
 

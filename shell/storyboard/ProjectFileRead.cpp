@@ -1,7 +1,7 @@
 // Reading the project file into what the storyboard loads. Elements are found by the first word
 // of their name and only forward among siblings, as the file is written; everything taken from
 // the file is bounded and clamped before it goes on.
-#include "shell/uimain/ProjectFile.h"
+#include "shell/storyboard/ProjectFile.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 
 #include "common/MarkupDocument.h"
 #include "common/StringConv.h"
-#include "shell/uimain/ProjectFileLimits.h"
+#include "shell/storyboard/ProjectFileLimits.h"
 
 namespace nsProject {
 

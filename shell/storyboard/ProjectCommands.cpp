@@ -1,5 +1,5 @@
 // Saving and opening a project: the file on one side, the storyboard and its commands on the other.
-#include "shell/uimain/ProjectCommands.h"
+#include "shell/storyboard/ProjectCommands.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -18,40 +18,41 @@ std::wstring WithProjectExtension(const std::wstring& path)
     return path + kProjectExtension;
 }
 
-SProjectOutcome SaveProject(const std::wstring& path, IProjectStoryboard& storyboard)
+SProjectOutcome SaveProject(const std::wstring& path, CStoryboard& storyboard)
 {
     std::vector<SC_Slide_Item> items;
     storyboard.FillProjectItems(items);
-    const SProjectSaveResult saved = WriteProjectFile(path, WriteProjectText(items, storyboard.GetMusicFiles()));
+    const SProjectSaveResult saved = WriteProjectFile(path, WriteProjectText(items, storyboard.Music()));
     if (saved.saved)
         return {true, {}};
     return {false, L"The project was not saved.\n" + saved.error};
 }
 
-SProjectOutcome OpenProject(const std::wstring& path, IProjectStoryboard& storyboard, ICommandExecutive* executive,
+SProjectOutcome OpenProject(const std::wstring& path, CStoryboard& storyboard, ICommandExecutive* executive,
                             IUIOperation* ui)
 {
     const SProjectReadResult read = ReadProjectFile(path);
     if (read.status == EProjectRead::NotAProject)
         return {false, kInvalidProjectText};
-    storyboard.ClearStoryboard();
+    storyboard.Clear();
     if (read.content.title)
         storyboard.SetTitleProfile(*read.content.title);
+    // A slide of the file: type 0 a picture, any other a video.
     for (const SProjectSlide& slide : read.content.slides)
-        storyboard.LoadItem(slide.type, slide.path, slide.transition);
-    if (!read.content.music.empty())
-        storyboard.AddMusicFiles(read.content.music);
+        storyboard.AddSlide({slide.type == SlideTypePicture ? nsStoryboard::SlotPicture : nsStoryboard::SlotVideo,
+                             slide.path, slide.transition});
+    storyboard.AddMusic(read.content.music);
     UpdateStoryboardCommands(storyboard, executive, ui);
     if (read.status == EProjectRead::Complete)
         return {true, {}};
     return {true, L"The project was opened, but parts of it could not be read:\n" + DescribeProblems(read.problems)};
 }
 
-std::wstring StoryboardText(IProjectStoryboard& storyboard)
+std::wstring StoryboardText(CStoryboard& storyboard)
 {
     std::vector<SC_Slide_Item> items;
     storyboard.FillProjectItems(items);
-    const std::vector<std::wstring> music = storyboard.GetMusicFiles();
+    const std::vector<std::wstring>& music = storyboard.Music();
     if (items.empty() && music.empty())
         return std::wstring();
     return WriteProjectText(items, music);
@@ -66,7 +67,7 @@ void EnableStoryboardCommands(int enabled, ICommandExecutive* executive, IUIOper
         ui->UpdateUI(L"BtnStart,BtnSaveVideo,BtnDelete,BtnClear,BtnEdit");
 }
 
-void UpdateStoryboardCommands(IProjectStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui)
+void UpdateStoryboardCommands(CStoryboard& storyboard, ICommandExecutive* executive, IUIOperation* ui)
 {
     std::vector<SC_Slide_Item> items;
     storyboard.FillProjectItems(items);

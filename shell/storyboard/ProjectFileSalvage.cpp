@@ -1,6 +1,6 @@
 // Recovering a damaged project file: its tags are taken one by one, each checked on its own, and
 // put together again in their nesting, so that a cut or garbled part costs only what it held.
-#include "shell/uimain/ProjectFile.h"
+#include "shell/storyboard/ProjectFile.h"
 
 #include <algorithm>
 #include <unordered_map>
