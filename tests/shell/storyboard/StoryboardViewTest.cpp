@@ -212,7 +212,6 @@ TEST_F(StoryboardViews, SlideStripShowsItsSkinAndAddedPictures)
     strip.AddFiles({Media(L"red.png"), Media(L"clip.mp4")});
     ASSERT_TRUE(WaitForSlidePictures(strip));
     const auto& slots = strip.Model().Slots();
-    const auto& slides = strip.Storyboard().Slides();
     EXPECT_TRUE(Near(PixelAt(strip.m_hWnd, Centre(slots[0].pictureBox).x, Centre(slots[0].pictureBox).y), kRed));
     // The wide picture is fitted: bars above and below it inside the slide box.
     EXPECT_GT(slots[0].pictureBox.top, slots[0].slideBox.top);
