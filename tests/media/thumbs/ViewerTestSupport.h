@@ -138,7 +138,14 @@ public:
         std::lock_guard<std::mutex> hold(lock);
         drops.push_back(names);
     }
-    void OnDragMove(int code) override { ++(code == 1 ? dragMoves : dragEnds); }
+    // Called on the viewer's thread when its drag has ended.
+    std::function<void()> onDragEnd;
+    void OnDragMove(int code) override
+    {
+        ++(code == 1 ? dragMoves : dragEnds);
+        if (code == 2 && onDragEnd)
+            onDragEnd();
+    }
     void ShowSaveToComputer(int) override {}
     void OnPathRemoved(const wchar_t*) override {}
     int GetKindFilter() override { return 3; }
