@@ -155,6 +155,8 @@ private:
     LRESULT OnActivate(const NMITEMACTIVATE* notice);
     void AdjustPressPoint(LPARAM& lParam);
     bool ItemRect(int index, RECT* rect) const;
+    // The picture rectangle of an entry whose item rectangle is known.
+    bool ImagePictureRectIn(int index, const RECT& item, RECT* rect) const;
     HBITMAP DefaultFor(int kind) const;
 
     std::unique_ptr<IMediaFileList> m_list;

@@ -203,6 +203,77 @@ TEST(ThumbnailDrag, AfterABigDragEveryWindowItPassedOverIsWhole)
     EXPECT_EQ(0, PixelsOtherThan(targetRect, CPaintedTarget::kColour)) << "the target is whole again";
 }
 
+// The windows the picture passed over are told to paint themselves, and do so from their own paint
+// messages after the drop: painted at once, the whole screen under the path of a hundred
+// thumbnails held the viewer's thread at the end of the drop.
+TEST(ThumbnailDrag, TheWindowsUnderTheDragPaintAfterTheDropHasReturned)
+{
+    SDragSource source(L"thumbs-drag-paint", 12);
+    ASSERT_TRUE(SUCCEEDED(source.ole.Result()));
+    CMediaFileThumbnailViewer& viewer = source.viewer;
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    CPaintedTarget target;
+    const RECT targetRect{20, 360, 1000, 1000};
+    ASSERT_TRUE(target.CreateEx(0, nullptr, L"target", WS_POPUP | WS_VISIBLE, targetRect, nullptr, 0));
+    target.DragAcceptFiles(TRUE);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return PixelsOtherThan(targetRect, CPaintedTarget::kColour) == 0; }, 200));
+    int ends = 0;
+    int endsWithPaintPending = 0;
+    source.listener.onDragEnd = [&] {
+        ++ends;
+        endsWithPaintPending += ::GetUpdateRect(target.m_hWnd, nullptr, FALSE) ? 1 : 0;
+    };
+    viewer.SelectAll();
+    testwin::PumpPending();
+    RECT picture{};
+    ASSERT_TRUE(viewer.GetImagePictureRect(0, &picture));
+    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+    ClientToScreen(viewer.m_hWnd, &press);
+    ASSERT_TRUE(DragThrough(press, {POINT{300, 700}, POINT{700, 800}}, [&] { return target.drops > 0; },
+                            [&] { viewer.SelectAll(); }));
+    ASSERT_TRUE(testwin::PumpUntil([&] { return ends > 0; }, 200)) << "the drag ended";
+    EXPECT_EQ(ends, endsWithPaintPending) << "the target was still to paint when the drag's end returned";
+    EXPECT_TRUE(testwin::PumpUntil([&] { return PixelsOtherThan(targetRect, CPaintedTarget::kColour) == 0; }, 200))
+        << "the target painted itself whole from its own paint message";
+}
+
+LRESULT CALLBACK CountItemRects(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == LVM_GETITEMRECT)
+        ++*reinterpret_cast<int*>(data);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The drag image covers every selected row and is made with one question for each row's rectangle:
+// asked four times for each, the rectangles of a hundred entries held the thread as the drag began.
+TEST(ThumbnailDrag, TheDragImageCoversTheRowsAndAsksForEachRowOnce)
+{
+    SDragSource source(L"thumbs-drag-image", 12);
+    CMediaFileThumbnailViewer& viewer = source.viewer;
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    viewer.SelectAll();
+    testwin::PumpPending();
+    int asked = 0;
+    ASSERT_TRUE(SetWindowSubclass(viewer.m_hWnd, CountItemRects, 1, reinterpret_cast<DWORD_PTR>(&asked)));
+    POINT hotSpot{};
+    HIMAGELIST image = viewer.CreateDragImage(&hotSpot);
+    RemoveWindowSubclass(viewer.m_hWnd, CountItemRects, 1);
+    ASSERT_NE(nullptr, image);
+    EXPECT_LE(asked, 12) << "one question for each selected row";
+
+    RECT all{};
+    for (int row = 0; row < 12; ++row) {
+        RECT item{LVIR_BOUNDS, 0, 0, 0};
+        ASSERT_TRUE(viewer.SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+        UnionRect(&all, IsRectEmpty(&all) ? &item : &all, &item);
+    }
+    int width = 0, height = 0;
+    ImageList_GetIconSize(image, &width, &height);
+    ASSERT_EQ(all.right - all.left, width);
+    ASSERT_EQ(all.bottom - all.top, height);
+    ImageList_Destroy(image);
+}
+
 TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedInTheirOrder)
 {
     nsWin::COleInit ole;
