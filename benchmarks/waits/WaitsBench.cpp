@@ -281,6 +281,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     const double dropWait = probe.End();
     const double dropAt = probe.LongestAt();
     const std::string dropHeld = HeldBy(probe);
+    SaveShot(main, L"waits-after-drop");
     AnswerBoxes(run, {main});
     ASSERT_TRUE(dropped) << "the pictures did not reach the strip";
 
