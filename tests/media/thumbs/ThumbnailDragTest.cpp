@@ -171,6 +171,22 @@ int PixelsOtherThan(const RECT& screen, COLORREF colour)
     return other;
 }
 
+// The twelve pictures of the source, all selected, dragged through the target's left part to the
+// drop, so the picture passes over much of it.
+bool DragAllThroughTheTarget(SDragSource& source, const CAcceptingWnd& target)
+{
+    CMediaFileThumbnailViewer& viewer = source.viewer;
+    viewer.SelectAll();
+    testwin::PumpPending();
+    RECT picture{};
+    if (!viewer.GetImagePictureRect(0, &picture))
+        return false;
+    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+    ClientToScreen(viewer.m_hWnd, &press);
+    return DragThrough(press, {POINT{300, 700}, POINT{700, 800}}, [&] { return target.drops > 0; },
+                       [&] { viewer.SelectAll(); });
+}
+
 // A drag of many thumbnails carries a picture as large as their rows: once the drop ends, every
 // window the picture passed over shows itself again, with no part left as the picture found it.
 TEST(ThumbnailDrag, AfterABigDragEveryWindowItPassedOverIsWhole)
@@ -185,17 +201,7 @@ TEST(ThumbnailDrag, AfterABigDragEveryWindowItPassedOverIsWhole)
     target.DragAcceptFiles(TRUE);
     ASSERT_TRUE(testwin::PumpUntil([&] { return PixelsOtherThan(targetRect, CPaintedTarget::kColour) == 0; }, 200))
         << "the target shows its colour: " << PixelsOtherThan(targetRect, CPaintedTarget::kColour);
-    viewer.SelectAll();
-    testwin::PumpPending();
-
-    RECT picture{};
-    ASSERT_TRUE(viewer.GetImagePictureRect(0, &picture));
-    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
-    ClientToScreen(viewer.m_hWnd, &press);
-    // Through the target's left part to the drop, so the picture passes over much of it.
-    const bool dropped = DragThrough(press, {POINT{300, 700}, POINT{700, 800}}, [&] { return target.drops > 0; },
-                                     [&] { viewer.SelectAll(); });
-    ASSERT_TRUE(dropped);
+    ASSERT_TRUE(DragAllThroughTheTarget(source, target));
     EXPECT_EQ(target.dropped, source.paths) << "every selected picture, in the pane's order";
     testwin::PumpUntil([&] { return !viewer.IsDragging(); }, 200);
     PumpFor(300);
@@ -223,25 +229,11 @@ TEST(ThumbnailDrag, TheWindowsUnderTheDragPaintAfterTheDropHasReturned)
         ++ends;
         endsWithPaintPending += ::GetUpdateRect(target.m_hWnd, nullptr, FALSE) ? 1 : 0;
     };
-    viewer.SelectAll();
-    testwin::PumpPending();
-    RECT picture{};
-    ASSERT_TRUE(viewer.GetImagePictureRect(0, &picture));
-    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
-    ClientToScreen(viewer.m_hWnd, &press);
-    ASSERT_TRUE(DragThrough(press, {POINT{300, 700}, POINT{700, 800}}, [&] { return target.drops > 0; },
-                            [&] { viewer.SelectAll(); }));
+    ASSERT_TRUE(DragAllThroughTheTarget(source, target));
     ASSERT_TRUE(testwin::PumpUntil([&] { return ends > 0; }, 200)) << "the drag ended";
     EXPECT_EQ(ends, endsWithPaintPending) << "the target was still to paint when the drag's end returned";
     EXPECT_TRUE(testwin::PumpUntil([&] { return PixelsOtherThan(targetRect, CPaintedTarget::kColour) == 0; }, 200))
         << "the target painted itself whole from its own paint message";
-}
-
-LRESULT CALLBACK CountItemRects(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
-{
-    if (message == LVM_GETITEMRECT)
-        ++*reinterpret_cast<int*>(data);
-    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // The drag image covers every selected row and is made with one question for each row's rectangle:
@@ -253,13 +245,15 @@ TEST(ThumbnailDrag, TheDragImageCoversTheRowsAndAsksForEachRowOnce)
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));
     viewer.SelectAll();
     testwin::PumpPending();
-    int asked = 0;
-    ASSERT_TRUE(SetWindowSubclass(viewer.m_hWnd, CountItemRects, 1, reinterpret_cast<DWORD_PTR>(&asked)));
-    POINT hotSpot{};
-    HIMAGELIST image = viewer.CreateDragImage(&hotSpot);
-    RemoveWindowSubclass(viewer.m_hWnd, CountItemRects, 1);
+    HIMAGELIST image = nullptr;
+    {
+        const CItemRectCounter asked(viewer.m_hWnd);
+        ASSERT_TRUE(asked.IsCounting());
+        POINT hotSpot{};
+        image = viewer.CreateDragImage(&hotSpot);
+        EXPECT_LE(asked.Count(), 12) << "one question for each selected row";
+    }
     ASSERT_NE(nullptr, image);
-    EXPECT_LE(asked, 12) << "one question for each selected row";
 
     RECT all{};
     for (int row = 0; row < 12; ++row) {

@@ -47,13 +47,6 @@ void ScrollToEntry(CMediaFileThumbnailViewer& viewer, int index)
     testwin::PumpPending();
 }
 
-LRESULT CALLBACK CountItemRects(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
-{
-    if (message == LVM_GETITEMRECT)
-        ++*reinterpret_cast<int*>(data);
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
 // The range the timer wants made is found again only when the view has changed: while nothing
 // moves, a tick asks the list for one rectangle (each is a label measured; dozens on every tick held
 // the window for up to a tenth of a second, twenty times a second).
@@ -67,11 +60,12 @@ TEST(ThumbnailWorker, TheTimerAsksForRectanglesOnlyWhenTheViewChanged)
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));
     const std::pair<int, int> atTop = viewer.RangeToMake();
     EXPECT_EQ(0, atTop.first);
-    int asked = 0;
-    ASSERT_TRUE(SetWindowSubclass(viewer.m_hWnd, CountItemRects, 1, reinterpret_cast<DWORD_PTR>(&asked)));
-    EXPECT_EQ(atTop, viewer.RangeToMake());
-    EXPECT_LE(asked, 1) << "nothing moved: only the first entry's place asked for";
-    RemoveWindowSubclass(viewer.m_hWnd, CountItemRects, 1);
+    {
+        const CItemRectCounter asked(viewer.m_hWnd);
+        ASSERT_TRUE(asked.IsCounting());
+        EXPECT_EQ(atTop, viewer.RangeToMake());
+        EXPECT_LE(asked.Count(), 1) << "nothing moved: only the first entry's place asked for";
+    }
 
     ScrollToEntry(viewer, 150);
     const std::pair<int, int> scrolled = viewer.RangeToMake();
