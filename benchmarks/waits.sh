@@ -11,4 +11,4 @@ trap '"$build/bench.sh" stop >/dev/null' EXIT
 "$build/bench.sh" start >/dev/null
 uptime | sed 's/.*load/load/'
 cd "$build/bin"
-"$build/wine-run.sh" "$build/bin/waits_bench.exe" --gtest_color=no | grep -E "probe:|longest wait|was seen|FAILED|Failure" 
+"$build/wine-run.sh" "$build/bin/waits_bench.exe" --gtest_color=no | grep -E "probe:|longest wait|held |was seen|FAILED|Failure" 

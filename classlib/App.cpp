@@ -18,6 +18,20 @@ void ProcessThreadMessage(MSG& msg)
     DispatchMessageW(&msg);
 }
 
+void HandleWaitingMessages(int limit)
+{
+    MSG msg{};
+    for (int i = 0; i < limit && PeekMessageW(&msg, nullptr, 0, 0,
+                                             PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT);
+         ++i) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        ProcessThreadMessage(msg);
+    }
+}
+
 bool RunMessageLoop(const std::function<bool()>& finished, int* quitCode, bool nested)
 {
     ++t_loopDepth;

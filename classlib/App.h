@@ -11,6 +11,11 @@ class CWnd;
 // takes it, translates and dispatches it.
 void ProcessThreadMessage(MSG& msg);
 
+// Handles the messages that wait for the thread now, except the user's input: posted messages,
+// timers, sent messages and paints, at most `limit` of them. Nothing the user does is taken, so no
+// second command starts meanwhile. A WM_QUIT is posted again for the loop that waits for it.
+void HandleWaitingMessages(int limit = 256);
+
 // Runs the thread's messages until WM_QUIT (returns true and its exit code) or until `finished`
 // returns true after a message (returns false). A nested loop that sees WM_QUIT posts it again so
 // that the outer loop ends too.

@@ -18,7 +18,9 @@ BOOL CALLBACK RepaintPartUnder(HWND window, LPARAM data)
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     OffsetRect(&both, -origin.x, -origin.y);
-    RedrawWindow(window, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Invalidated only: each window paints from its own paint message, so that the drop does not
+    // hold the thread while the whole screen under the drag's path is drawn again.
+    RedrawWindow(window, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMediaFileThumbnailViewer : public COleDragListCtrl {
@@ -107,6 +108,10 @@ public:
     bool AreItemsMade(int first, int last);
     int EstimateFirstVisible();
     int LastVisibleFrom(int first);
+    // The entries the timer wants made: the first shown and the last of its request. Found again
+    // only when the view changed (scroll position, size, entry count, mode, thumbnail size, or the
+    // place of the range's first entry).
+    std::pair<int, int> RangeToMake();
     bool IsEntryVisible(int index) const;
     // Path comparisons made to find entries by path, for the cost checks of the tests.
     long long GetPathComparisons() const { return m_pathComparisons; }
@@ -155,6 +160,8 @@ private:
     LRESULT OnActivate(const NMITEMACTIVATE* notice);
     void AdjustPressPoint(LPARAM& lParam);
     bool ItemRect(int index, RECT* rect) const;
+    // The picture rectangle of an entry whose item rectangle is known.
+    bool ImagePictureRectIn(int index, const RECT& item, RECT* rect) const;
     HBITMAP DefaultFor(int kind) const;
 
     std::unique_ptr<IMediaFileList> m_list;
@@ -183,6 +190,19 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_passRunning{false};
     int m_lastRequestedFirst = -1;
+    // The view the last range was found for, and that range.
+    struct SViewKey {
+        int scroll = -1, width = -1, height = -1, count = -1, mode = -1, boxWidth = -1, boxHeight = -1;
+        RECT first{}; // where the range's first entry lies: the list lays its entries out later
+        bool operator==(const SViewKey& other) const
+        {
+            return scroll == other.scroll && width == other.width && height == other.height && count == other.count &&
+                   mode == other.mode && boxWidth == other.boxWidth && boxHeight == other.boxHeight &&
+                   EqualRect(&first, &other.first);
+        }
+    };
+    SViewKey m_rangeView;
+    std::pair<int, int> m_range{0, 0};
     // The last entry of the reset's first request: the first screen, when it holds more than 21.
     std::atomic<int> m_resetLast{20};
     int m_kindFilter = 3;

@@ -216,24 +216,26 @@ HIMAGELIST CMediaFileThumbnailViewer::CreateDragImage(POINT* hotSpot)
         const nsWin::CMemoryDC dc(screen);
         const nsWin::CScopedSelect selected(dc, canvas);
         FillSolid(dc, RECT{0, 0, width, height}, RGB(0, 255, 0));
+        // Each picture is drawn straight into the image, as GetItemBitmap would make it, from the item
+        // rectangle already asked for: a drag of a hundred entries held the window for a tenth of a
+        // second while every one was copied twice and its rectangle asked for four times.
+        std::lock_guard<std::recursive_mutex> hold(m_itemLock); // the entries' bitmaps stay while they are read
         for (const auto& [row, item] : kept) {
-            const nsWin::CBitmapHandle picture(GetItemBitmap(row));
-            if (!picture.IsValid())
+            if (row >= static_cast<int>(m_entries.size()) || !m_entries[row])
                 continue;
-            RECT place{};
-            int kind = kMediaKindUnknown;
-            {
-                std::lock_guard<std::recursive_mutex> hold(m_itemLock);
-                if (row < static_cast<int>(m_entries.size()) && m_entries[row])
-                    kind = m_entries[row]->GetKind();
-            }
-            if (kind == kMediaKindVideo ? !ItemRect(row, &place) : !GetImagePictureRect(row, &place))
-                place = item;
-            BITMAP info{};
-            GetObjectW(picture, sizeof(info), &info);
-            const nsWin::CMemoryDC source(screen);
-            const nsWin::CScopedSelect selectedSource(source, picture);
-            BitBlt(dc, place.left - all.left, place.top - all.top, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+            const CThumbItem& entry = *m_entries[static_cast<size_t>(row)];
+            const int kind = entry.GetKind();
+            HBITMAP source = entry.HasBitmap() ? entry.picture->bitmap : DefaultFor(kind);
+            const SIZE sourceSize = entry.HasBitmap() ? SIZE{entry.width, entry.height}
+                                                      : SIZE{CThumbItem::kPlaceholderWidth, CThumbItem::kPlaceholderHeight};
+            RECT place = item;
+            if (!source || (kind != kMediaKindVideo && !ImagePictureRectIn(row, item, &place)))
+                continue;
+            // As large as GetItemBitmap's picture, at least one pixel.
+            const RECT target{place.left - all.left, place.top - all.top,
+                              place.left - all.left + std::max(1, static_cast<int>(place.right - place.left)),
+                              place.top - all.top + std::max(1, static_cast<int>(place.bottom - place.top))};
+            StretchBitmap(dc, source, sourceSize, target);
         }
     } // the canvas is let go by its DC before the image list copies it
     HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 1, 1);

@@ -15,6 +15,14 @@ bool CMediaFileThumbnailViewer::GetImagePictureRect(int index, RECT* rect) const
     RECT item{};
     if (!rect || index < 0 || index >= static_cast<int>(m_entries.size()) || !m_entries[index] || !ItemRect(index, &item))
         return false;
+    return ImagePictureRectIn(index, item, rect);
+}
+
+bool CMediaFileThumbnailViewer::ImagePictureRectIn(int index, const RECT& item, RECT* rect) const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+    if (!rect || index < 0 || index >= static_cast<int>(m_entries.size()) || !m_entries[index])
+        return false;
     // An entry not made yet has no size: it is laid out as the placeholder.
     const SIZE picture = m_entries[index]->LayoutSize();
     const int w = picture.cx;

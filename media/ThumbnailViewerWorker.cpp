@@ -408,12 +408,34 @@ void CALLBACK CMediaFileThumbnailViewer::ThumbnailTimerProc(HWND window, UINT, U
         viewer->OnTimerTick();
 }
 
-void CMediaFileThumbnailViewer::OnTimerTick()
+// Each entry's rectangle is a question to the list, which measures its label: a few dozen of them
+// on every tick held the window for up to a tenth of a second, twenty times a second, while
+// nothing moved.
+std::pair<int, int> CMediaFileThumbnailViewer::RangeToMake()
 {
+    SCROLLINFO scroll{sizeof(scroll), SIF_POS};
+    GetScrollInfo(m_hWnd, SB_VERT, &scroll);
+    const RECT client = GetClientRect();
+    SViewKey view{scroll.nPos, static_cast<int>(client.right - client.left), static_cast<int>(client.bottom - client.top),
+                  GetEntryCount(), m_mode, m_boxWidth, m_boxHeight};
+    if (!ItemRect(m_range.first, &view.first))
+        view.first = RECT{};
+    if (view == m_rangeView)
+        return m_range;
     const int first = EstimateFirstVisible();
     // A screen may hold more than the 21 entries the request covers (a wide pane): the request
     // then reaches the last one shown, or the lower rows would never come.
     const int last = std::max(first + 20, LastVisibleFrom(first));
+    m_range = {first, last};
+    if (!ItemRect(first, &view.first))
+        view.first = RECT{};
+    m_rangeView = view;
+    return m_range;
+}
+
+void CMediaFileThumbnailViewer::OnTimerTick()
+{
+    const auto [first, last] = RangeToMake();
     if (AreItemsMade(first, last))
         return;
     // The pass already serving this range is left to run; a new range abandons it.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
     }
     // When the longest wait began, in ms after Begin (valid after End).
     double LongestAt() const { return m_longestAt; }
+    // The stretch of the last Begin and End, on the clock of the program's hook.
+    double BeganMs() const { return m_beginMs; }
+    double EndedMs() const { return m_endMs; }
     const char* Kind() const { return m_posted ? "posted message" : "sent message (no hook)"; }
 
     void Begin()
@@ -90,6 +94,7 @@ public:
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_measuring = false;
+        m_endMs = NowMs();
         // A probe still unanswered has waited all this while.
         for (const SOpen& open : m_open)
             Keep(NowMs() - open.postedMs, open.postedMs);
@@ -169,8 +174,42 @@ private:
     double m_longest = 0;
     double m_longestAt = 0;
     double m_beginMs = 0;
+    double m_endMs = 0;
     bool m_measuring = false;
 };
+
+std::wstring HeldLogPath()
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"VostrelWaits.log";
+}
+
+// What held the program's thread longer than 40 ms in the stretch, as the hook noted it: when
+// (ms after the action), how long, the message and its window's class.
+std::string HeldBy(const CWaitProbe& probe)
+{
+    std::string lines;
+    FILE* log = _wfopen(HeldLogPath().c_str(), L"r");
+    if (!log)
+        return lines;
+    char line[256] = {};
+    while (fgets(line, sizeof line, log)) {
+        double taken = 0, held = 0;
+        char message[16] = {}, windowClass[80] = {};
+        unsigned long long wParam = 0;
+        if (sscanf(line, "%lf %lf %15s %llu %79[^\n]", &taken, &held, message, &wParam, windowClass) < 4)
+            continue;
+        if (taken + held < probe.BeganMs() || taken > probe.EndedMs())
+            continue;
+        char text[200] = {};
+        snprintf(text, sizeof text, "    held %.0f ms from %.0f ms by %s (wParam %llu) of %s\n", held,
+                 taken - probe.BeganMs(), message, wParam, windowClass);
+        lines += text;
+    }
+    fclose(log);
+    return lines;
+}
 
 POINT InWindow(HWND window, POINT point)
 {
@@ -217,6 +256,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     ASSERT_NE(nullptr, main);
     ASSERT_TRUE(WaitFor([&] { return FindByText(main, L"Add Media") != nullptr; }, 30000));
     Sleep(1500);
+    DeleteFileW(HeldLogPath().c_str());
     CWaitProbe probe;
     probe.Start(main);
 
@@ -240,6 +280,8 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     Sleep(2000);
     const double dropWait = probe.End();
     const double dropAt = probe.LongestAt();
+    const std::string dropHeld = HeldBy(probe);
+    SaveShot(main, L"waits-after-drop");
     AnswerBoxes(run, {main});
     ASSERT_TRUE(dropped) << "the pictures did not reach the strip";
 
@@ -260,6 +302,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     Sleep(3000);
     const double editWait = probe.End();
     const double editAt = probe.LongestAt();
+    const std::string editHeld = HeldBy(probe);
     ASSERT_NE(nullptr, editor) << "Edit Video did not open";
     SaveShot(editor, L"waits-edit-video");
     PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
@@ -304,6 +347,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     Sleep(3000);
     const double createWait = probe.End();
     const double createAt = probe.LongestAt();
+    const std::string createHeld = HeldBy(probe);
     ASSERT_NE(nullptr, progress) << "no progress window";
     SaveShot(progress, L"waits-progress");
     ClickButtonCaption(progress, L"Cancel");
@@ -315,10 +359,13 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     std::printf("probe: %s every 5 ms\n", probe.Kind());
     std::printf("drop of %d pane items on the slide strip: longest wait %.0f ms (from %.0f ms)\n", kPictures, dropWait,
                 dropAt);
+    std::printf("%s", dropHeld.c_str());
     std::printf("Edit on an 85 s clip: longest wait %.0f ms (from %.0f ms)\n", editWait, editAt);
+    std::printf("%s", editHeld.c_str());
     std::printf("Create in the export dialog (the clip and %d pictures, %d frames of the last run to clear): "
                 "longest wait %.0f ms (from %.0f ms)\n",
                 kPictures, kLeftFrames, createWait, createAt);
+    std::printf("%s", createHeld.c_str());
     std::printf("  the progress window was seen %.0f ms after the click on Create\n", progressSeen);
     run.Kill();
 }

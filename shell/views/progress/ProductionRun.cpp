@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "classlib/App.h"
 #include "engine/production/CreateVideoDispat.h"
 #include "engine/production/InputCheck.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
@@ -62,6 +63,10 @@ INT_PTR RunProduction(CCreateVideoDispat& dispatcher, CTotalProcessPosWnd& progr
                       const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                       const std::vector<std::wstring>& music, const InputJudge& judge)
 {
+    // What waits for the thread gets its turn before the progress window is built: the owner
+    // paints where the export dialog was, and posted work is not held behind the window's making
+    // (the dialog's end and the new window together held the thread for a sixth of a second).
+    HandleWaitingMessages();
     const std::wstring produced = ProducedOutputPath(codec);
     std::unique_ptr<COutputFileGuard> old;
     std::thread preparation;

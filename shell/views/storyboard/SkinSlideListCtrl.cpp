@@ -542,7 +542,7 @@ void CSkinSlideListCtrl::Repaint()
 
 void CSkinSlideListCtrl::OnPaint()
 {
-    PaintBuffered(m_hWnd, [this](Gdiplus::Graphics& graphics, const RECT&) {
+    PaintBuffered(m_hWnd, [this](Gdiplus::Graphics& graphics, const RECT& client) {
         graphics.Clear(Gdiplus::Color(m_background));
         const auto font = MakePromptFont();
         Gdiplus::SolidBrush promptBrush{Gdiplus::Color(m_promptColour)};
@@ -560,6 +560,14 @@ void CSkinSlideListCtrl::OnPaint()
             const std::wstring& prompt = holdsSlide || checkingShown ? m_prompt : checking;
             if (!holdsSlide)
                 checkingShown = true;
+            // Only the slots in view are drawn: a strip of a hundred slides drew every picture
+            // on each paint, scrolled out or not, and held the window for a twentieth of a second.
+            const RECT whole{slot.slideBox.left - 2, std::min(slot.slideBox.top, slot.transitionBox.top) - 2,
+                             slot.transitionBox.right + 2,
+                             std::max(slot.slideBox.bottom, slot.transitionBox.bottom) + 2};
+            RECT shown{};
+            if (!::IntersectRect(&shown, &whole, &client))
+                continue;
             if (holdsSlide) {
                 if (slot.slidePicture)
                     graphics.DrawImage(slot.slidePicture.get(), ToRect(slot.pictureBox));

@@ -171,6 +171,22 @@ int PixelsOtherThan(const RECT& screen, COLORREF colour)
     return other;
 }
 
+// The twelve pictures of the source, all selected, dragged through the target's left part to the
+// drop, so the picture passes over much of it.
+bool DragAllThroughTheTarget(SDragSource& source, const CAcceptingWnd& target)
+{
+    CMediaFileThumbnailViewer& viewer = source.viewer;
+    viewer.SelectAll();
+    testwin::PumpPending();
+    RECT picture{};
+    if (!viewer.GetImagePictureRect(0, &picture))
+        return false;
+    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+    ClientToScreen(viewer.m_hWnd, &press);
+    return DragThrough(press, {POINT{300, 700}, POINT{700, 800}}, [&] { return target.drops > 0; },
+                       [&] { viewer.SelectAll(); });
+}
+
 // A drag of many thumbnails carries a picture as large as their rows: once the drop ends, every
 // window the picture passed over shows itself again, with no part left as the picture found it.
 TEST(ThumbnailDrag, AfterABigDragEveryWindowItPassedOverIsWhole)
@@ -185,22 +201,71 @@ TEST(ThumbnailDrag, AfterABigDragEveryWindowItPassedOverIsWhole)
     target.DragAcceptFiles(TRUE);
     ASSERT_TRUE(testwin::PumpUntil([&] { return PixelsOtherThan(targetRect, CPaintedTarget::kColour) == 0; }, 200))
         << "the target shows its colour: " << PixelsOtherThan(targetRect, CPaintedTarget::kColour);
-    viewer.SelectAll();
-    testwin::PumpPending();
-
-    RECT picture{};
-    ASSERT_TRUE(viewer.GetImagePictureRect(0, &picture));
-    POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
-    ClientToScreen(viewer.m_hWnd, &press);
-    // Through the target's left part to the drop, so the picture passes over much of it.
-    const bool dropped = DragThrough(press, {POINT{300, 700}, POINT{700, 800}}, [&] { return target.drops > 0; },
-                                     [&] { viewer.SelectAll(); });
-    ASSERT_TRUE(dropped);
+    ASSERT_TRUE(DragAllThroughTheTarget(source, target));
     EXPECT_EQ(target.dropped, source.paths) << "every selected picture, in the pane's order";
     testwin::PumpUntil([&] { return !viewer.IsDragging(); }, 200);
     PumpFor(300);
     testsupport::SaveScreenPng(RECT{0, 0, 1000, 1000}, testsupport::ShotPath(L"viewer-after-big-drag.png"));
     EXPECT_EQ(0, PixelsOtherThan(targetRect, CPaintedTarget::kColour)) << "the target is whole again";
+}
+
+// The windows the picture passed over are told to paint themselves, and do so from their own paint
+// messages after the drop: painted at once, the whole screen under the path of a hundred
+// thumbnails held the viewer's thread at the end of the drop.
+TEST(ThumbnailDrag, TheWindowsUnderTheDragPaintAfterTheDropHasReturned)
+{
+    SDragSource source(L"thumbs-drag-paint", 12);
+    ASSERT_TRUE(SUCCEEDED(source.ole.Result()));
+    CMediaFileThumbnailViewer& viewer = source.viewer;
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    CPaintedTarget target;
+    const RECT targetRect{20, 360, 1000, 1000};
+    ASSERT_TRUE(target.CreateEx(0, nullptr, L"target", WS_POPUP | WS_VISIBLE, targetRect, nullptr, 0));
+    target.DragAcceptFiles(TRUE);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return PixelsOtherThan(targetRect, CPaintedTarget::kColour) == 0; }, 200));
+    int ends = 0;
+    int endsWithPaintPending = 0;
+    source.listener.onDragEnd = [&] {
+        ++ends;
+        endsWithPaintPending += ::GetUpdateRect(target.m_hWnd, nullptr, FALSE) ? 1 : 0;
+    };
+    ASSERT_TRUE(DragAllThroughTheTarget(source, target));
+    ASSERT_TRUE(testwin::PumpUntil([&] { return ends > 0; }, 200)) << "the drag ended";
+    EXPECT_EQ(ends, endsWithPaintPending) << "the target was still to paint when the drag's end returned";
+    EXPECT_TRUE(testwin::PumpUntil([&] { return PixelsOtherThan(targetRect, CPaintedTarget::kColour) == 0; }, 200))
+        << "the target painted itself whole from its own paint message";
+}
+
+// The drag image covers every selected row and is made with one question for each row's rectangle:
+// asked four times for each, the rectangles of a hundred entries held the thread as the drag began.
+TEST(ThumbnailDrag, TheDragImageCoversTheRowsAndAsksForEachRowOnce)
+{
+    SDragSource source(L"thumbs-drag-image", 12);
+    CMediaFileThumbnailViewer& viewer = source.viewer;
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    viewer.SelectAll();
+    testwin::PumpPending();
+    HIMAGELIST image = nullptr;
+    {
+        const CItemRectCounter asked(viewer.m_hWnd);
+        ASSERT_TRUE(asked.IsCounting());
+        POINT hotSpot{};
+        image = viewer.CreateDragImage(&hotSpot);
+        EXPECT_LE(asked.Count(), 12) << "one question for each selected row";
+    }
+    ASSERT_NE(nullptr, image);
+
+    RECT all{};
+    for (int row = 0; row < 12; ++row) {
+        RECT item{LVIR_BOUNDS, 0, 0, 0};
+        ASSERT_TRUE(viewer.SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+        UnionRect(&all, IsRectEmpty(&all) ? &item : &all, &item);
+    }
+    int width = 0, height = 0;
+    ImageList_GetIconSize(image, &width, &height);
+    ASSERT_EQ(all.right - all.left, width);
+    ASSERT_EQ(all.bottom - all.top, height);
+    ImageList_Destroy(image);
 }
 
 TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedInTheirOrder)

@@ -47,6 +47,32 @@ void ScrollToEntry(CMediaFileThumbnailViewer& viewer, int index)
     testwin::PumpPending();
 }
 
+// The range the timer wants made is found again only when the view has changed: while nothing
+// moves, a tick asks the list for one rectangle (each is a label measured; dozens on every tick held
+// the window for up to a tenth of a second, twenty times a second).
+TEST(ThumbnailWorker, TheTimerAsksForRectanglesOnlyWhenTheViewChanged)
+{
+    testsupport::ScratchFolder folder(L"thumbs-timer-range");
+    auto log = std::make_shared<SDecodeLog>();
+    CCountingViewer viewer;
+    CViewerHost host(viewer);
+    viewer.SetList(MakeList(PicturePaths(folder.Path(), 300, false), log, true));
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    const std::pair<int, int> atTop = viewer.RangeToMake();
+    EXPECT_EQ(0, atTop.first);
+    {
+        const CItemRectCounter asked(viewer.m_hWnd);
+        ASSERT_TRUE(asked.IsCounting());
+        EXPECT_EQ(atTop, viewer.RangeToMake());
+        EXPECT_LE(asked.Count(), 1) << "nothing moved: only the first entry's place asked for";
+    }
+
+    ScrollToEntry(viewer, 150);
+    const std::pair<int, int> scrolled = viewer.RangeToMake();
+    EXPECT_EQ(viewer.EstimateFirstVisible(), scrolled.first) << "after a scroll the range is found again";
+    EXPECT_GE(scrolled.first, 140);
+}
+
 TEST(ThumbnailWorker, AfterAScrollTheFirstDecodesFallInTheRequestedRange)
 {
     testsupport::ScratchFolder folder(L"thumbs-range");

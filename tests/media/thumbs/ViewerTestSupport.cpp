@@ -172,4 +172,22 @@ void SaveShot(HWND window, const wchar_t* name)
     testsupport::SaveScreenPng(rect, std::wstring(folder) + L"\\" + name);
 }
 
+CItemRectCounter::CItemRectCounter(HWND viewer) : m_viewer(viewer)
+{
+    m_counting = SetWindowSubclass(viewer, &CItemRectCounter::Count, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+}
+
+CItemRectCounter::~CItemRectCounter()
+{
+    if (m_counting)
+        RemoveWindowSubclass(m_viewer, &CItemRectCounter::Count, 1);
+}
+
+LRESULT CALLBACK CItemRectCounter::Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == LVM_GETITEMRECT)
+        ++reinterpret_cast<CItemRectCounter*>(data)->m_count;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 } // namespace thumbtest

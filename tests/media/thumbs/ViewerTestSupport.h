@@ -138,7 +138,14 @@ public:
         std::lock_guard<std::mutex> hold(lock);
         drops.push_back(names);
     }
-    void OnDragMove(int code) override { ++(code == 1 ? dragMoves : dragEnds); }
+    // Called on the viewer's thread when its drag has ended.
+    std::function<void()> onDragEnd;
+    void OnDragMove(int code) override
+    {
+        ++(code == 1 ? dragMoves : dragEnds);
+        if (code == 2 && onDragEnd)
+            onDragEnd();
+    }
     void ShowSaveToComputer(int) override {}
     void OnPathRemoved(const wchar_t*) override {}
     int GetKindFilter() override { return 3; }
@@ -178,6 +185,24 @@ private:
 bool WaitUntilVisibleMade(CMediaFileThumbnailViewer& viewer, int timeoutMs = 20000);
 // The entries whose item rectangle meets the client area.
 std::pair<int, int> VisibleRange(CMediaFileThumbnailViewer& viewer);
+
+// Counts the questions for an entry's rectangle (LVM_GETITEMRECT) that reach the viewer's window
+// while it lives.
+class CItemRectCounter {
+public:
+    explicit CItemRectCounter(HWND viewer);
+    ~CItemRectCounter();
+    CItemRectCounter(const CItemRectCounter&) = delete;
+    CItemRectCounter& operator=(const CItemRectCounter&) = delete;
+    bool IsCounting() const { return m_counting; }
+    int Count() const { return m_count; }
+
+private:
+    static LRESULT CALLBACK Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+    HWND m_viewer;
+    bool m_counting = false;
+    int m_count = 0;
+};
 // Pumps for a while.
 using testwin::PumpFor;
 // Threads of this process.

@@ -7,6 +7,8 @@
 
 #include <tlhelp32.h>
 
+#include <functional>
+
 #include "common/Helpers.h"
 #include "engine/production/CreateVideoDispat.h"
 #include "shell/views/progress/ProductionRun.h"
@@ -146,6 +148,43 @@ TEST_F(ProductionWindow, TheWindowIsUpAndAnswersWhileTheInputsAreChecked)
     ASSERT_EQ(1u, texts.size()) << "one message names the inputs";
     EXPECT_NE(std::wstring::npos, texts[0].find(L"red.jpg: the picture is damaged or cut short"));
     EXPECT_EQ("the old video", testsupport::ReadBytes(output)) << "a refused input leaves the old video alone";
+}
+
+// A window of the test that notes when its posted message is handled.
+class CPostedProbe final : public CWnd {
+public:
+    static constexpr UINT kProbe = WM_APP + 77;
+    std::function<void()> onProbe;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kProbe && onProbe) {
+            onProbe();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// What waits for the thread when a run is asked for (a posted message, the paint of the window the
+// export dialog covered) is handled before the progress window is built, not behind its making.
+TEST_F(ProductionWindow, WhatWaitsIsHandledBeforeTheProgressWindowIsBuilt)
+{
+    const SCodecInfo codec = Codec(L"libx264", L"aac", L"mp4", 320, 240, output);
+    CPostedProbe probe;
+    ASSERT_TRUE(probe.CreateEx(0, nullptr, L"probe", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+    bool handled = false;
+    bool progressMade = false;
+    probe.onProbe = [&] {
+        handled = true;
+        progressMade = window.m_hWnd != nullptr;
+    };
+    ASSERT_TRUE(::PostMessageW(probe.m_hWnd, CPostedProbe::kProbe, 0, 0));
+    EXPECT_EQ(1, nsProduction::RunProduction(dispatcher, window, ShortStoryboard(), codec, {}));
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(progressMade) << "the posted message was handled before the progress window was made";
+    probe.DestroyWindow();
 }
 
 TEST_F(ProductionWindow, ACancelKeepsTheOldVideoStopsTheEncodersAndTheNextRunWorks)
