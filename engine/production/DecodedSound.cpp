@@ -20,18 +20,34 @@ int DecodedMs(const std::wstring& encoderPath, const std::wstring& path, const w
     const std::wstring command =
         nsWin::Format(L"\"%ls\" -nostdin -v quiet -nostats -i \"%ls\" -map 0:%ls:0 -t %d.%03d -f null - -progress pipe:1",
                       encoderPath.c_str(), path.c_str(), stream, limitMs / 1000, limitMs % 1000);
-    CConsoleProcess process;
-    if (!CreateConsoleProcessRetrying(process, command, IDLE_PRIORITY_CLASS))
-        return -1;
     long long decodedUs = 0;
-    char line[2048];
-    while (process.ReadLine(line, sizeof(line), FALSE)) {
-        long long us = 0;
-        // The last report counts: the first one is made before anything is decoded.
-        if (std::strncmp(line, "out_time_us=", 12) == 0 && std::sscanf(line + 12, "%lld", &us) == 1 && us >= 0)
-            decodedUs = us;
+    for (int attempt = 1;; ++attempt) {
+        CConsoleProcess process;
+        if (!CreateConsoleProcessRetrying(process, command, IDLE_PRIORITY_CLASS))
+            return -1;
+        bool printed = false;
+        char line[2048];
+        while (process.ReadLine(line, sizeof(line), FALSE)) {
+            printed = true;
+            long long us = 0;
+            // The last report counts: the first one is made before anything is decoded.
+            if (std::strncmp(line, "out_time_us=", 12) == 0 && std::sscanf(line + 12, "%lld", &us) == 1 && us >= 0)
+                decodedUs = us;
+        }
+        DWORD exitCode = 0;
+        if (HANDLE child = process.GetProcessHandle()) {
+            WaitForSingleObject(child, 10000);
+            GetExitCodeProcess(child, &exitCode);
+        }
+        process.Close();
+        // A busy machine can let the encoder die in its loader: that says nothing of the file,
+        // which must not be called damaged for it.
+        if (printed || !IsLoaderFailureExitCode(exitCode))
+            break;
+        if (attempt == kConsoleStartAttempts)
+            return -1;
+        Sleep(250u << (attempt - 1));
     }
-    process.Close();
     const long long ms = decodedUs / 1000;
     return static_cast<int>(ms < limitMs ? ms : limitMs);
 }

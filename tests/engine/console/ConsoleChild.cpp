@@ -8,6 +8,9 @@
 //   line end, and exits with 1 a moment later)
 //   consolechild lines N (prints "line 0" to "line N-1", one write each with an empty write after
 //   it, as some runtimes flush, and exits at once)
+//   With CONSOLECHILD_DEATHS=FILE (a count in FILE) and the encoder's arguments: stands in for the
+//   encoder decoding 0.2 s, but while FILE counts above 0 it lowers the count and dies as in its
+//   loader.
 #include <windows.h>
 
 #include <cstdio>
@@ -95,8 +98,31 @@ int PrintLinesAndExit(int count)
 
 } // namespace
 
+// Dies as a process dies in its loader while the count file says so, else reports 0.2 s decoded.
+int DecodeAfterLoaderDeaths(const wchar_t* countFile)
+{
+    int left = 0;
+    if (FILE* file = _wfopen(countFile, L"r")) {
+        if (fscanf(file, "%d", &left) != 1)
+            left = 0;
+        fclose(file);
+    }
+    if (left > 0) {
+        if (FILE* file = _wfopen(countFile, L"w")) {
+            fprintf(file, "%d", left - 1);
+            fclose(file);
+        }
+        ExitProcess(0xC0000142); // STATUS_DLL_INIT_FAILED, before a byte is written
+    }
+    Write("out_time_us=0\nprogress=continue\nout_time_us=200000\nprogress=end\n");
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
+    wchar_t deaths[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"CONSOLECHILD_DEATHS", deaths, MAX_PATH) && argc >= 2 && !wcscmp(argv[1], L"-nostdin"))
+        return DecodeAfterLoaderDeaths(deaths);
     if (argc >= 3 && !wcscmp(argv[1], L"bytes"))
         return PrintBytes(argv[2]);
     if (argc >= 3 && !wcscmp(argv[1], L"exit"))

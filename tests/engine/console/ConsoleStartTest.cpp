@@ -1,5 +1,7 @@
 // Bounded retries of child process starts: passing refusals are tried again, lasting ones are not.
 #include "engine/console/ConsoleProcessStart.h"
+#include "engine/production/DecodedSound.h"
+#include "tests/engine/console/ConsoleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,25 @@ TEST(StartRetry, LoaderDeathsAreToldFromProgramFailures)
     EXPECT_FALSE(IsLoaderFailureExitCode(1));   // the program ran and failed
     EXPECT_FALSE(IsLoaderFailureExitCode(127)); // the bridge found no host program
     EXPECT_FALSE(IsLoaderFailureExitCode(0));
+}
+
+// The file checks decode a little of a clip through the encoder: an encoder that died in its
+// loader on a busy machine said nothing of the file, which must not be called damaged for it.
+TEST(DecodedLength, AnEncoderThatDiesInItsLoaderIsAskedAgain)
+{
+    const testsupport::ScratchFolder folder(L"decoder deaths");
+    const std::wstring counter = folder.File(L"deaths.txt");
+    const std::wstring encoder = testsupport::ProgramFolder() + L"testtools\\consolechild.exe";
+    const auto decodedWithDeaths = [&](int deaths) {
+        testsupport::WriteBytes(counter, std::to_string(deaths));
+        SetEnvironmentVariableW(L"CONSOLECHILD_DEATHS", counter.c_str());
+        const int decoded = DecodedVideoMs(encoder, folder.File(L"clip.mp4"), 200);
+        SetEnvironmentVariableW(L"CONSOLECHILD_DEATHS", nullptr);
+        return decoded;
+    };
+    EXPECT_EQ(200, decodedWithDeaths(0));
+    EXPECT_EQ(200, decodedWithDeaths(2)) << "two loader deaths, then the decode";
+    EXPECT_EQ(-1, decodedWithDeaths(kConsoleStartAttempts)) << "no start ran: nothing can be judged";
 }
 
 } // namespace

@@ -11,7 +11,16 @@ for size in 320x180 65x37; do
   dir="$work/$size"
   rm -rf "$dir"; mkdir -p "$dir"
   windows_dir="Z:$(echo "$dir" | tr / '\\')"
-  "$run" "$writer" "$windows_dir" "$width" "$height" >/dev/null || { echo "writer failed at $size"; exit 1; }
+  # A busy machine can let Wine's start of the writer die in its loader: a real fault fails every time.
+  written=0
+  for attempt in 1 2 3; do
+    code=0
+    "$run" "$writer" "$windows_dir" "$width" "$height" >/dev/null || code=$?
+    [ $code -eq 0 ] && { written=1; break; }
+    echo "writer ended with $code at $size (start $attempt)"
+    sleep $attempt
+  done
+  [ $written -eq 1 ] || { echo "writer failed at $size"; exit 1; }
   for kind in $(seq 1 20); do
     if [ "$kind" -eq 3 ]; then
       cells=$(( ((width + 19) / 20) * ((height + 19) / 20) ))
