@@ -13,11 +13,12 @@ namespace nsBench {
 
 // A shown popup `host` of the given size with the strip along its top, 130 pixels high, reading
 // its skin through `settings`; null when either window cannot be made. Ended by its Destroy().
-inline nsStoryboard::CSkinSlideListCtrl* CreateStripWindow(CWnd& host, testsupport::CMemorySettings& settings, const wchar_t* title,
-                                                           SIZE size)
+inline nsStoryboard::CSkinSlideListCtrl* CreateStripWindow(CWnd& host, testsupport::CMemorySettings& settings,
+                                                           const wchar_t* title, SIZE size)
 {
     settings.values[L"CurrentSkinPath"] = GetModuleFolder() + L"Skins\\Default";
-    if (!host.CreateEx(0, nullptr, title, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, size.cx, size.cy}, nullptr, 0))
+    if (!host.CreateEx(0, nullptr, title, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, size.cx, size.cy},
+                       nullptr, 0))
         return nullptr;
     auto* strip = new nsStoryboard::CSkinSlideListCtrl();
     strip->SetName(L"SlideList");

@@ -31,7 +31,10 @@ inline double Now()
 }
 
 // Milliseconds on the performance counter.
-inline double NowMs() { return Now() * 1000.0; }
+inline double NowMs()
+{
+    return Now() * 1000.0;
+}
 
 // The middle of the values (the mean of the two middle ones for an even count); 0 for none.
 inline double Median(std::vector<double> values)

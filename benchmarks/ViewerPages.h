@@ -77,7 +77,8 @@ inline bool WaitVisible(CMediaFileThumbnailViewer& viewer, DWORD limitMs)
             int made = 0;
             for (int i = first; i <= last; ++i)
                 made += viewer.IsEntryMade(i) ? 1 : 0;
-            std::fprintf(stderr, "  waiting: shown %d..%d, %d made, %d live\n", first, last, made, viewer.CountLiveBitmaps());
+            std::fprintf(stderr, "  waiting: shown %d..%d, %d made, %d live\n", first, last, made,
+                         viewer.CountLiveBitmaps());
         }
         if (first >= 0 && viewer.AreItemsMade(first, last)) {
             // Drawn: the redraws the worker posted, painted now.

@@ -21,8 +21,8 @@ void ProcessThreadMessage(MSG& msg)
 void HandleWaitingMessages(int limit)
 {
     MSG msg{};
-    for (int i = 0; i < limit && PeekMessageW(&msg, nullptr, 0, 0,
-                                             PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT);
+    for (int i = 0; i < limit &&
+                    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT);
          ++i) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
@@ -69,7 +69,10 @@ CWinApp::~CWinApp()
         g_application = nullptr;
 }
 
-CWinApp* CWinApp::Get() { return g_application; }
+CWinApp* CWinApp::Get()
+{
+    return g_application;
+}
 
 HWND CWinApp::GetMainWindow()
 {
@@ -99,7 +102,10 @@ int CWinApp::RunApplication(HINSTANCE instance)
     return Run();
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
 
 int CWinApp::Run()
 {
@@ -111,4 +117,7 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-int CWinApp::ExitInstance() { return m_exitCode; }
+int CWinApp::ExitInstance()
+{
+    return m_exitCode;
+}

@@ -11,7 +11,8 @@ BOOL CSliderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style)
 {
     const RECT none{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
-    if (!CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | style, none, parent ? parent->m_hWnd : nullptr, 0))
+    if (!CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | style, none, parent ? parent->m_hWnd : nullptr,
+                  0))
         return FALSE;
     return TRUE;
 }
@@ -72,7 +73,8 @@ int CListCtrl::InsertColumn(int index, const std::wstring& heading, int width)
     column.mask = LVCF_TEXT | LVCF_WIDTH;
     column.pszText = const_cast<wchar_t*>(heading.c_str());
     column.cx = width;
-    return static_cast<int>(SendMessage(LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
+    return static_cast<int>(
+        SendMessage(LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
 }
 
 int CListCtrl::InsertItem(int index, const std::wstring& text, int image)
@@ -90,7 +92,8 @@ BOOL CListCtrl::SetItemText(int item, int subItem, const std::wstring& text)
     LVITEMW entry{};
     entry.iSubItem = subItem;
     entry.pszText = const_cast<wchar_t*>(text.c_str());
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&entry)));
+    return static_cast<BOOL>(
+        SendMessage(LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&entry)));
 }
 
 std::wstring CListCtrl::GetItemText(int item, int subItem) const
@@ -110,7 +113,8 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask)
     LVITEMW entry{};
     entry.state = state;
     entry.stateMask = mask;
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&entry)));
+    return static_cast<BOOL>(
+        SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&entry)));
 }
 
 BOOL CListCtrl::GetItemRect(int item, RECT* rect, UINT code) const

@@ -31,7 +31,10 @@ public:
     std::wstring GetText(HWND window, UINT_PTR id = 0) const;
     int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
     void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, activate); }
-    void SetDelayTime(DWORD kind, int milliseconds) { SendMessage(TTM_SETDELAYTIME, kind, MAKELPARAM(milliseconds, 0)); }
+    void SetDelayTime(DWORD kind, int milliseconds)
+    {
+        SendMessage(TTM_SETDELAYTIME, kind, MAKELPARAM(milliseconds, 0));
+    }
     // Hands a mouse message to the tooltip so that it can show and hide its tips.
     void RelayEvent(MSG* msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
 
@@ -60,7 +63,8 @@ public:
     }
     HIMAGELIST SetImageList(HIMAGELIST list, int kind)
     {
-        return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(list)));
+        return reinterpret_cast<HIMAGELIST>(
+            SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(list)));
     }
     DWORD SetExtendedStyle(DWORD style)
     {

@@ -44,8 +44,8 @@ BOOL CDialog::CreateFrom(const DLGTEMPLATE* dialogTemplate, HWND parent)
         return FALSE;
     HINSTANCE instance = m_resources ? m_resources : GetLibraryInstance();
     return CreateAttached([&] {
-        return CreateDialogIndirectParamW(instance, dialogTemplate, parent, DialogProcStub, 0);
-    }) != nullptr;
+               return CreateDialogIndirectParamW(instance, dialogTemplate, parent, DialogProcStub, 0);
+           }) != nullptr;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent)
@@ -107,9 +107,18 @@ void CDialog::EndDialog(int result)
     }
 }
 
-BOOL CDialog::OnInitDialog() { return TRUE; }
-void CDialog::OnOK() { EndDialog(IDOK); }
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+BOOL CDialog::OnInitDialog()
+{
+    return TRUE;
+}
+void CDialog::OnOK()
+{
+    EndDialog(IDOK);
+}
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::PreTranslateMessage(MSG* msg)
 {

@@ -5,7 +5,7 @@ CDialogTemplate::CDialogTemplate(const std::wstring& caption, DWORD style, short
                                  const std::wstring& font, WORD pointSize)
 {
     AddDword(style | DS_SETFONT);
-    AddDword(0);      // extended style
+    AddDword(0);          // extended style
     m_words.push_back(0); // item count, counted up by AddControl
     m_words.push_back(static_cast<WORD>(x));
     m_words.push_back(static_cast<WORD>(y));
@@ -18,8 +18,8 @@ CDialogTemplate::CDialogTemplate(const std::wstring& caption, DWORD style, short
     AddString(font);
 }
 
-void CDialogTemplate::AddControl(const std::wstring& className, const std::wstring& text, DWORD style, short x,
-                                 short y, short cx, short cy, WORD id, DWORD exStyle)
+void CDialogTemplate::AddControl(const std::wstring& className, const std::wstring& text, DWORD style, short x, short y,
+                                 short cx, short cy, WORD id, DWORD exStyle)
 {
     AlignToDword();
     AddDword(style);

@@ -13,8 +13,8 @@ public:
                     const std::wstring& font = L"MS Shell Dlg", WORD pointSize = 8);
 
     // A control by class name ("BUTTON", "EDIT", ... or any registered class).
-    void AddControl(const std::wstring& className, const std::wstring& text, DWORD style, short x, short y,
-                    short cx, short cy, WORD id, DWORD exStyle = 0);
+    void AddControl(const std::wstring& className, const std::wstring& text, DWORD style, short x, short y, short cx,
+                    short cy, WORD id, DWORD exStyle = 0);
 
     const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_words.data()); }
     size_t Size() const { return m_words.size() * sizeof(WORD); }

@@ -11,7 +11,11 @@ class CImage {
 public:
     // False, and nothing changed, when the file is missing or cannot be decoded.
     bool Load(const std::wstring& path);
-    void Destroy() { m_bitmap.Delete(); m_width = m_height = 0; }
+    void Destroy()
+    {
+        m_bitmap.Delete();
+        m_width = m_height = 0;
+    }
     bool IsNull() const { return !m_bitmap.IsValid(); }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }

@@ -70,7 +70,10 @@ STDMETHODIMP COleDataSource::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-STDMETHODIMP_(ULONG) COleDataSource::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
+STDMETHODIMP_(ULONG) COleDataSource::AddRef()
+{
+    return static_cast<ULONG>(InterlockedIncrement(&m_references));
+}
 
 STDMETHODIMP_(ULONG) COleDataSource::Release()
 {

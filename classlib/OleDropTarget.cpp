@@ -30,9 +30,15 @@ DROPEFFECT COleDropTarget::OnDragEnter(HWND window, IDataObject* data, DWORD key
     return OnDragOver(window, data, keyState, point);
 }
 
-DROPEFFECT COleDropTarget::OnDragOver(HWND, IDataObject*, DWORD, POINT) { return DROPEFFECT_NONE; }
+DROPEFFECT COleDropTarget::OnDragOver(HWND, IDataObject*, DWORD, POINT)
+{
+    return DROPEFFECT_NONE;
+}
 void COleDropTarget::OnDragLeave(HWND) {}
-BOOL COleDropTarget::OnDrop(HWND, IDataObject*, DROPEFFECT, POINT) { return FALSE; }
+BOOL COleDropTarget::OnDrop(HWND, IDataObject*, DROPEFFECT, POINT)
+{
+    return FALSE;
+}
 
 STDMETHODIMP COleDropTarget::QueryInterface(REFIID iid, void** object)
 {
@@ -119,4 +125,7 @@ STDMETHODIMP COleDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyStat
     return S_OK;
 }
 
-STDMETHODIMP COleDropSource::GiveFeedback(DWORD) { return DRAGDROP_S_USEDEFAULTCURSORS; }
+STDMETHODIMP COleDropSource::GiveFeedback(DWORD)
+{
+    return DRAGDROP_S_USEDEFAULTCURSORS;
+}

@@ -48,7 +48,10 @@ struct CWndInternals {
     }
 };
 
-HINSTANCE GetLibraryInstance() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+HINSTANCE GetLibraryInstance()
+{
+    return reinterpret_cast<HINSTANCE>(&__ImageBase);
+}
 
 UINT GetReflectMessageId()
 {
@@ -153,10 +156,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* titl
     if (!className || !*className)
         className = GetDefaultWindowClass();
     return CreateAttached([&] {
-        return CreateWindowExW(exStyle, className, title ? title : L"", style, rect.left, rect.top,
-                               rect.right - rect.left, rect.bottom - rect.top, parent,
-                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetLibraryInstance(), param);
-    }) != nullptr;
+               return CreateWindowExW(exStyle, className, title ? title : L"", style, rect.left, rect.top,
+                                      rect.right - rect.left, rect.bottom - rect.top, parent,
+                                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetLibraryInstance(), param);
+           }) != nullptr;
 }
 
 BOOL CWnd::Create(const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -261,7 +264,8 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     try {
         if (message == GetReflectMessageId() && lParam) {
             auto* reflected = reinterpret_cast<SReflectedMessage*>(lParam);
-            reflected->handled = OnChildNotify(reflected->message, reflected->wParam, reflected->lParam, reflected->result);
+            reflected->handled =
+                OnChildNotify(reflected->message, reflected->wParam, reflected->lParam, reflected->result);
             result = reflected->handled ? 1 : 0;
         } else {
             result = WindowProc(message, wParam, lParam);

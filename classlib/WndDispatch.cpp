@@ -9,7 +9,10 @@
 
 namespace {
 
-POINT PointFrom(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+POINT PointFrom(LPARAM lParam)
+{
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
 
 } // namespace
 
@@ -125,41 +128,131 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     }
 }
 
-int CWnd::OnCreate(CREATESTRUCTW*) { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(HDC) { return static_cast<BOOL>(Default()); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnMove(int, int) { Default(); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnClose() { Default(); }
-BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+int CWnd::OnCreate(CREATESTRUCTW*)
+{
+    return static_cast<int>(Default());
+}
+void CWnd::OnDestroy()
+{
+    Default();
+}
+void CWnd::OnPaint()
+{
+    Default();
+}
+BOOL CWnd::OnEraseBkgnd(HDC)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+void CWnd::OnMove(int, int)
+{
+    Default();
+}
+void CWnd::OnTimer(UINT_PTR)
+{
+    Default();
+}
+void CWnd::OnClose()
+{
+    Default();
+}
+BOOL CWnd::OnCommand(WPARAM, LPARAM)
+{
+    return FALSE;
+}
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT* result)
 {
     *result = Default();
     return TRUE;
 }
-void CWnd::OnMouseMove(UINT, POINT) { Default(); }
-void CWnd::OnLButtonDown(UINT, POINT) { Default(); }
-void CWnd::OnLButtonUp(UINT, POINT) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, POINT) { Default(); }
-void CWnd::OnRButtonDown(UINT, POINT) { Default(); }
-void CWnd::OnRButtonUp(UINT, POINT) { Default(); }
-BOOL CWnd::OnMouseWheel(UINT, short, POINT) { return static_cast<BOOL>(Default()); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-BOOL CWnd::OnSetCursor(HWND, UINT, UINT) { return static_cast<BOOL>(Default()); }
-void CWnd::OnSetFocus(HWND) { Default(); }
-void CWnd::OnKillFocus(HWND) { Default(); }
-void CWnd::OnCaptureChanged(HWND) { Default(); }
-void CWnd::OnEnable(BOOL) { Default(); }
-LRESULT CWnd::OnNcHitTest(POINT) { return Default(); }
-void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
-void CWnd::OnDropFiles(HDROP) { Default(); }
-void CWnd::OnHScroll(UINT, UINT, HWND) { Default(); }
-void CWnd::OnVScroll(UINT, UINT, HWND) { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
+void CWnd::OnMouseMove(UINT, POINT)
+{
+    Default();
+}
+void CWnd::OnLButtonDown(UINT, POINT)
+{
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, POINT)
+{
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, POINT)
+{
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, POINT)
+{
+    Default();
+}
+void CWnd::OnRButtonUp(UINT, POINT)
+{
+    Default();
+}
+BOOL CWnd::OnMouseWheel(UINT, short, POINT)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnKeyUp(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT)
+{
+    Default();
+}
+BOOL CWnd::OnSetCursor(HWND, UINT, UINT)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnSetFocus(HWND)
+{
+    Default();
+}
+void CWnd::OnKillFocus(HWND)
+{
+    Default();
+}
+void CWnd::OnCaptureChanged(HWND)
+{
+    Default();
+}
+void CWnd::OnEnable(BOOL)
+{
+    Default();
+}
+LRESULT CWnd::OnNcHitTest(POINT)
+{
+    return Default();
+}
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*)
+{
+    Default();
+}
+void CWnd::OnDropFiles(HDROP)
+{
+    Default();
+}
+void CWnd::OnHScroll(UINT, UINT, HWND)
+{
+    Default();
+}
+void CWnd::OnVScroll(UINT, UINT, HWND)
+{
+    Default();
+}
+void CWnd::OnShowWindow(BOOL, UINT)
+{
+    Default();
+}
 
 std::wstring RegisterWindowClass(UINT style, HCURSOR cursor, HBRUSH background)
 {

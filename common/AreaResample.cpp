@@ -41,8 +41,8 @@ public:
             span.count = last - first + 1;
             // Normalised, so that rounding of the interval ends cannot shift the mean.
             for (int k = 0; k < span.count; ++k)
-                m_weights[span.weights + k] = total > 0.0 ? static_cast<float>(m_weights[span.weights + k] / total)
-                                                          : 1.0f / span.count;
+                m_weights[span.weights + k] =
+                    total > 0.0 ? static_cast<float>(m_weights[span.weights + k] / total) : 1.0f / span.count;
         }
     }
     const SAxisSpan& Span(int o) const { return m_spans[o]; }
@@ -52,9 +52,10 @@ public:
     // last positions both grow with the target position.
     SPixelRun TargetsOver(int from, int to) const
     {
-        const auto begin = std::partition_point(m_spans.begin(), m_spans.end(),
-                                                [from](const SAxisSpan& span) { return span.first + span.count <= from; });
-        const auto end = std::partition_point(begin, m_spans.end(), [to](const SAxisSpan& span) { return span.first < to; });
+        const auto begin = std::partition_point(
+            m_spans.begin(), m_spans.end(), [from](const SAxisSpan& span) { return span.first + span.count <= from; });
+        const auto end =
+            std::partition_point(begin, m_spans.end(), [to](const SAxisSpan& span) { return span.first < to; });
         return SPixelRun{static_cast<int>(begin - m_spans.begin()), static_cast<int>(end - m_spans.begin())};
     }
 
@@ -113,7 +114,8 @@ private:
 #if defined(__SSE2__)
             // The same products as below, four channels at once (alpha times one stays alpha).
             const __m128i zero = _mm_setzero_si128();
-            const __m128i channels = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero), zero);
+            const __m128i channels =
+                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero), zero);
             _mm_storeu_ps(out, _mm_mul_ps(_mm_cvtepi32_ps(channels), _mm_setr_ps(scale, scale, scale, 1.0f)));
 #else
             out[0] = static_cast<float>(p & 0xFF) * scale;
@@ -189,7 +191,8 @@ void StoreRow(const float* sum, SPixelRun columns, DWORD* out, EAreaAlpha alpha)
         const __m128 low = _mm_setzero_ps();
         const __m128 high = _mm_set1_ps(255.0f);
         for (int ox = columns.first; ox < columns.last; ++ox) {
-            const __m128 value = _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_loadu_ps(sum + static_cast<size_t>(ox) * 4), half), low), high);
+            const __m128 value =
+                _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_loadu_ps(sum + static_cast<size_t>(ox) * 4), half), low), high);
             const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(value), _mm_setzero_si128());
             out[ox] = 0xFF000000 | static_cast<DWORD>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
         }
@@ -242,8 +245,10 @@ private:
 // Reads a GDI+ bitmap as 32-bit ARGB rows, a band of rows at a time.
 class CBandReader {
 public:
-    explicit CBandReader(Gdiplus::Bitmap& bitmap) : m_bitmap(bitmap), m_width(static_cast<int>(bitmap.GetWidth())),
-                                                    m_height(static_cast<int>(bitmap.GetHeight())) {}
+    explicit CBandReader(Gdiplus::Bitmap& bitmap)
+        : m_bitmap(bitmap), m_width(static_cast<int>(bitmap.GetWidth())), m_height(static_cast<int>(bitmap.GetHeight()))
+    {
+    }
     ~CBandReader() { Unlock(); }
     CBandReader(const CBandReader&) = delete;
     CBandReader& operator=(const CBandReader&) = delete;
@@ -284,8 +289,8 @@ private:
 
 } // namespace
 
-bool ResampleByArea(int sourceWidth, int sourceHeight, const PixelRowReader& readRow, DWORD* target,
-                    int targetStride, int targetWidth, int targetHeight, EAreaAlpha alpha)
+bool ResampleByArea(int sourceWidth, int sourceHeight, const PixelRowReader& readRow, DWORD* target, int targetStride,
+                    int targetWidth, int targetHeight, EAreaAlpha alpha)
 {
     if (sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0 || !target ||
         targetStride < targetWidth)
@@ -328,8 +333,8 @@ bool ResampleChangedByArea(int sourceWidth, int sourceHeight, const PixelRowRead
     return true;
 }
 
-bool ResampleBitmapByArea(Gdiplus::Bitmap& source, DWORD* target, int targetStride, int targetWidth,
-                          int targetHeight, EAreaAlpha alpha)
+bool ResampleBitmapByArea(Gdiplus::Bitmap& source, DWORD* target, int targetStride, int targetWidth, int targetHeight,
+                          EAreaAlpha alpha)
 {
     CBandReader reader(source);
     const PixelRowReader readRow = [&reader](int y) { return reader.Row(y); };

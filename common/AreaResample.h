@@ -25,8 +25,8 @@ using PixelRowReader = std::function<const DWORD*(int y)>;
 // Every target pixel becomes the mean of the source area it covers, weighted by coverage and by
 // alpha. Works for any pair of sizes (a direction that grows is stretched). False on bad sizes or a
 // failed read; the target is then left as it was or partly written.
-bool ResampleByArea(int sourceWidth, int sourceHeight, const PixelRowReader& readRow, DWORD* target,
-                    int targetStride, int targetWidth, int targetHeight, EAreaAlpha alpha);
+bool ResampleByArea(int sourceWidth, int sourceHeight, const PixelRowReader& readRow, DWORD* target, int targetStride,
+                    int targetWidth, int targetHeight, EAreaAlpha alpha);
 
 // Columns [first, last) of one row; empty when last <= first.
 struct SPixelRun {
@@ -45,8 +45,8 @@ bool ResampleChangedByArea(int sourceWidth, int sourceHeight, const PixelRowRead
                            int targetHeight, EAreaAlpha alpha);
 
 // The same from a GDI+ bitmap of any pixel format, read in bands of rows.
-bool ResampleBitmapByArea(Gdiplus::Bitmap& source, DWORD* target, int targetStride, int targetWidth,
-                          int targetHeight, EAreaAlpha alpha);
+bool ResampleBitmapByArea(Gdiplus::Bitmap& source, DWORD* target, int targetStride, int targetWidth, int targetHeight,
+                          EAreaAlpha alpha);
 
 // A new 32-bit ARGB bitmap of the given size holding the picture, area-averaged, alpha kept.
 // Null on bad sizes or failure.

@@ -24,7 +24,10 @@ public:
             m_file.Close();
     }
     // The bytes stay the caller's and must outlive the object.
-    CByteFile(const void* bytes, size_t size) : m_memory(static_cast<const uint8_t*>(bytes)), m_length(bytes ? int64_t(size) : 0) {}
+    CByteFile(const void* bytes, size_t size)
+        : m_memory(static_cast<const uint8_t*>(bytes)), m_length(bytes ? int64_t(size) : 0)
+    {
+    }
     bool IsOpen() const { return m_memory || m_file.IsValid(); }
     int64_t Length() const { return m_length; }
     // Exactly `count` bytes at `position`, or false.

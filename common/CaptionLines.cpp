@@ -23,7 +23,8 @@ std::wstring CutWithEllipsis(const std::wstring& text, float width, const TextMe
 
 } // namespace
 
-std::vector<std::wstring> CaptionLines(const std::wstring& text, float width, size_t maxLines, const TextMeasure& measure)
+std::vector<std::wstring> CaptionLines(const std::wstring& text, float width, size_t maxLines,
+                                       const TextMeasure& measure)
 {
     std::vector<std::wstring> words;
     std::wistringstream split(text);

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct SChoiceButton {
-    int id = 0;         // IDYES, IDNO, IDCANCEL, ... of the box's type
-    std::wstring text;  // shown on that button
+    int id = 0;        // IDYES, IDNO, IDCANCEL, ... of the box's type
+    std::wstring text; // shown on that button
 };
 
 // Shows the box like MessageBoxW (type MB_YESNOCANCEL and so on), over `owner`'s window (its

@@ -81,7 +81,6 @@ bool ReadExifThumbnail(const wchar_t* path, std::vector<uint8_t>& jpeg)
     const nsWin::CByteFile file(path);
     if (!file.IsOpen())
         return false;
-    return nsExif::VisitApp1Segments(file, [&jpeg](const std::vector<uint8_t>& segment) {
-        return ThumbnailInSegment(segment, jpeg);
-    });
+    return nsExif::VisitApp1Segments(
+        file, [&jpeg](const std::vector<uint8_t>& segment) { return ThumbnailInSegment(segment, jpeg); });
 }

@@ -8,9 +8,15 @@
 
 namespace {
 
-bool IsBlank(wchar_t c) { return std::iswspace(c) != 0; }
+bool IsBlank(wchar_t c)
+{
+    return std::iswspace(c) != 0;
+}
 
-std::wstring Trimmed(const std::wstring& text) { return nsWin::TrimmedWhere(text, IsBlank); }
+std::wstring Trimmed(const std::wstring& text)
+{
+    return nsWin::TrimmedWhere(text, IsBlank);
+}
 
 // Leading blanks skipped, reading stops at the first non-digit; no number gives 0.
 int LeadingDecimal(const std::wstring& text)
@@ -36,8 +42,14 @@ static Text FolderFromPathImpl(const Text& path)
     return at == Text::npos ? Text() : path.substr(0, at + 1);
 }
 
-std::wstring FolderFromPath(const std::wstring& path) { return FolderFromPathImpl(path); }
-std::string FolderFromPath(const std::string& path) { return FolderFromPathImpl(path); }
+std::wstring FolderFromPath(const std::wstring& path)
+{
+    return FolderFromPathImpl(path);
+}
+std::string FolderFromPath(const std::string& path)
+{
+    return FolderFromPathImpl(path);
+}
 
 std::wstring GetModuleFolder()
 {

@@ -18,8 +18,9 @@ inline uint16_t Read16(const uint8_t* bytes, bool littleEndian)
 
 inline uint32_t Read32(const uint8_t* bytes, bool littleEndian)
 {
-    return littleEndian ? (uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24)
-                        : (uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]));
+    return littleEndian
+               ? (uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24)
+               : (uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]));
 }
 
 // The most reads one walk takes: fill bytes are skipped in blocks, so this bounds the work of a

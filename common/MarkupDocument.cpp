@@ -32,7 +32,10 @@ bool CMarkupDocument::SetDoc(std::wstring_view text)
     return ReadMarkup(text, m_tree, m_error, &m_readSteps);
 }
 
-std::wstring CMarkupDocument::GetDoc() const { return WriteMarkup(m_tree); }
+std::wstring CMarkupDocument::GetDoc() const
+{
+    return WriteMarkup(m_tree);
+}
 
 void CMarkupDocument::Clear()
 {
@@ -41,7 +44,10 @@ void CMarkupDocument::Clear()
     ResetPos();
 }
 
-void CMarkupDocument::AddDeclaration() { m_tree.prolog = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"; }
+void CMarkupDocument::AddDeclaration()
+{
+    m_tree.prolog = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+}
 
 bool CMarkupDocument::NameMatches(std::wstring_view tagName, std::wstring_view name)
 {
@@ -119,7 +125,10 @@ void CMarkupDocument::ResetMainPos()
     m_child = kNone;
 }
 
-void CMarkupDocument::ResetChildPos() { m_child = kNone; }
+void CMarkupDocument::ResetChildPos()
+{
+    m_child = kNone;
+}
 
 const SMarkupAttribute* CMarkupDocument::Attribute(size_t node, std::wstring_view name) const
 {
@@ -131,8 +140,14 @@ const SMarkupAttribute* CMarkupDocument::Attribute(size_t node, std::wstring_vie
     return nullptr;
 }
 
-std::wstring CMarkupDocument::GetTagName() const { return m_main == kNone ? std::wstring() : m_tree.nodes[m_main].name; }
-std::wstring CMarkupDocument::GetData() const { return m_main == kNone ? std::wstring() : m_tree.nodes[m_main].text; }
+std::wstring CMarkupDocument::GetTagName() const
+{
+    return m_main == kNone ? std::wstring() : m_tree.nodes[m_main].name;
+}
+std::wstring CMarkupDocument::GetData() const
+{
+    return m_main == kNone ? std::wstring() : m_tree.nodes[m_main].text;
+}
 
 std::wstring CMarkupDocument::GetAttrib(std::wstring_view name) const
 {
@@ -140,7 +155,10 @@ std::wstring CMarkupDocument::GetAttrib(std::wstring_view name) const
     return attribute ? attribute->value : std::wstring();
 }
 
-bool CMarkupDocument::HasAttrib(std::wstring_view name) const { return Attribute(m_main, name) != nullptr; }
+bool CMarkupDocument::HasAttrib(std::wstring_view name) const
+{
+    return Attribute(m_main, name) != nullptr;
+}
 
 int CMarkupDocument::GetAttribInt(std::wstring_view name) const
 {
@@ -183,8 +201,8 @@ size_t CMarkupDocument::InsertAfter(size_t parent, size_t after, std::wstring_vi
     const size_t index = m_tree.nodes.size();
     m_tree.nodes.push_back(std::move(node));
     std::vector<size_t>& siblings = m_tree.nodes[parent].children;
-    const size_t at = after != kNone && m_tree.nodes[after].parent == parent ? m_tree.nodes[after].position + 1
-                                                                            : siblings.size();
+    const size_t at =
+        after != kNone && m_tree.nodes[after].parent == parent ? m_tree.nodes[after].position + 1 : siblings.size();
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), index);
     for (size_t i = at; i < siblings.size(); ++i)
         m_tree.nodes[siblings[i]].position = i;
@@ -227,9 +245,18 @@ bool CMarkupDocument::SetAttribute(size_t node, std::wstring_view name, std::wst
     return true;
 }
 
-bool CMarkupDocument::AddAttrib(std::wstring_view name, std::wstring_view value) { return SetAttribute(m_main, name, value); }
-bool CMarkupDocument::AddAttrib(std::wstring_view name, int value) { return SetAttribute(m_main, name, std::to_wstring(value)); }
-bool CMarkupDocument::AddChildAttrib(std::wstring_view name, std::wstring_view value) { return SetAttribute(m_child, name, value); }
+bool CMarkupDocument::AddAttrib(std::wstring_view name, std::wstring_view value)
+{
+    return SetAttribute(m_main, name, value);
+}
+bool CMarkupDocument::AddAttrib(std::wstring_view name, int value)
+{
+    return SetAttribute(m_main, name, std::to_wstring(value));
+}
+bool CMarkupDocument::AddChildAttrib(std::wstring_view name, std::wstring_view value)
+{
+    return SetAttribute(m_child, name, value);
+}
 bool CMarkupDocument::AddChildAttrib(std::wstring_view name, int value)
 {
     return SetAttribute(m_child, name, std::to_wstring(value));

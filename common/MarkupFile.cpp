@@ -17,12 +17,15 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
 {
     DWORD code = 0;
     switch (ReadFileBytes(path, kMaxFileBytes, bytes, &code)) {
-    case EFileBytesRead::Ok: return true;
+    case EFileBytesRead::Ok:
+        return true;
     case EFileBytesRead::Missing:
     case EFileBytesRead::Unreadable:
         error = code ? L"cannot open " + path + L" (error " + std::to_wstring(code) + L")" : L"cannot read " + path;
         return false;
-    case EFileBytesRead::TooLarge: error = L"cannot read " + path + L": too large"; return false;
+    case EFileBytesRead::TooLarge:
+        error = L"cannot read " + path + L": too large";
+        return false;
     }
     return false;
 }
@@ -46,7 +49,8 @@ bool CMarkupDocument::Save(const std::wstring& path) const
     if (!file.IsValid())
         return false;
     DWORD written = 0;
-    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
 } // namespace nsWin

@@ -14,9 +14,18 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+bool IsHighSurrogate(wchar_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(wchar_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 bool IsDigitOf(wchar_t c, bool hex)
 {
     return (c >= L'0' && c <= L'9') || (hex && ((c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F')));
@@ -162,8 +171,8 @@ private:
             for (wchar_t c : digits) {
                 valid = valid && IsDigitOf(c, hex);
                 if (valid)
-                    code = std::min<unsigned long>(code * (hex ? 16 : 10) + (c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10),
-                                                   0x110000);
+                    code = std::min<unsigned long>(
+                        code * (hex ? 16 : 10) + (c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10), 0x110000);
             }
             valid = valid && code != 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
             if (!valid)

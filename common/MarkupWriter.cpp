@@ -44,16 +44,34 @@ std::wstring EscapeMarkupAttribute(std::wstring_view value)
     out.reserve(value.size());
     for (wchar_t c : value) {
         switch (c) {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        case L'"': out += L"&quot;"; break;
-        case L'\'': out += L"&apos;"; break;
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        case L'"':
+            out += L"&quot;";
+            break;
+        case L'\'':
+            out += L"&apos;";
+            break;
         // Other readers turn raw line breaks in attributes into blanks; references survive.
-        case L'\r': out += L"&#13;"; break;
-        case L'\n': out += L"&#10;"; break;
-        case L'\t': out += L"&#9;"; break;
-        default: out += c; break;
+        case L'\r':
+            out += L"&#13;";
+            break;
+        case L'\n':
+            out += L"&#10;";
+            break;
+        case L'\t':
+            out += L"&#9;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -65,10 +83,18 @@ std::wstring EscapeMarkupText(std::wstring_view text)
     out.reserve(text.size());
     for (wchar_t c : text) {
         switch (c) {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        default: out += c; break;
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;

@@ -20,14 +20,28 @@ constexpr uint32_t Tag(const char (&name)[5])
            uint8_t(name[3]);
 }
 
-uint32_t Big32(const uint8_t* b) { return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]; }
-uint64_t Big64(const uint8_t* b) { return uint64_t(Big32(b)) << 32 | Big32(b + 4); }
+uint32_t Big32(const uint8_t* b)
+{
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+uint64_t Big64(const uint8_t* b)
+{
+    return uint64_t(Big32(b)) << 32 | Big32(b + 4);
+}
 
 bool IsTopLevel(uint32_t type)
 {
     switch (type) {
-    case Tag("ftyp"): case Tag("moov"): case Tag("mdat"): case Tag("free"): case Tag("skip"):
-    case Tag("wide"): case Tag("pnot"): case Tag("styp"): case Tag("sidx"): case Tag("moof"):
+    case Tag("ftyp"):
+    case Tag("moov"):
+    case Tag("mdat"):
+    case Tag("free"):
+    case Tag("skip"):
+    case Tag("wide"):
+    case Tag("pnot"):
+    case Tag("styp"):
+    case Tag("sidx"):
+    case Tag("moof"):
         return true;
     default:
         return false;
@@ -38,8 +52,16 @@ bool IsTopLevel(uint32_t type)
 bool IsContainer(uint32_t type)
 {
     switch (type) {
-    case Tag("moov"): case Tag("trak"): case Tag("mdia"): case Tag("minf"): case Tag("stbl"):
-    case Tag("edts"): case Tag("dinf"): case Tag("mvex"): case Tag("moof"): case Tag("traf"):
+    case Tag("moov"):
+    case Tag("trak"):
+    case Tag("mdia"):
+    case Tag("minf"):
+    case Tag("stbl"):
+    case Tag("edts"):
+    case Tag("dinf"):
+    case Tag("mvex"):
+    case Tag("moof"):
+    case Tag("traf"):
     case Tag("mfra"):
         return true;
     default:
@@ -111,12 +133,17 @@ private:
         uint64_t entries = 0; // bytes the entries take
         int64_t head = 8;     // version and flags, then the count
         switch (type) {
-        case Tag("stts"): case Tag("ctts"): case Tag("stsh"): case Tag("co64"):
+        case Tag("stts"):
+        case Tag("ctts"):
+        case Tag("stsh"):
+        case Tag("co64"):
             if (!read(8))
                 return false;
             entries = uint64_t(Big32(fixed + 4)) * 8;
             break;
-        case Tag("stss"): case Tag("stps"): case Tag("stco"):
+        case Tag("stss"):
+        case Tag("stps"):
+        case Tag("stco"):
             if (!read(8))
                 return false;
             entries = uint64_t(Big32(fixed + 4)) * 4;
@@ -131,7 +158,8 @@ private:
                 return false;
             entries = uint64_t(Big32(fixed + 4)) * (fixed[0] == 1 ? 20 : 12);
             break;
-        case Tag("stsd"): case Tag("dref"): // each entry is a box of at least a header
+        case Tag("stsd"):
+        case Tag("dref"): // each entry is a box of at least a header
             if (!read(8))
                 return false;
             entries = uint64_t(Big32(fixed + 4)) * 8;

@@ -4,7 +4,10 @@
 namespace nsWin {
 
 namespace {
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
 } // namespace
 
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name)

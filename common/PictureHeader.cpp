@@ -11,9 +11,18 @@
 
 namespace {
 
-uint32_t Big16(const uint8_t* b) { return uint32_t(b[0]) << 8 | b[1]; }
-uint32_t Big32(const uint8_t* b) { return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]; }
-uint32_t Little16(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8; }
+uint32_t Big16(const uint8_t* b)
+{
+    return uint32_t(b[0]) << 8 | b[1];
+}
+uint32_t Big32(const uint8_t* b)
+{
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+uint32_t Little16(const uint8_t* b)
+{
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8;
+}
 uint32_t Little32(const uint8_t* b)
 {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
@@ -128,11 +137,28 @@ bool IconSize(const nsWin::CByteFile& file, SIZE* size)
 int64_t TiffTypeBytes(uint32_t type)
 {
     switch (type) {
-    case 1: case 2: case 6: case 7: return 1;  // bytes, text, undefined
-    case 3: case 8: return 2;                  // shorts
-    case 4: case 9: case 11: case 13: return 4; // longs, floats, directory offsets
-    case 5: case 10: case 12: case 16: case 17: case 18: return 8; // rationals, doubles, 64-bit
-    default: return 0;
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+        return 1; // bytes, text, undefined
+    case 3:
+    case 8:
+        return 2; // shorts
+    case 4:
+    case 9:
+    case 11:
+    case 13:
+        return 4; // longs, floats, directory offsets
+    case 5:
+    case 10:
+    case 12:
+    case 16:
+    case 17:
+    case 18:
+        return 8; // rationals, doubles, 64-bit
+    default:
+        return 0;
     }
 }
 
@@ -201,16 +227,26 @@ private:
                 return false;
             given[side] = true;
             switch (type) {
-            case 3: sides[side] = Get16(entry + 8); break;
-            case 4: sides[side] = Get32(entry + 8); break;
-            case 8: sides[side] = static_cast<int16_t>(Get16(entry + 8)); break;
-            case 9: sides[side] = static_cast<int32_t>(Get32(entry + 8)); break;
-            default: return false;
+            case 3:
+                sides[side] = Get16(entry + 8);
+                break;
+            case 4:
+                sides[side] = Get32(entry + 8);
+                break;
+            case 8:
+                sides[side] = static_cast<int16_t>(Get16(entry + 8));
+                break;
+            case 9:
+                sides[side] = static_cast<int32_t>(Get32(entry + 8));
+                break;
+            default:
+                return false;
             }
         }
         if (next) {
             uint8_t link[4];
-            *next = m_file.Read(end, link, sizeof(link)) ? Get32(link) : 0; // a last page without its link ends the chain
+            *next =
+                m_file.Read(end, link, sizeof(link)) ? Get32(link) : 0; // a last page without its link ends the chain
         }
         return true;
     }
@@ -250,8 +286,10 @@ bool MetafileSize(const nsWin::CByteFile& file, SIZE* size)
     }
     if (Little32(head) != 1 || !file.Read(0, head, sizeof(head)) || Little32(head + 40) != 0x464D4520u)
         return false;
-    const int64_t width = int64_t(static_cast<int32_t>(Little32(head + 16))) - static_cast<int32_t>(Little32(head + 8)) + 1;
-    const int64_t height = int64_t(static_cast<int32_t>(Little32(head + 20))) - static_cast<int32_t>(Little32(head + 12)) + 1;
+    const int64_t width =
+        int64_t(static_cast<int32_t>(Little32(head + 16))) - static_cast<int32_t>(Little32(head + 8)) + 1;
+    const int64_t height =
+        int64_t(static_cast<int32_t>(Little32(head + 20))) - static_cast<int32_t>(Little32(head + 12)) + 1;
     return Found(size, width, height);
 }
 
@@ -280,7 +318,8 @@ bool HeaderSize(const nsWin::CByteFile& file, SIZE* size)
 bool Refused(const nsWin::CByteFile& file)
 {
     SIZE size{};
-    return !HeaderSize(file, &size) || static_cast<long long>(size.cx) * static_cast<long long>(size.cy) > kMaxPicturePixels;
+    return !HeaderSize(file, &size) ||
+           static_cast<long long>(size.cx) * static_cast<long long>(size.cy) > kMaxPicturePixels;
 }
 
 } // namespace

@@ -10,9 +10,15 @@
 
 namespace nsWin {
 
-bool IsIniBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f'; }
+bool IsIniBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f';
+}
 
-std::wstring TrimIniBlanks(const std::wstring& text) { return TrimmedWhere(text, IsIniBlank); }
+std::wstring TrimIniBlanks(const std::wstring& text)
+{
+    return TrimmedWhere(text, IsIniBlank);
+}
 
 bool ReadIniFileText(const std::wstring& path, std::wstring& text)
 {

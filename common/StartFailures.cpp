@@ -4,13 +4,13 @@
 bool IsTransientStartError(DWORD error)
 {
     switch (error) {
-    case ERROR_INTERNAL_ERROR:      // Wine under load
+    case ERROR_INTERNAL_ERROR: // Wine under load
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
     case ERROR_NO_SYSTEM_RESOURCES:
     case ERROR_COMMITMENT_LIMIT:
     case ERROR_TOO_MANY_OPEN_FILES:
-    case ERROR_SHARING_VIOLATION:   // the program file is held open for a moment
+    case ERROR_SHARING_VIOLATION: // the program file is held open for a moment
     case ERROR_LOCK_VIOLATION:
     case ERROR_PIPE_BUSY:
     case ERROR_NOT_READY:

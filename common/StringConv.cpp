@@ -13,10 +13,12 @@ std::string FromWide(UINT codePage, std::wstring_view text)
 {
     if (text.empty())
         return {};
-    const int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string result(size > 0 ? size : 0, '\0');
     if (size > 0)
-        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr,
+                            nullptr);
     return result;
 }
 
@@ -43,12 +45,30 @@ void CopyBoundedImpl(Char* target, size_t capacity, std::basic_string_view<Char>
 
 } // namespace
 
-std::string WideToUtf8(std::wstring_view text) { return FromWide(CP_UTF8, text); }
-std::wstring Utf8ToWide(std::string_view text) { return ToWide(CP_UTF8, text); }
-std::string WideToAnsi(std::wstring_view text) { return FromWide(CP_ACP, text); }
-std::wstring AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
+std::string WideToUtf8(std::wstring_view text)
+{
+    return FromWide(CP_UTF8, text);
+}
+std::wstring Utf8ToWide(std::string_view text)
+{
+    return ToWide(CP_UTF8, text);
+}
+std::string WideToAnsi(std::wstring_view text)
+{
+    return FromWide(CP_ACP, text);
+}
+std::wstring AnsiToWide(std::string_view text)
+{
+    return ToWide(CP_ACP, text);
+}
 
-void CopyBounded(wchar_t* target, size_t capacity, std::wstring_view text) { CopyBoundedImpl(target, capacity, text); }
-void CopyBounded(char* target, size_t capacity, std::string_view text) { CopyBoundedImpl(target, capacity, text); }
+void CopyBounded(wchar_t* target, size_t capacity, std::wstring_view text)
+{
+    CopyBoundedImpl(target, capacity, text);
+}
+void CopyBounded(char* target, size_t capacity, std::string_view text)
+{
+    CopyBoundedImpl(target, capacity, text);
+}
 
 } // namespace nsWin

@@ -16,7 +16,8 @@ bool DecodeUtf16(std::string_view bytes, bool bigEndian, ETextBytes kind, std::w
     const auto byte = [&bytes](size_t at) { return static_cast<unsigned char>(bytes[at]); };
     text.reserve(bytes.size() / 2);
     for (size_t at = 0; at + 1 < bytes.size(); at += 2)
-        text.push_back(static_cast<wchar_t>(bigEndian ? (byte(at) << 8) | byte(at + 1) : byte(at) | (byte(at + 1) << 8)));
+        text.push_back(
+            static_cast<wchar_t>(bigEndian ? (byte(at) << 8) | byte(at + 1) : byte(at) | (byte(at + 1) << 8)));
     return true;
 }
 

@@ -61,7 +61,10 @@ std::u16string Utf32ToUtf16(const char32_t* text)
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // The program name ends at the closing quote when quoted (no escapes), else at the first blank.
 size_t SkipProgramName(const std::string& line)

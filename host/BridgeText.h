@@ -12,7 +12,10 @@ namespace bridge {
 
 std::string ToUtf8(const WCHAR* text);
 std::u16string ToUtf16(const std::string& utf8);
-inline const WCHAR* AsWide(const std::u16string& text) { return reinterpret_cast<const WCHAR*>(text.c_str()); }
+inline const WCHAR* AsWide(const std::u16string& text)
+{
+    return reinterpret_cast<const WCHAR*>(text.c_str());
+}
 
 // UTF-16 to the host's 32-bit wide strings and back (surrogate pairs joined and split).
 std::u32string Utf16ToUtf32(const WCHAR* text);

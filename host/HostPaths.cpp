@@ -12,7 +12,10 @@ namespace bridge {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 // Wine's own mapping; also gives a name for a missing last part when its folder exists.
 std::string WineUnixName(const std::string& windowsPath)

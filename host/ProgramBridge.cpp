@@ -17,9 +17,9 @@
 namespace {
 
 struct BridgedProgram {
-    const char* bridgeName;      // the bridge's file name without ".exe", lower case
-    const char* hostName;        // looked up in the host's program folders
-    const char* leadingArgument; // put before the caller's arguments, or null
+    const char* bridgeName;       // the bridge's file name without ".exe", lower case
+    const char* hostName;         // looked up in the host's program folders
+    const char* leadingArgument;  // put before the caller's arguments, or null
     bool drawsIntoWindow = false; // takes "-wid N" with a Windows window
 };
 

@@ -9,10 +9,10 @@ namespace bridge {
 
 namespace {
 
-const WCHAR kX11WindowProperty[] = {'_', '_', 'w', 'i', 'n', 'e', '_', 'x', '1', '1', '_', 'w', 'h', 'o', 'l', 'e',
-                                    '_', 'w', 'i', 'n', 'd', 'o', 'w', 0};
-const WCHAR kOverlayClass[] = {'V', 'o', 's', 't', 'r', 'e', 'l', 'V', 'i', 'd', 'e', 'o', 'O', 'v', 'e', 'r', 'l',
-                               'a', 'y', 0};
+const WCHAR kX11WindowProperty[] = {'_', '_', 'w', 'i', 'n', 'e', '_', 'x', '1', '1', '_', 'w',
+                                    'h', 'o', 'l', 'e', '_', 'w', 'i', 'n', 'd', 'o', 'w', 0};
+const WCHAR kOverlayClass[] = {'V', 'o', 's', 't', 'r', 'e', 'l', 'V', 'i', 'd',
+                               'e', 'o', 'O', 'v', 'e', 'r', 'l', 'a', 'y', 0};
 const WCHAR kTargetProperty[] = {'V', 'o', 's', 't', 'r', 'e', 'l', 'T', 'a', 'r', 'g', 'e', 't', 0};
 constexpr DWORD kFollowPeriodMs = 30;
 

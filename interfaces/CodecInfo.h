@@ -25,18 +25,18 @@ struct SCodecInfo final {
     // Releases the text objects and frees the record; a null record is ignored.
     static void Free(SCodecInfo* info);
 
-    wchar_t videoCodec[16] = {};   // the profile's "ovc"
-    int32_t videoBitrate = 0;      // kbit/s
+    wchar_t videoCodec[16] = {}; // the profile's "ovc"
+    int32_t videoBitrate = 0;    // kbit/s
     float frameRate = 0.0f;
     int32_t width = 0;
     int32_t height = 0;
     int32_t reserved1 = 0;
-    wchar_t audioCodec[16] = {};   // the profile's "oac"
-    float audioBitrate = 0.0f;     // kbit/s
+    wchar_t audioCodec[16] = {}; // the profile's "oac"
+    float audioBitrate = 0.0f;   // kbit/s
     int32_t sampleRate = 0;
     int32_t channels = 0;
     int32_t reserved2 = 0;
-    wchar_t extension[8] = {};     // without the dot, the profile's "fmt"
+    wchar_t extension[8] = {}; // without the dot, the profile's "fmt"
     wchar_t outputPath[260] = {};
     int32_t reserved3 = 0;
     int32_t reserved4 = 0;

@@ -10,7 +10,8 @@ struct SThumbnailInfo {
 };
 
 // {BD698AA3-E905-4A76-95CB-34EF061FA93D}
-inline constexpr GUID IID_IFrameCapture = {0xBD698AA3, 0xE905, 0x4A76, {0x95, 0xCB, 0x34, 0xEF, 0x06, 0x1F, 0xA9, 0x3D}};
+inline constexpr GUID IID_IFrameCapture = {
+    0xBD698AA3, 0xE905, 0x4A76, {0x95, 0xCB, 0x34, 0xEF, 0x06, 0x1F, 0xA9, 0x3D}};
 
 struct IFrameCapture : IUnknown {
     // Writes the frame at `timeMs` as a JPEG file; negative on failure. Safe to call from any thread.

@@ -4,7 +4,8 @@
 
 #include <windows.h>
 
-inline constexpr GUID IID_ILanguageManager = {0x2FB6C7F2, 0x10E0, 0x4A59, {0x9E, 0x40, 0x4A, 0xEE, 0xDC, 0xD1, 0x48, 0x6E}};
+inline constexpr GUID IID_ILanguageManager = {
+    0x2FB6C7F2, 0x10E0, 0x4A59, {0x9E, 0x40, 0x4A, 0xEE, 0xDC, 0xD1, 0x48, 0x6E}};
 
 // Sections are window names (compared ignoring ASCII case); a text not found in its section is
 // looked up in the section "Common". A null section means "Common" alone.

@@ -13,7 +13,8 @@ struct IThumbnailCache {
     // (the buffer's capacity on input) receives its length and `info` the two stored numbers.
     virtual int STDMETHODCALLTYPE Lookup(const wchar_t* path, BYTE* buffer, int* size, int info[2]) = 0;
     // Keeps a copy under the path, replacing an older one; nonzero when kept.
-    virtual int STDMETHODCALLTYPE Store(const wchar_t* path, const BYTE* packedBitmap, int length, const int info[2]) = 0;
+    virtual int STDMETHODCALLTYPE Store(const wchar_t* path, const BYTE* packedBitmap, int length,
+                                        const int info[2]) = 0;
 
 protected:
     ~IThumbnailCache() = default;

@@ -3,7 +3,8 @@
 
 #include <windows.h>
 
-inline constexpr GUID IID_IMorviAppModuleUICtrl = {0x525F9D75, 0x0264, 0x46B1, {0xB9, 0x30, 0x73, 0xD3, 0x29, 0xDA, 0x85, 0x16}};
+inline constexpr GUID IID_IMorviAppModuleUICtrl = {
+    0x525F9D75, 0x0264, 0x46B1, {0xB9, 0x30, 0x73, 0xD3, 0x29, 0xDA, 0x85, 0x16}};
 
 // The OnNotify argument that tells a view its dialog was skinned again (after a language switch too).
 inline constexpr UINT WM_RESKIN_NOTICE = WM_APP + 2002;

@@ -9,11 +9,11 @@
 #include <windows.h>
 
 // The library's exports (undecorated names).
-using SkinSBInitializeAppProc = BOOL(*)();
-using SkinSBUninitializeAppProc = BOOL(*)();
-using SkinSBLoadSkinProc = BOOL(*)(const char* skinFile, const char* section);
-using SkinSBWindowProc = BOOL(*)(HWND window);
-using SkinSBParentWndProcProc = LRESULT(*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+using SkinSBInitializeAppProc = BOOL (*)();
+using SkinSBUninitializeAppProc = BOOL (*)();
+using SkinSBLoadSkinProc = BOOL (*)(const char* skinFile, const char* section);
+using SkinSBWindowProc = BOOL (*)(HWND window);
+using SkinSBParentWndProcProc = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 #ifndef SKINSCROLLBAR_LIBRARY
 

@@ -23,7 +23,9 @@ const wchar_t* SettingName(EMediaFolder kind)
 
 std::wstring UserMediaFolder(EMediaFolder kind)
 {
-    const int folder = kind == EMediaFolder::Music ? CSIDL_MYMUSIC : kind == EMediaFolder::Projects ? CSIDL_PERSONAL : CSIDL_MYPICTURES;
+    const int folder = kind == EMediaFolder::Music      ? CSIDL_MYMUSIC
+                       : kind == EMediaFolder::Projects ? CSIDL_PERSONAL
+                                                        : CSIDL_MYPICTURES;
     wchar_t path[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathW(nullptr, folder | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path)))
         return {};

@@ -8,7 +8,10 @@
 class CFileInformation {
 public:
     CFileInformation() = default;
-    CFileInformation(std::wstring folder, const WIN32_FIND_DATAW& findData) : m_folder(std::move(folder)), m_findData(findData) {}
+    CFileInformation(std::wstring folder, const WIN32_FIND_DATAW& findData)
+        : m_folder(std::move(folder)), m_findData(findData)
+    {
+    }
     CFileInformation(const CFileInformation&) = default;
     CFileInformation& operator=(const CFileInformation&) = default;
     virtual ~CFileInformation() = default;

@@ -35,7 +35,8 @@ int CListBoxST::MeasureItem(int row)
 int CListBoxST::RowHeight(HDC dc, const std::wstring& text)
 {
     const RECT client = GetClientRect();
-    HGDIOBJ old = SelectObject(dc, m_font.IsValid() ? static_cast<HGDIOBJ>(m_font.Get()) : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old =
+        SelectObject(dc, m_font.IsValid() ? static_cast<HGDIOBJ>(m_font.Get()) : GetStockObject(DEFAULT_GUI_FONT));
     RECT bounds{0, 0, client.right - (m_iconWidth + 2 * GetSystemMetrics(SM_CXEDGE)), 0};
     DrawTextW(dc, text.c_str(), -1, &bounds, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
     SelectObject(dc, old);
@@ -45,15 +46,22 @@ int CListBoxST::RowHeight(HDC dc, const std::wstring& text)
     return height + 2 * GetSystemMetrics(SM_CYEDGE);
 }
 
-void CListBoxST::DrawTextBackground(HDC dc, const RECT& rect, COLORREF color) { FillSolid(dc, rect, color); }
+void CListBoxST::DrawTextBackground(HDC dc, const RECT& rect, COLORREF color)
+{
+    FillSolid(dc, rect, color);
+}
 
-void CListBoxST::DrawIconBackground(HDC dc, const RECT& rect, COLORREF color) { FillSolid(dc, rect, color); }
+void CListBoxST::DrawIconBackground(HDC dc, const RECT& rect, COLORREF color)
+{
+    FillSolid(dc, rect, color);
+}
 
 void CListBoxST::DrawIcon(HDC dc, const RECT& cell, int icon, bool disabled)
 {
     HICON handle = ImageList_GetIcon(m_icons, icon, ILD_TRANSPARENT);
     DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(handle), 0, cell.left + GetSystemMetrics(SM_CXEDGE),
-               cell.top + GetSystemMetrics(SM_CYEDGE), m_iconWidth, m_iconHeight, DST_ICON | (disabled ? DSS_DISABLED : 0u));
+               cell.top + GetSystemMetrics(SM_CYEDGE), m_iconWidth, m_iconHeight,
+               DST_ICON | (disabled ? DSS_DISABLED : 0u));
     DestroyIcon(handle);
 }
 
@@ -77,7 +85,8 @@ void CListBoxST::DrawItem(DRAWITEMSTRUCT* item)
         icon = RECT{row.left, row.top, row.left + m_iconWidth + 2 * ex, row.top + m_iconHeight + 2 * ey};
     const RECT textArea{m_icons ? icon.right : row.left, row.top, row.right, row.bottom};
     const std::wstring text = GetText(static_cast<int>(item->itemID));
-    HGDIOBJ oldFont = SelectObject(dc, m_font.IsValid() ? static_cast<HGDIOBJ>(m_font.Get()) : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ oldFont =
+        SelectObject(dc, m_font.IsValid() ? static_cast<HGDIOBJ>(m_font.Get()) : GetStockObject(DEFAULT_GUI_FONT));
     RECT textRect = textArea;
     DrawTextW(dc, text.c_str(), -1, &textRect, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | record->extraFlags);
     const int shift = ((textArea.bottom - textArea.top) - (textRect.bottom - textRect.top)) / 2;

@@ -41,8 +41,8 @@ bool ReadHistoryText(const std::wstring& path, std::wstring& text)
     const bool cut = static_cast<unsigned long long>(size.QuadPart) > kMaxFolderHistoryBytes;
     std::string bytes(cut ? kMaxFolderHistoryBytes : static_cast<size_t>(size.QuadPart), '\0');
     DWORD got = 0;
-    if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) ||
-                           got != bytes.size()))
+    if (!bytes.empty() &&
+        (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) || got != bytes.size()))
         return false;
     std::wstring problem;
     if (!nsWin::DecodeTextBytes(bytes, nsWin::ETextBytes::AnsiCodePage, text, problem))
@@ -88,7 +88,10 @@ std::vector<std::wstring> ReadFolderHistory(const std::wstring& iniPath, size_t*
         const long long claimed = _wtoi64(countText.c_str());
         if (countGiven)
             *countGiven = claimed > 0;
-        const size_t count = claimed <= 0 ? 0 : static_cast<size_t>(claimed < static_cast<long long>(values.size()) ? claimed : values.size());
+        const size_t count =
+            claimed <= 0
+                ? 0
+                : static_cast<size_t>(claimed < static_cast<long long>(values.size()) ? claimed : values.size());
         for (size_t k = 1; k <= count && folders.size() < kMaxFolderHistoryRows; ++k) {
             ++steps;
             const auto found = values.find(std::to_wstring(k));

@@ -369,7 +369,8 @@ UINT CListBoxST::ChooseFromMenu(POINT client, bool onRow)
     AppendMenuW(menu, MF_STRING, kClearCommand, L"Clear");
     POINT screen = client;
     ClientToScreen(m_hWnd, &screen);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, m_hWnd, nullptr));
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, m_hWnd, nullptr));
     DestroyMenu(menu);
     return chosen;
 }

@@ -114,11 +114,11 @@ void SelectFolder(HWND browser, SPickerState& state)
         const std::wstring name = rest.substr(0, slash);
         rest = slash == std::wstring::npos ? std::wstring() : rest.substr(slash);
         ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
-        auto child = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD,
-                                                                reinterpret_cast<LPARAM>(item)));
+        auto child = reinterpret_cast<HTREEITEM>(
+            ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
         while (child && lstrcmpiW(ItemText(tree, child).c_str(), name.c_str()) != 0)
-            child = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT,
-                                                               reinterpret_cast<LPARAM>(child)));
+            child = reinterpret_cast<HTREEITEM>(
+                ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child)));
         if (!child)
             break;
         item = child;

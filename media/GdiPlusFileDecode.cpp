@@ -43,7 +43,10 @@ public:
     CLockedBits(const CLockedBits&) = delete;
     CLockedBits& operator=(const CLockedBits&) = delete;
     bool IsLocked() const { return m_locked; }
-    const BYTE* Row(int y) const { return static_cast<const BYTE*>(m_data.Scan0) + static_cast<ptrdiff_t>(y) * m_data.Stride; }
+    const BYTE* Row(int y) const
+    {
+        return static_cast<const BYTE*>(m_data.Scan0) + static_cast<ptrdiff_t>(y) * m_data.Stride;
+    }
 
 private:
     Gdiplus::Bitmap& m_bitmap;

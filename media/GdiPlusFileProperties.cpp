@@ -77,8 +77,8 @@ std::wstring FormatName(Gdiplus::Bitmap* bitmap)
         unsigned long first;
         const wchar_t* name;
     } names[] = {
-        {0xb96b3cab, L"BMP"},  {0xb96b3cac, L"EMF"},  {0xb96b3cb2, L"EXIF"}, {0xb96b3cb0, L"GIF"},
-        {0xb96b3cb5, L"ICON"}, {0xb96b3cae, L"JPEG"}, {0xb96b3caf, L"PNG"},  {0xb96b3cb1, L"TIFF"},
+        {0xb96b3cab, L"BMP"},  {0xb96b3cac, L"EMF"},       {0xb96b3cb2, L"EXIF"}, {0xb96b3cb0, L"GIF"},
+        {0xb96b3cb5, L"ICON"}, {0xb96b3cae, L"JPEG"},      {0xb96b3caf, L"PNG"},  {0xb96b3cb1, L"TIFF"},
         {0xb96b3cad, L"WMF"},  {0xb96b3ca9, L"Undefined"},
     };
     constexpr GUID pattern = {0, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
@@ -135,7 +135,7 @@ std::wstring MimeTypeFor(const std::wstring& path)
         const wchar_t* extension;
         const wchar_t* mime;
     } types[] = {
-        {L"jpg", L"image/jpeg"}, {L"jpeg", L"image/jpeg"}, {L"jpe", L"image/jpeg"}, {L"bmp", L"image/bmp"},
+        {L"jpg", L"image/jpeg"}, {L"jpeg", L"image/jpeg"}, {L"jpe", L"image/jpeg"},  {L"bmp", L"image/bmp"},
         {L"gif", L"image/gif"},  {L"tif", L"image/tiff"},  {L"tiff", L"image/tiff"}, {L"png", L"image/png"},
     };
     for (const auto& row : types) {
@@ -160,8 +160,8 @@ int CGdiPlusFile::GetProperties(IMediaPropertyList* list)
         AddText(*list, kCreationTimeItem, LocalTimeText(attributes.ftCreationTime));
         AddText(*list, kAccessTimeItem, LocalTimeText(attributes.ftLastAccessTime));
         AddText(*list, kWriteTimeItem, LocalTimeText(attributes.ftLastWriteTime));
-        AddText(*list, kSizeItem, SizeText(static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32 |
-                                           attributes.nFileSizeLow));
+        AddText(*list, kSizeItem,
+                SizeText(static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32 | attributes.nFileSizeLow));
         added += 5;
     }
 

@@ -21,16 +21,21 @@
 #include <memory>
 
 const wchar_t CImageThumbnailCtrl::kSupportedFilter[] =
-    L"Supported Files|*.RM;*.RMVB;*.AVI;*.DIVX;*.WMV;*.ASF;*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2;*.MP4;*.DAT;*.MOV;*.VOB;*.3GP;*.FLV;"
-    L"*.3G2;*.M2TS;*.MTS;*.M4V;*.MKV;*.DV;*.DVR-MS;*.WEBM;*.MPV;*.NUT;*.NSV;*.H261;*.H264;*.TS;*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;"
+    L"Supported "
+    L"Files|*.RM;*.RMVB;*.AVI;*.DIVX;*.WMV;*.ASF;*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2;*.MP4;*.DAT;*.MOV;*.VOB;*.3GP;*.FLV;"
+    L"*.3G2;*.M2TS;*.MTS;*.M4V;*.MKV;*.DV;*.DVR-MS;*.WEBM;*.MPV;*.NUT;*.NSV;*.H261;*.H264;*.TS;*.BMP;*.JPG;*.JPEG;*."
+    L"GIF;*.TIF;"
     L"*.TIFF;*.PNG;*.mp3|Real Media Files(*.RM;*.RMVB)|*.RM;*.RMVB|Windows AVI Files(*.AVI)|*.AVI|Windows Media Video "
-    L"Files(*.WMV)|*.WMV|Advanced System Format(*.ASF)|*.ASF|MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)|*.MPG;*.MPEG;*.MPE;*.M1V;"
-    L"*.MPV2|MPEG4 Files(*.MP4)|*.MP4|VCD(*.DAT)|*.DAT|DVD(*.VOB)|*.VOB|3GP(*.3GP;*.3G2)|*.3GP;*.3G2|FLV(*.FLV)|*.FLV|Quicktime "
+    L"Files(*.WMV)|*.WMV|Advanced System "
+    L"Format(*.ASF)|*.ASF|MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)|*.MPG;*.MPEG;*.MPE;*.M1V;"
+    L"*.MPV2|MPEG4 "
+    L"Files(*.MP4)|*.MP4|VCD(*.DAT)|*.DAT|DVD(*.VOB)|*.VOB|3GP(*.3GP;*.3G2)|*.3GP;*.3G2|FLV(*.FLV)|*.FLV|Quicktime "
     L"Files(*.MOV)|*.MOV|H.264/MPE AVC Video(*.m2ts;*.mts)|*.m2ts;*.mts|iTunes Video Files(*.m4v)|*.m4v|MKV "
     L"Files(*.mkv)|*.mkv|Digital Video Files(*.dv)|*.dv|Microsoft Digital Video Recorder(*.dvr-ms)|*.dvr-ms|WEBM "
     L"Files(*.webm)|*.webm|MPV Files(*.mpv)|*.mpv|Nut Files(*.nut)|*.nut|MPEG4 TS HD Video(*.ts)|*.ts|Nullsoft stream "
     L"Video(*.nsv)|*.nsv|Raw h261 Files(*.h261)|*.h261|Raw h264 Video Files(*.h264)|*.h264|Still Image "
-    L"Files|*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;*TIFF;*.PNG|Windows Bitmap(*.BMP)|*.BMP|JPEG(*.JPG;*.JPEG)|*.JPG;*.JPEG|GIF(*.GIF)|"
+    L"Files|*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;*TIFF;*.PNG|Windows "
+    L"Bitmap(*.BMP)|*.BMP|JPEG(*.JPG;*.JPEG)|*.JPG;*.JPEG|GIF(*.GIF)|"
     L"*.GIF|Tagged Image Files(*.TIF;*.TIFF)|*.TIF;*.TIFF|PNG(*.PNG)|*.PNG|MP3(*.mp3)|*.mp3|";
 
 namespace {
@@ -266,7 +271,8 @@ void CImageThumbnailCtrl::OnDropFiles(HDROP drop)
         }
         const size_t slash = name.find_last_of(L'\\');
         const size_t dot = name.find_last_of(L'.');
-        std::wstring extension = (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) ? L"" : name.substr(dot);
+        std::wstring extension =
+            (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) ? L"" : name.substr(dot);
         for (auto& c : extension)
             c = static_cast<wchar_t>(std::towupper(c));
         if (filter.find(extension) != std::wstring::npos)

@@ -53,7 +53,8 @@ public:
         const HRESULT loaded = CModuleLoader::Load(path);
         if (FAILED(loaded))
             return loaded;
-        m_factory = reinterpret_cast<Factory>(reinterpret_cast<void*>(GetProcAddress(GetModule(), MAKEINTRESOURCEA(1))));
+        m_factory =
+            reinterpret_cast<Factory>(reinterpret_cast<void*>(GetProcAddress(GetModule(), MAKEINTRESOURCEA(1))));
         if (!m_factory)
             return E_NOTIMPL;
         return m_factory(iid, reinterpret_cast<void**>(&m_interface));

@@ -39,4 +39,7 @@ void CMessageThread::Stop()
     m_id = 0;
 }
 
-bool CMessageThread::IsRunning() const { return !nsWin::HasThreadEnded(m_thread); }
+bool CMessageThread::IsRunning() const
+{
+    return !nsWin::HasThreadEnded(m_thread);
+}

@@ -104,7 +104,10 @@ DROPEFFECT COleDragListCtrl::OnDragOver(IDataObject* data, DWORD, POINT, DWORD a
 }
 
 // The user's order: a selection dragged from the pane lands as the pane showed it.
-std::vector<std::wstring> COleDragListCtrl::ReadNames(HDROP drop) { return ReadDroppedFiles(drop).names; }
+std::vector<std::wstring> COleDragListCtrl::ReadNames(HDROP drop)
+{
+    return ReadDroppedFiles(drop).names;
+}
 
 void COleDragListCtrl::OnDropFiles(HDROP drop)
 {
@@ -113,10 +116,19 @@ void COleDragListCtrl::OnDropFiles(HDROP drop)
     OnFilesDropped(names);
 }
 
-std::wstring COleDragListCtrl::GetItemPath(int) { return {}; }
+std::wstring COleDragListCtrl::GetItemPath(int)
+{
+    return {};
+}
 void COleDragListCtrl::OnFilesDropped(const std::vector<std::wstring>&) {}
-HIMAGELIST COleDragListCtrl::CreateDragImage(POINT*) { return nullptr; }
-HBITMAP COleDragListCtrl::GetItemBitmap(int) { return nullptr; }
+HIMAGELIST COleDragListCtrl::CreateDragImage(POINT*)
+{
+    return nullptr;
+}
+HBITMAP COleDragListCtrl::GetItemBitmap(int)
+{
+    return nullptr;
+}
 
 bool COleDragListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
@@ -137,8 +149,8 @@ LRESULT COleDragListCtrl::BeginDrag(const NMLISTVIEW& notice)
     POINT client = cursor;
     ScreenToClient(m_hWnd, &client);
     const bool waited = GetTickCount() - m_pressTime > 9;
-    const bool moved = client.x < m_pressPoint.x - 4 || client.x >= m_pressPoint.x + 4 || client.y < m_pressPoint.y - 4 ||
-                       client.y >= m_pressPoint.y + 4;
+    const bool moved = client.x < m_pressPoint.x - 4 || client.x >= m_pressPoint.x + 4 ||
+                       client.y < m_pressPoint.y - 4 || client.y >= m_pressPoint.y + 4;
     if (!waited || !moved)
         return 0;
 

@@ -44,8 +44,8 @@ bool HasSampleName(const std::wstring& path)
 
 bool IsSameFolder(const std::wstring& a, const std::wstring& b)
 {
-    return CompareStringOrdinal(TrimTrailingBackslashes(a).c_str(), -1, TrimTrailingBackslashes(b).c_str(), -1,
-                                TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(TrimTrailingBackslashes(a).c_str(), -1, TrimTrailingBackslashes(b).c_str(), -1, TRUE) ==
+           CSTR_EQUAL;
 }
 
 std::wstring SampleFolderTitle(ILanguageManager* language, const wchar_t* section)

@@ -2,7 +2,10 @@
 
 namespace {
 
-int ByteOf(DWORD colour, int index) { return static_cast<int>((colour >> (8 * index)) & 0xFF); }
+int ByteOf(DWORD colour, int index)
+{
+    return static_cast<int>((colour >> (8 * index)) & 0xFF);
+}
 
 } // namespace
 

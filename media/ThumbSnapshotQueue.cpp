@@ -18,9 +18,15 @@ bool SamePathNoCase(const std::wstring& a, const wchar_t* b)
 
 } // namespace
 
-CThumbSnapshotQueue::CThumbSnapshotQueue() { m_wake.Attach(CreateEventW(nullptr, FALSE, FALSE, nullptr)); }
+CThumbSnapshotQueue::CThumbSnapshotQueue()
+{
+    m_wake.Attach(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+}
 
-CThumbSnapshotQueue::~CThumbSnapshotQueue() { Stop(); }
+CThumbSnapshotQueue::~CThumbSnapshotQueue()
+{
+    Stop();
+}
 
 void CThumbSnapshotQueue::Enqueue(const wchar_t* path)
 {
@@ -74,7 +80,10 @@ int CThumbSnapshotQueue::GetPendingCount()
     return static_cast<int>(m_pending.size());
 }
 
-bool CThumbSnapshotQueue::IsRunning() const { return !nsWin::HasThreadEnded(m_thread); }
+bool CThumbSnapshotQueue::IsRunning() const
+{
+    return !nsWin::HasThreadEnded(m_thread);
+}
 
 bool CThumbSnapshotQueue::EnsureRunning(INavigationCtrl* engine, IThumbnailCache* cache)
 {
@@ -127,7 +136,8 @@ void CThumbSnapshotQueue::Run()
     GetTempPathW(MAX_PATH, temp);
     wchar_t jpeg[MAX_PATH + 32] = {};
     // The thread id keeps two viewers started in the same tick apart.
-    swprintf(jpeg, MAX_PATH + 32, L"%lstmp_%lu.jpg", temp, static_cast<unsigned long>(GetTickCount() ^ GetCurrentThreadId()));
+    swprintf(jpeg, MAX_PATH + 32, L"%lstmp_%lu.jpg", temp,
+             static_cast<unsigned long>(GetTickCount() ^ GetCurrentThreadId()));
     while (!m_stop && m_engine && m_cache) {
         std::wstring path;
         if (!TakeFront(path)) {

@@ -43,7 +43,10 @@ BOOL CMediaFileThumbnailViewer::CreateViewer(const RECT& rect, CWnd* parent, UIN
     return TRUE;
 }
 
-void CMediaFileThumbnailViewer::StartTimer() { ::SetTimer(m_hWnd, kTimerId, 50, &ThumbnailTimerProc); }
+void CMediaFileThumbnailViewer::StartTimer()
+{
+    ::SetTimer(m_hWnd, kTimerId, 50, &ThumbnailTimerProc);
+}
 
 void CMediaFileThumbnailViewer::SetBackgroundColor(COLORREF color)
 {
@@ -153,7 +156,10 @@ void CMediaFileThumbnailViewer::DeleteEntriesLocked()
     m_entries.clear();
 }
 
-void CMediaFileThumbnailViewer::WaitForWorker() { std::lock_guard<std::recursive_mutex> hold(m_itemLock); }
+void CMediaFileThumbnailViewer::WaitForWorker()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+}
 
 HBITMAP CMediaFileThumbnailViewer::CreateSpacingBitmap(const SIZE* size)
 {
@@ -199,14 +205,17 @@ BOOL CMediaFileThumbnailViewer::LoadDefaultPictures(const wchar_t* skinFolder)
         return FALSE;
     const std::wstring folder = skinFolder;
     auto loadScaled = [&](const wchar_t* name) {
-        return static_cast<HBITMAP>(LoadImageW(nullptr, (folder + name).c_str(), IMAGE_BITMAP, CThumbItem::kPlaceholderWidth,
-                                               CThumbItem::kPlaceholderHeight, LR_LOADFROMFILE));
+        return static_cast<HBITMAP>(LoadImageW(nullptr, (folder + name).c_str(), IMAGE_BITMAP,
+                                               CThumbItem::kPlaceholderWidth, CThumbItem::kPlaceholderHeight,
+                                               LR_LOADFROMFILE));
     };
     m_defaultVideo.Attach(loadScaled(L"\\DefaultVideoimg.bmp"));
     m_defaultImage.Attach(loadScaled(L"\\DefaultImageimg.bmp"));
     m_defaultMusic.Attach(loadScaled(L"\\DefaultMusicimg.bmp"));
-    m_leftStrip.Attach(static_cast<HBITMAP>(LoadImageW(nullptr, (folder + L"\\left_side.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
-    m_rightStrip.Attach(static_cast<HBITMAP>(LoadImageW(nullptr, (folder + L"\\right_side.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+    m_leftStrip.Attach(static_cast<HBITMAP>(
+        LoadImageW(nullptr, (folder + L"\\left_side.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+    m_rightStrip.Attach(static_cast<HBITMAP>(
+        LoadImageW(nullptr, (folder + L"\\right_side.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
     m_stripWidth = m_stripHeight = 0;
     BITMAP info{};
     if (m_leftStrip.IsValid() && GetObjectW(m_leftStrip, sizeof(info), &info)) {
@@ -268,7 +277,8 @@ bool CMediaFileThumbnailViewer::IsEntryMade(int index)
 bool CMediaFileThumbnailViewer::EntryHasBitmap(int index)
 {
     std::lock_guard<std::recursive_mutex> hold(m_itemLock);
-    return index >= 0 && index < static_cast<int>(m_entries.size()) && m_entries[index] && m_entries[index]->HasBitmap();
+    return index >= 0 && index < static_cast<int>(m_entries.size()) && m_entries[index] &&
+           m_entries[index]->HasBitmap();
 }
 
 SIZE CMediaFileThumbnailViewer::GetEntryPictureSize(int index)
@@ -282,7 +292,8 @@ SIZE CMediaFileThumbnailViewer::GetEntryPictureSize(int index)
 int CMediaFileThumbnailViewer::CountLiveBitmaps()
 {
     std::lock_guard<std::recursive_mutex> hold(m_itemLock);
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e && e->HasBitmap(); }));
+    return static_cast<int>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e && e->HasBitmap(); }));
 }
 
 std::wstring CMediaFileThumbnailViewer::GetItemPath(int index)

@@ -17,8 +17,8 @@ void StretchBitmap(HDC dc, HBITMAP bitmap, SIZE size, const RECT& target)
     const nsWin::CMemoryDC source(dc);
     const nsWin::CScopedSelect selected(source, bitmap);
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0, size.cx,
-               size.cy, SRCCOPY);
+    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0,
+               size.cx, size.cy, SRCCOPY);
     SetStretchBltMode(dc, oldMode);
 }
 
@@ -138,10 +138,12 @@ void CMediaFileThumbnailViewer::DrawMediaItem(HDC target, int index, const RECT&
     SetTextColor(dc, ReadableTextColour(static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR))));
     SetBkMode(dc, TRANSPARENT);
     RECT text{picture.left, picture.bottom, picture.right - 3, picture.bottom + 25};
-    std::wstring name = entry.name.empty() ? entry.GetPath().substr(entry.GetPath().find_last_of(L'\\') + 1) : entry.name;
+    std::wstring name =
+        entry.name.empty() ? entry.GetPath().substr(entry.GetPath().find_last_of(L'\\') + 1) : entry.name;
     DrawTextW(dc, name.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_WORD_ELLIPSIS | DT_NOPREFIX);
     if (entry.selected & 1)
-        FramePicture(dc, RECT{picture.left - m_stripWidth, picture.top - 1, picture.right + m_stripWidth, picture.bottom + 1});
+        FramePicture(
+            dc, RECT{picture.left - m_stripWidth, picture.top - 1, picture.right + m_stripWidth, picture.bottom + 1});
 }
 
 BOOL CMediaFileThumbnailViewer::OnEraseBkgnd(HDC target)
@@ -226,8 +228,9 @@ HIMAGELIST CMediaFileThumbnailViewer::CreateDragImage(POINT* hotSpot)
             const CThumbItem& entry = *m_entries[static_cast<size_t>(row)];
             const int kind = entry.GetKind();
             HBITMAP source = entry.HasBitmap() ? entry.picture->bitmap : DefaultFor(kind);
-            const SIZE sourceSize = entry.HasBitmap() ? SIZE{entry.width, entry.height}
-                                                      : SIZE{CThumbItem::kPlaceholderWidth, CThumbItem::kPlaceholderHeight};
+            const SIZE sourceSize = entry.HasBitmap()
+                                        ? SIZE{entry.width, entry.height}
+                                        : SIZE{CThumbItem::kPlaceholderWidth, CThumbItem::kPlaceholderHeight};
             RECT place = item;
             if (!source || (kind != kMediaKindVideo && !ImagePictureRectIn(row, item, &place)))
                 continue;

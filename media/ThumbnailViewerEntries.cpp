@@ -81,7 +81,8 @@ void CMediaFileThumbnailViewer::RemoveListedFiles(const std::vector<char>& gone)
     std::vector<IMediaFile*> kept;
     std::vector<IMediaFile*> dropped;
     for (int i = 0; i < count; ++i)
-        (static_cast<size_t>(i) < gone.size() && gone[static_cast<size_t>(i)] ? dropped : kept).push_back(m_list->GetAt(i));
+        (static_cast<size_t>(i) < gone.size() && gone[static_cast<size_t>(i)] ? dropped : kept)
+            .push_back(m_list->GetAt(i));
     if (dropped.empty())
         return;
     int slot = 0;
@@ -102,7 +103,8 @@ void CMediaFileThumbnailViewer::PrecacheFile(IMediaFile* file)
     std::unique_ptr<nsDIBFilter::CDIB> dib(file->LoadThumbnailDIB(&box, &stored));
     if (dib && m_cache) {
         const int info[2] = {stored.cx, stored.cy};
-        m_cache->Store(file->GetFileName(), reinterpret_cast<const BYTE*>(dib->Header()), dib->Width() * dib->Height() * 4 + 44, info);
+        m_cache->Store(file->GetFileName(), reinterpret_cast<const BYTE*>(dib->Header()),
+                       dib->Width() * dib->Height() * 4 + 44, info);
     }
 }
 

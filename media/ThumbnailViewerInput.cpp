@@ -101,7 +101,8 @@ bool CMediaFileThumbnailViewer::OnChildNotify(UINT message, WPARAM wParam, LPARA
         if (info->item.mask & LVIF_IMAGE) {
             std::lock_guard<std::recursive_mutex> hold(m_itemLock);
             const int index = info->item.iItem;
-            const bool made = index >= 0 && index < static_cast<int>(m_entries.size()) && m_entries[index] && m_entries[index]->made;
+            const bool made =
+                index >= 0 && index < static_cast<int>(m_entries.size()) && m_entries[index] && m_entries[index]->made;
             info->item.iImage = made ? index : static_cast<int>(m_entries.size());
         }
         return true;
@@ -114,7 +115,8 @@ bool CMediaFileThumbnailViewer::OnChildNotify(UINT message, WPARAM wParam, LPARA
     case NM_CLICK: {
         const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
         // Ctrl+click has just taken the entry out: it stays out.
-        if (click->iItem >= 0 && nsMedia::IsPlainClick() && !(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(click->iItem), LVIS_SELECTED) & LVIS_SELECTED))
+        if (click->iItem >= 0 && nsMedia::IsPlainClick() &&
+            !(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(click->iItem), LVIS_SELECTED) & LVIS_SELECTED))
             SetItemState(click->iItem, LVIS_SELECTED, LVIS_SELECTED);
         return true;
     }
@@ -170,7 +172,8 @@ void CMediaFileThumbnailViewer::ReportPreview(const CThumbItem& entry)
     if (!m_listener)
         return;
     const std::wstring path = entry.GetPath();
-    m_listener->PreviewFile(path.c_str(), &entry.created, entry.storedWidth, entry.storedHeight, entry.sizeLow, entry.sizeHigh);
+    m_listener->PreviewFile(path.c_str(), &entry.created, entry.storedWidth, entry.storedHeight, entry.sizeLow,
+                            entry.sizeHigh);
 }
 
 // The rows are selected in one step (index -1): row by row, each selection is a notification and

@@ -13,7 +13,8 @@ bool CMediaFileThumbnailViewer::GetImagePictureRect(int index, RECT* rect) const
 {
     std::lock_guard<std::recursive_mutex> hold(m_itemLock);
     RECT item{};
-    if (!rect || index < 0 || index >= static_cast<int>(m_entries.size()) || !m_entries[index] || !ItemRect(index, &item))
+    if (!rect || index < 0 || index >= static_cast<int>(m_entries.size()) || !m_entries[index] ||
+        !ItemRect(index, &item))
         return false;
     return ImagePictureRectIn(index, item, rect);
 }
@@ -48,7 +49,8 @@ bool CMediaFileThumbnailViewer::GetMediaPictureRect(int index, RECT* rect) const
 {
     std::lock_guard<std::recursive_mutex> hold(m_itemLock);
     RECT item{};
-    if (!rect || index < 0 || index >= static_cast<int>(m_entries.size()) || !m_entries[index] || !ItemRect(index, &item))
+    if (!rect || index < 0 || index >= static_cast<int>(m_entries.size()) || !m_entries[index] ||
+        !ItemRect(index, &item))
         return false;
     const int ex = GetSystemMetrics(SM_CXEDGE);
     const int ey = GetSystemMetrics(SM_CYEDGE);

@@ -40,9 +40,15 @@ struct SModeLimits {
     int keep;
 };
 
-SModeLimits LimitsFor(int mode) { return mode <= 2 ? SModeLimits{56, 37} : SModeLimits{270, 180}; }
+SModeLimits LimitsFor(int mode)
+{
+    return mode <= 2 ? SModeLimits{56, 37} : SModeLimits{270, 180};
+}
 
-bool IsLargeMode(int mode) { return mode == 1 || mode == 2; }
+bool IsLargeMode(int mode)
+{
+    return mode == 1 || mode == 2;
+}
 
 // A cache record is used only when its header matches its length.
 bool IsUsableRecord(const BYTE* buffer, int length)
@@ -155,7 +161,7 @@ bool CMediaFileThumbnailViewer::ReadFileInfo(CThumbItem& entry)
 // A record read into the given buffer and turned into a bitmap; null when there is none or it is
 // damaged. Touches no entry, so it runs off the item lock.
 HBITMAP CMediaFileThumbnailViewer::ReadCacheRecord(const std::wstring& path, std::vector<BYTE>& buffer, SIZE& size,
-                                                  SIZE& stored)
+                                                   SIZE& stored)
 {
     if (!m_cache)
         return nullptr;
@@ -416,8 +422,13 @@ std::pair<int, int> CMediaFileThumbnailViewer::RangeToMake()
     SCROLLINFO scroll{sizeof(scroll), SIF_POS};
     GetScrollInfo(m_hWnd, SB_VERT, &scroll);
     const RECT client = GetClientRect();
-    SViewKey view{scroll.nPos, static_cast<int>(client.right - client.left), static_cast<int>(client.bottom - client.top),
-                  GetEntryCount(), m_mode, m_boxWidth, m_boxHeight};
+    SViewKey view{scroll.nPos,
+                  static_cast<int>(client.right - client.left),
+                  static_cast<int>(client.bottom - client.top),
+                  GetEntryCount(),
+                  m_mode,
+                  m_boxWidth,
+                  m_boxHeight};
     if (!ItemRect(m_range.first, &view.first))
         view.first = RECT{};
     if (view == m_rangeView)

@@ -92,7 +92,8 @@ nsWin::CComPointer<IWICBitmapSource> CWicPicture::DecodeScaled(int width, int he
             break;
         }
     }
-    if (scaledWidth == 0 || (scaledWidth >= static_cast<UINT>(m_size.cx) && scaledHeight >= static_cast<UINT>(m_size.cy)))
+    if (scaledWidth == 0 ||
+        (scaledWidth >= static_cast<UINT>(m_size.cx) && scaledHeight >= static_cast<UINT>(m_size.cy)))
         return {};
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
     if (FAILED(transform->GetClosestPixelFormat(&format)))
@@ -156,8 +157,8 @@ std::unique_ptr<Gdiplus::Bitmap> CWicPicture::Shrink(int width, int height)
         }
         return band.data() + static_cast<size_t>(y - bandFirst) * sourceWidth;
     };
-    const bool done = ResampleByArea(sourceWidth, sourceHeight, readRow, static_cast<DWORD*>(data.Scan0), data.Stride / 4,
-                                     width, height, EAreaAlpha::Straight);
+    const bool done = ResampleByArea(sourceWidth, sourceHeight, readRow, static_cast<DWORD*>(data.Scan0),
+                                     data.Stride / 4, width, height, EAreaAlpha::Straight);
     target->UnlockBits(&data);
     if (!done || failed)
         return nullptr;

@@ -10,9 +10,9 @@
 #define __IWICBitmapSourceTransform_INTERFACE_DEFINED__
 struct IWICBitmapSourceTransform : public IUnknown {
     // Decodes the rectangle (NULL: all) of the picture scaled to width x height, in the format.
-    virtual HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT width, UINT height, WICPixelFormatGUID* format,
-                                                 WICBitmapTransformOptions transform, UINT stride, UINT size,
-                                                 BYTE* buffer) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT width, UINT height,
+                                                 WICPixelFormatGUID* format, WICBitmapTransformOptions transform,
+                                                 UINT stride, UINT size, BYTE* buffer) = 0;
     // The nearest size the decoder scales to natively (in: the size wanted).
     virtual HRESULT STDMETHODCALLTYPE GetClosestSize(UINT* width, UINT* height) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetClosestPixelFormat(WICPixelFormatGUID* format) = 0;
@@ -20,4 +20,5 @@ struct IWICBitmapSourceTransform : public IUnknown {
 };
 #endif
 
-inline constexpr IID kIidWicBitmapSourceTransform = {0x3b16811b, 0x6a43, 0x4ec9, {0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40}};
+inline constexpr IID kIidWicBitmapSourceTransform = {
+    0x3b16811b, 0x6a43, 0x4ec9, {0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40}};

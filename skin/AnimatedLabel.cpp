@@ -95,8 +95,8 @@ void CAnimatedLabel::DrawItem(DRAWITEMSTRUCT* item)
     if (m_background) {
         nsWin::CMemoryDC source(dc);
         nsWin::CScopedSelect select(source.Get(), m_background);
-        BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), m_backgroundSource.left,
-               m_backgroundSource.top, SRCCOPY);
+        BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), m_backgroundSource.left, m_backgroundSource.top,
+               SRCCOPY);
     }
     const int length = static_cast<int>(m_text.size());
     std::wstring shown = m_scrollOffset < length ? m_text.substr(m_scrollOffset) : std::wstring();

@@ -16,7 +16,10 @@ constexpr UINT_PTR kFadeTimer = 0;
 constexpr UINT kFadeMilliseconds = 30;
 constexpr int kFadeStep = 60;
 
-bool IsEmpty(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+bool IsEmpty(const RECT& r)
+{
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
 
 RECT Inset(RECT rect, const RECT& by)
 {
@@ -77,11 +80,14 @@ void CBitmapBtn::SetBitmaps(HBITMAP picture, const RECT* normal, const RECT* ove
                             const RECT* disabled)
 {
     const RECT none{};
-    SetStatePictures({picture, picture, picture, picture}, {normal ? *normal : none, over ? *over : none,
-                                                            down ? *down : none, disabled ? *disabled : none});
+    SetStatePictures({picture, picture, picture, picture},
+                     {normal ? *normal : none, over ? *over : none, down ? *down : none, disabled ? *disabled : none});
 }
 
-void CBitmapBtn::LoadBitmap(const std::wstring& path) { LoadBitmapSlice(path, -1); }
+void CBitmapBtn::LoadBitmap(const std::wstring& path)
+{
+    LoadBitmapSlice(path, -1);
+}
 
 void CBitmapBtn::LoadBitmapSlice(const std::wstring& path, int slice)
 {
@@ -185,8 +191,8 @@ void CBitmapBtn::PreSubclassWindow()
     // Visual themes would draw over the skin.
     if (HMODULE theme = LoadLibraryW(L"UxTheme.dll")) {
         using SetThemeFunction = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-        auto setTheme = reinterpret_cast<SetThemeFunction>(
-            reinterpret_cast<void*>(GetProcAddress(theme, "SetWindowTheme")));
+        auto setTheme =
+            reinterpret_cast<SetThemeFunction>(reinterpret_cast<void*>(GetProcAddress(theme, "SetWindowTheme")));
         if (setTheme)
             setTheme(m_hWnd, L"", L"");
         FreeLibrary(theme);
@@ -372,7 +378,10 @@ BOOL CBitmapBtn::OnSetCursor(HWND, UINT, UINT)
     return TRUE;
 }
 
-BOOL CBitmapBtn::OnEraseBkgnd(HDC) { return FALSE; }
+BOOL CBitmapBtn::OnEraseBkgnd(HDC)
+{
+    return FALSE;
+}
 
 void CBitmapBtn::StartFade()
 {

@@ -65,7 +65,10 @@ bool CBitmapComboBox::LoadHistory()
     return loaded;
 }
 
-bool CBitmapComboBox::SaveHistory() const { return m_edit && SaveInputHistory(m_historyPath, m_items); }
+bool CBitmapComboBox::SaveHistory() const
+{
+    return m_edit && SaveInputHistory(m_historyPath, m_items);
+}
 
 int CBitmapComboBox::AddString(const std::wstring& text)
 {
@@ -413,7 +416,8 @@ LRESULT CBitmapComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case CB_SETCURSEL:
         return SetCurSelNoNotify(static_cast<int>(wParam));
     case CB_FINDSTRINGEXACT:
-        return lParam ? FindStringExact(std::max(0, static_cast<int>(wParam)), reinterpret_cast<const wchar_t*>(lParam)) : CB_ERR;
+        return lParam ? FindStringExact(std::max(0, static_cast<int>(wParam)), reinterpret_cast<const wchar_t*>(lParam))
+                      : CB_ERR;
     case kComboTextMessage: {
         const auto* text = reinterpret_cast<const wchar_t*>(lParam);
         OnTextEntered(static_cast<int>(wParam), text ? text : L"");

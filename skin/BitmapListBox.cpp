@@ -155,7 +155,8 @@ void CBitmapListBox::PaintItems(HDC dc, const RECT& client)
             nsWin::CScopedSelect select(wash.Get(), dot.Get());
             SetPixel(wash.Get(), 0, 0, m_textColor);
             BLENDFUNCTION blend{AC_SRC_OVER, 0, 72, 0};
-            AlphaBlend(dc, row.left, row.top, row.right - row.left, row.bottom - row.top, wash.Get(), 0, 0, 1, 1, blend);
+            AlphaBlend(dc, row.left, row.top, row.right - row.left, row.bottom - row.top, wash.Get(), 0, 0, 1, 1,
+                       blend);
         }
         RECT text = row;
         text.left += 3;

@@ -10,7 +10,10 @@ namespace nsSkin {
 
 namespace {
 
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmptyRect(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 // value * part / whole without overflow; nothing for a zero whole.
 unsigned Share(unsigned value, unsigned part, unsigned whole)
@@ -109,7 +112,10 @@ unsigned CBitmapProgress::Clamp(unsigned value) const
     return std::min(value, m_maximum);
 }
 
-BOOL CBitmapProgress::OnEraseBkgnd(HDC) { return TRUE; }
+BOOL CBitmapProgress::OnEraseBkgnd(HDC)
+{
+    return TRUE;
+}
 
 void CBitmapProgress::OnPaint()
 {

@@ -40,7 +40,10 @@ BOOL CBitmapSlider::PreTranslateMessage(MSG* msg)
     return CSliderCtrl::PreTranslateMessage(msg);
 }
 
-bool CBitmapSlider::IsVertical() const { return m_hWnd && (GetWindowLongW(m_hWnd, GWL_STYLE) & TBS_VERT); }
+bool CBitmapSlider::IsVertical() const
+{
+    return m_hWnd && (GetWindowLongW(m_hWnd, GWL_STYLE) & TBS_VERT);
+}
 
 SIZE CBitmapSlider::ThumbSize() const
 {

@@ -15,7 +15,8 @@ std::wstring FromCodePage(const std::string& bytes)
 {
     if (bytes.empty())
         return {};
-    const int length = MultiByteToWideChar(kInputHistoryCodePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    const int length =
+        MultiByteToWideChar(kInputHistoryCodePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     if (length <= 0)
         return {};
     std::wstring text(static_cast<size_t>(length), L'\0');
@@ -30,13 +31,13 @@ bool ToCodePage(const std::wstring& text, std::string& bytes)
     if (text.empty())
         return true;
     BOOL lost = FALSE;
-    const int length = WideCharToMultiByte(kInputHistoryCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, &lost);
+    const int length = WideCharToMultiByte(kInputHistoryCodePage, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, &lost);
     if (length <= 0 || lost)
         return false;
     bytes.resize(static_cast<size_t>(length));
-    WideCharToMultiByte(kInputHistoryCodePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                        &lost);
+    WideCharToMultiByte(kInputHistoryCodePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length,
+                        nullptr, &lost);
     return !lost;
 }
 

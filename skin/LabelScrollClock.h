@@ -59,11 +59,11 @@ private:
     bool PaintsDone() const;
 
     HWND m_host = nullptr;
-    bool m_ticking = false;  // the tick timer is set
-    bool m_drawing = false;  // the labels of the last tick are still to be drawn
+    bool m_ticking = false; // the tick timer is set
+    bool m_drawing = false; // the labels of the last tick are still to be drawn
     int m_drawnLooksLeft = 0;
     std::vector<SScrolling> m_labels;
-    size_t m_next = 0;         // the label the next tick reaches first
+    size_t m_next = 0; // the label the next tick reaches first
     size_t m_lastTickReach = 0;
 };
 

@@ -6,8 +6,8 @@
 
 namespace nsSkin {
 
-void CSkinButton::SetStateBitmaps(int left, int top, int right, int bottom, HBITMAP normal, HBITMAP over,
-                                  HBITMAP down, HBITMAP disabled)
+void CSkinButton::SetStateBitmaps(int left, int top, int right, int bottom, HBITMAP normal, HBITMAP over, HBITMAP down,
+                                  HBITMAP disabled)
 {
     const RECT part{left, top, right, bottom};
     SetStatePictures({normal, over, down, disabled}, {part, part, part, part});
@@ -26,8 +26,8 @@ std::unique_ptr<CSkinButton> CSkinButton::CreateFromEntry(SSkinButtonEntry& entr
     if (!button->Create(L"", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, entry.rect, &dialog, 0))
         return nullptr;
     const RECT& rect = entry.rect;
-    button->SetStateBitmaps(rect.left, rect.top, rect.right, rect.bottom, dialog.GetMainImage(),
-                            dialog.GetOverImage(), dialog.GetDownImage(), dialog.GetDisabledImage());
+    button->SetStateBitmaps(rect.left, rect.top, rect.right, rect.bottom, dialog.GetMainImage(), dialog.GetOverImage(),
+                            dialog.GetDownImage(), dialog.GetDisabledImage());
     button->SetFade(entry.fade);
     if (entry.checkMode) {
         // Locked: shows Down until the dialog clears the check.

@@ -9,8 +9,14 @@ namespace nsSkin {
 
 namespace {
 
-std::wstring Token(std::wstring& value) { return ReadSkinToken(value); }
-int Number(std::wstring& value) { return ReadSkinNumber(ReadSkinToken(value)); }
+std::wstring Token(std::wstring& value)
+{
+    return ReadSkinToken(value);
+}
+int Number(std::wstring& value)
+{
+    return ReadSkinNumber(ReadSkinToken(value));
+}
 
 std::wstring WithLineBreaks(std::wstring text)
 {

@@ -26,8 +26,8 @@ struct SSkinControlEntry {
     SSkinControlEntry& operator=(const SSkinControlEntry&) = delete;
 
     std::wstring name;
-    int index = 0;       // the entry's key number minus 1
-    RECT rect{};         // as written in the skin, dialog client coordinates of the unstretched skin
+    int index = 0; // the entry's key number minus 1
+    RECT rect{};   // as written in the skin, dialog client coordinates of the unstretched skin
     std::wstring tooltip;
     bool enabled = true;
     std::unique_ptr<CWnd> window; // made by the control class; none when it could not be made
@@ -38,13 +38,13 @@ struct SSkinButtonEntry : SSkinControlEntry {
     bool fade = false;
     bool checkMode = false;
     bool checked = false;
-    std::wstring maskImage;   // image-list name, upper-cased
+    std::wstring maskImage; // image-list name, upper-cased
     std::wstring imageEnum;
     std::wstring tooltipEnum;
     std::wstring captionEnum;
-    std::wstring caption;     // translated
-    std::wstring fontName;    // [FONTSINFO] entry of the caption
-    CRgn shape;               // from the mask image, red transparent; handed to the control
+    std::wstring caption;  // translated
+    std::wstring fontName; // [FONTSINFO] entry of the caption
+    CRgn shape;            // from the mask image, red transparent; handed to the control
     SSkinStatePictures pictures;
 };
 
@@ -55,7 +55,7 @@ struct SSkinLabelEntry : SSkinControlEntry {
     int points = 0;
     int format = 0;
     COLORREF color = 0;
-    std::wstring text;        // translated, backslash-n turned into line breaks
+    std::wstring text; // translated, backslash-n turned into line breaks
     std::wstring backgroundEnum;
     bool scrolling = true;
     HBITMAP background = nullptr; // borrowed: the image-list picture or the dialog's Main
@@ -71,8 +71,8 @@ struct SSkinSliderEntry : SSkinControlEntry {
     int rangeMin = 0;
     int rangeMax = 0;
     std::wstring channelEnum;
-    HBITMAP background = nullptr;           // the dialog's Main at the slider's rectangle
-    std::array<HBITMAP, 3> channels{};      // background, filled part, highlight part
+    HBITMAP background = nullptr;      // the dialog's Main at the slider's rectangle
+    std::array<HBITMAP, 3> channels{}; // background, filled part, highlight part
     std::array<RECT, 3> channelRects{};
 };
 
@@ -92,11 +92,11 @@ struct SSkinEditEntry : SSkinControlEntry {
     int editFlag = 1;
     bool digitsOnly = false;
     bool password = false;
-    DWORD style = 0;          // the whole window style the edit is created with
+    DWORD style = 0; // the whole window style the edit is created with
 };
 
 struct SSkinListBoxEntry : SSkinControlEntry {
-    COLORREF color = 0;       // the name is read and not kept
+    COLORREF color = 0; // the name is read and not kept
 };
 
 struct SSkinComboBoxEntry : SSkinControlEntry {
@@ -119,7 +119,7 @@ struct _STRING_INFO {
     COLORREF color = 0;
     RECT rect{};
     int format = 0;
-    CBitmap background;            // the part of Main under the rectangle (framed windows only)
+    CBitmap background; // the part of Main under the rectangle (framed windows only)
 };
 
 } // namespace nsSkin

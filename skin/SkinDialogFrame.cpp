@@ -15,7 +15,10 @@ void Cut(HDC dc, CBitmap& piece, HBITMAP main, const RECT& rect)
         CopyBitmapRect(dc, piece, main, rect);
 }
 
-bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+bool IsEmpty(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
 
 void DrawCentre(HBITMAP piece, const RECT& rect, HDC dc)
 {
@@ -23,7 +26,10 @@ void DrawCentre(HBITMAP piece, const RECT& rect, HDC dc)
         TileBitmap(piece, rect, dc);
 }
 
-bool Within(int value, int low, int high) { return value >= low && value <= high; }
+bool Within(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
 
 } // namespace
 

@@ -49,9 +49,15 @@ std::array<int, 6> ReadSixNumbers(std::wstring value)
 
 } // namespace
 
-HCURSOR CSkinDialog::GetProcessSkinCursor() { return ProcessSkinCursor(); }
+HCURSOR CSkinDialog::GetProcessSkinCursor()
+{
+    return ProcessSkinCursor();
+}
 
-CSkinDialog::~CSkinDialog() { DeleteSkinControls(); }
+CSkinDialog::~CSkinDialog()
+{
+    DeleteSkinControls();
+}
 
 void CSkinDialog::SetSkin(const std::wstring& skinFilePath, const std::wstring& sectionName)
 {

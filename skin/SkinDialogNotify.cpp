@@ -47,7 +47,10 @@ void CSkinDialog::OnControlHover(const std::wstring&, int, int) {}
 void CSkinDialog::OnTextChanged(const std::wstring&, const std::wstring&) {}
 void CSkinDialog::OnEditSetFocus() {}
 void CSkinDialog::OnEditKillFocus() {}
-std::wstring CSkinDialog::GetTooltipSuffix(const std::wstring&) { return {}; }
+std::wstring CSkinDialog::GetTooltipSuffix(const std::wstring&)
+{
+    return {};
+}
 void CSkinDialog::TranslateText(std::wstring&, int) {}
 
 void CSkinDialog::OnButtonClickedIndex(int index)
@@ -79,7 +82,8 @@ void CSkinDialog::OnComboSelChangedIndex(int index)
         // The combo box answers the standard queries; -10 stands for typed text.
         selection = static_cast<int>(combo->window->SendMessage(CB_GETCURSEL));
         // Typed text answers at index -10 as well; a combo box that does not know it gives its caption.
-        const LRESULT typed = selection == -10 ? combo->window->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(-10)) : CB_ERR;
+        const LRESULT typed =
+            selection == -10 ? combo->window->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(-10)) : CB_ERR;
         if (selection < 0 && (selection != -10 || typed == CB_ERR || typed < 0)) {
             text = combo->window->GetWindowText();
         } else {
@@ -101,9 +105,15 @@ void CSkinDialog::NotifyProgress(int index, int position)
         OnProgressChanged(std::wstring(bar->name), position);
 }
 
-void CSkinDialog::EnableButton(const std::wstring& name, BOOL enable) { Enable(FindByName(m_buttons, name), enable); }
+void CSkinDialog::EnableButton(const std::wstring& name, BOOL enable)
+{
+    Enable(FindByName(m_buttons, name), enable);
+}
 
-void CSkinDialog::EnableSlider(const std::wstring& name, BOOL enable) { Enable(FindByName(m_sliders, name), enable); }
+void CSkinDialog::EnableSlider(const std::wstring& name, BOOL enable)
+{
+    Enable(FindByName(m_sliders, name), enable);
+}
 
 void CSkinDialog::SetButtonImages(const std::wstring& name, const std::wstring& normal, const std::wstring& disabled,
                                   const std::wstring& over, const std::wstring& down)

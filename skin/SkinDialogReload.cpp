@@ -16,7 +16,10 @@ namespace nsSkin {
 
 namespace {
 
-bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
 
 void MoveEntry(SSkinControlEntry& entry, const RECT& rect)
 {

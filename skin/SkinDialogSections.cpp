@@ -31,8 +31,14 @@ std::wstring UpperCased(std::wstring text)
     return text;
 }
 
-std::wstring Token(std::wstring& value) { return ReadSkinToken(value); }
-int Number(std::wstring& value) { return ReadSkinNumber(ReadSkinToken(value)); }
+std::wstring Token(std::wstring& value)
+{
+    return ReadSkinToken(value);
+}
+int Number(std::wstring& value)
+{
+    return ReadSkinNumber(ReadSkinToken(value));
+}
 
 // The region of an image-list image with red transparent: the shape of buttons and bars.
 HRGN ShapeFromListImage(const std::wstring& name)
@@ -51,7 +57,10 @@ HBITMAP ListImageOfEnum(const std::wstring& enumName, int value, RECT& rect)
     return picture ? picture->Get() : nullptr;
 }
 
-std::wstring ControlSection(const std::wstring& section, const wchar_t* suffix) { return section + suffix; }
+std::wstring ControlSection(const std::wstring& section, const wchar_t* suffix)
+{
+    return section + suffix;
+}
 
 template <typename Entry>
 void Keep(std::vector<std::unique_ptr<Entry>>& entries, std::unique_ptr<Entry> entry)

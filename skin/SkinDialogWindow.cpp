@@ -21,24 +21,45 @@ MINMAXINFO AskMinMaxInfo(HWND window)
     return info;
 }
 
-bool IsLeftCode(int code) { return code == HTLEFT || code == HTTOPLEFT || code == HTBOTTOMLEFT; }
-bool IsRightCode(int code) { return code == HTRIGHT || code == HTTOPRIGHT || code == HTBOTTOMRIGHT; }
-bool IsTopCode(int code) { return code == HTTOP || code == HTTOPLEFT || code == HTTOPRIGHT; }
-bool IsBottomCode(int code) { return code == HTBOTTOM || code == HTBOTTOMLEFT || code == HTBOTTOMRIGHT; }
+bool IsLeftCode(int code)
+{
+    return code == HTLEFT || code == HTTOPLEFT || code == HTBOTTOMLEFT;
+}
+bool IsRightCode(int code)
+{
+    return code == HTRIGHT || code == HTTOPRIGHT || code == HTBOTTOMRIGHT;
+}
+bool IsTopCode(int code)
+{
+    return code == HTTOP || code == HTTOPLEFT || code == HTTOPRIGHT;
+}
+bool IsBottomCode(int code)
+{
+    return code == HTBOTTOM || code == HTBOTTOMLEFT || code == HTBOTTOMRIGHT;
+}
 
 // The sizing edge (WMSZ_LEFT .. WMSZ_BOTTOMRIGHT) of a frame hit code.
 int SizingEdge(int code)
 {
     switch (code) {
-    case HTLEFT: return WMSZ_LEFT;
-    case HTRIGHT: return WMSZ_RIGHT;
-    case HTTOP: return WMSZ_TOP;
-    case HTTOPLEFT: return WMSZ_TOPLEFT;
-    case HTTOPRIGHT: return WMSZ_TOPRIGHT;
-    case HTBOTTOM: return WMSZ_BOTTOM;
-    case HTBOTTOMLEFT: return WMSZ_BOTTOMLEFT;
-    case HTBOTTOMRIGHT: return WMSZ_BOTTOMRIGHT;
-    default: return 0;
+    case HTLEFT:
+        return WMSZ_LEFT;
+    case HTRIGHT:
+        return WMSZ_RIGHT;
+    case HTTOP:
+        return WMSZ_TOP;
+    case HTTOPLEFT:
+        return WMSZ_TOPLEFT;
+    case HTTOPRIGHT:
+        return WMSZ_TOPRIGHT;
+    case HTBOTTOM:
+        return WMSZ_BOTTOM;
+    case HTBOTTOMLEFT:
+        return WMSZ_BOTTOMLEFT;
+    case HTBOTTOMRIGHT:
+        return WMSZ_BOTTOMRIGHT;
+    default:
+        return 0;
     }
 }
 
@@ -67,8 +88,8 @@ BOOL CSkinDialog::PreTranslateMessage(MSG* msg)
     const BOOL result = CDialog::PreTranslateMessage(msg);
     if (m_toolTip && m_toolTip->m_hWnd) {
         MSG copy = *msg;
-        const HWND under = reinterpret_cast<HWND>(m_toolTip->SendMessage(TTM_WINDOWFROMPOINT, 0,
-                                                                         reinterpret_cast<LPARAM>(&copy.pt)));
+        const HWND under =
+            reinterpret_cast<HWND>(m_toolTip->SendMessage(TTM_WINDOWFROMPOINT, 0, reinterpret_cast<LPARAM>(&copy.pt)));
         copy.hwnd = under;
         if (under && copy.message >= WM_MOUSEFIRST && copy.message <= WM_MOUSELAST) {
             POINT point = copy.pt;
@@ -93,8 +114,8 @@ void CSkinDialog::RepositionControls()
             if (!entry->window || !entry->window->m_hWnd)
                 continue;
             const RECT rect = CalcAnchoredRect(entry->rect);
-            entry->window->SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left,
-                                        rect.bottom - rect.top, 0);
+            entry->window->SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                        0);
             entry->window->Invalidate(TRUE);
         }
     };
@@ -195,14 +216,23 @@ BOOL CSkinDialog::OnSetCursor(HWND window, UINT hitTest, UINT message)
     const wchar_t* shape = nullptr;
     switch (hitTest) {
     case HTLEFT:
-    case HTRIGHT: shape = IDC_SIZEWE; break;
+    case HTRIGHT:
+        shape = IDC_SIZEWE;
+        break;
     case HTTOP:
-    case HTBOTTOM: shape = IDC_SIZENS; break;
+    case HTBOTTOM:
+        shape = IDC_SIZENS;
+        break;
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
+    case HTBOTTOMRIGHT:
+        shape = IDC_SIZENWSE;
+        break;
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
-    default: return CDialog::OnSetCursor(window, hitTest, message);
+    case HTBOTTOMLEFT:
+        shape = IDC_SIZENESW;
+        break;
+    default:
+        return CDialog::OnSetCursor(window, hitTest, message);
     }
     ::SetCursor(::LoadCursorW(nullptr, shape));
     return TRUE;

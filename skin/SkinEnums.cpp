@@ -40,9 +40,8 @@ int CSkinEnumManager::Load(const std::wstring& skinFilePath)
     m_enums.clear();
     std::vector<std::wstring> lines;
     CSkinIniFile(skinFilePath).ReadSection(L"ENUMS", lines);
-    WalkSkinEntriesUntilGap(lines, [this](int, std::wstring value) {
-        m_enums.push_back(std::make_unique<CSkinEnum>(std::move(value)));
-    });
+    WalkSkinEntriesUntilGap(
+        lines, [this](int, std::wstring value) { m_enums.push_back(std::make_unique<CSkinEnum>(std::move(value))); });
     return 1;
 }
 

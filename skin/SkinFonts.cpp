@@ -11,9 +11,8 @@
 namespace nsSkin {
 
 CSkinFontKey::CSkinFontKey(std::wstring face, int points, int weight, bool underline, bool italic)
-    : m_face(std::move(face)),
-      m_code(static_cast<WORD>(((points & 0xFF) << 8) | (((weight / 100) & 0xF) << 4) | (underline ? 2 : 0) |
-                               (italic ? 1 : 0)))
+    : m_face(std::move(face)), m_code(static_cast<WORD>(((points & 0xFF) << 8) | (((weight / 100) & 0xF) << 4) |
+                                                        (underline ? 2 : 0) | (italic ? 1 : 0)))
 {
 }
 
@@ -65,7 +64,8 @@ int CSkinFontManager::Load(const std::wstring& skinFilePath)
     Clear();
     std::vector<std::wstring> lines;
     CSkinIniFile(skinFilePath).ReadSection(L"FONTSINFO", lines);
-    WalkSkinEntriesUntilGap(lines, [this](int, std::wstring value) { m_fonts.push_back(ParseFontInfo(std::move(value))); });
+    WalkSkinEntriesUntilGap(lines,
+                            [this](int, std::wstring value) { m_fonts.push_back(ParseFontInfo(std::move(value))); });
     return 1;
 }
 
@@ -126,6 +126,9 @@ CSkinFontCache& GetSkinFontCache()
     return cache;
 }
 
-void FreeSkinFonts() { GetSkinFontCache().Clear(); }
+void FreeSkinFonts()
+{
+    GetSkinFontCache().Clear();
+}
 
 } // namespace nsSkin

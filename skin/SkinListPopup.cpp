@@ -14,7 +14,10 @@ namespace {
 HWND g_autocompletePopup = nullptr;
 
 // A property that marks list popups, so a window handle can be checked before its object is used.
-const wchar_t* PopupProperty() { return L"Vostrel.SkinListPopup"; }
+const wchar_t* PopupProperty()
+{
+    return L"Vostrel.SkinListPopup";
+}
 
 int SafeRowHeight()
 {
@@ -38,7 +41,10 @@ HWND GetCurrentAutocompletePopup()
     return g_autocompletePopup;
 }
 
-void SetCurrentAutocompletePopup(HWND popup) { g_autocompletePopup = popup; }
+void SetCurrentAutocompletePopup(HWND popup)
+{
+    g_autocompletePopup = popup;
+}
 
 CSkinListPopup* CSkinListPopup::Open(const RECT& ownerScreenRect, const std::vector<std::wstring>& strings, int tag,
                                      CWnd* owner, BOOL layered, const SListPopupColors& colors, BOOL keepFocus,
@@ -60,8 +66,10 @@ CSkinListPopup* CSkinListPopup::Open(const RECT& ownerScreenRect, const std::vec
     popup->m_backgroundBrush.CreateSolidBrush(colors.background);
     popup->m_rowHeight = SafeRowHeight();
     const bool translucent = layered && GetOSVersionClass() >= 7;
-    static const std::wstring className = RegisterWindowClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursorW(nullptr, IDC_ARROW));
-    const RECT start{ownerScreenRect.left, ownerScreenRect.bottom, ownerScreenRect.left + 1, ownerScreenRect.bottom + 1};
+    static const std::wstring className =
+        RegisterWindowClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursorW(nullptr, IDC_ARROW));
+    const RECT start{ownerScreenRect.left, ownerScreenRect.bottom, ownerScreenRect.left + 1,
+                     ownerScreenRect.bottom + 1};
     if (!popup->CreateEx(WS_EX_TOOLWINDOW | (translucent ? WS_EX_LAYERED : 0), className.c_str(), L"",
                          WS_POPUP | WS_VSCROLL, start, owner->m_hWnd, 0)) {
         delete popup;
@@ -71,8 +79,13 @@ CSkinListPopup* CSkinListPopup::Open(const RECT& ownerScreenRect, const std::vec
     SetPropW(popup->m_hWnd, PopupProperty(), reinterpret_cast<HANDLE>(1));
     if (translucent)
         SetLayeredWindowAttributes(popup->m_hWnd, 0, static_cast<BYTE>(popup->m_opacity * 255 / 100), LWA_ALPHA);
-    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0,
-                    std::max(0, static_cast<int>(strings.size()) - 1), static_cast<UINT>(kPopupVisibleRows), 0, 0};
+    SCROLLINFO info{sizeof(info),
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    0,
+                    std::max(0, static_cast<int>(strings.size()) - 1),
+                    static_cast<UINT>(kPopupVisibleRows),
+                    0,
+                    0};
     SetScrollInfo(popup->m_hWnd, SB_VERT, &info, FALSE);
     popup->Layout(ownerScreenRect);
     popup->ShowWindow(SW_SHOW);
@@ -116,9 +129,15 @@ void CSkinListPopup::Layout(const RECT& ownerScreenRect)
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
 }
 
-int CSkinListPopup::GetScrollPosition() const { return m_hWnd ? GetScrollPos(m_hWnd, SB_VERT) : 0; }
+int CSkinListPopup::GetScrollPosition() const
+{
+    return m_hWnd ? GetScrollPos(m_hWnd, SB_VERT) : 0;
+}
 
-bool CSkinListPopup::ShowsScrollBar() const { return static_cast<int>(m_strings.size()) > kPopupVisibleRows; }
+bool CSkinListPopup::ShowsScrollBar() const
+{
+    return static_cast<int>(m_strings.size()) > kPopupVisibleRows;
+}
 
 void CSkinListPopup::ScrollTo(int position)
 {
@@ -154,7 +173,10 @@ void CSkinListPopup::DrawItem(DRAWITEMSTRUCT* item)
     RestoreDC(item->hDC, saved);
 }
 
-BOOL CSkinListPopup::OnEraseBkgnd(HDC) { return TRUE; }
+BOOL CSkinListPopup::OnEraseBkgnd(HDC)
+{
+    return TRUE;
+}
 
 void CSkinListPopup::OnPaint()
 {
@@ -175,13 +197,15 @@ void CSkinListPopup::OnPaint()
             item.itemState = static_cast<int>(i) == m_hotItem ? ODS_SELECTED : ODS_DEFAULT;
             item.hwndItem = m_hWnd;
             item.hDC = memory.Get();
-            item.rcItem = RECT{0, static_cast<LONG>(i) * m_rowHeight, client.right, static_cast<LONG>(i + 1) * m_rowHeight};
+            item.rcItem =
+                RECT{0, static_cast<LONG>(i) * m_rowHeight, client.right, static_cast<LONG>(i + 1) * m_rowHeight};
             item.itemData = reinterpret_cast<ULONG_PTR>(m_strings[i].c_str());
             DrawItem(&item);
         }
         nsWin::CGdiObject<HBRUSH> border(CreateSolidBrush(m_borderColor));
         const SSkinMetrics& metrics = GetSkinMetrics();
-        FrameRgn(memory.Get(), m_region.Get(), border.Get(), std::max(1, metrics.borderWidth), std::max(1, metrics.borderHeight));
+        FrameRgn(memory.Get(), m_region.Get(), border.Get(), std::max(1, metrics.borderWidth),
+                 std::max(1, metrics.borderHeight));
         BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
     }
     EndPaint(m_hWnd, &paint);
@@ -224,8 +248,14 @@ void CSkinListPopup::OnClickAt(POINT* point)
     SelectItem(PtInRect(&window, screen) ? m_hotItem : -1);
 }
 
-void CSkinListPopup::OnLButtonUp(UINT, POINT point) { OnClickAt(&point); }
-void CSkinListPopup::OnRButtonUp(UINT, POINT point) { OnClickAt(&point); }
+void CSkinListPopup::OnLButtonUp(UINT, POINT point)
+{
+    OnClickAt(&point);
+}
+void CSkinListPopup::OnRButtonUp(UINT, POINT point)
+{
+    OnClickAt(&point);
+}
 
 void CSkinListPopup::SelectItem(int index)
 {

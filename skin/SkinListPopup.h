@@ -17,9 +17,9 @@
 
 namespace nsSkin {
 
-constexpr UINT kPopupClosedMessage = WM_APP + 1001;   // wParam hot row (-1 none), lParam tag
-constexpr UINT kComboEnterMessage = WM_USER + 1000;   // wParam VK_RETURN, lParam the key's lParam
-constexpr UINT kComboTextMessage = WM_USER + 1001;    // wParam index, lParam the text (const wchar_t*)
+constexpr UINT kPopupClosedMessage = WM_APP + 1001; // wParam hot row (-1 none), lParam tag
+constexpr UINT kComboEnterMessage = WM_USER + 1000; // wParam VK_RETURN, lParam the key's lParam
+constexpr UINT kComboTextMessage = WM_USER + 1001;  // wParam index, lParam the text (const wchar_t*)
 constexpr int kPopupVisibleRows = 10;
 
 struct SListPopupColors {
@@ -34,8 +34,9 @@ class CSkinListPopup : public CWnd {
 public:
     // Makes and shows a popup below the owner's screen rectangle; none when the window cannot be
     // made. `registerAt` receives the popup's window when given.
-    static CSkinListPopup* Open(const RECT& ownerScreenRect, const std::vector<std::wstring>& strings, int tag, CWnd* owner,
-                                BOOL layered, const SListPopupColors& colors, BOOL keepFocus, HWND* registerAt = nullptr);
+    static CSkinListPopup* Open(const RECT& ownerScreenRect, const std::vector<std::wstring>& strings, int tag,
+                                CWnd* owner, BOOL layered, const SListPopupColors& colors, BOOL keepFocus,
+                                HWND* registerAt = nullptr);
 
     // Ends the popup without a report to the owner.
     void CloseSilently();

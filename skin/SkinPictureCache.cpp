@@ -32,6 +32,9 @@ CBitmap* LoadCachedBitmap(const std::wstring& path)
     return kept;
 }
 
-size_t GetCachedBitmapCount() { return Cache().size(); }
+size_t GetCachedBitmapCount()
+{
+    return Cache().size();
+}
 
 } // namespace nsSkin

@@ -36,7 +36,10 @@ CSkinFontManager& GetFontManager()
     return manager;
 }
 
-const std::wstring& GetSkinFilePath() { return SkinFilePath(); }
+const std::wstring& GetSkinFilePath()
+{
+    return SkinFilePath();
+}
 
 bool SetSkinFile(const std::wstring& path)
 {
@@ -50,9 +53,15 @@ bool SetSkinFile(const std::wstring& path)
     return changed;
 }
 
-std::wstring GetSkinEnumItem(const std::wstring& name, int value) { return GetEnumManager().GetText(name, value); }
+std::wstring GetSkinEnumItem(const std::wstring& name, int value)
+{
+    return GetEnumManager().GetText(name, value);
+}
 
-const SSkinMetrics& GetSkinMetrics() { return g_metrics; }
+const SSkinMetrics& GetSkinMetrics()
+{
+    return g_metrics;
+}
 
 int ClassifyOSVersion(DWORD platformId, DWORD major, DWORD minor)
 {

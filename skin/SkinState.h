@@ -26,10 +26,10 @@ std::wstring GetSkinEnumItem(const std::wstring& name, int value);
 
 // Read once, for the list popup.
 struct SSkinMetrics {
-    int popupRowHeight;   // SM_CYMENUSIZE
-    int popupTextMargin;  // SM_CXMENUSIZE
-    int borderWidth;      // SM_CXBORDER
-    int borderHeight;     // SM_CYBORDER
+    int popupRowHeight;    // SM_CYMENUSIZE
+    int popupTextMargin;   // SM_CXMENUSIZE
+    int borderWidth;       // SM_CXBORDER
+    int borderHeight;      // SM_CYBORDER
     int scrollArrowHeight; // SM_CYVSCROLL
 };
 const SSkinMetrics& GetSkinMetrics();

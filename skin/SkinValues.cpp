@@ -91,7 +91,10 @@ std::wstring GetSkinFolder(const std::wstring& skinFilePath)
     return folder + L"\\";
 }
 
-std::wstring SkinEntryKey(int number) { return std::to_wstring(number); }
+std::wstring SkinEntryKey(int number)
+{
+    return std::to_wstring(number);
+}
 
 void WalkSkinEntriesUntilGap(const std::vector<std::wstring>& lines, const SkinEntryVisitor& visit)
 {

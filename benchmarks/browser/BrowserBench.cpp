@@ -29,8 +29,8 @@ void Time(const char* what, CMediaFileThumbnailViewer& viewer, const std::functi
     step();
     viewer.UpdateWindow();
     nsBench::Pump();
-    std::printf("%-10s %7.3f s  (%d entries after, %lld path comparisons)\n", what, nsBench::Now() - start, viewer.GetEntryCount(),
-                viewer.GetPathComparisons() - comparisons);
+    std::printf("%-10s %7.3f s  (%d entries after, %lld path comparisons)\n", what, nsBench::Now() - start,
+                viewer.GetEntryCount(), viewer.GetPathComparisons() - comparisons);
     std::fflush(stdout);
 }
 
@@ -49,7 +49,8 @@ int wmain(int argc, wchar_t** argv)
     std::printf("%d paths\n", static_cast<int>(paths.size()));
 
     CWnd frame;
-    if (!frame.CreateEx(0, nullptr, L"browser", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1100, 800}, nullptr, 0))
+    if (!frame.CreateEx(0, nullptr, L"browser", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1100, 800}, nullptr,
+                        0))
         return 1;
     CMediaFileThumbnailViewer viewer;
     if (!viewer.CreateViewer(RECT{0, 0, 1100, 800}, &frame))

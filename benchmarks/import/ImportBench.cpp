@@ -84,7 +84,8 @@ int wmain(int argc, wchar_t** argv)
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     CWnd frame;
-    if (!frame.CreateEx(0, nullptr, L"import", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1100, 800}, nullptr, 0))
+    if (!frame.CreateEx(0, nullptr, L"import", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1100, 800}, nullptr,
+                        0))
         return 1;
     CMediaFileThumbnailViewer viewer;
     if (!viewer.CreateViewer(RECT{0, 0, 1100, 800}, &frame))
@@ -106,7 +107,8 @@ int wmain(int argc, wchar_t** argv)
         // The same verdicts on this thread, as the strip's drop made them: read again, not kept.
         const double start = nsBench::Now();
         for (const std::wstring& path : paths)
-            nsStoryboard::ImportProblem(path, MediaKindOfCode(MediaTypeCodeOf(path.c_str())), nsStoryboard::EImportTarget::Media);
+            nsStoryboard::ImportProblem(path, MediaKindOfCode(MediaTypeCodeOf(path.c_str())),
+                                        nsStoryboard::EImportTarget::Media);
         const double onThread = nsBench::Now() - start;
         std::printf("%ls: %d files listed in %.3f s; judged beside the window in %.2f s (%d refused), the window "
                     "waited %.0f ms at most; judged on the window's thread: %.2f s without input\n",

@@ -46,7 +46,8 @@ bool WriteSkin(const std::wstring& folder)
                                       [](int x, int y) { return RGB(30 + x % 50, 40, 60 + y % 40); }))
         return false;
     const char text[] = "[Player]\r\nMain=main.png\r\n";
-    const HANDLE file = CreateFileW((folder + L"skin.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const HANDLE file =
+        CreateFileW((folder + L"skin.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;

@@ -34,7 +34,10 @@
 
 namespace {
 
-double Megabytes(unsigned long long bytes) { return static_cast<double>(bytes) / 1048576.0; }
+double Megabytes(unsigned long long bytes)
+{
+    return static_cast<double>(bytes) / 1048576.0;
+}
 
 // The largest address space taken (reserved or committed), sampled from its own thread.
 class CAddressSpacePeak {
@@ -106,9 +109,10 @@ int wmain(int argc, wchar_t** argv)
     const int box[3] = {136, 91, 3};
     viewer.SetThumbSize(box);
     viewer.StartTimer();
-    std::printf("%d photos on the strip, %d pictures in the viewer (%d decode lanes), %u cores, address space %.0f MB\n",
-                static_cast<int>(photos.size()), static_cast<int>(pictures.size()), viewer.GetDecodeLanes(),
-                std::thread::hardware_concurrency(), Megabytes(addressSpace.Total()));
+    std::printf(
+        "%d photos on the strip, %d pictures in the viewer (%d decode lanes), %u cores, address space %.0f MB\n",
+        static_cast<int>(photos.size()), static_cast<int>(pictures.size()), viewer.GetDecodeLanes(),
+        std::thread::hardware_concurrency(), Megabytes(addressSpace.Total()));
     std::fflush(stdout);
 
     const double start = nsBench::Now();
@@ -119,7 +123,8 @@ int wmain(int argc, wchar_t** argv)
     strip->AddFiles(photos);
     const int count = static_cast<int>(pictures.size());
     if (nsBench::WaitVisible(viewer, static_cast<DWORD>(budget * 1000)))
-        nsBench::BrowseToTheEnd(viewer, count, [&] { return cache.hits + cache.stores; }, start + budget);
+        nsBench::BrowseToTheEnd(
+            viewer, count, [&] { return cache.hits + cache.stores; }, start + budget);
     while (strip->PicturesPending() && nsBench::Now() - start < budget) {
         nsBench::Pump();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
@@ -134,11 +139,11 @@ int wmain(int argc, wchar_t** argv)
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    std::printf("after %.1f s: %d of %d slides with their picture, %d of %d thumbnail records\n", took, withPicture, slides,
-                records, count);
+    std::printf("after %.1f s: %d of %d slides with their picture, %d of %d thumbnail records\n", took, withPicture,
+                slides, records, count);
     std::printf("peak working set %.0f MB, peak committed %.0f MB, peak address space taken %.0f of %.0f MB\n",
-                Megabytes(memory.PeakWorkingSetSize), Megabytes(memory.PeakPagefileUsage), Megabytes(addressSpace.Peak()),
-                Megabytes(addressSpace.Total()));
+                Megabytes(memory.PeakWorkingSetSize), Megabytes(memory.PeakPagefileUsage),
+                Megabytes(addressSpace.Peak()), Megabytes(addressSpace.Total()));
     std::fflush(stdout);
     strip->Destroy();
     viewer.DestroyWindow();

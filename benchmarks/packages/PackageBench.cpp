@@ -14,7 +14,10 @@
 
 namespace {
 
-double MegaBytes(SIZE_T bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+double MegaBytes(SIZE_T bytes)
+{
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
 
 PROCESS_MEMORY_COUNTERS Memory()
 {
@@ -41,7 +44,8 @@ int wmain(int argc, wchar_t** argv)
     std::wstring path;
     std::wstring problem;
     const auto start = std::chrono::steady_clock::now();
-    std::thread install([&] { path = nsTitleNav::InstallTemplatePackage(argv[1], argv[2], argv[3], problem, control); });
+    std::thread install(
+        [&] { path = nsTitleNav::InstallTemplatePackage(argv[1], argv[2], argv[3], problem, control); });
     install.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const PROCESS_MEMORY_COUNTERS after = Memory();
@@ -51,8 +55,9 @@ int wmain(int argc, wchar_t** argv)
                  MegaBytes(before.WorkingSetSize));
     std::wprintf(L"peak committed: %.1f MB (%.1f MB before the install)\n", MegaBytes(after.PeakPagefileUsage),
                  MegaBytes(before.PagefileUsage));
-    std::wprintf(L"package bytes read: %.1f MB, held at once: %zu bytes, folders asked for: %zu (%zu by the host path)\n",
-                 static_cast<double>(work.bytesRead) / (1024.0 * 1024.0), work.largestHeld, work.folderRequests,
-                 work.foldersByHostPath);
+    std::wprintf(
+        L"package bytes read: %.1f MB, held at once: %zu bytes, folders asked for: %zu (%zu by the host path)\n",
+        static_cast<double>(work.bytesRead) / (1024.0 * 1024.0), work.largestHeld, work.folderRequests,
+        work.foldersByHostPath);
     return path.empty() ? 1 : 0;
 }

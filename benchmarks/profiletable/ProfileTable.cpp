@@ -139,8 +139,8 @@ int wmain(int argc, wchar_t** argv)
         if (dispatcher.StartBuildThread())
             dispatcher.WaitForEnd();
         const std::wstring made = ProducedOutputPath(codec);
-        std::printf("made=%u\t%s\t%d\t%d\t%.3f\t%d\t%d\t%d\t%d\t%s\n", id, nsWin::WideToUtf8(made).c_str(),
-                    codec.width, codec.height, static_cast<double>(codec.frameRate), codec.sampleRate,
+        std::printf("made=%u\t%s\t%d\t%d\t%.3f\t%d\t%d\t%d\t%d\t%s\n", id, nsWin::WideToUtf8(made).c_str(), codec.width,
+                    codec.height, static_cast<double>(codec.frameRate), codec.sampleRate,
                     static_cast<int>(codec.audioBitrate), codec.channels, sink.Code(),
                     nsWin::WideToUtf8(sink.Text()).c_str());
         std::fflush(stdout);

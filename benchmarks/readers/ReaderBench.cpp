@@ -30,14 +30,17 @@ void Time(const char* what, int runs, const std::function<size_t()>& run)
 // A project of a title with many texts and pictures, many slides and songs.
 std::wstring LargeProject()
 {
-    std::wstring text = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ZPJ Project>\r\n<Item Element Index=\"0\" Tpye=\"3\">\r\n"
-                        L"<Title Duration=\"60000\" Thumb=\"C:\\t.jpg\" Width=\"1280\" Height=\"720\">\r\n";
+    std::wstring text =
+        L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ZPJ Project>\r\n<Item Element Index=\"0\" Tpye=\"3\">\r\n"
+        L"<Title Duration=\"60000\" Thumb=\"C:\\t.jpg\" Width=\"1280\" Height=\"720\">\r\n";
     for (int i = 0; i < 200; ++i)
         text += L"<Image Elements Path=\"C:\\p\\" + std::to_wstring(i) +
-                L".png\" StartTime=\"0\" Stop=\"100\" EndTime=\"6000\" Effect=\"3\" Left=\"0\" Top=\"0\" Bottom=\"720\" Right=\"1280\"/>\r\n";
+                L".png\" StartTime=\"0\" Stop=\"100\" EndTime=\"6000\" Effect=\"3\" Left=\"0\" Top=\"0\" "
+                L"Bottom=\"720\" Right=\"1280\"/>\r\n";
     for (int i = 0; i < 200; ++i)
         text += L"<Text Elements Text=\"Words &amp; more " + std::to_wstring(i) +
-                L"\" StartTime=\"500\" Stop=\"1500\" Effect=\"2\" Font=\"DejaVu Sans,36,1\" FontColor=\"55295\" Left=\"-1\" Top=\"-1\" Bottom=\"0\" Right=\"0\"/>\r\n";
+                L"\" StartTime=\"500\" Stop=\"1500\" Effect=\"2\" Font=\"DejaVu Sans,36,1\" FontColor=\"55295\" "
+                L"Left=\"-1\" Top=\"-1\" Bottom=\"0\" Right=\"0\"/>\r\n";
     text += L"</Title>\r\n</Item>\r\n";
     for (int i = 1; i <= 4000; ++i)
         text += L"<Item Element Index=\"" + std::to_wstring(i) + L"\" Tpye=\"0\" InputFile=\"C:\\Shows\\picture " +
@@ -54,7 +57,8 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    const bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     CloseHandle(file);
     return ok;
 }
@@ -115,7 +119,8 @@ int wmain()
     Time("package addresses (200,000 usual ones)", 3, [&] {
         size_t allowed = 0;
         for (int i = 0; i < 100000; ++i) {
-            allowed += nsTitleNav::IsAllowedPackageAddress(L"https://templates.example:8080/packs/title-15.vtp?x=1", page);
+            allowed +=
+                nsTitleNav::IsAllowedPackageAddress(L"https://templates.example:8080/packs/title-15.vtp?x=1", page);
             allowed += nsTitleNav::IsAllowedPackageAddress(L"http://host/15.vtp", page);
         }
         return allowed;

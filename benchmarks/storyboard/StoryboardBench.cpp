@@ -131,13 +131,13 @@ int wmain(int argc, wchar_t** argv)
     };
     // Kinds spread over the renderers: fades, wipes, pushes, splits, blinds, iris, clock, blocks.
     std::vector<SC_Slide_Item> slides = {
-        titleSlide,     picture(1, 3),  picture(2, 5),  picture(3, 7),  video(1, 9),    picture(4, 11),
-        picture(5, 13), picture(6, 15), video(2, 17),   picture(7, 19), picture(8, 20), picture(9, 0),
+        titleSlide,     picture(1, 3),  picture(2, 5), picture(3, 7),  video(1, 9),    picture(4, 11),
+        picture(5, 13), picture(6, 15), video(2, 17),  picture(7, 19), picture(8, 20), picture(9, 0),
     };
     std::vector<std::wstring> music = {media + L"music.mp3"};
     if (stress) {
-        slides = {titleSlide, picture(1, 10), picture(2, 0),  Slide(SlideTypeVideo, media + L"silent.mp4", 0, 4),
-                  video(1, 14), picture(3, 6), picture(4, 0)};
+        slides = {titleSlide,   picture(1, 10), picture(2, 0), Slide(SlideTypeVideo, media + L"silent.mp4", 0, 4),
+                  video(1, 14), picture(3, 6),  picture(4, 0)};
         music = {media + L"music.mp3", media + L"music2.wav", media + L"music3.mp3"};
     }
     if (photos > 0) {

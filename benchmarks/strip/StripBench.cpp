@@ -46,8 +46,8 @@ void PrintMemory(const char* when)
     memory.cb = sizeof(memory);
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
     std::printf("memory %s: working set %.0f MB (peak %.0f MB), committed %.0f MB (peak %.0f MB)\n", when,
-                memory.WorkingSetSize / 1048576.0, memory.PeakWorkingSetSize / 1048576.0, memory.PagefileUsage / 1048576.0,
-                memory.PeakPagefileUsage / 1048576.0);
+                memory.WorkingSetSize / 1048576.0, memory.PeakWorkingSetSize / 1048576.0,
+                memory.PagefileUsage / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
     std::fflush(stdout);
 }
 
@@ -157,8 +157,8 @@ int wmain(int argc, wchar_t** argv)
             return 1;
         while (!dispatcher.WaitForEnd(50)) {
         }
-        std::printf("production of %d slides: result %d after %.1f s\n", static_cast<int>(slides.size()), sink.code.load(),
-                    nsBench::Now() - start);
+        std::printf("production of %d slides: result %d after %.1f s\n", static_cast<int>(slides.size()),
+                    sink.code.load(), nsBench::Now() - start);
         PrintMemory("after the production");
     }
     strip->Destroy();

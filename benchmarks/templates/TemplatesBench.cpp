@@ -30,7 +30,8 @@ std::string ManyTitles(int count)
     std::string xml = "<?xml version=\"1.0\"?><Templates><Titles description=\"Title\\Many\">";
     for (int id = 1; id <= count; ++id)
         xml += "<Title id=\"" + std::to_string(100000 + id) + "\" description=\"T" + std::to_string(id) +
-               "\" Totaltime=\"4000\"><Images><Image Path=\"back.png\"/></Images><Texts><Text content=\"Hello\"/></Texts></Title>";
+               "\" Totaltime=\"4000\"><Images><Image Path=\"back.png\"/></Images><Texts><Text "
+               "content=\"Hello\"/></Texts></Title>";
     return xml + "</Titles></Templates>";
 }
 

@@ -45,7 +45,8 @@ int wmain(int argc, wchar_t** argv)
     nsBench::CCountingCache cache(database.GetVault()->GetThumbnailCache());
 
     CWnd frame;
-    if (!frame.CreateEx(0, nullptr, L"thumbs", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1100, 800}, nullptr, 0)) {
+    if (!frame.CreateEx(0, nullptr, L"thumbs", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 1100, 800}, nullptr,
+                        0)) {
         std::fprintf(stderr, "the window cannot be created (%lu)\n", GetLastError());
         return 1;
     }
@@ -81,7 +82,8 @@ int wmain(int argc, wchar_t** argv)
     const double budget = argc > 4 ? _wtof(argv[4]) : 1800.0;
 
     const int count = static_cast<int>(paths.size());
-    nsBench::BrowseToTheEnd(viewer, count, [&] { return cache.hits + cache.stores; }, start + budget);
+    nsBench::BrowseToTheEnd(
+        viewer, count, [&] { return cache.hits + cache.stores; }, start + budget);
     const double allCached = nsBench::Now() - start;
 
     PROCESS_MEMORY_COUNTERS memory{};

@@ -111,11 +111,13 @@ double PanePlaySeconds(const SC_Title_Profile& title, const std::wstring& shots)
     image.StartAnimation();
     SPlayShots shot{shots, L"pane-" + std::to_wstring(title.id), RECT{0, 0, 640, 360}};
     // The clock is one frame ahead of the frame shown: past the end, the last frame is on the screen.
-    const bool ended = PumpUntil([&] {
-        if (!sink.stopped)
-            shot.At(GetTitlePreviewClock() - kTitleFrameMs);
-        return sink.stopped;
-    }, start);
+    const bool ended = PumpUntil(
+        [&] {
+            if (!sink.stopped)
+                shot.At(GetTitlePreviewClock() - kTitleFrameMs);
+            return sink.stopped;
+        },
+        start);
     const double seconds = nsBench::Now() - start;
     image.DestroyWindow();
     host.DestroyWindow();
@@ -206,9 +208,9 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
     std::wprintf(L"Shipped titles stretched to %.1f s (elements' times scaled), played from pressing play to "
-                 L"the last frame\n", kTitleMs / 1000.0);
-    std::wprintf(L"%-6ls %-26ls | %8ls %8ls | %8ls %8ls\n", L"id", L"title", L"one-off", L"kept", L"pane",
-                 L"editor");
+                 L"the last frame\n",
+                 kTitleMs / 1000.0);
+    std::wprintf(L"%-6ls %-26ls | %8ls %8ls | %8ls %8ls\n", L"id", L"title", L"one-off", L"kept", L"pane", L"editor");
     std::wprintf(L"%-6ls %-26ls | %8ls %8ls | %8ls %8ls\n", L"", L"", L"ms/fr", L"ms/fr", L"s", L"s");
     double slowest = 0.0;
     for (SC_Title_Profile title : store.titles.titles) {

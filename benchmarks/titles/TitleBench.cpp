@@ -158,8 +158,8 @@ int wmain(int argc, wchar_t** argv)
 
     // The one-off way draws every fifth frame: at about 0.2 s a frame the whole title takes too long.
     constexpr int kOneOffStep = 5;
-    std::wprintf(L"Title frames at %dx%d on one thread, medians of %d rounds (ms per frame, drawn and saved)\n",
-                 width, height, rounds);
+    std::wprintf(L"Title frames at %dx%d on one thread, medians of %d rounds (ms per frame, drawn and saved)\n", width,
+                 height, rounds);
     std::wprintf(L"%-6ls %-28ls %6ls | %9ls %9ls %7ls | %8ls %8ls %8ls %8ls %8ls\n", L"id", L"title", L"frames",
                  L"one-off", L"kept", L"x", L"pictures", L"texts", L"fit", L"refit", L"save");
     double worstKept = 0.0;
@@ -178,8 +178,7 @@ int wmain(int argc, wchar_t** argv)
         EmptyFolder(folder);
         std::wprintf(L"%-6d %-28.28ls %6d | %9.1f %9.1f %7.1f | %8.1f %8.1f %8.1f %8.1f %8.1f\n", title.id,
                      title.description.c_str(), TitleFrameCount(title.totalTimeMs), before, after,
-                     after > 0 ? before / after : 0.0, parts.pictures, parts.texts, parts.fit, parts.refit,
-                     parts.save);
+                     after > 0 ? before / after : 0.0, parts.pictures, parts.texts, parts.fit, parts.refit, parts.save);
     }
     std::wprintf(L"\nslowest title, kept: %.1f ms a frame (target 25)\n", worstKept);
     std::wprintf(L"parts of a kept frame (ms): the pictures alone, the texts alone (each on a cleared title canvas),\n"

@@ -186,7 +186,8 @@ int wmain(int argc, wchar_t** argv)
     const unsigned cores = std::thread::hardware_concurrency();
     std::wprintf(L"Transition frames at %dx%d, pictures 4000x3000 JPEG, %u logical cores\n", width, height, cores);
     std::wprintf(L"Canvas from a picture (load, area-average, fit): %.1f ms, once per picture "
-                 L"(decoded whole by GDI+: %.1f ms)\n", canvasMs, wholeMs);
+                 L"(decoded whole by GDI+: %.1f ms)\n",
+                 canvasMs, wholeMs);
     std::wprintf(L"Medians of %d rounds; x3 = frames per second of three at once / of one alone\n\n", rounds);
     std::wprintf(L"%-24ls %6ls | %7ls %7ls %6ls %7ls | %7ls %7ls %7ls %6ls\n", L"kind", L"frames", L"draw", L"save",
                  L"d/s", L"fps", L"draw3", L"save3", L"fps3", L"x3");

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-
 #include "engine/canvas/JpegErrorJump.h"
 
 #include "common/Handle.h"
@@ -74,8 +73,7 @@ bool Compress(jpeg_compress_struct& info, SJpegErrorJump& errors, SVectorDestina
 
 } // namespace
 
-bool EncodeJpeg(const uint32_t* pixels, int width, int height, int strideBytes, int quality,
-                std::vector<uint8_t>& jpeg)
+bool EncodeJpeg(const uint32_t* pixels, int width, int height, int strideBytes, int quality, std::vector<uint8_t>& jpeg)
 {
     jpeg.clear();
     if (!pixels || width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION ||
@@ -98,8 +96,8 @@ bool EncodeJpeg(const uint32_t* pixels, int width, int height, int strideBytes, 
 
 bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
 {
-    nsWin::CHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    nsWin::CHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
         return false;
     DWORD written = 0;

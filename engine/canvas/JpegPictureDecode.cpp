@@ -51,8 +51,8 @@ bool Decompress(jpeg_decompress_struct& info, SJpegErrorJump& errors, const std:
     }
     info.out_color_space = JCS_EXT_BGRA; // the bytes of 0xAARRGGBB words, the alpha filled with 0xFF
     info.scale_num = 1;
-    info.scale_denom = static_cast<unsigned>(
-        choose(SIZE{static_cast<LONG>(info.image_width), static_cast<LONG>(info.image_height)}));
+    info.scale_denom =
+        static_cast<unsigned>(choose(SIZE{static_cast<LONG>(info.image_width), static_cast<LONG>(info.image_height)}));
     info.dct_method = JDCT_ISLOW;
     jpeg_start_decompress(&info);
     target.bitmap = makeBitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
@@ -93,7 +93,8 @@ int JpegScaleDenominator(SIZE stored, SIZE cover)
     return chosen;
 }
 
-std::unique_ptr<Gdiplus::Bitmap> DecodeJpegScaled(const std::wstring& path, const std::function<int(SIZE stored)>& choose)
+std::unique_ptr<Gdiplus::Bitmap> DecodeJpegScaled(const std::wstring& path,
+                                                  const std::function<int(SIZE stored)>& choose)
 {
     std::vector<unsigned char> bytes;
     if (!ReadFileBytes(path, bytes) || bytes[0] != 0xFF || bytes[1] != 0xD8)

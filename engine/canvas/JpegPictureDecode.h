@@ -20,4 +20,5 @@ int JpegScaleDenominator(SIZE stored, SIZE cover);
 // Decodes a JPEG file as 32-bit ARGB (opaque) at 1/denominator of its stored size, the denominator
 // chosen by `choose` from the stored size (before any EXIF turn). Null when the file is no JPEG the
 // decoder reads as colour or grey (the caller falls back to GDI+), or on any decoder error.
-std::unique_ptr<Gdiplus::Bitmap> DecodeJpegScaled(const std::wstring& path, const std::function<int(SIZE stored)>& choose);
+std::unique_ptr<Gdiplus::Bitmap> DecodeJpegScaled(const std::wstring& path,
+                                                  const std::function<int(SIZE stored)>& choose);

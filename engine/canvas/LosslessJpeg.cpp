@@ -66,8 +66,8 @@ void ForEachDifference(const uint32_t* pixels, int width, int height, int stride
 struct SHuffman {
     std::array<int, kCategories + 1> length{};
     std::array<uint16_t, kCategories> code{};
-    std::array<uint8_t, 16> bits{};  // codes of each length 1..16
-    std::vector<uint8_t> values;     // the symbols in code order
+    std::array<uint8_t, 16> bits{}; // codes of each length 1..16
+    std::vector<uint8_t> values;    // the symbols in code order
 };
 
 // Code lengths of a Huffman code for the counts (every symbol gets a code, the reserved one the

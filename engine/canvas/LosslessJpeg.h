@@ -11,4 +11,3 @@
 // R, G, B without loss: predictor 6 (above plus half the left's gradient), one Huffman table made
 // for the picture. False (and `jpeg` empty) on a bad size.
 bool EncodeLosslessJpeg(const uint32_t* pixels, int width, int height, int strideBytes, std::vector<uint8_t>& jpeg);
-

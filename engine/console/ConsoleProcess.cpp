@@ -144,8 +144,8 @@ int CConsoleProcess::ReadLine(char* buffer, int bufferSize, BOOL noWait)
 
     // Output is read in blocks, not byte by byte: encoders print a lot (a join repeats its whole
     // input list per warning) and a read per byte costs far more than the encoding step.
-    size_t lineEnd = 0;    // bytes that belong to the line
-    size_t consumed = 0;   // bytes taken from the pending output, line end included
+    size_t lineEnd = 0;  // bytes that belong to the line
+    size_t consumed = 0; // bytes taken from the pending output, line end included
     for (;;) {
         const size_t scan = m_pending.size() < static_cast<size_t>(kMaxLineBytes) ? m_pending.size() : kMaxLineBytes;
         const size_t end = m_pending.find_first_of("\r\n");
@@ -185,7 +185,8 @@ int CConsoleProcess::ReadLine(char* buffer, int bufferSize, BOOL noWait)
     }
 
     if (buffer && bufferSize > 0) {
-        const size_t copied = lineEnd < static_cast<size_t>(bufferSize - 1) ? lineEnd : static_cast<size_t>(bufferSize - 1);
+        const size_t copied =
+            lineEnd < static_cast<size_t>(bufferSize - 1) ? lineEnd : static_cast<size_t>(bufferSize - 1);
         memcpy(buffer, m_pending.data(), copied);
         buffer[copied] = '\0';
     }

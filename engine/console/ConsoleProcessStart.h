@@ -15,15 +15,13 @@
 // Starts in all, the first included.
 inline constexpr int kConsoleStartAttempts = 5;
 
-
 // Calls `start` (one start; on failure the system's last error says why) until it succeeds, the
 // error is not transient, `attempts` starts were made, or `stop` returns true. Pauses grow from
 // 250 ms between starts. Every failed start is written to the debug output (and to `log` when
 // given) with its error and `what`. The last error is that of the last start.
 using StartLog = std::function<void(const std::wstring& line)>;
-BOOL StartRetrying(const std::function<BOOL()>& start, const std::wstring& what,
-                   const std::function<bool()>& stop = {}, int attempts = kConsoleStartAttempts,
-                   DWORD firstPauseMs = 250, const StartLog& log = {});
+BOOL StartRetrying(const std::function<BOOL()>& start, const std::wstring& what, const std::function<bool()>& stop = {},
+                   int attempts = kConsoleStartAttempts, DWORD firstPauseMs = 250, const StartLog& log = {});
 
 // CConsoleProcess::Create with StartRetrying.
 BOOL CreateConsoleProcessRetrying(CConsoleProcess& process, const std::wstring& commandLine, DWORD creationFlags,

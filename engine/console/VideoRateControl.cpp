@@ -16,8 +16,8 @@ bool Lists(const wchar_t* const (&names)[N], std::wstring_view name)
 }
 
 // x264 writes filler units, the MPEG-1, -2 and -4 encoders stuffing bytes.
-constexpr const wchar_t* kPadding[] = {L"h264",  L"x264", L"libx264",    L"mpeg4",
-                                       L"xvid",  L"divx", L"mpeg1video", L"mpeg2video"};
+constexpr const wchar_t* kPadding[] = {L"h264", L"x264", L"libx264",    L"mpeg4",
+                                       L"xvid", L"divx", L"mpeg1video", L"mpeg2video"};
 // Measured over still pictures at their profiles' rates: 40-60 % of the rate asked for.
 constexpr const wchar_t* kQualitySet[] = {L"msmpeg4", L"wmv1", L"wmv2", L"flv", L"h263", L"mjpeg", L"vp8", L"vp9"};
 

@@ -28,13 +28,13 @@ struct SEncoderChildEnd;
 
 // Progress kinds of ReportProgress.
 enum ProgressKind : int {
-    ProgressAbsolute = 0,      // final steps: the value is already absolute
-    ProgressTitleStep = 1,     // step kinds add to the running total
+    ProgressAbsolute = 0,  // final steps: the value is already absolute
+    ProgressTitleStep = 1, // step kinds add to the running total
     ProgressClipStep = 2,
     ProgressUnusedStep = 3,
-    ProgressLiveVideo = 4,     // running total + value, total unchanged
+    ProgressLiveVideo = 4, // running total + value, total unchanged
     ProgressUpload = 7,
-    ProgressNone = -1,         // the encoder runner does not report at all
+    ProgressNone = -1, // the encoder runner does not report at all
 };
 
 // The error text of a final encode that could not write the output file.

@@ -148,8 +148,8 @@ int CCreateVideoDispat::RunBuild()
     SShowList show;
     if (runResult == S_OK)
         runResult = WriteShowList(show);
-    SProgressRange range = m_musicPresent ? SProgressRange{uploading ? 3.0f : 5.0f, 95}
-                                          : SProgressRange{uploading ? 10.0f : 15.0f, 85};
+    SProgressRange range =
+        m_musicPresent ? SProgressRange{uploading ? 3.0f : 5.0f, 95} : SProgressRange{uploading ? 10.0f : 15.0f, 85};
     if (runResult == S_OK && WritesBuiltInMp4(m_codec)) {
         // Nothing to join: the final encode reads the list itself.
         ReportProgress(range.base, ProgressAbsolute);
@@ -277,11 +277,10 @@ HRESULT CCreateVideoDispat::JoinClips(const SShowList& show, std::wstring& curre
     const std::wstring joined = m_tempFolder + L"\\Merge_mpeg.mkv";
     // With music the join lays it under the clips' sound too: it takes the share of both steps.
     SProgressRange range{m_musicPresent ? 20.0f : 10.0f, 75};
-    const HRESULT result = RunFFmpeg(
-        range,
-        BuildJoinCommand(show.list, m_musicPresent ? m_currentMusic : std::wstring(), show.sounds, show.lengthSamples,
-                         m_codec.frameRate, joined),
-        ProgressAbsolute, joined);
+    const HRESULT result = RunFFmpeg(range,
+                                     BuildJoinCommand(show.list, m_musicPresent ? m_currentMusic : std::wstring(),
+                                                      show.sounds, show.lengthSamples, m_codec.frameRate, joined),
+                                     ProgressAbsolute, joined);
     if (result == S_OK)
         currentVideo = joined;
     else if (IsRealFailure(result))
@@ -351,8 +350,8 @@ HRESULT CCreateVideoDispat::EncodeShowPicture(SProgressRange& range, const SShow
     HRESULT secondResult = E_FAIL;
     CWorkBeside secondPart([&] {
         SProgressRange none;
-        secondResult = encode(none, secondList, second, OutputFramesFrom(cut.firstFrame, m_codec.frameRate),
-                              ProgressNone);
+        secondResult =
+            encode(none, secondList, second, OutputFramesFrom(cut.firstFrame, m_codec.frameRate), ProgressNone);
     });
     const HRESULT firstResult = encode(range, firstList, first, FirstOutputFrames(cut.firstFrame), ProgressAbsolute);
     secondPart.Join();
@@ -372,12 +371,12 @@ HRESULT CCreateVideoDispat::MakeBuiltInMp4(SProgressRange& range, const SShowLis
     HRESULT soundResult = E_FAIL;
     CWorkBeside soundEncode([&] {
         SProgressRange none;
-        soundResult = RunFFmpeg(
-            none,
-            BuildBuiltInSoundCommand(
-                ShowSoundInput(m_musicPresent ? m_currentMusic : std::wstring(), show.sounds, show.lengthSamples, 0),
-                sound, chosenSound),
-            ProgressNone, sound);
+        soundResult =
+            RunFFmpeg(none,
+                      BuildBuiltInSoundCommand(ShowSoundInput(m_musicPresent ? m_currentMusic : std::wstring(),
+                                                              show.sounds, show.lengthSamples, 0),
+                                               sound, chosenSound),
+                      ProgressNone, sound);
     });
     std::vector<std::wstring> parts;
     HRESULT result = EncodeShowPicture(range, show, parts);

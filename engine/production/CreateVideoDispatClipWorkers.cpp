@@ -170,7 +170,7 @@ DWORD WINAPI CCreateVideoDispat::TransitionClipThread(void* argument)
 }
 
 SShowPiece CCreateVideoDispat::RenderTransitionClip(const std::wstring& from, const std::wstring& to, int kind,
-                                                  unsigned slideIndex)
+                                                    unsigned slideIndex)
 {
     SShowPiece piece;
     if (kind == 0)
@@ -183,8 +183,9 @@ SShowPiece CCreateVideoDispat::RenderTransitionClip(const std::wstring& from, co
         pictures = [this](const std::wstring& path, int, int, CFrameCanvas& canvas) {
             return m_pictureCanvases->Fill(path, canvas);
         };
-    RenderTransitionFrames(SIZE{m_codec.width, m_codec.height}, from, to, folder, kind, [this] { return IsStopping(); },
-                           &saved, FrameLanes(), pictures);
+    RenderTransitionFrames(
+        SIZE{m_codec.width, m_codec.height}, from, to, folder, kind, [this] { return IsStopping(); }, &saved,
+        FrameLanes(), pictures);
     // The frames, 40 ms each, for what they last and at most 2 s: silence under them, cut with them,
     // so no later clip's sound comes behind its picture.
     const int frames = std::min(saved, kTransitionClipMs / kTransitionFrameMs);

@@ -151,8 +151,9 @@ HRESULT CCreateVideoDispat::StartEncoder(CConsoleProcess& process, const std::ws
     // Nothing new is started once the run is stopping: it would only be killed again.
     if (const HRESULT stopped = StoppedResult())
         return stopped;
-    if (CreateConsoleProcessRetrying(process, FromProgramFolder(command), IDLE_PRIORITY_CLASS, [this] { return IsStopping(); },
-                                     [this](const std::wstring& line) { LogStep(line); }))
+    if (CreateConsoleProcessRetrying(
+            process, FromProgramFolder(command), IDLE_PRIORITY_CLASS, [this] { return IsStopping(); },
+            [this](const std::wstring& line) { LogStep(line); }))
         return S_OK;
     const DWORD error = GetLastError();
     if (const HRESULT stopped = StoppedResult())
@@ -166,8 +167,8 @@ struct SEncoderChildEnd {
     CLastLines lines;
 };
 
-HRESULT CCreateVideoDispat::RunEncoderChild(const std::wstring& command,
-                                            const std::function<void(const char*)>& onLine, SEncoderChildEnd& end)
+HRESULT CCreateVideoDispat::RunEncoderChild(const std::wstring& command, const std::function<void(const char*)>& onLine,
+                                            SEncoderChildEnd& end)
 {
     if (command.empty())
         return E_INVALIDARG;
@@ -237,7 +238,8 @@ HRESULT CCreateVideoDispat::RunSox(const std::wstring& command, const std::wstri
 {
     // sox is silent when it succeeds: any text is a warning or an error.
     SEncoderChildEnd end;
-    if (const HRESULT stopped = RunEncoderChild(command, [](const char*) {}, end))
+    if (const HRESULT stopped = RunEncoderChild(
+            command, [](const char*) {}, end))
         return stopped;
     const DWORD exitCode = end.exitCode;
     HRESULT result = S_OK;

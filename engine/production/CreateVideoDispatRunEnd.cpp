@@ -24,7 +24,8 @@ std::wstring WithMp4Extension(const std::wstring& path)
 
 bool WritesBuiltInMp4(const SCodecInfo& codec)
 {
-    return codec.uploadFlag != 0 || (std::wstring(codec.audioCodec) == L"aac" && std::wstring(codec.videoCodec) == L"h264");
+    return codec.uploadFlag != 0 ||
+           (std::wstring(codec.audioCodec) == L"aac" && std::wstring(codec.videoCodec) == L"h264");
 }
 
 namespace {

@@ -17,9 +17,9 @@ namespace {
 int DecodedMs(const std::wstring& encoderPath, const std::wstring& path, const wchar_t* stream, int limitMs)
 {
     // -t bounds the work however long the file is; -progress reports the decoded time as keys.
-    const std::wstring command =
-        nsWin::Format(L"\"%ls\" -nostdin -v quiet -nostats -i \"%ls\" -map 0:%ls:0 -t %d.%03d -f null - -progress pipe:1",
-                      encoderPath.c_str(), path.c_str(), stream, limitMs / 1000, limitMs % 1000);
+    const std::wstring command = nsWin::Format(
+        L"\"%ls\" -nostdin -v quiet -nostats -i \"%ls\" -map 0:%ls:0 -t %d.%03d -f null - -progress pipe:1",
+        encoderPath.c_str(), path.c_str(), stream, limitMs / 1000, limitMs % 1000);
     long long decodedUs = 0;
     for (int attempt = 1;; ++attempt) {
         CConsoleProcess process;

@@ -41,11 +41,10 @@ std::wstring BuildVideoClipCommand(const std::wstring& source, int width, int he
         L"-vf \"" + FitIntoFrameFilterChain(width, height) + (known ? L",tpad=stop=-1:stop_mode=clone" : L"") + L"\"";
     // The picture is mapped: a source without one (a voice memo saved as .mp4) fails at once,
     // where the padded sound alone would never end.
-    const std::wstring inputs =
-        sound.silence.empty()
-            ? Format(L"-i \"%ls\" -map 0:v:0 -map 0:a:0", source.c_str())
-            : Format(L"-i \"%ls\" -stream_loop -1 -i \"%ls\" -map 0:v:0 -map 1:a:0", source.c_str(),
-                     sound.silence.c_str());
+    const std::wstring inputs = sound.silence.empty()
+                                    ? Format(L"-i \"%ls\" -map 0:v:0 -map 0:a:0", source.c_str())
+                                    : Format(L"-i \"%ls\" -stream_loop -1 -i \"%ls\" -map 0:v:0 -map 1:a:0",
+                                             source.c_str(), sound.silence.c_str());
     return Format(L"encoder\\ffmpeg -y %ls %ls -r 29.97 -c:v mjpeg %ls %ls %ls%ls -c:a pcm_s16le -ar 44100 -ac 2 "
                   L"\"%ls\"",
                   inputs.c_str(), fit.c_str(), kClipFrameQuality, kOneRange, sound.silence.empty() ? L"-af apad " : L"",
@@ -74,8 +73,8 @@ std::wstring ShowVideoInput(const std::wstring& list, double outputFrameRate)
     return Format(L"-itsoffset %.3f -f concat -safe 0 -i \"%ls\"", 0.3 / rate, list.c_str());
 }
 
-std::wstring ShowSoundInput(const std::wstring& music, const std::vector<SClipSoundAt>& sounds,
-                            long long lengthSamples, int firstInput)
+std::wstring ShowSoundInput(const std::wstring& music, const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
+                            int firstInput)
 {
     std::wstring inputs;
     const bool withMusic = !music.empty();
@@ -107,12 +106,12 @@ std::wstring ShowSoundInput(const std::wstring& music, const std::vector<SClipSo
 }
 
 std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
-                              const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
-                              double outputFrameRate, const std::wstring& output)
+                              const std::vector<SClipSoundAt>& sounds, long long lengthSamples, double outputFrameRate,
+                              const std::wstring& output)
 {
     return Format(L"encoder\\ffmpeg -y %ls %ls -map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"%ls\"",
-                  ShowVideoInput(list, outputFrameRate).c_str(), ShowSoundInput(music, sounds, lengthSamples, 1).c_str(),
-                  output.c_str());
+                  ShowVideoInput(list, outputFrameRate).c_str(),
+                  ShowSoundInput(music, sounds, lengthSamples, 1).c_str(), output.c_str());
 }
 
 namespace {
@@ -129,9 +128,9 @@ double OutputRate(float frameRate)
 std::wstring BuildBuiltInVideoCommand(const std::wstring& input, const std::wstring& options, int width, int height,
                                       float frameRate, const std::wstring& output, const std::wstring& part)
 {
-    return Format(L"encoder\\ffmpeg -y %ls -an -vcodec h264 %ls %ls -r %.3f%ls%ls \"%ls\"", input.c_str(), options.c_str(),
-                  FinalPictureOptions(width, height).c_str(), OutputRate(frameRate), part.empty() ? L"" : L" ",
-                  part.c_str(), output.c_str());
+    return Format(L"encoder\\ffmpeg -y %ls -an -vcodec h264 %ls %ls -r %.3f%ls%ls \"%ls\"", input.c_str(),
+                  options.c_str(), FinalPictureOptions(width, height).c_str(), OutputRate(frameRate),
+                  part.empty() ? L"" : L" ", part.c_str(), output.c_str());
 }
 
 std::wstring FirstOutputFrames(long long frames)

@@ -34,12 +34,12 @@ std::wstring ShowVideoInput(const std::wstring& list, double outputFrameRate);
 // The whole sound of the show as the filter output "[a]": silence of `lengthSamples`, each clip's
 // sound at its place and the music (when given, looped; music and clips then half each, as a
 // two-track mix gives them). `firstInput`: the encoder's number of the first input it adds.
-std::wstring ShowSoundInput(const std::wstring& music, const std::vector<SClipSoundAt>& sounds,
-                            long long lengthSamples, int firstInput);
+std::wstring ShowSoundInput(const std::wstring& music, const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
+                            int firstInput);
 // The join for the conversion module's formats: the frames copied as they are, the sound as plain samples.
 std::wstring BuildJoinCommand(const std::wstring& list, const std::wstring& music,
-                              const std::vector<SClipSoundAt>& sounds, long long lengthSamples,
-                              double outputFrameRate, const std::wstring& output);
+                              const std::vector<SClipSoundAt>& sounds, long long lengthSamples, double outputFrameRate,
+                              const std::wstring& output);
 // The sound the export asks of the built-in MP4; 0 leaves a value to the encoder.
 struct SFinalSound {
     int kbps = 0;

@@ -9,7 +9,7 @@
 struct SShowEntry {
     std::wstring file;
     long long durationUs = 0;
-    bool image = true; // a single picture file (read at millisecond timestamps, like the clips)
+    bool image = true;        // a single picture file (read at millisecond timestamps, like the clips)
     long long outpointUs = 0; // a clip read only to here (0: for its whole duration)
 };
 
@@ -45,8 +45,8 @@ long long SamplesAt44100(long long us);
 // picture held for a while. The encoder repeats that picture up to the output frame where the next
 // piece starts, whatever came before it, so the second part can begin there on its own.
 struct SShowCut {
-    size_t entry = 0;          // the first entry of the second part; 0: no cut
-    long long firstFrame = 0;  // the output frame the second part starts with
+    size_t entry = 0;         // the first entry of the second part; 0: no cut
+    long long firstFrame = 0; // the output frame the second part starts with
 };
 
 // The cut nearest the middle of the show at this output frame rate, when there is one worth making.

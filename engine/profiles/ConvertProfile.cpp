@@ -19,8 +19,14 @@ double ReadNumber(const ProfileStringMap& map, const wchar_t* key)
 
 } // namespace
 
-std::wstring CConvertProfile::GetValue(const std::wstring& key) const { return Lookup(m_values, key); }
-std::wstring CConvertProfile::GetDefault(const std::wstring& key) const { return Lookup(m_defaults, key); }
+std::wstring CConvertProfile::GetValue(const std::wstring& key) const
+{
+    return Lookup(m_values, key);
+}
+std::wstring CConvertProfile::GetDefault(const std::wstring& key) const
+{
+    return Lookup(m_defaults, key);
+}
 
 std::wstring CConvertProfile::GetFormat() const
 {
@@ -42,4 +48,7 @@ int GetProfileChannels(const ProfileStringMap& map)
     return channels > -2147483648.0 && channels < 2147483648.0 ? static_cast<int>(channels) : 0;
 }
 
-float GetProfileFps(const ProfileStringMap& map) { return static_cast<float>(ReadNumber(map, L"fps")); }
+float GetProfileFps(const ProfileStringMap& map)
+{
+    return static_cast<float>(ReadNumber(map, L"fps"));
+}

@@ -16,9 +16,8 @@
 namespace {
 
 constexpr const wchar_t* kProfileAttributes[] = {L"icon", L"FourCC", L"FormatType", L"ovc", L"oac", L"fmt"};
-constexpr const wchar_t* kProfileChildren[] = {L"name",    L"desc",     L"resolution", L"fps",
-                                               L"vbr",     L"abr",      L"sr",         L"channel",
-                                               L"vquality", L"aquality", L"vcodec",    L"acodec"};
+constexpr const wchar_t* kProfileChildren[] = {L"name", L"desc",    L"resolution", L"fps",      L"vbr",    L"abr",
+                                               L"sr",   L"channel", L"vquality",   L"aquality", L"vcodec", L"acodec"};
 constexpr const wchar_t* kDefaultChildren[] = {L"resolution", L"fps", L"vbr", L"abr", L"sr", L"channel"};
 
 bool FileExists(const std::wstring& path)
@@ -100,7 +99,8 @@ void NoteUnreadable(const std::wstring& path, const std::wstring& error)
 
 } // namespace
 
-int ReadProfileFile(const std::wstring& path, ProfileMap& profiles, IFileReader* reader, const ProfileProblemReport& report)
+int ReadProfileFile(const std::wstring& path, ProfileMap& profiles, IFileReader* reader,
+                    const ProfileProblemReport& report)
 {
     if (!FileExists(path))
         return 0;
@@ -183,7 +183,8 @@ int ReadGroupFile(const std::wstring& path, const ProfileMap& profiles, std::vec
             if (found == profiles.end())
                 continue; // unknown ids are skipped quietly
             const CConvertProfile& profile = found->second;
-            group.items.push_back({profile.GetId(), 0, profile.GetIcon(), profile.GetValue(L"name"), profile.GetValue(L"desc")});
+            group.items.push_back(
+                {profile.GetId(), 0, profile.GetIcon(), profile.GetValue(L"name"), profile.GetValue(L"desc")});
         }
         groups.push_back(std::move(group));
     }

@@ -20,8 +20,14 @@ bool IsFormatGroupTitle(const std::wstring& title)
 
 } // namespace
 
-void SetProfileFileReader(IFileReader* reader) { g_profileFileReader = reader; }
-IFileReader* GetProfileFileReader() { return g_profileFileReader; }
+void SetProfileFileReader(IFileReader* reader)
+{
+    g_profileFileReader = reader;
+}
+IFileReader* GetProfileFileReader()
+{
+    return g_profileFileReader;
+}
 
 void ShowProfileProblem(const std::wstring& text)
 {

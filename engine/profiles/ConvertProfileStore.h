@@ -73,7 +73,11 @@ public:
 
     // Where Load reads encoded files and reports problems; the process-wide reader and a
     // message box unless set.
-    void SetFileReader(IFileReader* reader) { m_reader = reader; m_readerSet = true; }
+    void SetFileReader(IFileReader* reader)
+    {
+        m_reader = reader;
+        m_readerSet = true;
+    }
     void SetProblemReport(ProfileProblemReport report) { m_report = std::move(report); }
 
 private:

@@ -14,12 +14,12 @@ struct SC_Profile_ShortInfo {
 
 struct SC_Title_Text {
     std::wstring content;
-    std::wstring font;          // face, size and style separated by commas
+    std::wstring font; // face, size and style separated by commas
     COLORREF color = 0;
-    int style = 0;              // animation style 0..11
+    int style = 0;               // animation style 0..11
     RECT location{-1, -1, 0, 0}; // left = top = -1: no location of its own
-    int start = 0;              // ms from the title's start
-    int stop = 0;               // the moment the animation comes to rest
+    int start = 0;               // ms from the title's start
+    int stop = 0;                // the moment the animation comes to rest
     int end = 0;
 };
 

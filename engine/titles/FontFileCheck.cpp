@@ -80,5 +80,6 @@ bool IsSoundFontData(const std::string& bytes)
 bool IsSoundFontFile(const std::wstring& path)
 {
     std::string bytes;
-    return nsWin::ReadFileBytes(path, kMaxTemplateFontBytes, bytes) == nsWin::EFileBytesRead::Ok && IsSoundFontData(bytes);
+    return nsWin::ReadFileBytes(path, kMaxTemplateFontBytes, bytes) == nsWin::EFileBytesRead::Ok &&
+           IsSoundFontData(bytes);
 }

@@ -57,7 +57,8 @@ bool QueryString(HKEY key, const std::wstring& name, std::wstring& data)
         return false;
     std::wstring buffer(bytes / sizeof(wchar_t) + 1, L'\0');
     bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) !=
+        ERROR_SUCCESS)
         return false;
     data.assign(buffer.c_str());
     if (type != REG_SZ && type != REG_EXPAND_SZ)

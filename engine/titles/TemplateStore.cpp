@@ -27,7 +27,8 @@ bool IsWithinTitleFileBound(const std::wstring& path)
     const unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     if (size <= kMaxTitleFileBytes)
         return true;
-    OutputDebugStringW((L"Title folder skipped, its Template.xml is larger than a template's: " + path + L"\n").c_str());
+    OutputDebugStringW(
+        (L"Title folder skipped, its Template.xml is larger than a template's: " + path + L"\n").c_str());
     return false;
 }
 
@@ -133,4 +134,7 @@ SC_Title_Profile* SC_Profile_Templates::FindTitle(int id)
     return nullptr;
 }
 
-std::vector<SC_Title_Group> SC_Profile_Templates::GetTitleGroups() const { return titles.groups; }
+std::vector<SC_Title_Group> SC_Profile_Templates::GetTitleGroups() const
+{
+    return titles.groups;
+}

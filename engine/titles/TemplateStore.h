@@ -42,7 +42,7 @@ struct SC_Profile_Transitions : SC_Profile_Type {
 };
 
 struct SC_Profile_Titles : SC_Profile_Type {
-    std::wstring description; // also the sub-folder of the titles' files
+    std::wstring description;           // also the sub-folder of the titles' files
     std::list<SC_Title_Profile> titles; // a list, so that found titles stay put while more are added
     std::vector<SC_Title_Group> groups;
 

@@ -24,7 +24,8 @@ std::wstring Trimmed(const std::wstring& text)
 
 } // namespace
 
-std::wstring ResolveTemplateFile(const std::wstring& templateFolder, const std::wstring& subFolder, const std::wstring& name)
+std::wstring ResolveTemplateFile(const std::wstring& templateFolder, const std::wstring& subFolder,
+                                 const std::wstring& name)
 {
     if (name.empty())
         return name;
@@ -72,13 +73,16 @@ std::optional<COLORREF> ParseTemplateColor(const std::wstring& text)
 std::optional<SIZE> ParseVideoSize(const std::wstring& text)
 {
     int width = 0, height = 0;
-    if (swscanf(text.c_str(), L"%d,%d", &width, &height) != 2 || width < 1 || height < 1 ||
-        width > kLargestTitleSide || height > kLargestTitleSide)
+    if (swscanf(text.c_str(), L"%d,%d", &width, &height) != 2 || width < 1 || height < 1 || width > kLargestTitleSide ||
+        height > kLargestTitleSide)
         return std::nullopt;
     return SIZE{width, height};
 }
 
-int ReadTemplateDecimal(const std::wstring& text) { return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)); }
+int ReadTemplateDecimal(const std::wstring& text)
+{
+    return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
+}
 
 std::wstring ValidateFontSpec(const std::wstring& text)
 {

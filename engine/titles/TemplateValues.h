@@ -8,7 +8,8 @@
 
 // A template file name as a full path (template folder, sub-folder, name) when that file
 // exists; otherwise the name as written. The two-argument form uses the program's folder.
-std::wstring ResolveTemplateFile(const std::wstring& templateFolder, const std::wstring& subFolder, const std::wstring& name);
+std::wstring ResolveTemplateFile(const std::wstring& templateFolder, const std::wstring& subFolder,
+                                 const std::wstring& name);
 std::wstring ResolveTemplateFile(const std::wstring& subFolder, const std::wstring& name);
 
 // "x, y, w, h" as the rectangle x, y, x + w, y + h; nothing unless four numbers are read,

@@ -11,8 +11,8 @@ constexpr SIZE kDefaultTitleSize = {640, 480};
 
 void NoteTemplateValue(int titleId, const wchar_t* name, const std::wstring& value, const wchar_t* outcome)
 {
-    const std::wstring line = L"Templates: title " + std::to_wstring(titleId) + L": " + name + L" \"" + value +
-                              L"\" " + outcome + L".\n";
+    const std::wstring line =
+        L"Templates: title " + std::to_wstring(titleId) + L": " + name + L" \"" + value + L"\" " + outcome + L".\n";
     OutputDebugStringW(line.c_str());
 }
 
@@ -39,8 +39,8 @@ void ReadTiming(const nsWin::CMarkupDocument& doc, int titleId, int totalTime, E
     if (startT < 0)
         NoteTemplateValue(titleId, L"StartT", doc.GetAttrib(L"StartT"), L"is negative; 0 is used");
     const STemplateTiming timing =
-        NormalizeTemplateTiming(totalTime, startT,
-                                ReadTemplateDecimal(doc.GetAttrib(L"StopT")), ReadTemplateDecimal(doc.GetAttrib(L"Duration")));
+        NormalizeTemplateTiming(totalTime, startT, ReadTemplateDecimal(doc.GetAttrib(L"StopT")),
+                                ReadTemplateDecimal(doc.GetAttrib(L"Duration")));
     element.start = timing.start;
     element.stop = timing.stop;
     element.end = timing.end;
@@ -104,7 +104,8 @@ void SC_Profile_Templates::ReadTitles(nsWin::CMarkupDocument& doc, EGroups group
     while (doc.FindElem(L"Title")) {
         if (groups == EGroups::FirstIfNew && read == kMaxTitlesPerFolder) {
             OutputDebugStringW((L"Templates: titles past the first " + std::to_wstring(kMaxTitlesPerFolder) +
-                                L" of one title folder are left out.\n").c_str());
+                                L" of one title folder are left out.\n")
+                                   .c_str());
             break;
         }
         ReadTitle(doc, subFolder);

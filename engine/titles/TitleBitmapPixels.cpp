@@ -12,7 +12,8 @@ bool CopyBitmapPixels(Gdiplus::Bitmap& bitmap, DWORD* pixels, bool write)
     data.Stride = width * 4;
     data.PixelFormat = PixelFormat32bppARGB;
     data.Scan0 = pixels;
-    const UINT mode = (write ? Gdiplus::ImageLockModeWrite : Gdiplus::ImageLockModeRead) | Gdiplus::ImageLockModeUserInputBuf;
+    const UINT mode =
+        (write ? Gdiplus::ImageLockModeWrite : Gdiplus::ImageLockModeRead) | Gdiplus::ImageLockModeUserInputBuf;
     if (bitmap.LockBits(&all, mode, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
         return false;
     return bitmap.UnlockBits(&data) == Gdiplus::Ok;

@@ -28,7 +28,8 @@ Gdiplus::Rect FitInto(const Gdiplus::Rect& cell, int width, int height)
 
 } // namespace
 
-std::unique_ptr<Gdiplus::Bitmap> RenderTitleContactSheet(const std::vector<const SC_Title_Profile*>& titles, int cellWidth)
+std::unique_ptr<Gdiplus::Bitmap> RenderTitleContactSheet(const std::vector<const SC_Title_Profile*>& titles,
+                                                         int cellWidth)
 {
     if (titles.empty() || cellWidth < 16)
         return nullptr;

@@ -106,7 +106,8 @@ std::unique_ptr<CTitleFontFamily> CTitleFontFamily::Find(std::wstring_view face,
         return result;
 
     // Windows' GDI+ does not see fonts loaded privately with GDI: use the files themselves.
-    const std::vector<std::wstring> files = name.empty() ? std::vector<std::wstring>{} : CTemplateFontTable::Instance().FilesOf(name);
+    const std::vector<std::wstring> files =
+        name.empty() ? std::vector<std::wstring>{} : CTemplateFontTable::Instance().FilesOf(name);
     if (!files.empty()) {
         result->m_collection = std::make_unique<Gdiplus::PrivateFontCollection>();
         for (const std::wstring& file : files)

@@ -15,9 +15,9 @@
 constexpr size_t kTitleFontFaceCapacity = 50;
 
 struct STitleFontSpec {
-    std::wstring face; // at most kTitleFontFaceCapacity - 1 characters
-    int size = 10;     // points
-    int style = 0;     // GDI+ style bits: 1 bold, 2 italic, 4 underline, 8 strikeout
+    std::wstring face;  // at most kTitleFontFaceCapacity - 1 characters
+    int size = 10;      // points
+    int style = 0;      // GDI+ style bits: 1 bold, 2 italic, 4 underline, 8 strikeout
     int fieldsRead = 0; // how many of face, size and style the text held
 };
 

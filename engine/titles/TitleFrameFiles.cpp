@@ -37,9 +37,9 @@ bool WriteTitleFrame(STitleLane& lane, const SC_Title_Profile& title, int timeMs
         return false;
     if (!(lane.renderer.LastFrameRepeats() && !lane.jpeg.empty())) {
         // Averaged when the title is larger than the output, like every picture of the run.
-        const CFrameCanvas* frame = lane.fit.Fit(*titleCanvas, lane.width, lane.height,
-                                                 FitPictureToFrame(RECT{0, 0, lane.width, lane.height},
-                                                                   RECT{0, 0, title.width, title.height}));
+        const CFrameCanvas* frame =
+            lane.fit.Fit(*titleCanvas, lane.width, lane.height,
+                         FitPictureToFrame(RECT{0, 0, lane.width, lane.height}, RECT{0, 0, title.width, title.height}));
         if (!frame || !EncodeCanvasAsJpeg(*frame, lane.jpeg))
             return false;
     }

@@ -77,8 +77,8 @@ const CFrameCanvas* CTitleFrameFit::Fit(Gdiplus::Bitmap& frame, int width, int h
     const int stride = frameSize.cx;
     const PixelRowReader rows = [pixels, stride](int y) { return pixels + static_cast<size_t>(y) * stride; };
     GdiFlush();
-    if (!ResampleChangedByArea(frameSize.cx, frameSize.cy, rows, changed, m_canvas.Row(target.top) + target.left,
-                               width, targetWidth, targetHeight, EAreaAlpha::OverBlack)) {
+    if (!ResampleChangedByArea(frameSize.cx, frameSize.cy, rows, changed, m_canvas.Row(target.top) + target.left, width,
+                               targetWidth, targetHeight, EAreaAlpha::OverBlack)) {
         m_last.clear();
         return nullptr;
     }

@@ -207,8 +207,8 @@ bool CTitleFrameRenderer::DrawOn(Gdiplus::Bitmap& canvas, const SC_Title_Profile
     // What this frame shares with the last one, from its first element on, is kept as a layer.
     const size_t shared = sameSize ? CommonPrefix(keys, m_lastKeys) : 0;
     size_t first = 0;
-    const bool layerFits = !m_layerKeys.empty() && size.cx == m_layerSize.cx && size.cy == m_layerSize.cy &&
-                           StartsWith(keys, m_layerKeys);
+    const bool layerFits =
+        !m_layerKeys.empty() && size.cx == m_layerSize.cx && size.cy == m_layerSize.cy && StartsWith(keys, m_layerKeys);
     if (layerFits && CopyBitmapPixels(canvas, m_layer.data(), true))
         first = m_layerKeys.size();
     // Drawn up to the shared part (kept when it is more than the layer holds), then the rest: each

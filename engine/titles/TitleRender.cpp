@@ -27,13 +27,20 @@ private:
 
 Gdiplus::Color BrushColor(COLORREF color, int alpha)
 {
-    return Gdiplus::Color(static_cast<BYTE>(std::clamp(alpha, 0, 255)), GetRValue(color), GetGValue(color), GetBValue(color));
+    return Gdiplus::Color(static_cast<BYTE>(std::clamp(alpha, 0, 255)), GetRValue(color), GetGValue(color),
+                          GetBValue(color));
 }
 
 } // namespace
 
-int GetTitlePreviewClock() { return g_previewClock.load(); }
-void SetTitlePreviewClock(int value) { g_previewClock.store(value); }
+int GetTitlePreviewClock()
+{
+    return g_previewClock.load();
+}
+void SetTitlePreviewClock(int value)
+{
+    g_previewClock.store(value);
+}
 
 Gdiplus::SizeF MeasureTitleText(Gdiplus::Graphics& graphics, const SC_Title_Text& text, const Gdiplus::Font& font,
                                 const Gdiplus::StringFormat& format)
@@ -63,7 +70,8 @@ void DrawTitlePicture(Gdiplus::Graphics& graphics, const SC_Title_Image& image, 
     graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     const RECT& at = image.location;
     if (at.left == -1 && at.top == -1) {
-        graphics.DrawImage(&picture, Gdiplus::Rect(0, 0, static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight())));
+        graphics.DrawImage(
+            &picture, Gdiplus::Rect(0, 0, static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight())));
         return;
     }
     if (at.right <= at.left || at.bottom <= at.top)
@@ -72,7 +80,8 @@ void DrawTitlePicture(Gdiplus::Graphics& graphics, const SC_Title_Image& image, 
     Gdiplus::ImageAttributes edges;
     edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
     graphics.DrawImage(&picture, Gdiplus::Rect(at.left, at.top, at.right - at.left, at.bottom - at.top), 0, 0,
-                       static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight()), Gdiplus::UnitPixel, &edges);
+                       static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight()), Gdiplus::UnitPixel,
+                       &edges);
 }
 
 bool TitleTextCanDraw(const SC_Title_Text& text)
@@ -127,7 +136,8 @@ bool PlaceTitleTextAt(Gdiplus::Graphics& graphics, const SC_Title_Text& text, in
     // Zooming (style 1) draws with a regular font of the same family, growing from size 0;
     // a font of size 0 cannot be made, so the first frame stays empty.
     if (text.style == 1) {
-        placed.zoomed = face.font->family->MakeFont(font->GetSize() * placed.place.fontScale, Gdiplus::FontStyleRegular);
+        placed.zoomed =
+            face.font->family->MakeFont(font->GetSize() * placed.place.fontScale, Gdiplus::FontStyleRegular);
         if (!placed.zoomed)
             return false;
         placed.font = placed.zoomed.get();
@@ -182,8 +192,8 @@ Gdiplus::RectF TitleTextBoxAt(Gdiplus::Graphics& graphics, const SC_Title_Text& 
         const Gdiplus::RectF layout(place.x, place.y, place.width, place.height);
         graphics.MeasureString(text.content.c_str(), length, placed.font, layout, &format, &box);
     } else {
-        graphics.MeasureString(text.content.c_str(), length, placed.font, Gdiplus::PointF(place.x, place.y),
-                               &format, &box);
+        graphics.MeasureString(text.content.c_str(), length, placed.font, Gdiplus::PointF(place.x, place.y), &format,
+                               &box);
     }
     return box;
 }

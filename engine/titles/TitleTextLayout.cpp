@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-STitleTextPlacement PlaceTitleText(int style, int start, int stop, int t, float x, float y, int cx, int cy, float tw, float th)
+STitleTextPlacement PlaceTitleText(int style, int start, int stop, int t, float x, float y, int cx, int cy, float tw,
+                                   float th)
 {
     STitleTextPlacement place;
     if (style < 0 || style >= kTitleStyleCount)
@@ -31,12 +32,24 @@ STitleTextPlacement PlaceTitleText(int style, int start, int stop, int t, float 
         place.alpha = static_cast<int>(255 * q);
         place.fontScale = q;
         break;
-    case 2: place.alpha = static_cast<int>(255 * q); break;
-    case 3: place.alpha = static_cast<int>(255 * r / n); break;
-    case 4: place.y = y * q - th * (1 - q); break;
-    case 5: place.y = fh - q * (fh - y); break;
-    case 6: place.x = x * q - tw * (1 - q); break;
-    case 7: place.x = fw - q * (fw - x); break;
+    case 2:
+        place.alpha = static_cast<int>(255 * q);
+        break;
+    case 3:
+        place.alpha = static_cast<int>(255 * r / n);
+        break;
+    case 4:
+        place.y = y * q - th * (1 - q);
+        break;
+    case 5:
+        place.y = fh - q * (fh - y);
+        break;
+    case 6:
+        place.x = x * q - tw * (1 - q);
+        break;
+    case 7:
+        place.x = fw - q * (fw - x);
+        break;
     case 8:
         place.x = 0;
         place.y = fh * q - th * (1 - 2 * q);
@@ -47,8 +60,12 @@ STitleTextPlacement PlaceTitleText(int style, int start, int stop, int t, float 
         place.y = (fh + th) * (1 - q) + th * (1 - 2 * q);
         place.width = fw;
         break;
-    case 10: place.x = (fw + tw) * q - tw * (1 - 2 * q); break;
-    case 11: place.x = fw * (1 - q) - tw * q; break;
+    case 10:
+        place.x = (fw + tw) * q - tw * (1 - 2 * q);
+        break;
+    case 11:
+        place.x = fw * (1 - q) - tw * q;
+        break;
     }
     return place;
 }

@@ -9,7 +9,9 @@ namespace {
 class CBlindsTransition : public CSurfaceTransition {
 public:
     CBlindsTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step, bool vertical)
-        : CSurfaceTransition(from, to), m_count(count), m_step(step), m_vertical(vertical) {}
+        : CSurfaceTransition(from, to), m_count(count), m_step(step), m_vertical(vertical)
+    {
+    }
 
     int FrameCount() const override { return m_count > 2 ? m_count - 2 : 0; }
 

@@ -8,7 +8,9 @@ namespace {
 class CBoxTransition : public CComposedTransition {
 public:
     CBoxTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count, bool growing)
-        : CComposedTransition(from, to), m_count(count), m_growing(growing) {}
+        : CComposedTransition(from, to), m_count(count), m_growing(growing)
+    {
+    }
 
     int FrameCount() const override { return m_count > 0 ? m_count : 0; }
 

@@ -10,7 +10,9 @@ namespace {
 class CClockWipeTransition : public CSurfaceTransition {
 public:
     CClockWipeTransition(const CFrameCanvas& from, const CFrameCanvas& to, float step, bool clockwise)
-        : CSurfaceTransition(from, to), m_angles(ClockWipeAngles(step)), m_clockwise(clockwise) {}
+        : CSurfaceTransition(from, to), m_angles(ClockWipeAngles(step)), m_clockwise(clockwise)
+    {
+    }
 
     int FrameCount() const override { return static_cast<int>(m_angles.size()); }
 
@@ -41,8 +43,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<CTransitionKind> CreateClockWipeTransition(const CFrameCanvas& from, const CFrameCanvas& to,
-                                                           float step, bool clockwise)
+std::unique_ptr<CTransitionKind> CreateClockWipeTransition(const CFrameCanvas& from, const CFrameCanvas& to, float step,
+                                                           bool clockwise)
 {
     return std::make_unique<CClockWipeTransition>(from, to, step, clockwise);
 }

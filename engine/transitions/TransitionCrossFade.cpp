@@ -8,7 +8,9 @@ namespace {
 class CCrossFadeTransition : public CSurfaceTransition {
 public:
     CCrossFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count, int blendSteps, float step)
-        : CSurfaceTransition(from, to), m_count(count), m_blendSteps(blendSteps), m_step(step) {}
+        : CSurfaceTransition(from, to), m_count(count), m_blendSteps(blendSteps), m_step(step)
+    {
+    }
 
     int FrameCount() const override { return m_count > 2 && m_blendSteps > 0 ? m_count - 2 : 0; }
 
@@ -28,8 +30,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<CTransitionKind> CreateCrossFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to,
-                                                           int count, int blendSteps, float step)
+std::unique_ptr<CTransitionKind> CreateCrossFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count,
+                                                           int blendSteps, float step)
 {
     return std::make_unique<CCrossFadeTransition>(from, to, count, blendSteps, step);
 }

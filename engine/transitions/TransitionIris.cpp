@@ -8,7 +8,9 @@ namespace {
 class CIrisTransition : public CSurfaceTransition {
 public:
     CIrisTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step, bool opening)
-        : CSurfaceTransition(from, to), m_count(count), m_step(step), m_opening(opening) {}
+        : CSurfaceTransition(from, to), m_count(count), m_step(step), m_opening(opening)
+    {
+    }
 
     int FrameCount() const override { return m_count > 2 ? m_count - 2 : 0; }
 

@@ -20,13 +20,13 @@ std::unique_ptr<CTransitionKind> CreatePushTransition(const CFrameCanvas& from, 
                                                       float step, EPushDirection direction);
 std::unique_ptr<CTransitionKind> CreateBlindsTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count,
                                                         float step, bool vertical);
-std::unique_ptr<CTransitionKind> CreateCrossFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to,
-                                                           int count, int blendSteps, float step);
-std::unique_ptr<CTransitionKind> CreateClockWipeTransition(const CFrameCanvas& from, const CFrameCanvas& to,
-                                                           float step, bool clockwise);
+std::unique_ptr<CTransitionKind> CreateCrossFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count,
+                                                           int blendSteps, float step);
+std::unique_ptr<CTransitionKind> CreateClockWipeTransition(const CFrameCanvas& from, const CFrameCanvas& to, float step,
+                                                           bool clockwise);
 std::unique_ptr<CTransitionKind> CreateSplitTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count,
                                                        float step, ESplitBand band);
 std::unique_ptr<CTransitionKind> CreateBoxTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count,
                                                      bool growing);
-std::unique_ptr<CTransitionKind> CreateZoomFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to,
-                                                          int count, bool zoomIn);
+std::unique_ptr<CTransitionKind> CreateZoomFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count,
+                                                          bool zoomIn);

@@ -41,7 +41,9 @@ CPictureLevels::CPictureLevels(const CFrameCanvas& picture)
         const SLevel previous = m_levels.back();
         SLevel next{std::max(previous.width / 2, 1), std::max(previous.height / 2, 1), nullptr};
         std::vector<DWORD> pixels(static_cast<size_t>(next.width) * next.height);
-        const PixelRowReader row = [&previous](int y) { return previous.pixels + static_cast<size_t>(y) * previous.width; };
+        const PixelRowReader row = [&previous](int y) {
+            return previous.pixels + static_cast<size_t>(y) * previous.width;
+        };
         if (!ResampleByArea(previous.width, previous.height, row, pixels.data(), next.width, next.width, next.height,
                             EAreaAlpha::OverBlack))
             break;

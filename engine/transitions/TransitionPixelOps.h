@@ -15,10 +15,7 @@
 class CExactDivider {
 public:
     explicit CExactDivider(uint32_t divisor);
-    uint32_t Divide(uint32_t value) const
-    {
-        return m_fast ? (value * m_inverse) >> kShift : value / m_divisor;
-    }
+    uint32_t Divide(uint32_t value) const { return m_fast ? (value * m_inverse) >> kShift : value / m_divisor; }
 
 private:
     static constexpr uint32_t kShift = 24;

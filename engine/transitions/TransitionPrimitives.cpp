@@ -72,9 +72,7 @@ nsWin::CRegionHandle CreateSweepRegion(int width, int height, float angle)
         return std::tan(stored * 3.1415926535 / 180.0);
     };
     std::vector<POINT> points = {{cx, 0}, {cx, cy}};
-    const auto add = [&points](double x, double y) {
-        points.push_back({static_cast<LONG>(x), static_cast<LONG>(y)});
-    };
+    const auto add = [&points](double x, double y) { points.push_back({static_cast<LONG>(x), static_cast<LONG>(y)}); };
     if (angle < 90.0f) {
         const double t = tangent(angle);
         if (static_cast<int>(cy * t) > cx) {

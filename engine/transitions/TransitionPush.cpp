@@ -7,7 +7,9 @@ namespace {
 class CPushTransition : public CSurfaceTransition {
 public:
     CPushTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step, EPushDirection direction)
-        : CSurfaceTransition(from, to), m_count(count), m_step(step), m_direction(direction) {}
+        : CSurfaceTransition(from, to), m_count(count), m_step(step), m_direction(direction)
+    {
+    }
 
     int FrameCount() const override { return m_count > 2 ? m_count - 2 : 0; }
 

@@ -33,8 +33,8 @@ bool BuildBothCanvases(int width, int height, const std::wstring& fromPicture, c
 
 } // namespace
 
-bool RenderTransition(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
-                      int kind, unsigned seed, ITransitionFrameSink& sink, const PictureCanvasSource& pictures)
+bool RenderTransition(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture, int kind,
+                      unsigned seed, ITransitionFrameSink& sink, const PictureCanvasSource& pictures)
 {
     if (!IsTransitionKind(kind) || width <= 0 || height <= 0)
         return false;
@@ -126,8 +126,9 @@ int RenderTransitionFrames(SIZE frameSize, const std::wstring& fromPicture, cons
         sinks.push_back(std::make_unique<CJpegFolderSink>(folder));
         sinks.back()->SetStop(stop);
     }
-    RenderTransitionInLanes(frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), lanes,
-                            [&sinks](int lane) -> ITransitionFrameSink& { return *sinks[lane]; }, pictures);
+    RenderTransitionInLanes(
+        frameSize.cx, frameSize.cy, fromPicture, toPicture, kind, TransitionSeedFromClock(), lanes,
+        [&sinks](int lane) -> ITransitionFrameSink& { return *sinks[lane]; }, pictures);
     if (savedFrames) {
         for (const auto& sink : sinks)
             *savedFrames += sink->SavedCount();

@@ -25,8 +25,8 @@ int RenderTransitionFrames(SIZE frameSize, const std::wstring& fromPicture, cons
 
 // The same at a given size, into any sink; `seed` drives the random blocks (see TransitionSeedFromClock).
 // False when nothing was rendered (unknown kind, empty size).
-bool RenderTransition(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture,
-                      int kind, unsigned seed, ITransitionFrameSink& sink, const PictureCanvasSource& pictures = {});
+bool RenderTransition(int width, int height, const std::wstring& fromPicture, const std::wstring& toPicture, int kind,
+                      unsigned seed, ITransitionFrameSink& sink, const PictureCanvasSource& pictures = {});
 
 // The same frames drawn on `lanes` threads, each frame drawn anew from the from picture: every
 // lane has its own copies of the pictures, its own renderer and its own sink, `laneSink(lane)`,

@@ -8,7 +8,9 @@ namespace {
 class CSplitTransition : public CComposedTransition {
 public:
     CSplitTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count, float step, ESplitBand band)
-        : CComposedTransition(from, to), m_count(count), m_step(step), m_band(band) {}
+        : CComposedTransition(from, to), m_count(count), m_step(step), m_band(band)
+    {
+    }
 
     int FrameCount() const override { return m_count > 0 ? m_count : 0; }
 

@@ -13,8 +13,8 @@ int ScaledStep(int position, float step)
 
 int PushOffset(int position, float step, int limit)
 {
-    return static_cast<int>(std::min(static_cast<double>(position) * static_cast<double>(step),
-                                     static_cast<double>(limit)));
+    return static_cast<int>(
+        std::min(static_cast<double>(position) * static_cast<double>(step), static_cast<double>(limit)));
 }
 
 int IrisReach(int width, int height)

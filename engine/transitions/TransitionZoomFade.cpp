@@ -17,7 +17,9 @@ namespace {
 class CZoomFadeTransition : public CComposedTransition {
 public:
     CZoomFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count, bool zoomIn)
-        : CComposedTransition(from, to), m_count(count), m_zoomIn(zoomIn), m_boxed(zoomIn ? to : from) {}
+        : CComposedTransition(from, to), m_count(count), m_zoomIn(zoomIn), m_boxed(zoomIn ? to : from)
+    {
+    }
 
     int FrameCount() const override { return m_count > 0 ? m_count : 0; }
 
@@ -40,8 +42,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<CTransitionKind> CreateZoomFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to,
-                                                          int count, bool zoomIn)
+std::unique_ptr<CTransitionKind> CreateZoomFadeTransition(const CFrameCanvas& from, const CFrameCanvas& to, int count,
+                                                          bool zoomIn)
 {
     return std::make_unique<CZoomFadeTransition>(from, to, count, zoomIn);
 }

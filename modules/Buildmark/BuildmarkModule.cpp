@@ -1,7 +1,8 @@
 // The version-information module object.
 #include "modules/Buildmark/BuildmarkModule.h"
 
-CBuildmarkModule::CBuildmarkModule(std::wstring productFile, IDebugOutput& debug) : m_product(std::move(productFile), debug)
+CBuildmarkModule::CBuildmarkModule(std::wstring productFile, IDebugOutput& debug)
+    : m_product(std::move(productFile), debug)
 {
 }
 

@@ -21,7 +21,8 @@ bool CProductInfo::CheckFile() const
     const DWORD attributes = GetFileAttributesW(m_path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return true;
-    const std::wstring line = L"Buildmark: the product file \"" + m_path + L"\" is missing; no product text is known.\n";
+    const std::wstring line =
+        L"Buildmark: the product file \"" + m_path + L"\" is missing; no product text is known.\n";
     m_debug.Write(line.c_str());
     return false;
 }

@@ -69,12 +69,14 @@ HRESULT CMediaEditor::EditVideo(wchar_t* path, SIZE)
             if (start > 0)
                 copy = CutFallsOnKeyFrame(start, ReadClipFacts(encoder, clip).keyFramesMs, kKeyFrameToleranceMs);
             for (const std::wstring& folder : {nsWin::FolderOf(clip), services.dataFolder}) {
-                output = ReserveNewFileIn(folder, [&](const std::wstring& in) { return NewTrimmedClipName(in, clip, copy); });
+                output = ReserveNewFileIn(folder,
+                                          [&](const std::wstring& in) { return NewTrimmedClipName(in, clip, copy); });
                 if (!output.empty())
                     break;
             }
             named = !output.empty();
-            return named && !stop && RunTrim(encoder, TrimArguments(clip, output, start, end, copy), end - start, report, stop);
+            return named && !stop &&
+                   RunTrim(encoder, TrimArguments(clip, output, start, end, copy), end - start, report, stop);
         },
         L"Trimming your clip", services, owner);
     const CTrimProgressDlg::EEnd ended = progress.Run();
@@ -92,7 +94,9 @@ HRESULT CMediaEditor::EditVideo(wchar_t* path, SIZE)
                           CVideoEditorDlg::kSection, L"Edit Video");
         return E_FAIL;
     }
-    m_debug.Write((L"Clipforge: trimmed \"" + clip + L"\" into \"" + output + (copy ? L"\" (copied).\n" : L"\" (encoded).\n")).c_str());
+    m_debug.Write(
+        (L"Clipforge: trimmed \"" + clip + L"\" into \"" + output + (copy ? L"\" (copied).\n" : L"\" (encoded).\n"))
+            .c_str());
     lstrcpynW(path, output.c_str(), MAX_PATH);
     return S_OK;
 }
@@ -138,10 +142,7 @@ const SC_Title_Profile* CMediaEditor::EditTitle(const SC_Title_Profile* title)
     return m_edited.get();
 }
 
-CEditingObject::CEditingObject(IDebugOutput& debug)
-    : m_editor(debug, [this] { return Services(); }), m_views(debug)
-{
-}
+CEditingObject::CEditingObject(IDebugOutput& debug) : m_editor(debug, [this] { return Services(); }), m_views(debug) {}
 
 SEditorServices CEditingObject::Services()
 {
@@ -166,8 +167,8 @@ HRESULT CEditingViews::CreateView(const wchar_t* name, HWND, const RECT*, const 
 {
     if (view)
         *view = nullptr;
-    const std::wstring line = std::wstring(L"Clipforge: the view \"") + (name ? name : L"") +
-                              L"\" is not available in this version.\n";
+    const std::wstring line =
+        std::wstring(L"Clipforge: the view \"") + (name ? name : L"") + L"\" is not available in this version.\n";
     m_debug.Write(line.c_str());
     return E_NOTIMPL;
 }

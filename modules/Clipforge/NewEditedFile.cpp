@@ -7,7 +7,8 @@
 
 #include "common/Handle.h"
 
-std::wstring ReserveNewFileIn(const std::wstring& folder, const std::function<std::wstring(const std::wstring&)>& nameIn)
+std::wstring ReserveNewFileIn(const std::wstring& folder,
+                              const std::function<std::wstring(const std::wstring&)>& nameIn)
 {
     if (folder.empty())
         return {};

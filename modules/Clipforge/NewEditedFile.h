@@ -6,4 +6,5 @@
 #include <string>
 
 // The path taken in the folder, or empty when the folder gives no name or takes no new file.
-std::wstring ReserveNewFileIn(const std::wstring& folder, const std::function<std::wstring(const std::wstring&)>& nameIn);
+std::wstring ReserveNewFileIn(const std::wstring& folder,
+                              const std::function<std::wstring(const std::wstring&)>& nameIn);

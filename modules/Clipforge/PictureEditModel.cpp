@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 CPictureEditModel::CPictureEditModel(SIZE upright, SIZE frame)
-    : m_upright{std::max(upright.cx, 1L), std::max(upright.cy, 1L)},
-      m_frame{std::max(frame.cx, 1L), std::max(frame.cy, 1L)}
+    : m_upright{std::max(upright.cx, 1L), std::max(upright.cy, 1L)}, m_frame{std::max(frame.cx, 1L),
+                                                                             std::max(frame.cy, 1L)}
 {
     m_crop = Whole();
 }

@@ -77,7 +77,9 @@ std::wstring NewEditedPictureName(const std::wstring& folder, const std::wstring
     const std::wstring extension = nsWin::ExtensionOf(sourcePath);
     if (!extension.empty())
         name.resize(name.size() - extension.size() - 1);
-    const std::wstring newExtension = KeepsEveryPixel(extension) ? L"png" : IsJpegExtension(extension) ? extension : L"jpg";
+    const std::wstring newExtension = KeepsEveryPixel(extension)   ? L"png"
+                                      : IsJpegExtension(extension) ? extension
+                                                                   : L"jpg";
     for (int number = 1; number < 10000; ++number) {
         const std::wstring suffix = number == 1 ? L"-edited" : L"-edited-" + std::to_wstring(number);
         const std::wstring path = nsWin::JoinPath(folder, name + suffix + L"." + newExtension);

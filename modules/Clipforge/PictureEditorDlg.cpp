@@ -102,8 +102,8 @@ void CPictureEditorDlg::Turned()
     const int height = m_shown.bottom - m_shown.top;
     if (width > 0 && height > 0) {
         // The preview is made once per turn, area-averaged: GDI+ here shrinks without averaging.
-        std::unique_ptr<Gdiplus::Bitmap> shrunk = ShrinkBitmapByArea(m_upright, m_model.Turns() % 2 ? height : width,
-                                                                     m_model.Turns() % 2 ? width : height);
+        std::unique_ptr<Gdiplus::Bitmap> shrunk =
+            ShrinkBitmapByArea(m_upright, m_model.Turns() % 2 ? height : width, m_model.Turns() % 2 ? width : height);
         static constexpr Gdiplus::RotateFlipType kTurns[] = {Gdiplus::RotateNoneFlipNone, Gdiplus::Rotate90FlipNone,
                                                              Gdiplus::Rotate180FlipNone, Gdiplus::Rotate270FlipNone};
         if (shrunk && (m_model.Turns() == 0 || shrunk->RotateFlip(kTurns[m_model.Turns()]) == Gdiplus::Ok))
@@ -196,9 +196,14 @@ void CPictureEditorDlg::OnPaint()
             // What is cut away is dimmed; the part kept has an accent frame.
             const SIZE turned = m_model.TurnedSize();
             const RECT& crop = m_model.Crop();
-            auto x = [&](long px) { return shown.X + static_cast<INT>(static_cast<long long>(px) * shown.Width / turned.cx); };
-            auto y = [&](long py) { return shown.Y + static_cast<INT>(static_cast<long long>(py) * shown.Height / turned.cy); };
-            const Gdiplus::Rect kept(x(crop.left), y(crop.top), x(crop.right) - x(crop.left), y(crop.bottom) - y(crop.top));
+            auto x = [&](long px) {
+                return shown.X + static_cast<INT>(static_cast<long long>(px) * shown.Width / turned.cx);
+            };
+            auto y = [&](long py) {
+                return shown.Y + static_cast<INT>(static_cast<long long>(py) * shown.Height / turned.cy);
+            };
+            const Gdiplus::Rect kept(x(crop.left), y(crop.top), x(crop.right) - x(crop.left),
+                                     y(crop.bottom) - y(crop.top));
             Gdiplus::Region dimmed(shown);
             dimmed.Exclude(kept);
             Gdiplus::SolidBrush shade(Gdiplus::Color(170, 0, 0, 0));

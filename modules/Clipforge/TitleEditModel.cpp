@@ -57,8 +57,8 @@ void CTitleEditModel::AddText(const std::wstring& content)
     text.font = model ? model->font : FormatTitleFont(kDefaultFace, firstSize, 1);
     text.color = model ? model->color : RGB(255, 255, 255);
     const int left = model && model->location.left >= 0 ? model->location.left : std::max(m_title.width / 10, 0);
-    const int top = model && model->location.top >= 0 ? model->location.top + size * 2
-                                                      : std::max(m_title.height * 2 / 5, 0);
+    const int top =
+        model && model->location.top >= 0 ? model->location.top + size * 2 : std::max(m_title.height * 2 / 5, 0);
     const int y = std::min(top, std::max(m_title.height - size * 2, 0));
     text.location = RECT{left, y, left, y};
     text.style = 0;

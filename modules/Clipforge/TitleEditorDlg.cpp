@@ -178,8 +178,8 @@ void CTitleEditorDlg::ShowSelected()
     SetEditText(L"editTextEnd", text ? SecondsText(text->end) : L"");
     if (CWnd* combo = Control(L"cbTextFont")) {
         const std::wstring face = m_model.SelectedFace();
-        LRESULT index = face.empty() ? CB_ERR
-                                     : combo->SendMessage(CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(face.c_str()));
+        LRESULT index =
+            face.empty() ? CB_ERR : combo->SendMessage(CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(face.c_str()));
         if (index == CB_ERR && !face.empty())
             index = combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face.c_str()));
         combo->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));

@@ -63,10 +63,10 @@ void DrawFitted(Gdiplus::Graphics& graphics, Gdiplus::Bitmap* picture, const REC
                            static_cast<INT>(box.right - box.left), static_cast<INT>(box.bottom - box.top));
     if (!picture)
         return;
-    const RECT placed = FitPictureToFrame(box, RECT{0, 0, static_cast<LONG>(picture->GetWidth()),
-                                                    static_cast<LONG>(picture->GetHeight())});
-    graphics.DrawImage(picture, Gdiplus::Rect(placed.left, placed.top, placed.right - placed.left,
-                                              placed.bottom - placed.top));
+    const RECT placed = FitPictureToFrame(
+        box, RECT{0, 0, static_cast<LONG>(picture->GetWidth()), static_cast<LONG>(picture->GetHeight())});
+    graphics.DrawImage(picture,
+                       Gdiplus::Rect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top));
 }
 
 } // namespace

@@ -83,10 +83,10 @@ private:
 
     std::mutex m_captureLock;
     std::condition_variable m_captureWake;
-    std::deque<SCaptureRequest> m_captures; // under the lock
+    std::deque<SCaptureRequest> m_captures;    // under the lock
     std::vector<std::wstring> m_capturedFiles; // by slot + 1, under the lock: what TakeCapture loads
-    int m_capturesRunning = 0;              // under the lock
-    bool m_stopCapturing = false;           // under the lock
+    int m_capturesRunning = 0;                 // under the lock
+    bool m_stopCapturing = false;              // under the lock
     unsigned m_captureNumber = 0;
     std::thread m_capturer;
     CUITaskQueue m_ui; // the captured frames come back to this thread

@@ -158,7 +158,8 @@ bool RunTrim(const std::wstring& encoder, const std::wstring& arguments, int len
         if (process.ReadLine(line, sizeof(line), TRUE)) {
             const int done = ClockAfter(line, "time=");
             if (done >= 0 && progress)
-                progress(std::clamp(static_cast<int>(static_cast<long long>(done) * 100 / std::max(lengthMs, 1)), 0, 99));
+                progress(
+                    std::clamp(static_cast<int>(static_cast<long long>(done) * 100 / std::max(lengthMs, 1)), 0, 99));
             continue;
         }
         if (::WaitForSingleObject(process.GetProcessHandle(), 30) == WAIT_OBJECT_0) {

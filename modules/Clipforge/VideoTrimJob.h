@@ -14,7 +14,7 @@ struct SClipFacts {
     int durationMs = 0;
     std::vector<int> keyFramesMs;
     bool hasSound = false;
-    SIZE frame{};          // the video's frame size, when the encoder said it
+    SIZE frame{}; // the video's frame size, when the encoder said it
 };
 
 // Reads the encoder's report of a run over the clip's key frames.

@@ -54,7 +54,8 @@ extern "C" HGLOBAL AllocDIBHandle(int width, int height)
 {
     if (width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF)
         return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kHeaderBytes + PixelBytes(width, height) + kDIBSpareBytes);
+    HGLOBAL block =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kHeaderBytes + PixelBytes(width, height) + kDIBSpareBytes);
     if (!block)
         return nullptr;
     CLockedBlock lock(block);

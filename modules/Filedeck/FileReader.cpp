@@ -31,8 +31,8 @@ enum class EReadResult { Ok, Missing, Failed };
 
 EReadResult ReadWholeFile(const wchar_t* path, std::vector<unsigned char>& bytes)
 {
-    nsWin::CHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    nsWin::CHandle file(
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EReadResult::Missing
@@ -77,7 +77,8 @@ IFileBuffer* CFileReader::LoadFile(const wchar_t* path, const wchar_t* key, int 
         m_debug.Write((L"Filedeck: \"" + std::wstring(path) + L"\" is cut short; it is not used.\n").c_str());
         return nullptr;
     case nsFiledeck::EDecodeResult::Damaged:
-        m_debug.Write((L"Filedeck: \"" + std::wstring(path) + L"\" does not decode with its key; it is not used.\n").c_str());
+        m_debug.Write(
+            (L"Filedeck: \"" + std::wstring(path) + L"\" does not decode with its key; it is not used.\n").c_str());
         return nullptr;
     }
     return new (std::nothrow) CFileBuffer(std::move(plain));

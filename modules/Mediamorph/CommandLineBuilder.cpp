@@ -17,7 +17,8 @@ HRESULT STDMETHODCALLTYPE CCommandLineBuilder::QueryInterface(REFIID iid, void**
 }
 
 HRESULT STDMETHODCALLTYPE CCommandLineBuilder::BuildCommandLine(wchar_t* result, int capacity, const wchar_t* input,
-                                                               const SCodecInfo* codec, const wchar_t* output, int mode)
+                                                                const SCodecInfo* codec, const wchar_t* output,
+                                                                int mode)
 {
     if (!result || capacity <= 0 || !input || !codec || !output)
         return E_POINTER;

@@ -66,10 +66,10 @@ constexpr NameMapping kAudioCodecs[] = {
 
 // Container names by file extension.
 constexpr NameMapping kContainers[] = {
-    {L"mp4", L"mp4"}, {L"m4v", L"mp4"},  {L"mov", L"mov"},       {L"avi", L"avi"},  {L"wmv", L"asf"},
-    {L"asf", L"asf"}, {L"mkv", L"matroska"}, {L"webm", L"webm"}, {L"flv", L"flv"},  {L"3gp", L"3gp"},
-    {L"3g2", L"3g2"}, {L"mpg", L"dvd"},  {L"mpeg", L"mpeg"},     {L"vob", L"dvd"},  {L"ts", L"mpegts"},
-    {L"m2ts", L"mpegts"}, {L"ogv", L"ogg"}, {L"mp3", L"mp3"},
+    {L"mp4", L"mp4"},     {L"m4v", L"mp4"},      {L"mov", L"mov"},   {L"avi", L"avi"}, {L"wmv", L"asf"},
+    {L"asf", L"asf"},     {L"mkv", L"matroska"}, {L"webm", L"webm"}, {L"flv", L"flv"}, {L"3gp", L"3gp"},
+    {L"3g2", L"3g2"},     {L"mpg", L"dvd"},      {L"mpeg", L"mpeg"}, {L"vob", L"dvd"}, {L"ts", L"mpegts"},
+    {L"m2ts", L"mpegts"}, {L"ogv", L"ogg"},      {L"mp3", L"mp3"},
 };
 
 bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b)

@@ -154,8 +154,9 @@ std::wstring CAppSettings::LanguageGuide()
     if (name.empty())
         return {};
     if (!IsPlainTextFileName(name)) {
-        const std::wstring line = L"Setkeeper: the language file names the guide \"" + name +
-                                  L"\", which is not a text file of the program folder; the product's guide is opened.\n";
+        const std::wstring line =
+            L"Setkeeper: the language file names the guide \"" + name +
+            L"\", which is not a text file of the program folder; the product's guide is opened.\n";
         m_store.Debug().Write(line.c_str());
         return {};
     }

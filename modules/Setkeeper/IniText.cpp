@@ -39,12 +39,24 @@ std::wstring Escape(std::wstring_view text, bool isKey)
         const wchar_t c = text[i];
         const bool atEdge = i == 0 || i + 1 == text.size();
         switch (c) {
-        case L'\\': out += L"\\\\"; break;
-        case L'\n': out += L"\\n"; break;
-        case L'\r': out += L"\\r"; break;
-        case L'\t': out += L"\\t"; break;
-        case L'=': out += L"\\="; break;
-        case L' ': out += atEdge ? L"\\s" : L" "; break;
+        case L'\\':
+            out += L"\\\\";
+            break;
+        case L'\n':
+            out += L"\\n";
+            break;
+        case L'\r':
+            out += L"\\r";
+            break;
+        case L'\t':
+            out += L"\\t";
+            break;
+        case L'=':
+            out += L"\\=";
+            break;
+        case L' ':
+            out += atEdge ? L"\\s" : L" ";
+            break;
         case L';':
         case L'[':
         case L'#':
@@ -52,7 +64,9 @@ std::wstring Escape(std::wstring_view text, bool isKey)
                 out += L'\\';
             out += c;
             break;
-        default: out += c; break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -72,16 +86,30 @@ std::wstring UnescapeIniText(std::wstring_view text)
         }
         const wchar_t next = text[i + 1];
         switch (next) {
-        case L'\\': out += L'\\'; break;
-        case L'n': out += L'\n'; break;
-        case L'r': out += L'\r'; break;
-        case L't': out += L'\t'; break;
-        case L's': out += L' '; break;
+        case L'\\':
+            out += L'\\';
+            break;
+        case L'n':
+            out += L'\n';
+            break;
+        case L'r':
+            out += L'\r';
+            break;
+        case L't':
+            out += L'\t';
+            break;
+        case L's':
+            out += L' ';
+            break;
         case L'=':
         case L';':
         case L'[':
-        case L'#': out += next; break;
-        default: out += c; continue; // a plain backslash: the next character is read on its own
+        case L'#':
+            out += next;
+            break;
+        default:
+            out += c;
+            continue; // a plain backslash: the next character is read on its own
         }
         ++i;
     }

@@ -46,7 +46,8 @@ void CLanguageManager::LoadFolder()
         if (problem.empty() && FileOf(file.language))
             problem = L"another file has the same language id";
         if (!problem.empty()) {
-            const std::wstring line = L"Setkeeper: the language file \"" + file.path + L"\" is skipped (" + problem + L").\n";
+            const std::wstring line =
+                L"Setkeeper: the language file \"" + file.path + L"\" is skipped (" + problem + L").\n";
             m_debug.Write(line.c_str());
             continue;
         }

@@ -36,8 +36,7 @@ SSetkeeperPlaces SSetkeeperPlaces::ForProduct()
 }
 
 CSetkeeperModule::CSetkeeperModule(const SSetkeeperPlaces& places, IUserActions& actions, IDebugOutput& debug)
-    : m_store(places.settingsFile, debug),
-      m_language(places.languageFolder, m_store, debug),
+    : m_store(places.settingsFile, debug), m_language(places.languageFolder, m_store, debug),
       m_settings(m_store, m_language, actions, places.programFolder)
 {
 }

@@ -118,8 +118,8 @@ void CSettingsStore::SetAside(const std::wstring& reason)
 {
     const std::wstring aside = m_path + L".bad";
     const bool moved = MoveFileExW(m_path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-    std::wstring line = L"Setkeeper: the settings file \"" + m_path + L"\" is malformed (" + reason +
-                        L"); defaults are used";
+    std::wstring line =
+        L"Setkeeper: the settings file \"" + m_path + L"\" is malformed (" + reason + L"); defaults are used";
     line += moved ? L" and the file was kept as \"" + aside + L"\".\n" : L".\n";
     m_debug.Write(line.c_str());
     m_settings.clear();

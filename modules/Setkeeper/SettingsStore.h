@@ -46,7 +46,7 @@ private:
     IDebugOutput& m_debug;
     nsWin::CCriticalSection m_lock;
     bool m_loaded = false;
-    std::vector<SSetting> m_settings;                   // in the order they are written
+    std::vector<SSetting> m_settings;                  // in the order they are written
     std::unordered_map<std::wstring, size_t> m_byName; // folded name -> index in m_settings
     size_t m_lookups = 0;
 

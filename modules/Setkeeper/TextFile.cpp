@@ -20,12 +20,16 @@ ETextFileRead ReadUtf8TextFile(const std::wstring& path, std::wstring& text)
     text.clear();
     std::string bytes;
     switch (nsWin::ReadFileBytes(path, kLargestTextFile, bytes)) {
-    case nsWin::EFileBytesRead::Ok: break;
-    case nsWin::EFileBytesRead::Missing: return ETextFileRead::Missing;
-    default: return ETextFileRead::Unreadable;
+    case nsWin::EFileBytesRead::Ok:
+        break;
+    case nsWin::EFileBytesRead::Missing:
+        return ETextFileRead::Missing;
+    default:
+        return ETextFileRead::Unreadable;
     }
     std::wstring problem;
-    if (!nsWin::DecodeTextBytes(bytes, nsWin::ETextBytes::Utf8, text, problem) || text.find(L'\0') != std::wstring::npos) {
+    if (!nsWin::DecodeTextBytes(bytes, nsWin::ETextBytes::Utf8, text, problem) ||
+        text.find(L'\0') != std::wstring::npos) {
         text.clear();
         return ETextFileRead::NotText;
     }
@@ -45,8 +49,8 @@ DWORD WriteUtf8TextFile(const std::wstring& path, const std::wstring& text)
 
     std::string bytes;
     if (!text.empty()) {
-        const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                               nullptr, nullptr);
+        const int length =
+            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
         bytes.resize(static_cast<size_t>(length > 0 ? length : 0));
         WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
                             nullptr);
@@ -54,8 +58,8 @@ DWORD WriteUtf8TextFile(const std::wstring& path, const std::wstring& text)
 
     const std::wstring temporary = path + L".new";
     {
-        nsWin::CHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        nsWin::CHandle file(
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsValid())
             return GetLastError();
         DWORD written = 0;

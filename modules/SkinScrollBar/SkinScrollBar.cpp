@@ -37,9 +37,15 @@ struct SState {
     BOOL hot = FALSE;
 };
 
-const wchar_t* StateProperty() { return L"Vostrel.SkinScrollBar"; }
+const wchar_t* StateProperty()
+{
+    return L"Vostrel.SkinScrollBar";
+}
 
-SState* StateOf(HWND window) { return static_cast<SState*>(GetPropW(window, StateProperty())); }
+SState* StateOf(HWND window)
+{
+    return static_cast<SState*>(GetPropW(window, StateProperty()));
+}
 
 COLORREF ReadColor(const char* file, const char* section, const char* key, COLORREF fallback)
 {
@@ -78,10 +84,26 @@ void Chevron(HDC dc, const RECT& box, int direction, COLORREF color)
     const int s = std::max(2, static_cast<int>(std::min(box.right - box.left, box.bottom - box.top)) / 5);
     POINT points[3];
     switch (direction) {
-    case 0: points[0] = {cx - s, cy + s / 2}; points[1] = {cx, cy - s / 2}; points[2] = {cx + s, cy + s / 2}; break;
-    case 1: points[0] = {cx - s, cy - s / 2}; points[1] = {cx, cy + s / 2}; points[2] = {cx + s, cy - s / 2}; break;
-    case 2: points[0] = {cx + s / 2, cy - s}; points[1] = {cx - s / 2, cy}; points[2] = {cx + s / 2, cy + s}; break;
-    default: points[0] = {cx - s / 2, cy - s}; points[1] = {cx + s / 2, cy}; points[2] = {cx - s / 2, cy + s}; break;
+    case 0:
+        points[0] = {cx - s, cy + s / 2};
+        points[1] = {cx, cy - s / 2};
+        points[2] = {cx + s, cy + s / 2};
+        break;
+    case 1:
+        points[0] = {cx - s, cy - s / 2};
+        points[1] = {cx, cy + s / 2};
+        points[2] = {cx + s, cy - s / 2};
+        break;
+    case 2:
+        points[0] = {cx + s / 2, cy - s};
+        points[1] = {cx - s / 2, cy};
+        points[2] = {cx + s / 2, cy + s};
+        break;
+    default:
+        points[0] = {cx - s / 2, cy - s};
+        points[1] = {cx + s / 2, cy};
+        points[2] = {cx - s / 2, cy + s};
+        break;
     }
     const nsWin::CPenHandle pen(CreatePen(PS_SOLID, 2, color));
     const nsWin::CScopedSelect selected(dc, pen);
@@ -186,8 +208,8 @@ LRESULT CALLBACK ScrollBarSubclass(HWND window, UINT message, WPARAM wParam, LPA
     }
     if (!state)
         return DefSubclassProc(window, message, wParam, lParam);
-    const bool onBar = (message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) &&
-                       (wParam == HTVSCROLL || wParam == HTHSCROLL);
+    const bool onBar =
+        (message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) && (wParam == HTVSCROLL || wParam == HTHSCROLL);
     if (onBar)
         state->tracking = TRUE;
     // The system draws its own hover look on a bar as the mouse moves over it and when it leaves
@@ -254,7 +276,10 @@ BOOL SkinSB_InitializeApp()
     return TRUE;
 }
 
-BOOL SkinSB_UninitializeApp() { return TRUE; }
+BOOL SkinSB_UninitializeApp()
+{
+    return TRUE;
+}
 
 BOOL SkinSB_LoadSkin(const char* skinFile, const char* section)
 {
@@ -288,7 +313,8 @@ BOOL SkinSB_InitializeScrollBar(HWND window)
         return FALSE;
     }
     ScrollStateChanged(window, *state);
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }
 
@@ -300,7 +326,8 @@ BOOL SkinSB_UnInitializeScrollBar(HWND window)
     RemoveWindowSubclass(window, ScrollBarSubclass, kSubclassId);
     RemovePropW(window, StateProperty());
     delete state;
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }
 

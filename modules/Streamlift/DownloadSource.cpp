@@ -128,8 +128,8 @@ std::wstring LocalPathOf(const std::wstring& address)
             return path;
         return {};
     }
-    const bool drive = address.size() > 2 && iswalpha(address[0]) && address[1] == L':' &&
-                       (address[2] == L'\\' || address[2] == L'/');
+    const bool drive =
+        address.size() > 2 && iswalpha(address[0]) && address[1] == L':' && (address[2] == L'\\' || address[2] == L'/');
     const bool unc = StartsWithNoCase(address, L"\\\\");
     return drive || unc ? address : std::wstring();
 }

@@ -54,26 +54,29 @@ void CDownloadTask::Run()
 int CDownloadTask::Download()
 {
     const std::wstring part = m_destination + L".part";
-    nsWin::CHandle file(::CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr));
+    nsWin::CHandle file(
+        ::CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) {
         ::OutputDebugStringW((L"Streamlift: cannot write " + part + L"\n").c_str());
         return kDownFailed;
     }
     unsigned long long received = 0;
     std::wstring failure;
-    const ETransfer result = Transfer(m_address, m_stop, [&](const void* bytes, size_t size) {
-        if (received + size > kMaxDownloadBytes)
-            return false;
-        DWORD written = 0;
-        if (!::WriteFile(file.Get(), bytes, static_cast<DWORD>(size), &written, nullptr) || written != size)
-            return false;
-        received += size;
-        if (m_state)
-            m_state->OnProgress(static_cast<unsigned int>(received & 0xFFFFFFFFu),
-                                static_cast<unsigned int>(received >> 32));
-        return true;
-    }, failure);
+    const ETransfer result = Transfer(
+        m_address, m_stop,
+        [&](const void* bytes, size_t size) {
+            if (received + size > kMaxDownloadBytes)
+                return false;
+            DWORD written = 0;
+            if (!::WriteFile(file.Get(), bytes, static_cast<DWORD>(size), &written, nullptr) || written != size)
+                return false;
+            received += size;
+            if (m_state)
+                m_state->OnProgress(static_cast<unsigned int>(received & 0xFFFFFFFFu),
+                                    static_cast<unsigned int>(received >> 32));
+            return true;
+        },
+        failure);
     file.Close();
     if (result == ETransfer::Done && !m_stop &&
         ::MoveFileExW(part.c_str(), m_destination.c_str(), MOVEFILE_REPLACE_EXISTING))

@@ -13,7 +13,8 @@ struct SMultipartBody {
 };
 
 // Texts in UTF-8; empty fields are left out. The file name is cleaned of quotes and line breaks.
-SMultipartBody BuildMultipartBody(const std::string& title, const std::string& description, const std::string& fileName);
+SMultipartBody BuildMultipartBody(const std::string& title, const std::string& description,
+                                  const std::string& fileName);
 
 // A boundary of random hex digits that the content is not expected to hold.
 std::string MakeMultipartBoundary();

@@ -6,7 +6,10 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string ReadString(std::string_view json, size_t at)
 {
@@ -19,10 +22,18 @@ std::string ReadString(std::string_view json, size_t at)
         if (++at >= json.size())
             break;
         switch (json[at]) {
-        case 'n': value += '\n'; break;
-        case 't': value += '\t'; break;
-        case 'r': value += '\r'; break;
-        case 'b': case 'f': break;
+        case 'n':
+            value += '\n';
+            break;
+        case 't':
+            value += '\t';
+            break;
+        case 'r':
+            value += '\r';
+            break;
+        case 'b':
+        case 'f':
+            break;
         case 'u': {
             const std::string hex(json.substr(at + 1, 4));
             const long code = hex.size() == 4 ? std::strtol(hex.c_str(), nullptr, 16) : 0;
@@ -30,7 +41,9 @@ std::string ReadString(std::string_view json, size_t at)
             at += 4;
             break;
         }
-        default: value += json[at]; break;
+        default:
+            value += json[at];
+            break;
         }
     }
     return value;
@@ -53,7 +66,8 @@ std::string FindJsonField(std::string_view json, std::string_view name)
         if (next < json.size() && json[next] == '"')
             return ReadString(json, next + 1);
         size_t end = next;
-        while (end < json.size() && (std::isalnum(static_cast<unsigned char>(json[end])) || json[end] == '-' || json[end] == '.'))
+        while (end < json.size() &&
+               (std::isalnum(static_cast<unsigned char>(json[end])) || json[end] == '-' || json[end] == '.'))
             ++end;
         return std::string(json.substr(next, end - next));
     }

@@ -43,9 +43,15 @@ DWORD WINAPI TransferThread(void* argument)
 
 } // namespace
 
-CSocialPost::CSocialPost(SSocialPostOptions options, IDebugOutput& debug) : m_options(std::move(options)), m_debug(debug) {}
+CSocialPost::CSocialPost(SSocialPostOptions options, IDebugOutput& debug)
+    : m_options(std::move(options)), m_debug(debug)
+{
+}
 
-CSocialPost::~CSocialPost() { Cancel(); }
+CSocialPost::~CSocialPost()
+{
+    Cancel();
+}
 
 int CSocialPost::UploadVideo(const char* title, const char* description, const char* filePath, char* result,
                              int* resultSize, void* context, SocialPostProgressCallback progress)

@@ -6,7 +6,8 @@ extern "C" ISocialPost* DllCreateObject()
 {
     try {
         // Never deleted: a cancelled transfer may still be ending when the process exits.
-        static CSocialPost* object = new CSocialPost({SSetkeeperPlaces::ForProduct().settingsFile, {}}, ProductDebugOutput());
+        static CSocialPost* object =
+            new CSocialPost({SSetkeeperPlaces::ForProduct().settingsFile, {}}, ProductDebugOutput());
         return object;
     } catch (...) {
         return nullptr;

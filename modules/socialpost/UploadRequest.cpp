@@ -47,17 +47,32 @@ SUploadOutcome ConnectionFailed(const wchar_t* step)
     const DWORD error = GetLastError();
     std::wstring text = std::wstring(L"The upload failed while ") + step;
     switch (error) {
-    case ERROR_WINHTTP_TIMEOUT: text += L": the server did not answer in time."; break;
-    case ERROR_WINHTTP_CANNOT_CONNECT: text += L": the server cannot be reached."; break;
-    case ERROR_WINHTTP_CONNECTION_ERROR: text += L": the server closed the connection."; break;
-    case ERROR_WINHTTP_NAME_NOT_RESOLVED: text += L": the server's name is not known."; break;
-    case ERROR_WINHTTP_SECURE_FAILURE: text += L": the server's certificate is not trusted."; break;
-    default: text += L" (network error " + std::to_wstring(error) + L")."; break;
+    case ERROR_WINHTTP_TIMEOUT:
+        text += L": the server did not answer in time.";
+        break;
+    case ERROR_WINHTTP_CANNOT_CONNECT:
+        text += L": the server cannot be reached.";
+        break;
+    case ERROR_WINHTTP_CONNECTION_ERROR:
+        text += L": the server closed the connection.";
+        break;
+    case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+        text += L": the server's name is not known.";
+        break;
+    case ERROR_WINHTTP_SECURE_FAILURE:
+        text += L": the server's certificate is not trusted.";
+        break;
+    default:
+        text += L" (network error " + std::to_wstring(error) + L").";
+        break;
     }
     return Failed(HRESULT_FROM_WIN32(error ? error : ERROR_WINHTTP_CONNECTION_ERROR), text);
 }
 
-SUploadOutcome Cancelled() { return Failed(E_ABORT, L"The upload was cancelled."); }
+SUploadOutcome Cancelled()
+{
+    return Failed(E_ABORT, L"The upload was cancelled.");
+}
 
 bool WriteAll(HINTERNET request, const char* data, DWORD size)
 {
@@ -93,8 +108,8 @@ DWORD StatusCode(HINTERNET request)
 {
     DWORD status = 0;
     DWORD size = sizeof(status);
-    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
-                             &status, &size, WINHTTP_NO_HEADER_INDEX))
+    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
         return 0;
     return status;
 }
@@ -113,7 +128,8 @@ std::wstring RefusalText(DWORD status, const std::string& answer)
 
 } // namespace
 
-SUploadOutcome RunUploadRequest(const SUploadRequest& request, const SUploadTimeouts& timeouts, IUploadObserver& observer)
+SUploadOutcome RunUploadRequest(const SUploadRequest& request, const SUploadTimeouts& timeouts,
+                                IUploadObserver& observer)
 {
     SUploadEndpoint endpoint;
     std::wstring failure;
@@ -124,10 +140,11 @@ SUploadOutcome RunUploadRequest(const SUploadRequest& request, const SUploadTime
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     LARGE_INTEGER fileSize{};
     if (!file.IsValid() || !GetFileSizeEx(file, &fileSize))
-        return Failed(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), L"The video file \"" + request.filePath + L"\" cannot be read.");
+        return Failed(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND),
+                      L"The video file \"" + request.filePath + L"\" cannot be read.");
 
-    const SMultipartBody body = BuildMultipartBody(request.title, request.description,
-                                                   nsWin::WideToUtf8(nsWin::FileNameOf(request.filePath)));
+    const SMultipartBody body =
+        BuildMultipartBody(request.title, request.description, nsWin::WideToUtf8(nsWin::FileNameOf(request.filePath)));
     const ULONGLONG total = body.head.size() + static_cast<ULONGLONG>(fileSize.QuadPart) + body.tail.size();
     if (total > 0xFFFFFFFFull)
         return Failed(E_INVALIDARG, L"The video file is too large to upload in one piece (4 GB at most).");
@@ -172,7 +189,8 @@ SUploadOutcome RunUploadRequest(const SUploadRequest& request, const SUploadTime
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(left < kBlockSize ? left : kBlockSize);
         if (!ReadFile(file, block.data(), want, &got, nullptr) || got != want)
-            return Failed(HRESULT_FROM_WIN32(ERROR_READ_FAULT), L"The video file changed or could not be read while it was sent.");
+            return Failed(HRESULT_FROM_WIN32(ERROR_READ_FAULT),
+                          L"The video file changed or could not be read while it was sent.");
         if (!WriteAll(http.Get(), block.data(), got))
             return ConnectionFailed(L"sending the video");
         left -= got;

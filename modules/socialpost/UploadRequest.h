@@ -42,4 +42,5 @@ protected:
 };
 
 // The transfer in bytes of the request body, reported after every block written.
-SUploadOutcome RunUploadRequest(const SUploadRequest& request, const SUploadTimeouts& timeouts, IUploadObserver& observer);
+SUploadOutcome RunUploadRequest(const SUploadRequest& request, const SUploadTimeouts& timeouts,
+                                IUploadObserver& observer);

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr wchar_t kHttpsOnly[] = L"The upload address must start with https:// (plain http:// is accepted only for this computer).";
+constexpr wchar_t kHttpsOnly[] =
+    L"The upload address must start with https:// (plain http:// is accepted only for this computer).";
 
 // The token text of a setting: protected ("dpapi:...") or as the user wrote it.
 bool UnprotectToken(const std::string& stored, std::string& token)
@@ -75,7 +76,8 @@ bool ReadUploadTarget(CSettingsStore& settings, SUploadTarget& target, std::wstr
     }
     for (char c : target.token) {
         if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) {
-            failure = L"The stored access token is not valid (it holds blanks or other characters a token cannot have).";
+            failure =
+                L"The stored access token is not valid (it holds blanks or other characters a token cannot have).";
             return false;
         }
     }
@@ -105,7 +107,8 @@ bool IsLoopbackHost(const std::wstring& host)
 bool ParseUploadEndpoint(const std::wstring& address, SUploadEndpoint& endpoint, std::wstring& failure)
 {
     const std::wstring_view text(address);
-    const bool web = nsWin::EqualsNoCase(text.substr(0, 8), L"https://") || nsWin::EqualsNoCase(text.substr(0, 7), L"http://");
+    const bool web =
+        nsWin::EqualsNoCase(text.substr(0, 8), L"https://") || nsWin::EqualsNoCase(text.substr(0, 7), L"http://");
     if (!web && text.find(L"://") != std::wstring_view::npos) {
         failure = kHttpsOnly;
         return false;
@@ -149,7 +152,8 @@ HRESULT StoreUploadAccessToken(CSettingsStore& settings, const std::string& toke
     std::wstring text;
     if (CryptBinaryToStringW(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, nullptr, &length)) {
         text.resize(length);
-        if (!CryptBinaryToStringW(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text.data(), &length))
+        if (!CryptBinaryToStringW(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text.data(),
+                                  &length))
             text.clear();
         text.resize(length);
     }

@@ -10,8 +10,8 @@
 #include "shell/framework/MorviApplication.h"
 
 struct SModuleLibrary {
-    std::wstring fileName;   // in the module folder
-    GUID id;                 // the module object's identifier
+    std::wstring fileName;    // in the module folder
+    GUID id;                  // the module object's identifier
     std::wstring failureLine; // written when the library cannot be loaded; empty: none
 };
 

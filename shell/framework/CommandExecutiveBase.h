@@ -46,8 +46,14 @@ public:
 
     HRESULT Reserved(const wchar_t*, int, void*) override { return E_NOTIMPL; }
     std::wstring& GetText(std::wstring& out, const wchar_t* name) override { return m_state.GetText(out, name); }
-    void SetEnabled(const wchar_t* name, int enabled, BOOL notify) override { m_state.SetEnabled(name, enabled, notify); }
-    BOOL SetValue(const wchar_t* name, int value, BOOL notify) override { return m_state.SetValue(name, value, notify); }
+    void SetEnabled(const wchar_t* name, int enabled, BOOL notify) override
+    {
+        m_state.SetEnabled(name, enabled, notify);
+    }
+    BOOL SetValue(const wchar_t* name, int value, BOOL notify) override
+    {
+        return m_state.SetValue(name, value, notify);
+    }
     BOOL SetText(const wchar_t* name, const wchar_t* text, BOOL notify) override
     {
         return m_state.SetText(name, text, notify);

@@ -13,7 +13,7 @@ class CCommandHandlers {
 public:
     virtual ~CCommandHandlers() = default;
 
-#define VOSTREL_DECLARE_HANDLER(handler, result)                                                    \
+#define VOSTREL_DECLARE_HANDLER(handler, result)                                                                       \
     virtual HRESULT handler(const wchar_t* name, int kind, SCommandParam* param);
     VOSTREL_MODULE_HANDLERS(VOSTREL_DECLARE_HANDLER)
     VOSTREL_WINDOW_HANDLERS(VOSTREL_DECLARE_HANDLER)
@@ -24,5 +24,5 @@ public:
 using CommandHandler = HRESULT (CCommandHandlers::*)(const wchar_t* name, int kind, SCommandParam* param);
 
 // The declarations of the handlers in a class that overrides them (the user-interface module).
-#define VOSTREL_OVERRIDE_HANDLER(handler, result)                                                   \
+#define VOSTREL_OVERRIDE_HANDLER(handler, result)                                                                      \
     HRESULT handler(const wchar_t* name, int kind, SCommandParam* param) override;

@@ -6,44 +6,44 @@
 
 // HANDLER(operation, result before the module answers it): the handlers the user-interface
 // module answers itself, beside the windows it owns.
-#define VOSTREL_MODULE_HANDLERS(HANDLER)                                                          \
-    HANDLER(OnPowerOff, E_NOTIMPL)         /* UIMainModule.cpp */                                  \
-    HANDLER(OnBtnStart, E_NOTIMPL)         /* ProductionCommands.cpp */                            \
-    HANDLER(OnBtnSaveVideo, E_NOTIMPL)                                                             \
-    HANDLER(OnCbResolution, E_NOTIMPL)                                                             \
-    HANDLER(OnProfileCombo, S_OK)          /* its row only swallows the event until then */         \
-    HANDLER(OnBtnDownProfile, E_NOTIMPL)   /* TemplateCommands.cpp */
+#define VOSTREL_MODULE_HANDLERS(HANDLER)                                                                               \
+    HANDLER(OnPowerOff, E_NOTIMPL) /* UIMainModule.cpp */                                                              \
+    HANDLER(OnBtnStart, E_NOTIMPL) /* ProductionCommands.cpp */                                                        \
+    HANDLER(OnBtnSaveVideo, E_NOTIMPL)                                                                                 \
+    HANDLER(OnCbResolution, E_NOTIMPL)                                                                                 \
+    HANDLER(OnProfileCombo, S_OK)        /* its row only swallows the event until then */                              \
+    HANDLER(OnBtnDownProfile, E_NOTIMPL) /* TemplateCommands.cpp */
 
 // HANDLER(operation, result before the module answers it): the handlers of the command files,
 // one small file per window (CUIMainCommands); the module forwards its rows to them.
-#define VOSTREL_WINDOW_HANDLERS(HANDLER)                                                          \
-    HANDLER(OnSetLabelText, E_NOTIMPL)     /* MediaCommands.cpp: the media-browser pane */          \
-    HANDLER(OnRegisterInterface, E_NOTIMPL)                                                        \
-    HANDLER(OnFramegrab, E_NOTIMPL)                                                                \
-    HANDLER(OnShowThumbnail, E_NOTIMPL)                                                            \
-    HANDLER(OnPreviewFile, E_NOTIMPL)                                                              \
-    HANDLER(OnPreviewProfile, E_NOTIMPL)                                                           \
-    HANDLER(OnBtnAddImage, E_NOTIMPL)                                                              \
-    HANDLER(OnBtnAddMusic, E_NOTIMPL)                                                              \
-    HANDLER(OnBtnImportFile, E_NOTIMPL)                                                            \
-    HANDLER(OnBtnThumbnailImage, E_NOTIMPL)                                                        \
-    HANDLER(OnBtnThumbnailVideo, E_NOTIMPL)                                                        \
-    HANDLER(OnBtnThumbnailAll, E_NOTIMPL)                                                          \
-    HANDLER(OnBtnThumbnailAudio, E_NOTIMPL)                                                        \
-    HANDLER(OnChangeSelectItem, E_NOTIMPL) /* EditCommands.cpp: the storyboard strips */           \
-    HANDLER(OnBtnEdit, E_NOTIMPL)                                                                  \
-    HANDLER(OnBtnClear, E_NOTIMPL)                                                                 \
-    HANDLER(OnBtnDelete, E_NOTIMPL)                                                                \
-    HANDLER(OnBtnUnifiedTransition, E_NOTIMPL)                                                     \
-    HANDLER(OnCmdAddItemRet, E_NOTIMPL)                                                            \
-    HANDLER(OnBtnMore, E_NOTIMPL)          /* LanguageCommands.cpp: the main window's menu */      \
-    HANDLER(OnBtnMaximize, E_NOTIMPL)      /* ViewCommands.cpp: the main and export windows */     \
-    HANDLER(OnExportWindowButton, E_NOTIMPL)                                                       \
-    HANDLER(OnBtnSaveProject, E_NOTIMPL)   /* ProjectFileCommands.cpp */                           \
-    HANDLER(OnBtnOpenProject, E_NOTIMPL)                                                           \
-    HANDLER(OnBtnNewProject, E_NOTIMPL)                                                            \
-    HANDLER(OnBtnNextSkip, E_NOTIMPL)      /* NavigationCommands.cpp: the navigation dialogs */    \
-    HANDLER(OnBtnMediaNavDlgFinish, E_NOTIMPL)                                                     \
+#define VOSTREL_WINDOW_HANDLERS(HANDLER)                                                                               \
+    HANDLER(OnSetLabelText, E_NOTIMPL) /* MediaCommands.cpp: the media-browser pane */                                 \
+    HANDLER(OnRegisterInterface, E_NOTIMPL)                                                                            \
+    HANDLER(OnFramegrab, E_NOTIMPL)                                                                                    \
+    HANDLER(OnShowThumbnail, E_NOTIMPL)                                                                                \
+    HANDLER(OnPreviewFile, E_NOTIMPL)                                                                                  \
+    HANDLER(OnPreviewProfile, E_NOTIMPL)                                                                               \
+    HANDLER(OnBtnAddImage, E_NOTIMPL)                                                                                  \
+    HANDLER(OnBtnAddMusic, E_NOTIMPL)                                                                                  \
+    HANDLER(OnBtnImportFile, E_NOTIMPL)                                                                                \
+    HANDLER(OnBtnThumbnailImage, E_NOTIMPL)                                                                            \
+    HANDLER(OnBtnThumbnailVideo, E_NOTIMPL)                                                                            \
+    HANDLER(OnBtnThumbnailAll, E_NOTIMPL)                                                                              \
+    HANDLER(OnBtnThumbnailAudio, E_NOTIMPL)                                                                            \
+    HANDLER(OnChangeSelectItem, E_NOTIMPL) /* EditCommands.cpp: the storyboard strips */                               \
+    HANDLER(OnBtnEdit, E_NOTIMPL)                                                                                      \
+    HANDLER(OnBtnClear, E_NOTIMPL)                                                                                     \
+    HANDLER(OnBtnDelete, E_NOTIMPL)                                                                                    \
+    HANDLER(OnBtnUnifiedTransition, E_NOTIMPL)                                                                         \
+    HANDLER(OnCmdAddItemRet, E_NOTIMPL)                                                                                \
+    HANDLER(OnBtnMore, E_NOTIMPL)     /* LanguageCommands.cpp: the main window's menu */                               \
+    HANDLER(OnBtnMaximize, E_NOTIMPL) /* ViewCommands.cpp: the main and export windows */                              \
+    HANDLER(OnExportWindowButton, E_NOTIMPL)                                                                           \
+    HANDLER(OnBtnSaveProject, E_NOTIMPL) /* ProjectFileCommands.cpp */                                                 \
+    HANDLER(OnBtnOpenProject, E_NOTIMPL)                                                                               \
+    HANDLER(OnBtnNewProject, E_NOTIMPL)                                                                                \
+    HANDLER(OnBtnNextSkip, E_NOTIMPL) /* NavigationCommands.cpp: the navigation dialogs */                             \
+    HANDLER(OnBtnMediaNavDlgFinish, E_NOTIMPL)                                                                         \
     HANDLER(OnBtnMediaNavDlgClose, E_NOTIMPL)
 
 // The rows in table order. ROW(name, enabled at start, handler); STATE(name, enabled at start)

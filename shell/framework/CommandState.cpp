@@ -70,7 +70,8 @@ bool CCommandState::SetEnabled(const wchar_t* name, int enabled, BOOL notify)
     if (!OnOwnerThread()) {
         if (m_table.FindIndex(name) < 0)
             return false;
-        GetUITaskQueue().Post([this, row = std::wstring(name), enabled, notify] { SetEnabled(row.c_str(), enabled, notify); });
+        GetUITaskQueue().Post(
+            [this, row = std::wstring(name), enabled, notify] { SetEnabled(row.c_str(), enabled, notify); });
         return true;
     }
     SCommandItem* row = m_table.Find(name);
@@ -88,7 +89,8 @@ BOOL CCommandState::SetValue(const wchar_t* name, int value, BOOL notify)
     if (!OnOwnerThread()) {
         if (m_table.FindIndex(name) < 0)
             return FALSE;
-        GetUITaskQueue().Post([this, row = std::wstring(name), value, notify] { SetValue(row.c_str(), value, notify); });
+        GetUITaskQueue().Post(
+            [this, row = std::wstring(name), value, notify] { SetValue(row.c_str(), value, notify); });
         return TRUE;
     }
     SCommandItem* row = m_table.Find(name);

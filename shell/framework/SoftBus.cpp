@@ -3,7 +3,6 @@
 
 #include <objbase.h>
 
-
 CMorviSoftBus::CMorviSoftBus(const CDiagnostics& diagnostics) : m_diagnostics(diagnostics) {}
 
 CMorviSoftBus::~CMorviSoftBus()

@@ -17,8 +17,8 @@ inline constexpr wchar_t kProjectExtension[] = L".KVZ";
 inline constexpr wchar_t kInvalidProjectText[] = L"Invalid project file!";
 
 struct SProjectOutcome {
-    bool done = false;     // saved, or opened (wholly or in part)
-    std::wstring message;  // for a message box; empty when there is nothing to tell
+    bool done = false;    // saved, or opened (wholly or in part)
+    std::wstring message; // for a message box; empty when there is nothing to tell
 };
 
 // The chosen name with ".KVZ" appended unless it ends so, in any case.
@@ -30,8 +30,8 @@ SProjectOutcome SaveProject(const std::wstring& path, CStoryboard& storyboard);
 // Replaces the storyboard with the file's content. A file that is not a project changes nothing
 // ("Invalid project file!"); a damaged one is opened as far as it can be read, and the message
 // lists what was left out. The start, delete and clear commands follow the new storyboard.
-SProjectOutcome OpenProject(const std::wstring& path, CStoryboard& storyboard,
-                            ICommandExecutive* executive, IUIOperation* ui);
+SProjectOutcome OpenProject(const std::wstring& path, CStoryboard& storyboard, ICommandExecutive* executive,
+                            IUIOperation* ui);
 
 // The storyboard as its project file would hold it; empty when there is nothing on it to lose
 // (no title, slide or music). Two equal texts mean nothing changed in between.

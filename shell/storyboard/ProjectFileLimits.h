@@ -30,6 +30,9 @@ constexpr size_t kMaxSlides = 5000;
 constexpr size_t kMaxMusic = 1000;
 constexpr size_t kMaxTitleElements = 256;
 
-inline int ClampValue(int value, int low, int high) { return std::clamp(value, low, high); }
+inline int ClampValue(int value, int low, int high)
+{
+    return std::clamp(value, low, high);
+}
 
 } // namespace nsProject

@@ -47,9 +47,8 @@ private:
         const int value = m_doc.GetAttribInt(attribute);
         const int clamped = ClampValue(value, low, high);
         if (clamped != value)
-            Problem(what + L": " + attribute + L" " + std::to_wstring(value) + L" is outside " +
-                    std::to_wstring(low) + L" to " + std::to_wstring(high) + L" and was set to " +
-                    std::to_wstring(clamped) + L".");
+            Problem(what + L": " + attribute + L" " + std::to_wstring(value) + L" is outside " + std::to_wstring(low) +
+                    L" to " + std::to_wstring(high) + L" and was set to " + std::to_wstring(clamped) + L".");
         return clamped;
     }
 
@@ -79,8 +78,8 @@ private:
         if (size < limit)
             return true;
         if (!full)
-            Problem(what + L" and all after it were left out: " + holder + L" holds at most " +
-                    std::to_wstring(limit) + L" " + things + L".");
+            Problem(what + L" and all after it were left out: " + holder + L" holds at most " + std::to_wstring(limit) +
+                    L" " + things + L".");
         full = true;
         return false;
     }

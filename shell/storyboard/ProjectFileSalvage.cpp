@@ -11,9 +11,15 @@ namespace nsProject {
 
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
 
-bool AllBlank(std::wstring_view text) { return std::all_of(text.begin(), text.end(), IsBlank); }
+bool AllBlank(std::wstring_view text)
+{
+    return std::all_of(text.begin(), text.end(), IsBlank);
+}
 
 // The name of a start or end tag: what follows '<' or "</" up to a blank, '/' or '>'.
 std::wstring TagName(std::wstring_view tag, size_t from)

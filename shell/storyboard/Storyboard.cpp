@@ -10,7 +10,10 @@ namespace nsStoryboard {
 
 namespace {
 
-bool IsSlide(const SSlideItemInfo& slide) { return slide.type == SlotPicture || slide.type == SlotVideo; }
+bool IsSlide(const SSlideItemInfo& slide)
+{
+    return slide.type == SlotPicture || slide.type == SlotVideo;
+}
 
 } // namespace
 
@@ -157,9 +160,15 @@ int CStoryboard::NextTransition(int& counter)
     return id;
 }
 
-int CStoryboard::NextPictureTransition() { return NextTransition(m_pictureCounter); }
+int CStoryboard::NextPictureTransition()
+{
+    return NextTransition(m_pictureCounter);
+}
 
-int CStoryboard::NextVideoTransition() { return NextTransition(m_videoCounter); }
+int CStoryboard::NextVideoTransition()
+{
+    return NextTransition(m_videoCounter);
+}
 
 int CStoryboard::DropTransition(size_t slots)
 {

@@ -17,11 +17,11 @@ struct ILanguageManager;
 
 struct SFileChoice {
     bool open = true;
-    std::wstring filter;      // "description|patterns|...|"
+    std::wstring filter; // "description|patterns|...|"
     std::wstring title;
-    std::wstring defaultName; // save dialogs
+    std::wstring defaultName;      // save dialogs
     std::wstring defaultExtension; // without the dot; added to a typed name that has none
-    std::wstring initialFolder; // empty: the system's choice
+    std::wstring initialFolder;    // empty: the system's choice
     DWORD flags = 0;
     HWND owner = nullptr;
     ILanguageManager* language = nullptr; // shows the title and the file types in its language

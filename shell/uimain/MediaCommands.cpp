@@ -98,8 +98,8 @@ const std::wstring& ImportFilterText()
     static const std::wstring text =
         L"Supported Files|*.RM;*.RMVB;*.AVI;*.DIVX;*.WMV;*.ASF;*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2;*.MP4;*.DAT;*.MOV;*.VOB;"
         L"*.3GP;*.FLV;*.3G2;*.M2TS;*.MTS;*.M4V;*.MKV;*.DV;*.DVR-MS;*.WEBM;*.MPV;*.NUT;*.NSV;*.H261;*.H264;*.TS;*.BMP;"
-        L"*.JPG;*.JPEG;*.GIF;*.TIF;*.TIFF;*.PNG;" + MusicFilePatterns() + L"|" +
-        std::wstring(kVideoFormatFilters) +
+        L"*.JPG;*.JPEG;*.GIF;*.TIF;*.TIFF;*.PNG;" +
+        MusicFilePatterns() + L"|" + std::wstring(kVideoFormatFilters) +
         // "*TIFF" is the format list's own spelling; "*.TIFF" is in the first entry.
         L"Still Image Files|*.BMP;*.JPG;*.JPEG;*.GIF;*.TIF;*TIFF;*.PNG|"
         L"Windows Bitmap(*.BMP)|*.BMP|"
@@ -107,7 +107,8 @@ const std::wstring& ImportFilterText()
         L"GIF(*.GIF)|*.GIF|"
         L"Tagged Image Files(*.TIF;*.TIFF)|*.TIF;*.TIFF|"
         L"PNG(*.PNG)|*.PNG|"
-        L"MP3(*.mp3)|*.mp3|" + MusicFilter();
+        L"MP3(*.mp3)|*.mp3|" +
+        MusicFilter();
     return text;
 }
 
@@ -483,7 +484,7 @@ void CUIMainCommands::ReportRefused(const std::vector<nsStoryboard::SRefusedFile
 {
     if (!refused.empty())
         m_context.windows.main->ShowMessage(nsStoryboard::RefusalMessage(refused, m_context.language).c_str(),
-                                       MB_OK | MB_ICONWARNING);
+                                            MB_OK | MB_ICONWARNING);
 }
 
 std::wstring CUIMainCommands::TranslateIn(const wchar_t* text, const wchar_t* section, int capacity)

@@ -376,7 +376,8 @@ std::vector<std::wstring> CModuleCommandWindows::ChooseFiles(const SFileChoice& 
 
 std::vector<std::wstring> ChooseFilesWithDialog(const SFileChoice& choice)
 {
-    CFileDialog dialog(choice.open, choice.defaultExtension, choice.defaultName, choice.flags, choice.filter, choice.owner);
+    CFileDialog dialog(choice.open, choice.defaultExtension, choice.defaultName, choice.flags, choice.filter,
+                       choice.owner);
     if (!choice.title.empty())
         dialog.SetTitle(choice.title);
     dialog.SetInitialFolder(choice.initialFolder);

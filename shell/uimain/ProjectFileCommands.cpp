@@ -68,7 +68,8 @@ bool CUIMainCommands::SaveProjectAs()
     // The dialog asked about the name it gave back; a name the extension was added to since is
     // another file, which may stand there too.
     if (path != paths.front() && IsFile(path)) {
-        std::wstring question = TranslateIn(L"The file \"%s\" already exists. Do you want to replace it?", nullptr, 520);
+        std::wstring question =
+            TranslateIn(L"The file \"%s\" already exists. Do you want to replace it?", nullptr, 520);
         if (const size_t at = question.find(L"%s"); at != std::wstring::npos)
             question.replace(at, 2, path);
         if (windows.main->ShowMessage(question.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES)

@@ -82,12 +82,24 @@ public:
     void ImportFiles(const std::vector<std::wstring>& paths);
     void MergeImportedFiles(IMediaFileList* list);
 
-    INavigationCtrl* Navigation() const { return m_navigation; }
+    INavigationCtrl* Navigation() const
+    {
+        return m_navigation;
+    }
     // Whether imported or added files are still being judged (their verdicts come by themselves).
-    bool IsJudging() const { return m_importJudge.IsBusy() || m_storyboardJudge.IsBusy(); }
-    const std::wstring& ProjectFile() const { return m_projectFile; }
+    bool IsJudging() const
+    {
+        return m_importJudge.IsBusy() || m_storyboardJudge.IsBusy();
+    }
+    const std::wstring& ProjectFile() const
+    {
+        return m_projectFile;
+    }
     IMediaFileList* ImportedFiles() const;
-    const RECT& NormalRect() const { return m_normalRect; }
+    const RECT& NormalRect() const
+    {
+        return m_normalRect;
+    }
 
 private:
     HRESULT FilterButton(const wchar_t* row, int kindFilter, bool withFolder);
@@ -109,7 +121,10 @@ private:
     // The save dialog and the save; true when the project was written.
     bool SaveProjectAs();
     // The project file the storyboard was last opened from or saved to (empty for a new one).
-    void NoteProjectFile(const std::wstring& path) { m_projectFile = path; }
+    void NoteProjectFile(const std::wstring& path)
+    {
+        m_projectFile = path;
+    }
 
     SCommandContext m_context;
     INavigationCtrl* m_navigation = nullptr;

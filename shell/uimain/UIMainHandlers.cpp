@@ -65,10 +65,10 @@ void CMorviAppModuleUIMain::RunStartupNavigation()
         Execute(L"BtnStart", kCommandClick, nullptr);
 }
 
-#define VOSTREL_FORWARD(handler, result)                                                            \
-    HRESULT CMorviAppModuleUIMain::handler(const wchar_t* name, int kind, SCommandParam* param)    \
-    {                                                                                              \
-        return m_commands ? m_commands->handler(name, kind, param) : (result);                     \
+#define VOSTREL_FORWARD(handler, result)                                                                               \
+    HRESULT CMorviAppModuleUIMain::handler(const wchar_t* name, int kind, SCommandParam* param)                        \
+    {                                                                                                                  \
+        return m_commands ? m_commands->handler(name, kind, param) : (result);                                         \
     }
 VOSTREL_WINDOW_HANDLERS(VOSTREL_FORWARD)
 #undef VOSTREL_FORWARD

@@ -60,11 +60,9 @@ void CMorviAppModuleUIMain::SetProblemReport(StartupProblemReport report)
     g_report = report ? report : ShowStartupProblem;
 }
 
-
 CMorviAppModuleUIMain::CMorviAppModuleUIMain(const std::wstring& libraryFolder)
     : m_database(OpenDatabaseLibrary(libraryFolder, m_constructionProblem)),
-      m_dispatcher(std::make_unique<CCreateVideoDispat>()),
-      m_mainDialog(std::make_unique<CMainAppDlg>())
+      m_dispatcher(std::make_unique<CCreateVideoDispat>()), m_mainDialog(std::make_unique<CMainAppDlg>())
 {
 }
 
@@ -185,7 +183,8 @@ HRESULT CMorviAppModuleUIMain::CheckSkin()
     m_mainDialog->SetViewBlock(ViewBlock());
     const std::wstring path = m_mainDialog->GetSkinFilePath();
     if (!FileExists(path)) {
-        g_report(L"The skin is missing: " + path + L" does not exist.\n\nThe setting \"CurrentSkinPath\" names the "
+        g_report(L"The skin is missing: " + path +
+                 L" does not exist.\n\nThe setting \"CurrentSkinPath\" names the "
                  L"skin folder; an empty setting means Skins\\Default\\ in the program folder.");
         return E_FAIL;
     }

@@ -23,11 +23,10 @@ constexpr std::array<const wchar_t*, 6> kEditingNamesNoCase = {L"EditingDialog",
 constexpr std::array<const wchar_t*, 4> kEditingNamesExact = {L"MenuBar", L"ParamDlg", L"ProgressDlg",
                                                               L"FileDetailInfo"};
 constexpr std::array<const wchar_t*, 21> kOwnNames = {
-    L"SlideList",     L"TreeWnd",          L"ListWnd",          L"PreViewWnd",     L"BrowseFileWnd",
-    L"TitleView",     L"EffectView",       L"ExportFileWnd",    L"FolderList",     L"ProfileCombo",
-    L"TemplateList",  L"ThumblistCtrl",    L"TitleNavDlg",      L"MediaNavDlg",    L"ImageThumblist",
-    L"AdvsetCofWnd",  L"YoutebeUploadWnd", L"DeviceWnd",        L"FaceBookUploadWnd", L"TitleWnd",
-    L"MusicList"};
+    L"SlideList",         L"TreeWnd",       L"ListWnd",        L"PreViewWnd",   L"BrowseFileWnd",    L"TitleView",
+    L"EffectView",        L"ExportFileWnd", L"FolderList",     L"ProfileCombo", L"TemplateList",     L"ThumblistCtrl",
+    L"TitleNavDlg",       L"MediaNavDlg",   L"ImageThumblist", L"AdvsetCofWnd", L"YoutebeUploadWnd", L"DeviceWnd",
+    L"FaceBookUploadWnd", L"TitleWnd",      L"MusicList"};
 // Names of this module that are dialogs, made by their commands: asked for as views, they fail plainly.
 constexpr std::array<const wchar_t*, 2> kDialogNames = {L"TitleNavDlg", L"ExportFileWnd"};
 

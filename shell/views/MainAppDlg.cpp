@@ -52,9 +52,8 @@ void CMainAppDlg::RecordChildLayout()
                                                         L"MusicList"};
     const RECT design = GetDesignRect();
     const RECT window = GetWindowRect();
-    m_referenceSize = design.right > design.left
-                          ? SIZE{design.right - design.left, design.bottom - design.top}
-                          : SIZE{window.right - window.left, window.bottom - window.top};
+    m_referenceSize = design.right > design.left ? SIZE{design.right - design.left, design.bottom - design.top}
+                                                 : SIZE{window.right - window.left, window.bottom - window.top};
     for (IMorviAppModuleView* view : GetAppViews()) {
         wchar_t name[32] = {};
         view->GetName(name, 32);
@@ -88,11 +87,26 @@ void CMainAppDlg::LayOutViews()
         RECT r = record.Initial();
         switch (index) {
         case kSlideList:
-        case kMusicList: r.top += dH; r.right += dW; r.bottom += dH; break;
-        case kBrowseFileWnd: r.right += half; r.bottom += dH; break;
-        case kPreViewWnd: r.left += half; r.right += dW; r.bottom += dH; break;
-        case kTitleWnd: r.top += dH; r.bottom += dH; break;
-        default: break;
+        case kMusicList:
+            r.top += dH;
+            r.right += dW;
+            r.bottom += dH;
+            break;
+        case kBrowseFileWnd:
+            r.right += half;
+            r.bottom += dH;
+            break;
+        case kPreViewWnd:
+            r.left += half;
+            r.right += dW;
+            r.bottom += dH;
+            break;
+        case kTitleWnd:
+            r.top += dH;
+            r.bottom += dH;
+            break;
+        default:
+            break;
         }
         if (index == kBrowseFileWnd || index == kPreViewWnd)
             ::SendMessageW(record.Window(), WM_SIZE_NOTICE, static_cast<WPARAM>(r.right - r.left),

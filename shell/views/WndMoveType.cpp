@@ -86,15 +86,38 @@ RECT CWndMoveType::CalcRect(const RECT& reference, const RECT& parent)
     const int lastParentBottom = m_current.bottom + m_marginBottom;
 
     switch (m_moveType) {
-    case 0: break;
-    case 1: r.bottom += dH; break;
-    case 2: r.right += dW; break;
-    case 3: r.right += dW; r.bottom += dH; break;
-    case 4: r.top += dH; r.bottom += dH; break;
-    case 5: r.left += dW; r.right += dW; r.top += dH; r.bottom += dH; break;
+    case 0:
+        break;
+    case 1:
+        r.bottom += dH;
+        break;
+    case 2:
+        r.right += dW;
+        break;
+    case 3:
+        r.right += dW;
+        r.bottom += dH;
+        break;
+    case 4:
+        r.top += dH;
+        r.bottom += dH;
+        break;
+    case 5:
+        r.left += dW;
+        r.right += dW;
+        r.top += dH;
+        r.bottom += dH;
+        break;
     case 6:
-    case 11: r.top += dH; r.bottom += dH; r.right += dW; break;
-    case 7: r.left += dW; r.right += dW; break;
+    case 11:
+        r.top += dH;
+        r.bottom += dH;
+        r.right += dW;
+        break;
+    case 7:
+        r.left += dW;
+        r.right += dW;
+        break;
     case 8:
         if (!AllMarginsZero()) {
             r.right += dW;
@@ -115,7 +138,9 @@ RECT CWndMoveType::CalcRect(const RECT& reference, const RECT& parent)
             r.bottom = parent.bottom - m_marginBottom;
         }
         break;
-    case 12: r = parent; break;
+    case 12:
+        r = parent;
+        break;
     case 13:
         if (IsEmpty(parent) || lastParentBottom == 0)
             return m_current;
@@ -150,7 +175,8 @@ RECT CWndMoveType::CalcRect(const RECT& reference, const RECT& parent)
         r.bottom = m_initial.bottom + (parent.bottom - parent.top) - reference.bottom;
         break;
     }
-    default: return m_current;
+    default:
+        return m_current;
     }
     return MoveTo(r.left, r.top, r.right, r.bottom);
 }

@@ -63,7 +63,10 @@ CDialogTemplate MemoryTemplate()
     return dialog;
 }
 
-void ClickOk(CScriptedDialog& dialog) { SendMessageW(GetDlgItem(dialog.m_hWnd, IDOK), BM_CLICK, 0, 0); }
+void ClickOk(CScriptedDialog& dialog)
+{
+    SendMessageW(GetDlgItem(dialog.m_hWnd, IDOK), BM_CLICK, 0, 0);
+}
 
 TEST(Dialog, ModalFromAResourceEndsWithOneOnOk)
 {

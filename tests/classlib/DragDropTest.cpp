@@ -89,7 +89,8 @@ TEST(OleDropTarget, AnswersInClientCoordinatesWithTheTargetsEffect)
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     POINT origin{0, 0};
     ClientToScreen(window.m_hWnd, &origin);
-    ASSERT_EQ(target.DragEnter(source.Get(), MK_LBUTTON | MK_CONTROL, POINTL{origin.x + 5, origin.y + 6}, &effect), S_OK);
+    ASSERT_EQ(target.DragEnter(source.Get(), MK_LBUTTON | MK_CONTROL, POINTL{origin.x + 5, origin.y + 6}, &effect),
+              S_OK);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
     effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     ASSERT_EQ(target.Drop(source.Get(), MK_LBUTTON, POINTL{origin.x + 10, origin.y + 20}, &effect), S_OK);

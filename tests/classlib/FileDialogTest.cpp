@@ -35,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
     Buffers, SplitSelectionTest,
     testing::Values(SSelection{L"C:\\a\\one.jpg\0", 13, {L"C:\\a\\one.jpg"}},
                     SSelection{L"C:\\a\0one.jpg\0two.png\0", 21, {L"C:\\a\\one.jpg", L"C:\\a\\two.png"}},
-                    SSelection{L"C:\\\0x.jpg\0y.jpg\0", 16, {L"C:\\x.jpg", L"C:\\y.jpg"}},
-                    SSelection{L"\0", 1, {}}));
+                    SSelection{L"C:\\\0x.jpg\0y.jpg\0", 16, {L"C:\\x.jpg", L"C:\\y.jpg"}}, SSelection{L"\0", 1, {}}));
 
 constexpr DWORD kDialogWaitMs = testsupport::kPatientWaitMs; // a dialog of a busy machine is slow to show
 
@@ -63,15 +62,18 @@ TEST_F(FileDialogTest, TypedNamesOfAMultiSelectionComeBackAsPaths)
     dialog.SetInitialFolder(folder.Path());
     dialog.SetTitle(L"Pick files");
     bool leftOpen = false;
-    const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); }, [&] {
-        const HWND box = testwin::WaitForFileDialog(L"Pick files", kDialogWaitMs);
-        if (!box)
-            return;
-        const std::wstring typed = L"\"" + names[0] + L"\" \"" + names[1] + L"\"";
-        SetDlgItemTextW(box, cmb13, typed.c_str());
-        SetDlgItemTextW(box, edt1, typed.c_str());
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    }, leftOpen);
+    const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>(
+        [&] { return dialog.DoModal(); },
+        [&] {
+            const HWND box = testwin::WaitForFileDialog(L"Pick files", kDialogWaitMs);
+            if (!box)
+                return;
+            const std::wstring typed = L"\"" + names[0] + L"\" \"" + names[1] + L"\"";
+            SetDlgItemTextW(box, cmb13, typed.c_str());
+            SetDlgItemTextW(box, edt1, typed.c_str());
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        },
+        leftOpen);
     ASSERT_FALSE(leftOpen) << "the file dialog was not answered";
     ASSERT_EQ(IDOK, result) << dialog.GetError();
     std::vector<std::wstring> expected = {folder.File(names[0]), folder.File(names[1])};
@@ -105,10 +107,13 @@ TEST_F(FileDialogTest, CancellingGivesNoPaths)
     dialog.SetInitialFolder(folder.Path());
     dialog.SetTitle(L"Save as");
     bool leftOpen = false;
-    EXPECT_EQ(IDCANCEL, testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); }, [] {
-        if (const HWND box = testwin::WaitForFileDialog(L"Save as", kDialogWaitMs))
-            PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-    }, leftOpen));
+    EXPECT_EQ(IDCANCEL, testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); },
+                                                               [] {
+                                                                   if (const HWND box = testwin::WaitForFileDialog(
+                                                                           L"Save as", kDialogWaitMs))
+                                                                       PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+                                                               },
+                                                               leftOpen));
     EXPECT_FALSE(leftOpen) << "the file dialog was not answered";
     EXPECT_EQ(0u, dialog.GetError());
     EXPECT_TRUE(dialog.GetPathNames().empty());
@@ -119,8 +124,8 @@ TEST_F(FileDialogTest, CancellingGivesNoPaths)
 TEST_F(FileDialogTest, OpensCentredOverItsOwnerAndAsksBeforeReplacingTheNameWithItsExtension)
 {
     ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"story.vpj"), "kept"));
-    HWND owner = CreateWindowExW(0, L"STATIC", L"file dialog owner", WS_POPUP | WS_VISIBLE, 420, 300, 760, 560,
-                                 nullptr, nullptr, nullptr, nullptr);
+    HWND owner = CreateWindowExW(0, L"STATIC", L"file dialog owner", WS_POPUP | WS_VISIBLE, 420, 300, 760, 560, nullptr,
+                                 nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, owner);
     CFileDialog dialog(false, L"vpj", L"", OFN_OVERWRITEPROMPT, L"Projects|*.vpj|", owner);
     dialog.SetInitialFolder(folder.Path());
@@ -128,30 +133,35 @@ TEST_F(FileDialogTest, OpensCentredOverItsOwnerAndAsksBeforeReplacingTheNameWith
     RECT box{}, question{};
     bool asked = false;
     bool leftOpen = false;
-    const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); }, [&] {
-        const HWND shown = testwin::WaitForFileDialog(L"Save centred", kDialogWaitMs);
-        if (!shown)
-            return;
-        Sleep(200);
-        GetWindowRect(shown, &box);
-        SetDlgItemTextW(shown, cmb13, L"story");
-        SetDlgItemTextW(shown, edt1, L"story");
-        PostMessageW(shown, WM_COMMAND, IDOK, 0);
-        HWND asking = nullptr;
-        testsupport::WaitUntil([&] {
-            for (HWND w = FindWindowW(L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr))
-                if (w != shown && IsWindowVisible(w) && GetWindow(w, GW_OWNER) == shown)
-                    asking = w;
-            return asking != nullptr;
-        }, kDialogWaitMs, 20);
-        if (asking) {
-            asked = true;
-            GetWindowRect(asking, &question);
-            PostMessageW(asking, WM_COMMAND, IDNO, 0);
-            testsupport::WaitUntil([&] { return !IsWindow(asking); }, kDialogWaitMs, 20);
-        }
-        PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
-    }, leftOpen);
+    const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>(
+        [&] { return dialog.DoModal(); },
+        [&] {
+            const HWND shown = testwin::WaitForFileDialog(L"Save centred", kDialogWaitMs);
+            if (!shown)
+                return;
+            Sleep(200);
+            GetWindowRect(shown, &box);
+            SetDlgItemTextW(shown, cmb13, L"story");
+            SetDlgItemTextW(shown, edt1, L"story");
+            PostMessageW(shown, WM_COMMAND, IDOK, 0);
+            HWND asking = nullptr;
+            testsupport::WaitUntil(
+                [&] {
+                    for (HWND w = FindWindowW(L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+                        if (w != shown && IsWindowVisible(w) && GetWindow(w, GW_OWNER) == shown)
+                            asking = w;
+                    return asking != nullptr;
+                },
+                kDialogWaitMs, 20);
+            if (asking) {
+                asked = true;
+                GetWindowRect(asking, &question);
+                PostMessageW(asking, WM_COMMAND, IDNO, 0);
+                testsupport::WaitUntil([&] { return !IsWindow(asking); }, kDialogWaitMs, 20);
+            }
+            PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+        },
+        leftOpen);
     DestroyWindow(owner);
     ASSERT_FALSE(leftOpen) << "the file dialog was not answered";
     EXPECT_EQ(IDCANCEL, result);

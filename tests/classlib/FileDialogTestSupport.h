@@ -16,10 +16,12 @@ namespace testwin {
 inline HWND WaitForFileDialog(const wchar_t* title, DWORD timeoutMs = testsupport::kPatientWaitMs)
 {
     HWND dialog = nullptr;
-    testsupport::WaitUntil([&] {
-        dialog = FindWindowW(L"#32770", title);
-        return dialog && IsWindowVisible(dialog);
-    }, timeoutMs, 20);
+    testsupport::WaitUntil(
+        [&] {
+            dialog = FindWindowW(L"#32770", title);
+            return dialog && IsWindowVisible(dialog);
+        },
+        timeoutMs, 20);
     return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
@@ -42,10 +44,12 @@ inline void SelectAllAndAccept(const wchar_t* title, DWORD timeoutMs = testsuppo
     if (!box)
         return;
     HWND list = nullptr;
-    testsupport::WaitUntil([&] {
-        EnumChildWindows(box, FindFileList, reinterpret_cast<LPARAM>(&list));
-        return list != nullptr;
-    }, timeoutMs, 20);
+    testsupport::WaitUntil(
+        [&] {
+            EnumChildWindows(box, FindFileList, reinterpret_cast<LPARAM>(&list));
+            return list != nullptr;
+        },
+        timeoutMs, 20);
     if (!list)
         return;
     Sleep(300);

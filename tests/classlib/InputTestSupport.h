@@ -28,7 +28,10 @@ inline void SendMouseAt(POINT screen, std::initializer_list<DWORD> buttons)
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-inline void SendMouse(DWORD flags, POINT screen) { SendMouseAt(screen, {flags}); }
+inline void SendMouse(DWORD flags, POINT screen)
+{
+    SendMouseAt(screen, {flags});
+}
 
 // True while the system still waits to tell the window that the mouse left its frame (it redraws
 // the window's scroll bars then).

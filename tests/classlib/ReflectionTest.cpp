@@ -87,7 +87,8 @@ class Reflection : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(parent.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{100, 100, 400, 300}, nullptr, 0));
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{100, 100, 400, 300},
+                                    nullptr, 0));
     }
     CParentWnd parent;
 };
@@ -128,7 +129,8 @@ TEST_F(Reflection, TheChildChoosesItsColourBrush)
     CTintedEdit edit;
     ASSERT_TRUE(edit.Create(WS_VISIBLE, RECT{0, 0, 100, 24}, &parent, 0));
     HDC dc = GetDC(edit.m_hWnd);
-    const LRESULT brush = parent.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit.m_hWnd));
+    const LRESULT brush =
+        parent.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit.m_hWnd));
     ReleaseDC(edit.m_hWnd, dc);
     EXPECT_EQ(brush, reinterpret_cast<LRESULT>(edit.brush.Get()));
 }

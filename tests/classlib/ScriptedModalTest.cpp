@@ -18,12 +18,15 @@ int ShowBox()
 TEST(ScriptedModal, AnAnsweredBoxEndsByItself)
 {
     bool leftOpen = true;
-    const int answer = testsupport::RunScriptedModal<int>(ShowBox, [] {
-        HWND box = nullptr;
-        testsupport::WaitUntil([&] { return (box = FindWindowW(L"#32770", L"Scripted box")) != nullptr; });
-        if (box)
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-    }, leftOpen);
+    const int answer = testsupport::RunScriptedModal<int>(
+        ShowBox,
+        [] {
+            HWND box = nullptr;
+            testsupport::WaitUntil([&] { return (box = FindWindowW(L"#32770", L"Scripted box")) != nullptr; });
+            if (box)
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+        },
+        leftOpen);
     EXPECT_EQ(IDOK, answer);
     EXPECT_FALSE(leftOpen);
 }
@@ -31,7 +34,8 @@ TEST(ScriptedModal, AnAnsweredBoxEndsByItself)
 TEST(ScriptedModal, ABoxTheScriptMissedIsEndedAndTheQuitIsTakenBack)
 {
     bool leftOpen = false;
-    testsupport::RunScriptedModal<int>(ShowBox, [] {}, leftOpen, 500);
+    testsupport::RunScriptedModal<int>(
+        ShowBox, [] {}, leftOpen, 500);
     EXPECT_TRUE(leftOpen);
     EXPECT_EQ(nullptr, FindWindowW(L"#32770", L"Scripted box"));
     MSG message{};

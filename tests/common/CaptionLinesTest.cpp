@@ -32,7 +32,8 @@ TEST(CaptionLines, BreakAtSpacesAndCutWithAnEllipsis)
         {L"", 120.0f, 2, {}},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(CaptionLines(c.text, c.width, c.lines, measure), c.expected) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(CaptionLines(c.text, c.width, c.lines, measure), c.expected)
+            << testing::PrintToString(std::wstring(c.text));
 }
 
 } // namespace

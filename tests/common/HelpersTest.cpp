@@ -30,19 +30,14 @@ TEST_P(ReadSkinTokenTest, FirstTokenAndRest)
     EXPECT_EQ(text, GetParam().rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadSkinTokenTest,
-    testing::Values(
-        SkinTokenCase{L"a, b ,c", L"a", L"b ,c"},
-        SkinTokenCase{L"x\\,y,z", L"x,y", L"z"},
-        SkinTokenCase{L"x\\,y", L"x,y", L""},
-        SkinTokenCase{L", a", L"", L"a"},
-        SkinTokenCase{L"\"Arial\",12", L"Arial", L"12"},
-        SkinTokenCase{L"\"a,b\"", L"\"a", L"b\""},
-        SkinTokenCase{L"\"", L"", L""},
-        SkinTokenCase{L"  padded  ", L"padded", L""},
-        SkinTokenCase{L"a,b\\,c", L"a", L"b\\,c"}, // escapes after the separator are left alone
-        SkinTokenCase{L"\t7 ,\r\n 8 \n", L"7", L"8"},
-        SkinTokenCase{L"", L"", L""}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadSkinTokenTest,
+    testing::Values(SkinTokenCase{L"a, b ,c", L"a", L"b ,c"}, SkinTokenCase{L"x\\,y,z", L"x,y", L"z"},
+                    SkinTokenCase{L"x\\,y", L"x,y", L""}, SkinTokenCase{L", a", L"", L"a"},
+                    SkinTokenCase{L"\"Arial\",12", L"Arial", L"12"}, SkinTokenCase{L"\"a,b\"", L"\"a", L"b\""},
+                    SkinTokenCase{L"\"", L"", L""}, SkinTokenCase{L"  padded  ", L"padded", L""},
+                    SkinTokenCase{L"a,b\\,c", L"a", L"b\\,c"}, // escapes after the separator are left alone
+                    SkinTokenCase{L"\t7 ,\r\n 8 \n", L"7", L"8"}, SkinTokenCase{L"", L"", L""}));
 
 TEST(ReadSkinToken, WalksAListToTheEnd)
 {
@@ -95,12 +90,9 @@ TEST(ParseColorRGB, Table)
         const wchar_t* text;
         COLORREF color;
     } cases[] = {
-        {L"255, 0,128", RGB(255, 0, 128)},
-        {L"10,20", RGB(10, 20, 0)},
-        {L"", RGB(0, 0, 0)},
+        {L"255, 0,128", RGB(255, 0, 128)}, {L"10,20", RGB(10, 20, 0)}, {L"", RGB(0, 0, 0)},
         {L"256,257,-1", RGB(0, 1, 255)}, // low 8 bits of each number
-        {L" 7x,  8 ,9", RGB(7, 8, 9)},
-        {L"a,b,c", RGB(0, 0, 0)},
+        {L" 7x,  8 ,9", RGB(7, 8, 9)},     {L"a,b,c", RGB(0, 0, 0)},
     };
     for (const Case& c : cases) {
         std::wstring text = c.text;

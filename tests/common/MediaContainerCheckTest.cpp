@@ -43,7 +43,8 @@ TEST(MediaContainerCheck, TablesThatClaimMoreThanTheFileAreDamaged)
     const std::string good = SmallMp4(1, 1);
     const std::string cutInsideIndex = good.substr(0, testsupport::FindBox(good, "mdat") - 20);
     const std::string cutInsideData = good.substr(0, good.size() - 6);
-    const std::string trun = IsoFullBox("trun", 0, 0x301, Big32Bytes(0x40000000) + Big32Bytes(0) + std::string(8, '\0'));
+    const std::string trun =
+        IsoFullBox("trun", 0, 0x301, Big32Bytes(0x40000000) + Big32Bytes(0) + std::string(8, '\0'));
     const SContainerCase cases[] = {
         {"a whole small MP4", good, false},
         {"an MP4 padded to 1.6 KB", SmallMp4(1, 1, 1600), false},
@@ -53,16 +54,25 @@ TEST(MediaContainerCheck, TablesThatClaimMoreThanTheFileAreDamaged)
         {"an index cut short", cutInsideIndex, true},
         {"sample data cut short", cutInsideData, false},
         {"a box smaller than its header", WithBoxReplaced(good, "elst", Big32Bytes(4) + "elst"), true},
-        {"a chunk table of 1000 offsets holding one", Mp4WithTable(IsoFullBox("stco", 0, 0, Big32Bytes(1000) + Big32Bytes(8))), true},
+        {"a chunk table of 1000 offsets holding one",
+         Mp4WithTable(IsoFullBox("stco", 0, 0, Big32Bytes(1000) + Big32Bytes(8))), true},
         {"a 64-bit chunk table", Mp4WithTable(IsoFullBox("co64", 0, 0, Big32Bytes(1) + std::string(8, '\0'))), false},
-        {"one size for every sample of many", Mp4WithTable(IsoFullBox("stsz", 0, 0, Big32Bytes(1024) + Big32Bytes(0x7FFFFFFF))), false},
-        {"a size table of many samples holding one", Mp4WithTable(IsoFullBox("stsz", 0, 0, Big32Bytes(0) + Big32Bytes(0x7FFFFFFF) + Big32Bytes(5))), true},
-        {"a sample-to-chunk table of 0x10000000 entries", Mp4WithTable(IsoFullBox("stsc", 0, 0, Big32Bytes(0x10000000) + std::string(12, '\0'))), true},
-        {"a version-1 edit list of 12-byte entries", Mp4WithTable(IsoBox("edts", IsoFullBox("elst", 1, 0, Big32Bytes(1) + std::string(12, '\0')))), true},
-        {"a fragment run of a billion samples", IsoBox("ftyp", "isom" + Big32Bytes(0)) + IsoBox("moof", IsoBox("traf", trun)), true},
-        {"data to the end of the file (size 0)", IsoBox("ftyp", "isom" + Big32Bytes(0)) + Big32Bytes(0) + "mdat" + "frames", false},
-        {"data of a 64-bit size cut short", IsoBox("ftyp", "isom" + Big32Bytes(0)) + Big32Bytes(1) + "mdat" + Big32Bytes(1) + Big32Bytes(0) + "x", false},
-        {"an index whose 64-bit size passes the file", IsoBox("ftyp", "isom" + Big32Bytes(0)) + Big32Bytes(1) + "moov" + Big32Bytes(0) + Big32Bytes(4096), true},
+        {"one size for every sample of many",
+         Mp4WithTable(IsoFullBox("stsz", 0, 0, Big32Bytes(1024) + Big32Bytes(0x7FFFFFFF))), false},
+        {"a size table of many samples holding one",
+         Mp4WithTable(IsoFullBox("stsz", 0, 0, Big32Bytes(0) + Big32Bytes(0x7FFFFFFF) + Big32Bytes(5))), true},
+        {"a sample-to-chunk table of 0x10000000 entries",
+         Mp4WithTable(IsoFullBox("stsc", 0, 0, Big32Bytes(0x10000000) + std::string(12, '\0'))), true},
+        {"a version-1 edit list of 12-byte entries",
+         Mp4WithTable(IsoBox("edts", IsoFullBox("elst", 1, 0, Big32Bytes(1) + std::string(12, '\0')))), true},
+        {"a fragment run of a billion samples",
+         IsoBox("ftyp", "isom" + Big32Bytes(0)) + IsoBox("moof", IsoBox("traf", trun)), true},
+        {"data to the end of the file (size 0)",
+         IsoBox("ftyp", "isom" + Big32Bytes(0)) + Big32Bytes(0) + "mdat" + "frames", false},
+        {"data of a 64-bit size cut short",
+         IsoBox("ftyp", "isom" + Big32Bytes(0)) + Big32Bytes(1) + "mdat" + Big32Bytes(1) + Big32Bytes(0) + "x", false},
+        {"an index whose 64-bit size passes the file",
+         IsoBox("ftyp", "isom" + Big32Bytes(0)) + Big32Bytes(1) + "moov" + Big32Bytes(0) + Big32Bytes(4096), true},
         {"a RIFF file (not this family)", "RIFF" + Big32Bytes(0xFFFFFFFF) + "AVI LIST", false},
         {"words", "just some words, not a clip", false},
         {"nothing", "", false},

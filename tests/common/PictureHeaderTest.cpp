@@ -82,9 +82,18 @@ TEST_F(PictureHeader, UnreadableHeadersGiveNoSize)
 }
 
 // Generated headers: big-endian and little-endian numbers, and the pieces of each format.
-std::string Big16(uint32_t v) { return {char(v >> 8), char(v)}; }
-std::string Little16(uint32_t v) { return {char(v), char(v >> 8)}; }
-std::string Little32(uint32_t v) { return Little16(v & 0xFFFF) + Little16(v >> 16); }
+std::string Big16(uint32_t v)
+{
+    return {char(v >> 8), char(v)};
+}
+std::string Little16(uint32_t v)
+{
+    return {char(v), char(v >> 8)};
+}
+std::string Little32(uint32_t v)
+{
+    return Little16(v & 0xFFFF) + Little16(v >> 16);
+}
 
 std::string JpegFrame(int width, int height)
 {
@@ -107,8 +116,7 @@ struct STiffEntry {
 };
 
 // One directory at offset 8; `tail` follows it (values that lie outside their entries).
-std::string Tiff(const std::vector<STiffEntry>& entries, const std::string& tail = std::string(),
-                 uint32_t next = 0)
+std::string Tiff(const std::vector<STiffEntry>& entries, const std::string& tail = std::string(), uint32_t next = 0)
 {
     std::string tiff = std::string("II*\0", 4) + Little32(8) + Little16(static_cast<uint32_t>(entries.size()));
     for (const STiffEntry& e : entries)
@@ -117,7 +125,10 @@ std::string Tiff(const std::vector<STiffEntry>& entries, const std::string& tail
 }
 
 // Where the tail of a Tiff of `entries` directory entries starts.
-uint32_t TiffTail(uint32_t entries) { return 8 + 2 + 12 * entries + 4; }
+uint32_t TiffTail(uint32_t entries)
+{
+    return 8 + 2 + 12 * entries + 4;
+}
 
 // An icon whose pictures are the given bytes, each given as 0 x 0 (256) in its entry.
 std::string Icon(const std::vector<std::string>& pictures)
@@ -156,7 +167,8 @@ TEST(PictureHeaderClaims, EveryFormatGivesItsSizeOrIsRefused)
         {"JPEG", start + JpegFrame(640, 480), true, 640, 480},
         {"JPEG after 1021 fill bytes", start + std::string(1021, '\xFF') + JpegFrame(20000, 20000), true, 20000, 20000},
         {"JPEG after 1100 segments", start + segments + JpegFrame(20000, 20000), true, 20000, 20000},
-        {"JPEG with fill bytes between segments", start + "\xFF\xE0" + Big16(4) + "ab" + std::string(3000, '\xFF') + JpegFrame(30, 20), true, 30, 20},
+        {"JPEG with fill bytes between segments",
+         start + "\xFF\xE0" + Big16(4) + "ab" + std::string(3000, '\xFF') + JpegFrame(30, 20), true, 30, 20},
         {"JPEG of fill bytes only", start + std::string(5000, '\xFF'), false, 0, 0},
         {"JPEG whose scan comes first", start + "\xFF\xDA" + Big16(4) + "ab" + JpegFrame(30, 20), false, 0, 0},
         {"PNG", PngHead(20000, 20000), true, 20000, 20000},
@@ -168,20 +180,36 @@ TEST(PictureHeaderClaims, EveryFormatGivesItsSizeOrIsRefused)
         {"TIFF with its width given twice", Tiff({{256, 3, 10}, {257, 3, 10}, {256, 4, 20000}}), false, 0, 0},
         {"TIFF with sides of an unread type", Tiff({{256, 5, 10}, {257, 3, 10}}), false, 0, 0},
         {"TIFF without a height", Tiff({{256, 3, 10}}), false, 0, 0},
-        {"TIFF whose text lies in the file", Tiff({{256, 3, 20}, {257, 3, 10}, {305, 2, TiffTail(3), 8}}, "software"), true, 20, 10},
-        {"TIFF whose text claims 1,560,281,151 characters", Tiff({{256, 3, 20}, {257, 3, 10}, {305, 2, TiffTail(3), 1560281151u}}, "software"), false, 0, 0},
-        {"TIFF whose strip offsets claim more than the file", Tiff({{256, 3, 20}, {257, 3, 10}, {273, 4, TiffTail(3), 4096}}), false, 0, 0},
-        {"TIFF whose rationals lie past the end", Tiff({{256, 3, 20}, {257, 3, 10}, {282, 5, TiffTail(3), 1}}, "1234567"), false, 0, 0},
-        {"TIFF of a field type no decoder reads", Tiff({{256, 3, 20}, {257, 3, 10}, {305, 99, 0, 0xFFFFFFFFu}}), true, 20, 10},
-        {"TIFF whose directory claims more entries than the file", Tiff({{256, 3, 20}, {257, 3, 10}}).replace(8, 2, Little16(900)), false, 0, 0},
-        {"TIFF whose second page claims more than the file", Tiff({{256, 3, 20}, {257, 3, 10}}, Little16(1) + Little16(305) + Little16(2) + Little32(5000) + Little32(0) + Little32(0), TiffTail(2)), false, 0, 0},
+        {"TIFF whose text lies in the file", Tiff({{256, 3, 20}, {257, 3, 10}, {305, 2, TiffTail(3), 8}}, "software"),
+         true, 20, 10},
+        {"TIFF whose text claims 1,560,281,151 characters",
+         Tiff({{256, 3, 20}, {257, 3, 10}, {305, 2, TiffTail(3), 1560281151u}}, "software"), false, 0, 0},
+        {"TIFF whose strip offsets claim more than the file",
+         Tiff({{256, 3, 20}, {257, 3, 10}, {273, 4, TiffTail(3), 4096}}), false, 0, 0},
+        {"TIFF whose rationals lie past the end",
+         Tiff({{256, 3, 20}, {257, 3, 10}, {282, 5, TiffTail(3), 1}}, "1234567"), false, 0, 0},
+        {"TIFF of a field type no decoder reads", Tiff({{256, 3, 20}, {257, 3, 10}, {305, 99, 0, 0xFFFFFFFFu}}), true,
+         20, 10},
+        {"TIFF whose directory claims more entries than the file",
+         Tiff({{256, 3, 20}, {257, 3, 10}}).replace(8, 2, Little16(900)), false, 0, 0},
+        {"TIFF whose second page claims more than the file",
+         Tiff({{256, 3, 20}, {257, 3, 10}},
+              Little16(1) + Little16(305) + Little16(2) + Little32(5000) + Little32(0) + Little32(0), TiffTail(2)),
+         false, 0, 0},
         {"TIFF whose pages loop", Tiff({{256, 3, 20}, {257, 3, 10}}, "", 8), false, 0, 0},
-        {"TIFF whose Exif directory claims more than the file", Tiff({{256, 3, 20}, {257, 3, 10}, {34665, 4, TiffTail(3)}}, Little16(1) + Little16(37500) + Little16(7) + Little32(1 << 30) + Little32(0) + Little32(0)), false, 0, 0},
-        {"PNG whose text chunk claims more than the file", PngHead(20, 20) + Big16(0x7FFF) + Big16(0xFFFF) + "tEXtabc", false, 0, 0},
+        {"TIFF whose Exif directory claims more than the file",
+         Tiff({{256, 3, 20}, {257, 3, 10}, {34665, 4, TiffTail(3)}},
+              Little16(1) + Little16(37500) + Little16(7) + Little32(1 << 30) + Little32(0) + Little32(0)),
+         false, 0, 0},
+        {"PNG whose text chunk claims more than the file", PngHead(20, 20) + Big16(0x7FFF) + Big16(0xFFFF) + "tEXtabc",
+         false, 0, 0},
         {"PNG whose picture data is cut short", PngHead(20, 20) + Big16(0) + Big16(1000) + "IDATabc", true, 20, 20},
-        {"PNG with data past its end chunk", PngHead(20, 20) + Big16(0) + Big16(0) + "IEND" + "CRC!" + Big16(0x7FFF) + Big16(0xFFFF), true, 20, 20},
-        {"ICO whose entry claims more bytes than the file", Icon({IconBitmap(16, 32)}).replace(14, 4, Little32(1 << 30)), false, 0, 0},
-        {"BMP whose colour table claims more than the file", "BM" + std::string(12, '\0') + IconBitmap(300, -200).replace(32, 4, Little32(1 << 28)), false, 0, 0},
+        {"PNG with data past its end chunk",
+         PngHead(20, 20) + Big16(0) + Big16(0) + "IEND" + "CRC!" + Big16(0x7FFF) + Big16(0xFFFF), true, 20, 20},
+        {"ICO whose entry claims more bytes than the file",
+         Icon({IconBitmap(16, 32)}).replace(14, 4, Little32(1 << 30)), false, 0, 0},
+        {"BMP whose colour table claims more than the file",
+         "BM" + std::string(12, '\0') + IconBitmap(300, -200).replace(32, 4, Little32(1 << 28)), false, 0, 0},
         {"ICO around a large PNG", Icon({PngHead(20000, 20000)}), true, 20000, 20000},
         {"ICO of bitmaps, the largest taken", Icon({IconBitmap(16, 32), IconBitmap(48, 96)}), true, 48, 48},
         {"ICO with a picture outside it", Icon({IconBitmap(16, 32)}).substr(0, 30), false, 0, 0},

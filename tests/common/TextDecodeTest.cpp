@@ -31,20 +31,39 @@ TEST_P(TextDecode, ReadsTheMarkOrTheKindsDefault)
     EXPECT_EQ(problem.empty(), c.accepted) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TextDecode, testing::Values(
-    SDecodeCase{"utf-8 without mark", "a\xC3\xA4", ETextBytes::Utf8, true, L"a\u00E4"},
-    SDecodeCase{"utf-8 with mark", "\xEF\xBB\xBF" "a\xC3\xA4", ETextBytes::Utf8, true, L"a\u00E4"},
-    SDecodeCase{"utf-8 mark only", "\xEF\xBB\xBF", ETextBytes::Utf8, true, L""},
-    SDecodeCase{"empty", "", ETextBytes::Utf8, true, L""},
-    SDecodeCase{"invalid utf-8", "a\xC3", ETextBytes::Utf8, false, L""},
-    SDecodeCase{"utf-16 little endian", std::string("\xFF\xFE" "A\0\xE4\0", 6), ETextBytes::Utf8, true, L"A\u00E4"},
-    SDecodeCase{"utf-16 big endian", std::string("\xFE\xFF\0A\0\xE4", 6), ETextBytes::Utf8, true, L"A\u00E4"},
-    SDecodeCase{"utf-16 of odd length", std::string("\xFF\xFE" "A\0B", 5), ETextBytes::Utf8, false, L""},
-    SDecodeCase{"ansi without mark", "abc", ETextBytes::AnsiCodePage, true, L"abc"},
-    SDecodeCase{"ansi: utf-8 after a mark", "\xEF\xBB\xBF\xC3\xA4", ETextBytes::AnsiCodePage, true, L"\u00E4"},
-    SDecodeCase{"ansi: bad utf-8 after a mark", "\xEF\xBB\xBF" "a\xC3", ETextBytes::AnsiCodePage, true, L"a\uFFFD"},
-    SDecodeCase{"ansi: odd utf-16 byte dropped", std::string("\xFF\xFE" "A\0B", 5), ETextBytes::AnsiCodePage, true,
-                L"A"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextDecode,
+    testing::Values(
+        SDecodeCase{"utf-8 without mark", "a\xC3\xA4", ETextBytes::Utf8, true, L"a\u00E4"},
+        SDecodeCase{"utf-8 with mark",
+                    "\xEF\xBB\xBF"
+                    "a\xC3\xA4",
+                    ETextBytes::Utf8, true, L"a\u00E4"},
+        SDecodeCase{"utf-8 mark only", "\xEF\xBB\xBF", ETextBytes::Utf8, true, L""},
+        SDecodeCase{"empty", "", ETextBytes::Utf8, true, L""},
+        SDecodeCase{"invalid utf-8", "a\xC3", ETextBytes::Utf8, false, L""},
+        SDecodeCase{"utf-16 little endian",
+                    std::string("\xFF\xFE"
+                                "A\0\xE4\0",
+                                6),
+                    ETextBytes::Utf8, true, L"A\u00E4"},
+        SDecodeCase{"utf-16 big endian", std::string("\xFE\xFF\0A\0\xE4", 6), ETextBytes::Utf8, true, L"A\u00E4"},
+        SDecodeCase{"utf-16 of odd length",
+                    std::string("\xFF\xFE"
+                                "A\0B",
+                                5),
+                    ETextBytes::Utf8, false, L""},
+        SDecodeCase{"ansi without mark", "abc", ETextBytes::AnsiCodePage, true, L"abc"},
+        SDecodeCase{"ansi: utf-8 after a mark", "\xEF\xBB\xBF\xC3\xA4", ETextBytes::AnsiCodePage, true, L"\u00E4"},
+        SDecodeCase{"ansi: bad utf-8 after a mark",
+                    "\xEF\xBB\xBF"
+                    "a\xC3",
+                    ETextBytes::AnsiCodePage, true, L"a\uFFFD"},
+        SDecodeCase{"ansi: odd utf-16 byte dropped",
+                    std::string("\xFF\xFE"
+                                "A\0B",
+                                5),
+                    ETextBytes::AnsiCodePage, true, L"A"}));
 
 TEST(TextDecodeFile, ReadsWholeFilesUpToTheLimit)
 {

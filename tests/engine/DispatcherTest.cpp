@@ -50,16 +50,16 @@ TEST_P(ProgressArithmetic, ShowsTruncatedValues)
     EXPECT_FLOAT_EQ(dispatcher.RunningTotal(), GetParam().total);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProgressArithmetic,
-    testing::Values(
-        ProgressCase{{{7.5, 2}, {7.5, 2}, {7.5, 2}}, {7, 15, 22}, 22.5f},
-        ProgressCase{{{30, 2}, {12, 4}, {20, 2}}, {30, 42, 50}, 50.0f},
-        ProgressCase{{{99.9, 0}}, {99}, 0.0f},
-        // The upload has a scale of its own; other values never go below what was shown last.
-        ProgressCase{{{10, 1}, {5, 3}, {55.5, 7}, {3, 9}}, {10, 15, 55, 15}, 15.0f},
-        // A live video value above the total is not taken back by the next picture step.
-        ProgressCase{{{30, 2}, {12, 4}, {5, 2}, {10, 2}, {80, 0}}, {30, 42, 42, 45, 80}, 45.0f},
-        ProgressCase{{{1.0 / 3, 2}, {1.0 / 3, 2}, {1.0 / 3, 2}}, {0, 0, 1}, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgressArithmetic,
+    testing::Values(ProgressCase{{{7.5, 2}, {7.5, 2}, {7.5, 2}}, {7, 15, 22}, 22.5f},
+                    ProgressCase{{{30, 2}, {12, 4}, {20, 2}}, {30, 42, 50}, 50.0f},
+                    ProgressCase{{{99.9, 0}}, {99}, 0.0f},
+                    // The upload has a scale of its own; other values never go below what was shown last.
+                    ProgressCase{{{10, 1}, {5, 3}, {55.5, 7}, {3, 9}}, {10, 15, 55, 15}, 15.0f},
+                    // A live video value above the total is not taken back by the next picture step.
+                    ProgressCase{{{30, 2}, {12, 4}, {5, 2}, {10, 2}, {80, 0}}, {30, 42, 42, 45, 80}, 45.0f},
+                    ProgressCase{{{1.0 / 3, 2}, {1.0 / 3, 2}, {1.0 / 3, 2}}, {0, 0, 1}, 1.0f}));
 
 DWORD WINAPI ReportManySteps(void* dispatcher)
 {
@@ -149,8 +149,14 @@ TEST(Dispatcher, CancelQuestionGoesToTheSink)
 // A sink whose cancel question is held at a gate, as a slow machine holds a thread.
 class GatedSink : public RecordingSink {
 public:
-    GatedSink() : asked(CreateEventW(nullptr, TRUE, FALSE, nullptr)), gate(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-    ~GatedSink() { CloseHandle(asked); CloseHandle(gate); }
+    GatedSink() : asked(CreateEventW(nullptr, TRUE, FALSE, nullptr)), gate(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+    }
+    ~GatedSink()
+    {
+        CloseHandle(asked);
+        CloseHandle(gate);
+    }
     bool IsCancelled() override
     {
         SetEvent(asked);
@@ -249,14 +255,15 @@ TEST_P(JobErrorText, NamesWhatFailedAndNeverAnEmptyPath)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JobErrorText,
-    testing::Values(SJobErrorCase{"PictureNamesItsFile", SlideTypePicture, L"C:\\p\\a.jpg", 0, L"Error media file: C:\\p\\a.jpg!"},
-                    SJobErrorCase{"TitleRemux", SlideTypeTitle, L"", 2, L"Error Title file: "},
-                    SJobErrorCase{"TitleTransition", SlideTypeTitle, L"", 1, L"Error Transition file: Index 0!"},
-                    SJobErrorCase{"PictureWithoutPath", SlideTypePicture, L"", 0, L"Error media file: Index 0!"},
-                    SJobErrorCase{"VideoNamesItsFileAndWhy", SlideTypeVideo, L"C:\\v\\Seilbahn.mp4", 2,
-                                  L"Error media file: C:\\v\\Seilbahn.mp4! \nPlease delete the error media file and then "
-                                  L"start to create your video again.\n\u2022 Seilbahn.mp4: the video cannot be read: it is "
-                                  L"damaged or in a format the encoder does not know"}),
+    testing::Values(
+        SJobErrorCase{"PictureNamesItsFile", SlideTypePicture, L"C:\\p\\a.jpg", 0, L"Error media file: C:\\p\\a.jpg!"},
+        SJobErrorCase{"TitleRemux", SlideTypeTitle, L"", 2, L"Error Title file: "},
+        SJobErrorCase{"TitleTransition", SlideTypeTitle, L"", 1, L"Error Transition file: Index 0!"},
+        SJobErrorCase{"PictureWithoutPath", SlideTypePicture, L"", 0, L"Error media file: Index 0!"},
+        SJobErrorCase{"VideoNamesItsFileAndWhy", SlideTypeVideo, L"C:\\v\\Seilbahn.mp4", 2,
+                      L"Error media file: C:\\v\\Seilbahn.mp4! \nPlease delete the error media file and then "
+                      L"start to create your video again.\n\u2022 Seilbahn.mp4: the video cannot be read: it is "
+                      L"damaged or in a format the encoder does not know"}),
     [](const testing::TestParamInfo<SJobErrorCase>& info) { return std::string(info.param.name); });
 
 } // namespace

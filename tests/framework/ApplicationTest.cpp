@@ -71,7 +71,7 @@ protected:
 
 // Which test library stands in for which product library.
 const std::vector<std::pair<std::wstring, std::wstring>> kStandIns = {
-    {L"Buildmark", L"Basic"}, {L"Setkeeper", L"Basic"},  {L"Filedeck", L"Basic"},
+    {L"Buildmark", L"Basic"},   {L"Setkeeper", L"Basic"},  {L"Filedeck", L"Basic"},
     {L"Clipforge", L"Classes"}, {L"Mediamorph", L"Basic"}, {L"Framegrab", L"Basic"},
 };
 
@@ -104,7 +104,8 @@ protected:
     {
         moduletest::ClearEvents();
         for (const auto& [name, variant] : kStandIns) {
-            const std::wstring from = testsupport::ProgramFolder() + L"testtools\\modules\\TestModule" + variant + L".dll";
+            const std::wstring from =
+                testsupport::ProgramFolder() + L"testtools\\modules\\TestModule" + variant + L".dll";
             EXPECT_TRUE(CopyFileW(from.c_str(), Library(name).c_str(), FALSE));
         }
     }
@@ -224,10 +225,9 @@ TEST_F(ApplicationTest, NoUserInterfaceModuleAtAllCountsAsARefusedRegistration)
 
 TEST_F(ApplicationTest, AUserInterfaceModuleThatThrowsIsReportedAndStartUpFailsWithoutInitialisingAnything)
 {
-    CTestApplication application(Configuration([]() -> IMorviAppModule* {
-                                     throw std::runtime_error("media database library missing");
-                                 }),
-                                 diagnostics);
+    CTestApplication application(
+        Configuration([]() -> IMorviAppModule* { throw std::runtime_error("media database library missing"); }),
+        diagnostics);
     EXPECT_EQ(E_FAIL, application.Initialize());
     EXPECT_EQ(std::vector<std::string>{"media database library missing"}, application.reportedFailures);
     EXPECT_TRUE(output.lines.empty());
@@ -260,9 +260,9 @@ TEST(ProductModuleLibrariesTest, AreTheSixLibrariesOfTheProductInLoadOrder)
 {
     const std::vector<SModuleLibrary>& libraries = ProductModuleLibraries();
     ASSERT_EQ(6u, libraries.size());
-    const wchar_t* names[] = {L"Buildmark.dll", L"Setkeeper.dll", L"Filedeck.dll",
+    const wchar_t* names[] = {L"Buildmark.dll", L"Setkeeper.dll",  L"Filedeck.dll",
                               L"Clipforge.dll", L"Mediamorph.dll", L"Framegrab.dll"};
-    const GUID ids[] = {ID_BuildmarkModule, ID_SetkeeperModule, ID_FiledeckModule,
+    const GUID ids[] = {ID_BuildmarkModule, ID_SetkeeperModule,  ID_FiledeckModule,
                         ID_ClipforgeModule, ID_MediamorphModule, ID_FramegrabModule};
     for (size_t i = 0; i < libraries.size(); ++i) {
         EXPECT_EQ(names[i], libraries[i].fileName);

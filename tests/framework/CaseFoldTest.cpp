@@ -34,14 +34,14 @@ TEST_P(CaseFoldTest, ComparesNamesUnderTheChineseLocale)
     EXPECT_EQ(GetParam().equal, nsWin::CompareNoCase(GetParam().a, GetParam().b) == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, CaseFoldTest,
-    testing::Values(SComparison{L"BtnStart", L"btnstart", true}, SComparison{L"POWER_OFF", L"power_off", true},
-                    SComparison{L"AZaz09", L"azAZ09", true}, SComparison{L"[", L"{", false},
-                    SComparison{L"@", L"`", false}, SComparison{L"_", L"\x7F", false},
-                    SComparison{L"\x00C4", L"\x00E4", false},  // A and a with diaeresis: not ASCII
-                    SComparison{L"\xFF21", L"\xFF41", false},  // full-width A and a
-                    SComparison{L"Btn", L"BtnStart", false}, SComparison{nullptr, L"", true}));
+INSTANTIATE_TEST_SUITE_P(Pairs, CaseFoldTest,
+                         testing::Values(SComparison{L"BtnStart", L"btnstart", true},
+                                         SComparison{L"POWER_OFF", L"power_off", true},
+                                         SComparison{L"AZaz09", L"azAZ09", true}, SComparison{L"[", L"{", false},
+                                         SComparison{L"@", L"`", false}, SComparison{L"_", L"\x7F", false},
+                                         SComparison{L"\x00C4", L"\x00E4", false}, // A and a with diaeresis: not ASCII
+                                         SComparison{L"\xFF21", L"\xFF41", false}, // full-width A and a
+                                         SComparison{L"Btn", L"BtnStart", false}, SComparison{nullptr, L"", true}));
 
 TEST_F(CaseFoldTest, OrdersByTheFoldedCharacters)
 {

@@ -58,12 +58,13 @@ TEST_P(CommandLookupTest, ComparesWholeNamesIgnoringLetterCase)
     EXPECT_EQ(GetParam().index, executive.FindIndex(GetParam().name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CommandLookupTest,
-    testing::Values(SLookup{L"BtnStart", 22}, SLookup{L"btnstart", 22}, SLookup{L"BTNSTART", 22},
-                    SLookup{L"power_off", 9}, SLookup{L"SelectFlag", 0}, SLookup{L"btnmedianavdlgclose", 75},
-                    SLookup{L"BtnStar", -1}, SLookup{L"BtnStartX", -1}, SLookup{L" BtnStart", -1}, SLookup{L"", -1},
-                    SLookup{nullptr, -1}, SLookup{L"AcceptFiles", -1}, SLookup{L"DragMouseMove", -1}));
+INSTANTIATE_TEST_SUITE_P(Names, CommandLookupTest,
+                         testing::Values(SLookup{L"BtnStart", 22}, SLookup{L"btnstart", 22}, SLookup{L"BTNSTART", 22},
+                                         SLookup{L"power_off", 9}, SLookup{L"SelectFlag", 0},
+                                         SLookup{L"btnmedianavdlgclose", 75}, SLookup{L"BtnStar", -1},
+                                         SLookup{L"BtnStartX", -1}, SLookup{L" BtnStart", -1}, SLookup{L"", -1},
+                                         SLookup{nullptr, -1}, SLookup{L"AcceptFiles", -1},
+                                         SLookup{L"DragMouseMove", -1}));
 
 struct SExecution {
     const wchar_t* name;
@@ -84,13 +85,13 @@ TEST_P(CommandExecutionTest, RunsTheRowsHandlerOrAnswersNotImplemented)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CommandExecutionTest,
-    testing::Values(SExecution{L"BntPlay", E_NOTIMPL, nullptr},          // a row without a handler
+    testing::Values(SExecution{L"BntPlay", E_NOTIMPL, nullptr},            // a row without a handler
                     SExecution{L"btnstart", S_OK, L"OnBtnStart:btnstart"}, // the caller's spelling is passed on
                     SExecution{L"OnCmdAddItemRet", S_FALSE, L"OnCmdAddItemRet:OnCmdAddItemRet"}, // disabled row
-                    SExecution{L"ProfileCombo", S_OK, nullptr},          // its handler does nothing
-                    SExecution{L"BtnEdit", E_NOTIMPL, nullptr},          // a handler not built yet
-                    SExecution{L"AcceptFiles", E_NOTIMPL, nullptr},      // no row at all
-                    SExecution{L"BtnClear", E_UNEXPECTED, nullptr},      // a throwing handler
+                    SExecution{L"ProfileCombo", S_OK, nullptr},     // its handler does nothing
+                    SExecution{L"BtnEdit", E_NOTIMPL, nullptr},     // a handler not built yet
+                    SExecution{L"AcceptFiles", E_NOTIMPL, nullptr}, // no row at all
+                    SExecution{L"BtnClear", E_UNEXPECTED, nullptr}, // a throwing handler
                     SExecution{nullptr, E_NOTIMPL, nullptr}));
 
 TEST_F(CommandExecutiveTest, ExecutePassesKindAndParameterAndTheHandlersChangesShowThroughTheExecutive)
@@ -243,9 +244,9 @@ TEST(CommandExecutiveThreadTest, AWorkerThreadsChangesReachTheTableOnlyOnTheUser
     std::wstring text;
     EXPECT_EQ(L"", module.GetText(text, L"labTotalPos")) << "written on the worker thread";
     EXPECT_EQ(0, module.GetValue(L"TotalProgress", 0));
-    ASSERT_TRUE(testwin::PumpUntil(
-        [&] { return module.ChangedNames() == L"labTotalPos,TotalProgress,BtnProgressCancel,"; }))
-        << "the worker's changes did not reach the user-interface thread";
+    ASSERT_TRUE(testwin::PumpUntil([&] {
+        return module.ChangedNames() == L"labTotalPos,TotalProgress,BtnProgressCancel,";
+    })) << "the worker's changes did not reach the user-interface thread";
     EXPECT_EQ(L"42 %", module.GetText(text, L"labTotalPos"));
     EXPECT_EQ(42, module.GetValue(L"TotalProgress", 0));
     EXPECT_EQ(0, module.IsEnabled(L"BtnProgressCancel"));

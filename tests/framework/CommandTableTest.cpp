@@ -8,33 +8,99 @@
 
 namespace {
 
-const wchar_t* const kNames[] = {
-    L"SelectFlag", L"FolderName", L"SelectedNum", L"ChangeSelectItem", L"RegitryInterface", L"Framegrab",
-    L"ShowThumbnail", L"ProViewFile", L"ProViewProfile", L"Power_Off", L"Maximize", L"Minimize", L"BtnAddImage",
-    L"BtnAddTitle", L"BtnEdit", L"BtnSaveProject", L"BtnClear", L"LabProductName", L"BtnMore", L"BtnAddMusic",
-    L"BtnDelete", L"BtnMaximize", L"BtnStart", L"OnCmdAddItemRet", L"BtnUnfiedTransi", L"BtnClose", L"BtnImportFile",
-    L"BtnOpenProject", L"BtnNewProject", L"BtnTitleView", L"BtnMediaView", L"BtnEffectView", L"BtnThumbnailImage",
-    L"BtnThumbnailVideo", L"BtnThumbnailAll", L"BtnThumbnailAudio", L"BntPlay", L"BntStop", L"PlayProgressMM",
-    L"labPlayTime", L"BtnSaveVideo", L"editName", L"editFolder", L"BtnFolder", L"ProfileCombo", L"BtnUpload",
-    L"BtnNextSkpOutput", L"BtnDev", L"BtnFmt", L"BtnYoutebe", L"BtnFacebook", L"BtnAdvset", L"cbResolution",
-    L"cbVideoRate", L"cbSampleRate", L"cbAudioRate", L"LabDevice", L"LabDeviceValue", L"editFolderF", L"editTiltelF",
-    L"editDescriptionF", L"BtnFolderF", L"BtnCreateUpload", L"cbOutPutMode", L"LabModeNoticeText",
-    L"BtnProgressCancel", L"TotalProgress", L"labTotalPos", L"labTotalProgressTitle", L"BtnDownProfile",
-    L"BtnCustomProfile", L"BtnNext", L"BtnNavDlgClose", L"BtnNextSkip", L"BtnMediaNavDlgFinish",
-    L"BtnMediaNavDlgClose"};
+const wchar_t* const kNames[] = {L"SelectFlag",
+                                 L"FolderName",
+                                 L"SelectedNum",
+                                 L"ChangeSelectItem",
+                                 L"RegitryInterface",
+                                 L"Framegrab",
+                                 L"ShowThumbnail",
+                                 L"ProViewFile",
+                                 L"ProViewProfile",
+                                 L"Power_Off",
+                                 L"Maximize",
+                                 L"Minimize",
+                                 L"BtnAddImage",
+                                 L"BtnAddTitle",
+                                 L"BtnEdit",
+                                 L"BtnSaveProject",
+                                 L"BtnClear",
+                                 L"LabProductName",
+                                 L"BtnMore",
+                                 L"BtnAddMusic",
+                                 L"BtnDelete",
+                                 L"BtnMaximize",
+                                 L"BtnStart",
+                                 L"OnCmdAddItemRet",
+                                 L"BtnUnfiedTransi",
+                                 L"BtnClose",
+                                 L"BtnImportFile",
+                                 L"BtnOpenProject",
+                                 L"BtnNewProject",
+                                 L"BtnTitleView",
+                                 L"BtnMediaView",
+                                 L"BtnEffectView",
+                                 L"BtnThumbnailImage",
+                                 L"BtnThumbnailVideo",
+                                 L"BtnThumbnailAll",
+                                 L"BtnThumbnailAudio",
+                                 L"BntPlay",
+                                 L"BntStop",
+                                 L"PlayProgressMM",
+                                 L"labPlayTime",
+                                 L"BtnSaveVideo",
+                                 L"editName",
+                                 L"editFolder",
+                                 L"BtnFolder",
+                                 L"ProfileCombo",
+                                 L"BtnUpload",
+                                 L"BtnNextSkpOutput",
+                                 L"BtnDev",
+                                 L"BtnFmt",
+                                 L"BtnYoutebe",
+                                 L"BtnFacebook",
+                                 L"BtnAdvset",
+                                 L"cbResolution",
+                                 L"cbVideoRate",
+                                 L"cbSampleRate",
+                                 L"cbAudioRate",
+                                 L"LabDevice",
+                                 L"LabDeviceValue",
+                                 L"editFolderF",
+                                 L"editTiltelF",
+                                 L"editDescriptionF",
+                                 L"BtnFolderF",
+                                 L"BtnCreateUpload",
+                                 L"cbOutPutMode",
+                                 L"LabModeNoticeText",
+                                 L"BtnProgressCancel",
+                                 L"TotalProgress",
+                                 L"labTotalPos",
+                                 L"labTotalProgressTitle",
+                                 L"BtnDownProfile",
+                                 L"BtnCustomProfile",
+                                 L"BtnNext",
+                                 L"BtnNavDlgClose",
+                                 L"BtnNextSkip",
+                                 L"BtnMediaNavDlgFinish",
+                                 L"BtnMediaNavDlgClose"};
 
-const std::set<std::wstring> kDisabled = {
-    L"SelectFlag", L"FolderName", L"SelectedNum", L"ChangeSelectItem", L"OnCmdAddItemRet", L"PlayProgressMM",
-    L"labPlayTime", L"LabDevice", L"LabDeviceValue", L"LabModeNoticeText", L"TotalProgress", L"labTotalPos",
-    L"labTotalProgressTitle"};
+const std::set<std::wstring> kDisabled = {L"SelectFlag",           L"FolderName",      L"SelectedNum",
+                                          L"ChangeSelectItem",     L"OnCmdAddItemRet", L"PlayProgressMM",
+                                          L"labPlayTime",          L"LabDevice",       L"LabDeviceValue",
+                                          L"LabModeNoticeText",    L"TotalProgress",   L"labTotalPos",
+                                          L"labTotalProgressTitle"};
 
 const std::set<std::wstring> kWithHandler = {
-    L"SelectFlag", L"FolderName", L"SelectedNum", L"ChangeSelectItem", L"RegitryInterface", L"Framegrab",
-    L"ShowThumbnail", L"ProViewFile", L"ProViewProfile", L"Power_Off", L"BtnAddImage", L"BtnEdit", L"BtnClear",
-    L"BtnMore", L"BtnAddMusic", L"BtnDelete", L"BtnMaximize", L"BtnUnfiedTransi", L"BtnImportFile",
-    L"BtnThumbnailImage", L"BtnThumbnailVideo", L"BtnThumbnailAll", L"BtnThumbnailAudio", L"BtnFolder", L"BtnAdvset",
-    L"ProfileCombo", L"BtnSaveProject", L"BtnStart", L"OnCmdAddItemRet", L"BtnOpenProject", L"BtnNewProject",
-    L"BtnSaveVideo", L"cbResolution", L"BtnDownProfile", L"BtnNextSkip", L"BtnMediaNavDlgFinish",
+    L"SelectFlag",         L"FolderName",      L"SelectedNum",       L"ChangeSelectItem",
+    L"RegitryInterface",   L"Framegrab",       L"ShowThumbnail",     L"ProViewFile",
+    L"ProViewProfile",     L"Power_Off",       L"BtnAddImage",       L"BtnEdit",
+    L"BtnClear",           L"BtnMore",         L"BtnAddMusic",       L"BtnDelete",
+    L"BtnMaximize",        L"BtnUnfiedTransi", L"BtnImportFile",     L"BtnThumbnailImage",
+    L"BtnThumbnailVideo",  L"BtnThumbnailAll", L"BtnThumbnailAudio", L"BtnFolder",
+    L"BtnAdvset",          L"ProfileCombo",    L"BtnSaveProject",    L"BtnStart",
+    L"OnCmdAddItemRet",    L"BtnOpenProject",  L"BtnNewProject",     L"BtnSaveVideo",
+    L"cbResolution",       L"BtnDownProfile",  L"BtnNextSkip",       L"BtnMediaNavDlgFinish",
     L"BtnMediaNavDlgClose"};
 
 TEST(CommandTableTest, HasTheSeventySixRowsInOrderWithTheirStartStates)
@@ -59,7 +125,9 @@ TEST(CommandTableTest, HasTheSeventySixRowsInOrderWithTheirStartStates)
 TEST(CommandTableTest, RowsSharingAHandlerNameTheSameOperation)
 {
     const CCommandTable table;
-    auto handler = [&table](const wchar_t* name) { return table.Row(static_cast<size_t>(table.FindIndex(name))).handler; };
+    auto handler = [&table](const wchar_t* name) {
+        return table.Row(static_cast<size_t>(table.FindIndex(name))).handler;
+    };
     EXPECT_TRUE(handler(L"SelectFlag") == &CCommandHandlers::OnSetLabelText);
     EXPECT_TRUE(handler(L"SelectedNum") == &CCommandHandlers::OnSetLabelText);
     EXPECT_TRUE(handler(L"BtnFolder") == &CCommandHandlers::OnExportWindowButton);

@@ -70,11 +70,10 @@ TEST_F(ModuleLoaderTest, ClassObjectsAreRegisteredBeforeTheModuleObjectWhichCarr
     EXPECT_EQ(nullptr, Entries()[0].module);
     EXPECT_EQ(nullptr, Entries()[1].module);
     EXPECT_EQ(GetModuleHandleW(path.c_str()), Entries()[2].module);
-    EXPECT_EQ((std::vector<std::wstring>{L"TestModuleClasses:module:Create", L"TestModuleClasses:A:Create",
-                                         L"TestModuleClasses:A:SetBus", L"TestModuleClasses:A:SetId",
-                                         L"TestModuleClasses:B:Create", L"TestModuleClasses:B:SetBus",
-                                         L"TestModuleClasses:B:SetId", L"TestModuleClasses:module:SetBus",
-                                         L"TestModuleClasses:module:SetId"}),
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"TestModuleClasses:module:Create", L"TestModuleClasses:A:Create", L"TestModuleClasses:A:SetBus",
+                  L"TestModuleClasses:A:SetId", L"TestModuleClasses:B:Create", L"TestModuleClasses:B:SetBus",
+                  L"TestModuleClasses:B:SetId", L"TestModuleClasses:module:SetBus", L"TestModuleClasses:module:SetId"}),
               Events());
 }
 

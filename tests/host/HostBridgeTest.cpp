@@ -25,7 +25,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(testsupport::ProgramFilePresent(L"testtools\\hostsh.exe")); }
 
     // The host shell runs `script` with the rest of the command line as its "$@".
-    static ProgramRun Shell(const std::wstring& script, const std::wstring& arguments = {}, const std::string& input = {})
+    static ProgramRun Shell(const std::wstring& script, const std::wstring& arguments = {},
+                            const std::string& input = {})
     {
         const ProgramRun run = testsupport::RunProgram(L"testtools\\hostsh.exe",
                                                        L"-c " + QuoteArgument(script) + L" sh " + arguments, input);
@@ -47,8 +48,8 @@ TEST_P(BridgeExitCodeTest, HostExitCodeIsTheBridgesExitCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BridgeExitCodeTest,
-    testing::Values(ExitCase{L"exit 0", 0}, ExitCase{L"exit 7", 7}, ExitCase{L"exit 255", 255},
-                    ExitCase{L"kill -9 $$", 128 + 9}));
+                         testing::Values(ExitCase{L"exit 0", 0}, ExitCase{L"exit 7", 7}, ExitCase{L"exit 255", 255},
+                                         ExitCase{L"kill -9 $$", 128 + 9}));
 
 struct SplitCase {
     const wchar_t* arguments; // as they stand on the Windows command line
@@ -63,14 +64,12 @@ TEST_P(BridgeArgumentTest, ArgumentsAreSplitByWindowsRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BridgeArgumentTest,
-    testing::Values(SplitCase{L"a  \"b c\"\td", "[a][b c][d]"},
-                    SplitCase{L"\"a\\\"b\"", "[a\"b]"},
-                    SplitCase{L"a\\\\\"b c\"", "[a\\b c]"},
-                    SplitCase{L"a\\b c\\\\", "[a\\b][c\\\\]"},
-                    SplitCase{L"\"\" x", "[][x]"},
-                    SplitCase{L"\"a\"\"b\"", "[a\"b]"},
-                    SplitCase{L"\u00fc\u20ac 100%", "[\xc3\xbc\xe2\x82\xac][100%]"},
-                    SplitCase{L"key=C:\\x rel\\file -", "[key=C:\\x][rel\\file][-]"}));
+                         testing::Values(SplitCase{L"a  \"b c\"\td", "[a][b c][d]"}, SplitCase{L"\"a\\\"b\"", "[a\"b]"},
+                                         SplitCase{L"a\\\\\"b c\"", "[a\\b c]"},
+                                         SplitCase{L"a\\b c\\\\", "[a\\b][c\\\\]"}, SplitCase{L"\"\" x", "[][x]"},
+                                         SplitCase{L"\"a\"\"b\"", "[a\"b]"},
+                                         SplitCase{L"\u00fc\u20ac 100%", "[\xc3\xbc\xe2\x82\xac][100%]"},
+                                         SplitCase{L"key=C:\\x rel\\file -", "[key=C:\\x][rel\\file][-]"}));
 
 TEST_F(HostShellTest, OutputBytesAndBareCarriageReturnsPassUnchanged)
 {
@@ -128,7 +127,8 @@ TEST_F(BridgePathTest, EveryPartOfAConcatListIsConverted)
     ASSERT_TRUE(testsupport::WriteBytes(m_folder + L"a.txt", "one"));
     ASSERT_TRUE(testsupport::WriteBytes(m_folder + L"b \u00e9.txt", "two"));
     const std::wstring list = L"concat:" + m_folder + L"a.txt|" + m_folder + L"b \u00e9.txt";
-    EXPECT_EQ(Shell(L"s=${1#concat:}; IFS='|'; for f in $s; do cat \"$f\"; done", QuoteArgument(list)).output, "onetwo");
+    EXPECT_EQ(Shell(L"s=${1#concat:}; IFS='|'; for f in $s; do cat \"$f\"; done", QuoteArgument(list)).output,
+              "onetwo");
 }
 
 TEST_F(BridgePathTest, RelativePathsMeanTheCurrentDirectory)

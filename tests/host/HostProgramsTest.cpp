@@ -14,8 +14,8 @@ class HostProgramsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const wchar_t* file : {L"encoder\\ffmpeg.exe", L"encoder\\sox.exe", L"player\\slaveplay.exe",
-                                    L"testtools\\ffprobe.exe"})
+        for (const wchar_t* file :
+             {L"encoder\\ffmpeg.exe", L"encoder\\sox.exe", L"player\\slaveplay.exe", L"testtools\\ffprobe.exe"})
             ASSERT_TRUE(testsupport::ProgramFilePresent(file));
         ASSERT_TRUE(CreateDirectoryW(m_frames.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(m_clips.c_str(), nullptr));
@@ -33,13 +33,15 @@ protected:
 
 TEST_F(HostProgramsTest, FramesBecomeClipsThatJoin)
 {
-    ProgramRun run = Ffmpeg(L"-f lavfi -i testsrc=size=160x120:rate=10:duration=1 -y " + QuoteArgument(m_frames + L"img%03d.jpg"));
+    ProgramRun run =
+        Ffmpeg(L"-f lavfi -i testsrc=size=160x120:rate=10:duration=1 -y " + QuoteArgument(m_frames + L"img%03d.jpg"));
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_TRUE(testsupport::FileExists(m_frames + L"img001.jpg"));
     EXPECT_TRUE(testsupport::FileExists(m_frames + L"img010.jpg"));
 
     const std::wstring part = m_clips + L"part one.ts";
-    run = Ffmpeg(L"-framerate 10 -i " + QuoteArgument(m_frames + L"img%03d.jpg") + L" -c:v mpeg2video -y " + QuoteArgument(part));
+    run = Ffmpeg(L"-framerate 10 -i " + QuoteArgument(m_frames + L"img%03d.jpg") + L" -c:v mpeg2video -y " +
+                 QuoteArgument(part));
     ASSERT_EQ(run.exitCode, 0u) << run.output;
 
     const std::wstring joined = m_clips + L"joined \u00fc.ts";
@@ -51,7 +53,8 @@ TEST_F(HostProgramsTest, FramesBecomeClipsThatJoin)
 
 TEST_F(HostProgramsTest, EncoderFailureGivesAFailureCode)
 {
-    const ProgramRun run = Ffmpeg(L"-i " + QuoteArgument(m_clips + L"missing.mp4") + L" -y " + QuoteArgument(m_clips + L"x.ts"));
+    const ProgramRun run =
+        Ffmpeg(L"-i " + QuoteArgument(m_clips + L"missing.mp4") + L" -y " + QuoteArgument(m_clips + L"x.ts"));
     EXPECT_TRUE(run.started);
     EXPECT_NE(run.exitCode, 0u);
     EXPECT_NE(run.output.find("missing.mp4"), std::string::npos) << run.output;
@@ -72,7 +75,8 @@ TEST_F(HostProgramsTest, PlayerIdentifiesAClip)
     const std::wstring clip = m_clips + L"clip.avi";
     ProgramRun run = Ffmpeg(L"-f lavfi -i testsrc=size=160x120:rate=25:duration=1 -y " + QuoteArgument(clip));
     ASSERT_EQ(run.exitCode, 0u) << run.output;
-    run = testsupport::RunProgram(L"player\\slaveplay.exe", L"-vo null -ao null -identify -frames 0 " + QuoteArgument(clip));
+    run = testsupport::RunProgram(L"player\\slaveplay.exe",
+                                  L"-vo null -ao null -identify -frames 0 " + QuoteArgument(clip));
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_NE(run.output.find("ID_VIDEO_WIDTH=160"), std::string::npos) << run.output;
 }

@@ -11,7 +11,10 @@ using nsDIBFilter::CDIB;
 
 namespace {
 
-DWORD* Pixels(CDIB& dib) { return reinterpret_cast<DWORD*>(dib.Pixels()); }
+DWORD* Pixels(CDIB& dib)
+{
+    return reinterpret_cast<DWORD*>(dib.Pixels());
+}
 
 // Each stored row gets its own colour, so row order can be read back.
 void FillRows(CDIB& dib)

@@ -52,7 +52,8 @@ TEST(DropFileList, NamesFollowEachOtherWithOneClosingZero)
         ASSERT_TRUE(list.AddFile(name));
     EXPECT_FALSE(list.AddFile(L""));
     const std::string bytes = BlockBytes(list.GetHandle());
-    const std::wstring expected = std::wstring(L"C:\\a.jpg") + L'\0' + L"C:\\pictures\\bb.png" + L'\0' + L"D:\\c.mp3" + L'\0' + L'\0';
+    const std::wstring expected =
+        std::wstring(L"C:\\a.jpg") + L'\0' + L"C:\\pictures\\bb.png" + L'\0' + L"D:\\c.mp3" + L'\0' + L'\0';
     ASSERT_EQ(bytes.size(), 20 + 2 * expected.size());
     EXPECT_EQ(bytes.substr(20), std::string(reinterpret_cast<const char*>(expected.data()), 2 * expected.size()));
     // The shell reads it back as the same list.
@@ -133,7 +134,8 @@ TEST(DropFileList, ManyNamesGrowTheBlockLinearly)
 namespace {
 
 // A block as another program may hand it over: a header, then whatever bytes follow.
-std::string DropBlock(DWORD namesAt, BOOL wide, const std::string& names, POINT point = POINT{5, 6}, BOOL nonClient = FALSE)
+std::string DropBlock(DWORD namesAt, BOOL wide, const std::string& names, POINT point = POINT{5, 6},
+                      BOOL nonClient = FALSE)
 {
     DROPFILES header{};
     header.pFiles = namesAt;
@@ -167,11 +169,19 @@ TEST(DropFileList, BlocksFromOtherProgramsAreReadInsideTheirBounds)
         std::vector<std::wstring> names;
     } cases[] = {
         {"wide names", DropBlock(20, TRUE, Wide(two)), {L"C:\\a.jpg", L"C:\\b.png"}},
-        {"narrow names", DropBlock(20, FALSE, std::string("C:\\a.jpg\0C:\\b.png\0\0", 19)), {L"C:\\a.jpg", L"C:\\b.png"}},
+        {"narrow names",
+         DropBlock(20, FALSE, std::string("C:\\a.jpg\0C:\\b.png\0\0", 19)),
+         {L"C:\\a.jpg", L"C:\\b.png"}},
         {"names further on", DropBlock(24, TRUE, std::string(4, 'x') + Wide(two)), {L"C:\\a.jpg", L"C:\\b.png"}},
-        {"names at an odd offset", DropBlock(21, TRUE, std::string(1, 'x').append(Wide(two))), {L"C:\\a.jpg", L"C:\\b.png"}},
-        {"no closing empty name", DropBlock(20, TRUE, Wide(two.substr(0, two.size() - 1))), {L"C:\\a.jpg", L"C:\\b.png"}},
-        {"a last name without its end", DropBlock(20, TRUE, Wide(std::wstring(L"C:\\a.jpg") + L'\0' + L"C:\\cut")), {L"C:\\a.jpg"}},
+        {"names at an odd offset",
+         DropBlock(21, TRUE, std::string(1, 'x').append(Wide(two))),
+         {L"C:\\a.jpg", L"C:\\b.png"}},
+        {"no closing empty name",
+         DropBlock(20, TRUE, Wide(two.substr(0, two.size() - 1))),
+         {L"C:\\a.jpg", L"C:\\b.png"}},
+        {"a last name without its end",
+         DropBlock(20, TRUE, Wide(std::wstring(L"C:\\a.jpg") + L'\0' + L"C:\\cut")),
+         {L"C:\\a.jpg"}},
         {"no name ends", DropBlock(20, TRUE, Wide(std::wstring(3000, L'n'))), {}},
         {"half a wide character", DropBlock(20, TRUE, "a"), {}},
         {"names beyond the block", DropBlock(0x7FFFFFF0, TRUE, Wide(two)), {}},

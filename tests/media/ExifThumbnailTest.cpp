@@ -19,7 +19,10 @@ namespace {
 constexpr DWORD kGreen = 0xFF00FF00;
 constexpr DWORD kBlack = 0xFF000000;
 
-bool IsDark(DWORD argb) { return ((argb >> 16) & 0xFF) < 64 && ((argb >> 8) & 0xFF) < 64 && (argb & 0xFF) < 64; }
+bool IsDark(DWORD argb)
+{
+    return ((argb >> 16) & 0xFF) < 64 && ((argb >> 8) & 0xFF) < 64 && (argb & 0xFF) < 64;
+}
 
 // How the embedded picture is made and put into the photo.
 enum class EEmbedded { Fits, None, Broken, TooSmall, OtherShape, OffsetOutside };
@@ -103,7 +106,8 @@ TEST_P(ExifThumbnailDecode, EmbeddedPictureOnlyWhenItServes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExifThumbnailDecode,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExifThumbnailDecode,
     testing::Values(SEmbeddedCase{"fits", EEmbedded::Fits, 800, 600, {136, 91}, true},
                     SEmbeddedCase{"none", EEmbedded::None, 800, 600, {136, 91}, false},
                     SEmbeddedCase{"broken", EEmbedded::Broken, 800, 600, {136, 91}, false},

@@ -45,9 +45,10 @@ TEST_P(PathParts, SplitsAtBackslashes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PathParts,
-    testing::Values(SPathCase{L"D:\\photos\\\\\\", L"photos", L"D:\\photos\\\\", L""},
-                    SPathCase{L"photos", L"photos", L"photos", L""}, SPathCase{L"C:\\a\\b.jpg", L"b.jpg", L"C:\\a", L"b.jpg"},
-                    SPathCase{L"", L"", L"", L""}, SPathCase{L"C:\\", L"C:", L"C:", L""}));
+                         testing::Values(SPathCase{L"D:\\photos\\\\\\", L"photos", L"D:\\photos\\\\", L""},
+                                         SPathCase{L"photos", L"photos", L"photos", L""},
+                                         SPathCase{L"C:\\a\\b.jpg", L"b.jpg", L"C:\\a", L"b.jpg"},
+                                         SPathCase{L"", L"", L"", L""}, SPathCase{L"C:\\", L"C:", L"C:", L""}));
 
 TEST(PathParts, TrimAndMissingText)
 {

@@ -40,7 +40,8 @@ TEST_F(FolderHistoryFile, ValuesThatNameAnotherFolderOrWereCutAreLeftOut)
 {
     const std::wstring nul = std::wstring(L"4=C:\\held") + L'\0' + L"back\r\n";
     const std::wstring path = Write(L"[Other]\r\n1=C:\\elsewhere\r\n[ImageList]\r\ncount=9\r\n1=C:\\kept\r\n"
-                                    L"2=C:\\a\\..\\b\r\n3=C:\\a\\.\\b\r\n" + nul + L"5=C:\\" + std::wstring(300, L'x') +
+                                    L"2=C:\\a\\..\\b\r\n3=C:\\a\\.\\b\r\n" +
+                                    nul + L"5=C:\\" + std::wstring(300, L'x') +
                                     L"\r\n6=\r\n7=C:\\also kept\r\n7=C:\\second seven\r\n9= C:\\last \r\n");
     EXPECT_EQ(ReadFolderHistory(path), (std::vector<std::wstring>{L"C:\\kept", L"C:\\also kept", L"C:\\last"}));
 }
@@ -52,12 +53,14 @@ TEST_F(FolderHistoryFile, AFileBeyondTheBoundIsReadToItsLastWholeLineThere)
     const std::wstring second = L"2=C:\\second\r\n";
     const std::wstring third = L"3=C:\\" + std::wstring(200, L'x') + L"\r\n";
     const size_t bound = (kMaxFolderHistoryBytes - 2) / sizeof(wchar_t); // characters after the mark
-    const std::wstring filler = L"filler=" + std::wstring(bound - head.size() - second.size() - 100 - 9, L'f') + L"\r\n";
+    const std::wstring filler =
+        L"filler=" + std::wstring(bound - head.size() - second.size() - 100 - 9, L'f') + L"\r\n";
     const std::wstring text = head + filler + second + third + L"4=C:\\fourth\r\n";
     ASSERT_GT(head.size() + filler.size() + second.size() + third.size(), bound);
     ASSERT_LT(head.size() + filler.size() + second.size(), bound);
     bool countGiven = false;
-    EXPECT_EQ(ReadFolderHistory(Write(text), nullptr, &countGiven), (std::vector<std::wstring>{L"C:\\first", L"C:\\second"}));
+    EXPECT_EQ(ReadFolderHistory(Write(text), nullptr, &countGiven),
+              (std::vector<std::wstring>{L"C:\\first", L"C:\\second"}));
     EXPECT_TRUE(countGiven);
 }
 
@@ -75,7 +78,8 @@ TEST_F(FolderHistoryFile, AtMostTheRowBoundIsTaken)
 TEST(FolderKeys, OneFolderInEverySpellingHasOneKey)
 {
     const std::wstring key = FolderKey(L"C:\\Pictures\\Trip");
-    for (const wchar_t* spelling : {L"c:\\pictures\\trip", L"C:/Pictures/Trip", L"C:\\Pictures\\Trip\\", L"C:\\PICTURES\\TRIP\\\\"})
+    for (const wchar_t* spelling :
+         {L"c:\\pictures\\trip", L"C:/Pictures/Trip", L"C:\\Pictures\\Trip\\", L"C:\\PICTURES\\TRIP\\\\"})
         EXPECT_EQ(FolderKey(spelling), key) << std::string(spelling, spelling + wcslen(spelling)).c_str();
     EXPECT_NE(FolderKey(L"C:\\Pictures\\Trips"), key);
     EXPECT_EQ(FolderKey(L"C:\\"), L"C:\\");

@@ -2,6 +2,8 @@
 
 #include "tests/support/TestFiles.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -88,11 +90,13 @@ std::thread PressWhenShown(DWORD threadId, WORD button, std::wstring selected = 
 HWND WaitForBrowser(DWORD threadId)
 {
     SFound found;
-    testsupport::WaitUntil([&] {
-        found = SFound{};
-        EnumThreadWindows(threadId, FindDialog, reinterpret_cast<LPARAM>(&found));
-        return found.dialog != nullptr;
-    }, testsupport::kPatientWaitMs, 20);
+    testsupport::WaitUntil(
+        [&] {
+            found = SFound{};
+            EnumThreadWindows(threadId, FindDialog, reinterpret_cast<LPARAM>(&found));
+            return found.dialog != nullptr;
+        },
+        testsupport::kPatientWaitMs, 20);
     return found.dialog;
 }
 
@@ -253,13 +257,15 @@ TEST(FolderPicker, ATypedPathIsThePickAndATypedNameOfNoFolderIsRefused)
         SetWindowTextW(edit, (folders.Other() + L"\\missing").c_str());
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         HWND message = nullptr;
-        testsupport::WaitUntil([&] {
-            for (HWND window = FindWindowW(L"#32770", nullptr); window;
-                 window = FindWindowExW(nullptr, window, L"#32770", nullptr))
-                if (window != dialog && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == dialog)
-                    message = window;
-            return message != nullptr;
-        }, testsupport::kPatientWaitMs, 20);
+        testsupport::WaitUntil(
+            [&] {
+                for (HWND window = FindWindowW(L"#32770", nullptr); window;
+                     window = FindWindowExW(nullptr, window, L"#32770", nullptr))
+                    if (window != dialog && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == dialog)
+                        message = window;
+                return message != nullptr;
+            },
+            testsupport::kPatientWaitMs, 20);
         refused = message != nullptr;
         if (message) {
             PostMessageW(message, WM_COMMAND, IDOK, 0);
@@ -293,8 +299,9 @@ TEST(FolderPicker, AClickOnTheSelectedFolderDoesNotStartRenamingIt)
             return;
         SetForegroundWindow(dialog);
         RECT item{};
-        *reinterpret_cast<HTREEITEM*>(&item) =
-            reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        // TVM_GETITEMRECT takes the item in the rectangle's first bytes.
+        const HTREEITEM caret = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        std::memcpy(&item, &caret, sizeof(caret));
         if (SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&item))) {
             POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
             ClientToScreen(tree, &at);

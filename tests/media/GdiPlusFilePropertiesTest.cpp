@@ -157,8 +157,9 @@ TEST_P(GdiPlusFileSave, WritesByExtension)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GdiPlusFileSave,
-    testing::Values(SSaveCase{L"s.png", true}, SSaveCase{L"s.BMP", true}, SSaveCase{L"s.jpg", true},
-                    SSaveCase{L"s.tga", false}, SSaveCase{L"s.mp4", false}, SSaveCase{L"noext", false}));
+                         testing::Values(SSaveCase{L"s.png", true}, SSaveCase{L"s.BMP", true},
+                                         SSaveCase{L"s.jpg", true}, SSaveCase{L"s.tga", false},
+                                         SSaveCase{L"s.mp4", false}, SSaveCase{L"noext", false}));
 
 TEST_F(GdiPlusFileProperties, SaveWithoutBitmapFails)
 {

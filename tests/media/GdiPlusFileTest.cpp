@@ -31,8 +31,8 @@ protected:
         const std::wstring plain = folder.File(L"plain.jpg");
         EXPECT_TRUE(WritePicture(plain, L"image/jpeg", width, height));
         const std::wstring path = folder.File(name);
-        EXPECT_TRUE(testsupport::WriteBytes(path, SpliceAfterStart(testsupport::ReadBytes(plain),
-                                                                   ExifSegment(true, orientation))));
+        EXPECT_TRUE(testsupport::WriteBytes(
+            path, SpliceAfterStart(testsupport::ReadBytes(plain), ExifSegment(true, orientation))));
         return path;
     }
 
@@ -88,8 +88,8 @@ TEST_P(GdiPlusFileFormats, FittedDecodeIsBottomRowFirstInsideTheBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, GdiPlusFileFormats,
-    testing::Values(SFormatCase{L"p.bmp", L"image/bmp"}, SFormatCase{L"p.png", L"image/png"},
-                    SFormatCase{L"p.jpg", L"image/jpeg"}));
+                         testing::Values(SFormatCase{L"p.bmp", L"image/bmp"}, SFormatCase{L"p.png", L"image/png"},
+                                         SFormatCase{L"p.jpg", L"image/jpeg"}));
 
 TEST_F(GdiPlusFileDecode, ShrinkingAveragesInsteadOfPickingPixels)
 {
@@ -145,7 +145,7 @@ TEST_F(GdiPlusFileDecode, OrientationSixTurnsClockwiseAndExchangesTheSize)
     ASSERT_EQ(dib->Width(), 91);
     // Turned clockwise: the green top row is now the right column, the red left half the top.
     EXPECT_TRUE(IsGreen(PixelAt(dib->Pixels(), 91, 89, 60)));
-    EXPECT_TRUE(IsRed(PixelAt(dib->Pixels(), 91, 30, 110)));  // stored bottom row first: y 110 is near the top
+    EXPECT_TRUE(IsRed(PixelAt(dib->Pixels(), 91, 30, 110))); // stored bottom row first: y 110 is near the top
     EXPECT_TRUE(IsBlue(PixelAt(dib->Pixels(), 91, 30, 10)));
 }
 

@@ -41,9 +41,10 @@ TEST_P(JpegOrientation, ReadsTheTagInEitherByteOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JpegOrientation,
-    testing::Values(SOrientationCase{true, 6, 90}, SOrientationCase{false, 6, 90}, SOrientationCase{true, 3, 180},
-                    SOrientationCase{false, 8, 270}, SOrientationCase{true, 1, 0}, SOrientationCase{true, 2, 0},
-                    SOrientationCase{false, 9, 0}));
+                         testing::Values(SOrientationCase{true, 6, 90}, SOrientationCase{false, 6, 90},
+                                         SOrientationCase{true, 3, 180}, SOrientationCase{false, 8, 270},
+                                         SOrientationCase{true, 1, 0}, SOrientationCase{true, 2, 0},
+                                         SOrientationCase{false, 9, 0}));
 
 TEST(JpegOrientationWalk, App1AfterApp0IsStillRead)
 {
@@ -52,9 +53,9 @@ TEST(JpegOrientationWalk, App1AfterApp0IsStillRead)
 
 TEST(JpegOrientationWalk, BrokenOrMissingInputGivesNoTurn)
 {
-    EXPECT_EQ(OrientationOf("GIF89a" + ExifSegment(true, 6)), 0);                      // not 0xFF first
+    EXPECT_EQ(OrientationOf("GIF89a" + ExifSegment(true, 6)), 0);                           // not 0xFF first
     EXPECT_EQ(OrientationOf(std::string("\xFF\xD8\x00\x00", 4) + ExifSegment(true, 6)), 0); // stray byte
-    EXPECT_EQ(OrientationOf(Jpeg(App0Segment())), 0);                                  // no APP1
+    EXPECT_EQ(OrientationOf(Jpeg(App0Segment())), 0);                                       // no APP1
     EXPECT_EQ(OrientationOf(""), 0);
     EXPECT_EQ(OrientationOf(ExifSegment(true, 6).substr(0, 20)), 0); // cut inside the directory
     EXPECT_EQ(ReadJpegOrientation(L""), 0);

@@ -39,7 +39,8 @@ TEST_P(MediaMatch, ExtensionAloneGivesCodeAndKind)
     EXPECT_EQ(file.GetKind(), c.kind) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MediaMatch,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MediaMatch,
     testing::Values(SMatchCase{L"C:\\photos.2010\\IMG", 0, -1}, SMatchCase{L"C:\\a\\B.JPG", 2, 0},
                     SMatchCase{L"x.Jpeg", 2, 0}, SMatchCase{L"x.jpe", 2, 0}, SMatchCase{L"song.mp3", 40, 2},
                     SMatchCase{L"clip.ts", 39, 1}, SMatchCase{L"clip.mpeg", 25, 1}, SMatchCase{L"clip.mpv2", 25, 1},

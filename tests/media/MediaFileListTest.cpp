@@ -64,10 +64,10 @@ TEST(MediaFileList, InsertOnlyAppendsWithMinusOne)
     auto list = std::make_unique<CMediaFileList>();
     int deleted = 0;
     auto* file = new CCountedFile(deleted);
-    EXPECT_FALSE(list->Insert(file, 0));  // empty list: 0 is past the end
+    EXPECT_FALSE(list->Insert(file, 0)); // empty list: 0 is past the end
     EXPECT_FALSE(list->Insert(file, 5));
     EXPECT_FALSE(list->Insert(file, -2));
-    EXPECT_EQ(deleted, 0);                // refused files stay with the caller
+    EXPECT_EQ(deleted, 0); // refused files stay with the caller
     ASSERT_TRUE(list->Insert(file, -1));
     EXPECT_TRUE(list->InsertName(-1, L"C:\\b.jpg"));
     EXPECT_FALSE(list->InsertName(2, L"C:\\c.jpg")); // count: past the end
@@ -141,9 +141,11 @@ TEST_P(MediaFileListSummary, FollowsTheKindsPresent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MediaFileListSummary,
-    testing::Values(SSummaryCase{{}, -1}, SSummaryCase{{L"a.jpg", L"b.png"}, 0}, SSummaryCase{{L"a.jpg", L"v.mp4"}, 0},
-                    SSummaryCase{{L"a.jpg", L"v.mp4", L"m.mp3"}, 3}, SSummaryCase{{L"m.mp3", L"a.jpg"}, 0},
-                    SSummaryCase{{L"v.avi", L"m.mp3"}, 1}, SSummaryCase{{L"m.mp3"}, 2}, SSummaryCase{{L"v.mkv"}, 1}));
+                         testing::Values(SSummaryCase{{}, -1}, SSummaryCase{{L"a.jpg", L"b.png"}, 0},
+                                         SSummaryCase{{L"a.jpg", L"v.mp4"}, 0},
+                                         SSummaryCase{{L"a.jpg", L"v.mp4", L"m.mp3"}, 3},
+                                         SSummaryCase{{L"m.mp3", L"a.jpg"}, 0}, SSummaryCase{{L"v.avi", L"m.mp3"}, 1},
+                                         SSummaryCase{{L"m.mp3"}, 2}, SSummaryCase{{L"v.mkv"}, 1}));
 
 TEST(MediaFileListSummary, UnknownKindsOnlyGiveMinusOne)
 {

@@ -45,8 +45,8 @@ TEST(OffscreenDC, DrawsOffscreenAndCopiesBackAtTheEnd)
         offscreen.FillSolidRect(RECT{12, 7, 16, 11}, RGB(255, 0, 0));
         EXPECT_EQ(target.Pixel(13, 8), RGB(255, 255, 255)); // nothing shows yet
     }
-    EXPECT_EQ(target.Pixel(13, 8), RGB(255, 0, 0));  // drawn at the same logical place
-    EXPECT_EQ(target.Pixel(20, 20), RGB(0, 0, 255)); // the rest of the area: the background colour
+    EXPECT_EQ(target.Pixel(13, 8), RGB(255, 0, 0));    // drawn at the same logical place
+    EXPECT_EQ(target.Pixel(20, 20), RGB(0, 0, 255));   // the rest of the area: the background colour
     EXPECT_EQ(target.Pixel(5, 5), RGB(255, 255, 255)); // outside the area: untouched
 }
 

@@ -57,7 +57,7 @@ std::string ExifSegment(bool littleEndian, unsigned short orientation)
     body += littleEndian ? "II" : "MM";
     Put16(body, 42, littleEndian);
     Put32(body, 8, littleEndian);
-    Put16(body, 2, littleEndian); // two entries: a long one first, then the orientation
+    Put16(body, 2, littleEndian);      // two entries: a long one first, then the orientation
     Put16(body, 0x010F, littleEndian); // maker text, 6 characters at an offset
     Put16(body, 2, littleEndian);
     Put32(body, 6, littleEndian);

@@ -36,8 +36,17 @@ inline DWORD PixelAt(const BYTE* pixels, int width, int x, int y)
     return reinterpret_cast<const DWORD*>(pixels)[static_cast<size_t>(y) * width + x];
 }
 // Rough colour test that survives JPEG: which channel dominates.
-inline bool IsRed(DWORD argb) { return ((argb >> 16) & 0xFF) > 160 && (argb & 0xFF) < 96 && ((argb >> 8) & 0xFF) < 96; }
-inline bool IsBlue(DWORD argb) { return (argb & 0xFF) > 160 && ((argb >> 16) & 0xFF) < 96 && ((argb >> 8) & 0xFF) < 96; }
-inline bool IsGreen(DWORD argb) { return ((argb >> 8) & 0xFF) > 160 && ((argb >> 16) & 0xFF) < 96 && (argb & 0xFF) < 96; }
+inline bool IsRed(DWORD argb)
+{
+    return ((argb >> 16) & 0xFF) > 160 && (argb & 0xFF) < 96 && ((argb >> 8) & 0xFF) < 96;
+}
+inline bool IsBlue(DWORD argb)
+{
+    return (argb & 0xFF) > 160 && ((argb >> 16) & 0xFF) < 96 && ((argb >> 8) & 0xFF) < 96;
+}
+inline bool IsGreen(DWORD argb)
+{
+    return ((argb >> 8) & 0xFF) > 160 && ((argb >> 16) & 0xFF) < 96 && (argb & 0xFF) < 96;
+}
 
 } // namespace mediatest

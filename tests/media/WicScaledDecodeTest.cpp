@@ -59,7 +59,10 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE GetSize(UINT* width, UINT* height) override { return m_inner->GetSize(width, height); }
-    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override { return m_inner->GetPixelFormat(format); }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override
+    {
+        return m_inner->GetPixelFormat(format);
+    }
     HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override { return m_inner->GetResolution(x, y); }
     HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette* palette) override { return m_inner->CopyPalette(palette); }
     HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT stride, UINT size, BYTE* buffer) override
@@ -75,12 +78,16 @@ public:
     {
         return m_inner->GetColorContexts(count, contexts, actual);
     }
-    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource** thumbnail) override { return m_inner->GetThumbnail(thumbnail); }
+    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource** thumbnail) override
+    {
+        return m_inner->GetThumbnail(thumbnail);
+    }
 
     // The transform: sizes of the whole frame divided by 1, 2, 4 or 8 (rounded up), the largest
     // divisor that still covers the wanted size; pixels as 24-bit BGR.
     HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT width, UINT height, WICPixelFormatGUID* format,
-                                         WICBitmapTransformOptions transform, UINT stride, UINT size, BYTE* buffer) override
+                                         WICBitmapTransformOptions transform, UINT stride, UINT size,
+                                         BYTE* buffer) override
     {
         if (!format || *format != GUID_WICPixelFormat24bppBGR || transform != WICBitmapTransformRotate0)
             return WINCODEC_ERR_UNSUPPORTEDOPERATION;
@@ -94,8 +101,8 @@ public:
         if (SUCCEEDED(result))
             result = m_factory->CreateFormatConverter(converter.Receive());
         if (SUCCEEDED(result))
-            result = converter->Initialize(scaler.Get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                           WICBitmapPaletteTypeCustom);
+            result = converter->Initialize(scaler.Get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr,
+                                           0.0, WICBitmapPaletteTypeCustom);
         return SUCCEEDED(result) ? converter->CopyPixels(rect, stride, size, buffer) : result;
     }
     HRESULT STDMETHODCALLTYPE GetClosestSize(UINT* width, UINT* height) override
@@ -159,8 +166,8 @@ TEST_P(WicThumbnail, IsUprightAndFittedWhetherTheDecoderScalesOrNot)
     const std::wstring path = folder.File(L"photo.jpg");
     ASSERT_TRUE(WritePicture(path, L"image/jpeg", 800, 600));
     nsWin::CComPointer<IWICImagingFactory> factory;
-    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                              reinterpret_cast<void**>(factory.Receive())));
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Receive())));
     nsWin::CComPointer<IWICBitmapDecoder> decoder;
     ASSERT_HRESULT_SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
                                                                 WICDecodeMetadataCacheOnDemand, decoder.Receive()));
@@ -170,7 +177,8 @@ TEST_P(WicThumbnail, IsUprightAndFittedWhetherTheDecoderScalesOrNot)
     if (c.decoderScales)
         scaling = nsWin::CComPointer<CScalingFrame>(new CScalingFrame(factory.Get(), frame.Get()));
 
-    CWicPicture picture(factory.Get(), c.decoderScales ? static_cast<IWICBitmapFrameDecode*>(scaling.Get()) : frame.Get());
+    CWicPicture picture(factory.Get(),
+                        c.decoderScales ? static_cast<IWICBitmapFrameDecode*>(scaling.Get()) : frame.Get());
     ASSERT_TRUE(picture.IsOpen());
     SIZE box{136, 91};
     SIZE stored{};
@@ -194,7 +202,8 @@ TEST_P(WicThumbnail, IsUprightAndFittedWhetherTheDecoderScalesOrNot)
     const int h = dib->Height();
     const BYTE* pixels = dib->Pixels();
     if (c.orientation == 6) {
-        EXPECT_TRUE(IsRed(PixelAt(pixels, w, w / 2, h - 1 - h / 4))) << std::hex << PixelAt(pixels, w, w / 2, h - 1 - h / 4);
+        EXPECT_TRUE(IsRed(PixelAt(pixels, w, w / 2, h - 1 - h / 4)))
+            << std::hex << PixelAt(pixels, w, w / 2, h - 1 - h / 4);
         EXPECT_TRUE(IsBlue(PixelAt(pixels, w, w / 2, h / 4))) << std::hex << PixelAt(pixels, w, w / 2, h / 4);
     } else {
         EXPECT_TRUE(IsRed(PixelAt(pixels, w, w / 4, h / 2))) << std::hex << PixelAt(pixels, w, w / 4, h / 2);
@@ -203,8 +212,8 @@ TEST_P(WicThumbnail, IsUprightAndFittedWhetherTheDecoderScalesOrNot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WicThumbnail,
-    testing::Values(SScaledCase{"scaled", true, 1, {121, 91}, {200, 150}},
-                    SScaledCase{"scaled_turned", true, 6, {91, 121}, {200, 150}},
-                    SScaledCase{"whole_frame", false, 1, {121, 91}, {800, 600}},
-                    SScaledCase{"whole_frame_turned", false, 6, {91, 121}, {800, 600}}),
-    [](const testing::TestParamInfo<SScaledCase>& info) { return std::string(info.param.what); });
+                         testing::Values(SScaledCase{"scaled", true, 1, {121, 91}, {200, 150}},
+                                         SScaledCase{"scaled_turned", true, 6, {91, 121}, {200, 150}},
+                                         SScaledCase{"whole_frame", false, 1, {121, 91}, {800, 600}},
+                                         SScaledCase{"whole_frame_turned", false, 6, {91, 121}, {800, 600}}),
+                         [](const testing::TestParamInfo<SScaledCase>& info) { return std::string(info.param.what); });

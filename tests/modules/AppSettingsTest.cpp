@@ -56,9 +56,14 @@ TEST(AppSettingsTest, TextsFillTheBufferAndMissingOnesGiveAnEmptyText)
     EXPECT_EQ(S_FALSE, settings.GetString(L"LastFolder", buffer, 260, 0));
     EXPECT_STREQ(L"", buffer);
 
-    ASSERT_EQ(S_OK, settings.SetString(L"LastFolder", L"C:\\Bilder\\Gr\x00FC\x00DF""e", 0));
+    ASSERT_EQ(S_OK, settings.SetString(L"LastFolder",
+                                       L"C:\\Bilder\\Gr\x00FC\x00DF"
+                                       "e",
+                                       0));
     EXPECT_EQ(S_OK, settings.GetString(L"LastFolder", buffer, 260, 0));
-    EXPECT_STREQ(L"C:\\Bilder\\Gr\x00FC\x00DF""e", buffer);
+    EXPECT_STREQ(L"C:\\Bilder\\Gr\x00FC\x00DF"
+                 "e",
+                 buffer);
 
     wchar_t small[5];
     EXPECT_EQ(S_FALSE, settings.GetString(L"LastFolder", small, 5, 0)) << "cut to the buffer";
@@ -131,7 +136,7 @@ TEST(AppSettingsTest, ALanguagesGuideOutsideTheProgramFolderOrMissingGivesThePro
     struct SCase {
         const char* named;
         bool refused; // said on the debug output
-    } cases[] = {{"Missing.txt", false}, {"..\\Guide-de.txt", true}, {"C:\\Guide-de.txt", true},
+    } cases[] = {{"Missing.txt", false}, {"..\\Guide-de.txt", true},  {"C:\\Guide-de.txt", true},
                  {"Guide-de.exe", true}, {"Help/Guide-de.txt", true}, {".txt", true}};
     for (const SCase& c : cases) {
         testsupport::ScratchFolder languages(L"guide languages");
@@ -183,10 +188,12 @@ TEST(AppSettingsTest, TheDesktopOpensATextGuideInNotepadWhenNothingElseDoes)
     CDesktopUserActions desktop;
     ASSERT_TRUE(desktop.Open(folder.File(L"Guide-opened.txt")));
     std::pair<std::wstring, HWND> search{L"Guide-opened", nullptr};
-    testsupport::WaitUntil([&] {
-        EnumWindows(FindWindowNamed, reinterpret_cast<LPARAM>(&search));
-        return search.second != nullptr;
-    }, testsupport::kPatientWaitMs, 50);
+    testsupport::WaitUntil(
+        [&] {
+            EnumWindows(FindWindowNamed, reinterpret_cast<LPARAM>(&search));
+            return search.second != nullptr;
+        },
+        testsupport::kPatientWaitMs, 50);
     ASSERT_NE(nullptr, search.second) << "a window shows the guide";
     PostMessageW(search.second, WM_CLOSE, 0, 0);
     EXPECT_FALSE(desktop.Open(folder.File(L"missing.kvz")));
@@ -211,10 +218,13 @@ public:
     ~CGuideWindowsCloser()
     {
         std::vector<HWND> closed;
-        testsupport::WaitUntil([&] {
-            EnumWindows(CloseIfAGuide, reinterpret_cast<LPARAM>(&closed));
-            return std::none_of(closed.begin(), closed.end(), [](HWND window) { return IsWindow(window) != FALSE; });
-        }, testsupport::kPatientWaitMs, 100);
+        testsupport::WaitUntil(
+            [&] {
+                EnumWindows(CloseIfAGuide, reinterpret_cast<LPARAM>(&closed));
+                return std::none_of(closed.begin(), closed.end(),
+                                    [](HWND window) { return IsWindow(window) != FALSE; });
+            },
+            testsupport::kPatientWaitMs, 100);
     }
 };
 
@@ -233,7 +243,9 @@ TEST(AppSettingsTest, HelpShowsTheShippedGuideOfTheLanguageInAWindow)
         const wchar_t* title;     // part of the window's title
         const wchar_t* beginning; // of the text it shows
         const wchar_t* word;      // a word of the guide's
-    } steps[] = {{1031, L"Anleitung", L"Vostrel - Anleitung", L"\x00DC""berg\x00E4nge"},
+    } steps[] = {{1031, L"Anleitung", L"Vostrel - Anleitung",
+                  L"\x00DC"
+                  "berg\x00E4nge"},
                  {1033, L"Guide", L"Vostrel - Guide", L"Transitions"}};
     for (const SStep& step : steps) {
         SCOPED_TRACE(testing::Message() << "language " << step.language);
@@ -243,11 +255,13 @@ TEST(AppSettingsTest, HelpShowsTheShippedGuideOfTheLanguageInAWindow)
         ASSERT_EQ(S_OK, language.SetLanguage(step.language));
         ASSERT_EQ(S_OK, settings.ShowHelp());
         std::pair<std::wstring, HWND> search{step.title, nullptr};
-        testsupport::WaitUntil([&] {
-            search.second = nullptr;
-            EnumWindows(FindWindowNamed, reinterpret_cast<LPARAM>(&search));
-            return search.second != nullptr;
-        }, testsupport::kPatientWaitMs, 50);
+        testsupport::WaitUntil(
+            [&] {
+                search.second = nullptr;
+                EnumWindows(FindWindowNamed, reinterpret_cast<LPARAM>(&search));
+                return search.second != nullptr;
+            },
+            testsupport::kPatientWaitMs, 50);
         ASSERT_NE(nullptr, search.second) << "a window shows the guide";
         const HWND edit = FindWindowExW(search.second, nullptr, L"Edit", nullptr);
         ASSERT_NE(nullptr, edit);
@@ -282,8 +296,9 @@ TEST(AppSettingsTest, ItsMessagesFollowTheInterfaceLanguage)
     SSettingsBench bench(L"german");
     ASSERT_EQ(S_OK, bench.language.SetLanguage(1031));
     bench.settings.CheckForUpdates();
-    EXPECT_EQ(std::vector<std::wstring>{L"Vostrel|F\x00FCr diese Kopie des Programms ist keine Update-Quelle eingerichtet."},
-              bench.actions.told);
+    EXPECT_EQ(
+        std::vector<std::wstring>{L"Vostrel|F\x00FCr diese Kopie des Programms ist keine Update-Quelle eingerichtet."},
+        bench.actions.told);
 }
 
 } // namespace

@@ -176,11 +176,15 @@ TEST_F(LanguageTest, TheChosenLanguageIsKeptInTheSettings)
 TEST_F(LanguageTest, TranslatesAWindowAndTheWindowsInsideIt)
 {
     ASSERT_EQ(S_OK, language.SetLanguage(1031));
-    HWND window = CreateWindowExW(0, L"STATIC", L"Download", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND window =
+        CreateWindowExW(0, L"STATIC", L"Download", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, window);
-    HWND child = CreateWindowExW(0, L"BUTTON", L"Quick Mode", WS_CHILD, 0, 0, 80, 20, window, nullptr, nullptr, nullptr);
-    HWND grandchild = CreateWindowExW(0, L"STATIC", L"Select Files", WS_CHILD, 0, 0, 80, 20, child, nullptr, nullptr, nullptr);
-    HWND untouched = CreateWindowExW(0, L"STATIC", L"Unknown text", WS_CHILD, 0, 0, 80, 20, window, nullptr, nullptr, nullptr);
+    HWND child =
+        CreateWindowExW(0, L"BUTTON", L"Quick Mode", WS_CHILD, 0, 0, 80, 20, window, nullptr, nullptr, nullptr);
+    HWND grandchild =
+        CreateWindowExW(0, L"STATIC", L"Select Files", WS_CHILD, 0, 0, 80, 20, child, nullptr, nullptr, nullptr);
+    HWND untouched =
+        CreateWindowExW(0, L"STATIC", L"Unknown text", WS_CHILD, 0, 0, 80, 20, window, nullptr, nullptr, nullptr);
 
     EXPECT_EQ(S_OK, language.TranslateWindow(window, L"DeviceWnd"));
     wchar_t text[260] = {};
@@ -220,9 +224,9 @@ TEST(LanguageFileTest, OnlyValidLocaleIdentifiersAreAccepted)
         const wchar_t* value;
         LCID language; // 0: refused
     } cases[] = {
-        {L"1033", 1033},      {L"0x407", 0x407},    {L"0X0C0A", 0x0C0A},  {L"99999999999", 0}, {L"-1", 0},
-        {L"4294967295", 0},   {L"+1033", 0},        {L" 1033", 0},        {L"1033 ", 0},       {L"0x", 0},
-        {L"0", 0},            {L"0x7FFFFFFF", 0},   {L"12x", 0},          {L"", 0},            {L"0x1F0409", 0},
+        {L"1033", 1033}, {L"0x407", 0x407}, {L"0X0C0A", 0x0C0A}, {L"99999999999", 0}, {L"-1", 0}, {L"4294967295", 0},
+        {L"+1033", 0},   {L" 1033", 0},     {L"1033 ", 0},       {L"0x", 0},          {L"0", 0},  {L"0x7FFFFFFF", 0},
+        {L"12x", 0},     {L"", 0},          {L"0x1F0409", 0},
     };
     for (const auto& c : cases) {
         LCID read = 0;

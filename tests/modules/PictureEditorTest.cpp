@@ -40,27 +40,77 @@ TEST(PictureEditModelTest, TurnsCarryTheCropAndTheFrameShapeKeepsTheFramesAspect
     const SCase cases[] = {
         {"nothing done keeps the whole picture", [](CPictureEditModel&) {}, 0, {0, 0, 400, 300}},
         {"a turn right swaps the sides", [](CPictureEditModel& m) { m.TurnRight(); }, 1, {0, 0, 300, 400}},
-        {"left then right is no turn", [](CPictureEditModel& m) { m.TurnLeft(); m.TurnRight(); }, 0, {0, 0, 400, 300}},
-        {"four lefts are no turn", [](CPictureEditModel& m) { for (int i = 0; i < 4; ++i) m.TurnLeft(); }, 0,
+        {"left then right is no turn",
+         [](CPictureEditModel& m) {
+             m.TurnLeft();
+             m.TurnRight();
+         },
+         0,
+         {0, 0, 400, 300}},
+        {"four lefts are no turn",
+         [](CPictureEditModel& m) {
+             for (int i = 0; i < 4; ++i)
+                 m.TurnLeft();
+         },
+         0,
          {0, 0, 400, 300}},
         {"a free drag keeps what lies between its ends",
-         [](CPictureEditModel& m) { m.DragCrop({300, 200}, {100, 50}); }, 0, {100, 50, 300, 200}},
+         [](CPictureEditModel& m) {
+             m.DragCrop({300, 200}, {100, 50});
+         },
+         0,
+         {100, 50, 300, 200}},
         {"a drag past the picture stops at its edge",
-         [](CPictureEditModel& m) { m.DragCrop({350, 250}, {900, -40}); }, 0, {350, 0, 400, 250}},
-        {"a click is no crop", [](CPictureEditModel& m) { m.DragCrop({10, 10}, {11, 300}); }, 0, {0, 0, 400, 300}},
+         [](CPictureEditModel& m) {
+             m.DragCrop({350, 250}, {900, -40});
+         },
+         0,
+         {350, 0, 400, 250}},
+        {"a click is no crop",
+         [](CPictureEditModel& m) {
+             m.DragCrop({10, 10}, {11, 300});
+         },
+         0,
+         {0, 0, 400, 300}},
         {"the crop turns right with the picture",
-         [](CPictureEditModel& m) { m.DragCrop({0, 0}, {100, 50}); m.TurnRight(); }, 1, {250, 0, 300, 100}},
+         [](CPictureEditModel& m) {
+             m.DragCrop({0, 0}, {100, 50});
+             m.TurnRight();
+         },
+         1,
+         {250, 0, 300, 100}},
         {"the crop turns left with the picture",
-         [](CPictureEditModel& m) { m.DragCrop({0, 0}, {100, 50}); m.TurnLeft(); }, 3, {0, 300, 50, 400}},
+         [](CPictureEditModel& m) {
+             m.DragCrop({0, 0}, {100, 50});
+             m.TurnLeft();
+         },
+         3,
+         {0, 300, 50, 400}},
         {"the frame shape is the largest centred 16:9 part",
-         [](CPictureEditModel& m) { m.SetFrameShape(true); }, 0, {0, 37, 400, 262}},
+         [](CPictureEditModel& m) { m.SetFrameShape(true); },
+         0,
+         {0, 37, 400, 262}},
         {"the frame shape of the turned picture",
-         [](CPictureEditModel& m) { m.SetFrameShape(true); m.TurnRight(); }, 1, {0, 116, 300, 284}},
+         [](CPictureEditModel& m) {
+             m.SetFrameShape(true);
+             m.TurnRight();
+         },
+         1,
+         {0, 116, 300, 284}},
         {"a frame-shaped drag grows from its anchor as far as the drag allows",
-         [](CPictureEditModel& m) { m.SetFrameShape(true); m.DragCrop({200, 200}, {40, 20}); }, 0,
+         [](CPictureEditModel& m) {
+             m.SetFrameShape(true);
+             m.DragCrop({200, 200}, {40, 20});
+         },
+         0,
          {40, 110, 200, 200}},
         {"whole goes back to the whole picture",
-         [](CPictureEditModel& m) { m.DragCrop({0, 0}, {100, 50}); m.ResetCrop(); }, 0, {0, 0, 400, 300}},
+         [](CPictureEditModel& m) {
+             m.DragCrop({0, 0}, {100, 50});
+             m.ResetCrop();
+         },
+         0,
+         {0, 0, 400, 300}},
     };
     for (const SCase& c : cases) {
         CPictureEditModel model(SIZE{400, 300}, SIZE{1280, 720});
@@ -111,12 +161,9 @@ TEST_F(PictureEditorFiles, NewNamesNeverMeetAFileAndKeepTheKindOfPicture)
         const wchar_t* expected;
     };
     const SCase cases[] = {
-        {L"beach.jpg", L"beach-edited-3.jpg"},
-        {L"Dog.JPEG", L"Dog-edited.JPEG"},
-        {L"scan.bmp", L"scan-edited.png"},
-        {L"logo.png", L"logo-edited.png"},
-        {L"phone.heic", L"phone-edited.jpg"},
-        {L"no extension", L"no extension-edited.jpg"},
+        {L"beach.jpg", L"beach-edited-3.jpg"}, {L"Dog.JPEG", L"Dog-edited.JPEG"},
+        {L"scan.bmp", L"scan-edited.png"},     {L"logo.png", L"logo-edited.png"},
+        {L"phone.heic", L"phone-edited.jpg"},  {L"no extension", L"no extension-edited.jpg"},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(folder.File(c.expected), NewEditedPictureName(folder.Path(), folder.File(c.source))) << c.source;
@@ -135,8 +182,8 @@ TEST_F(PictureEditorFiles, TheTurnedAndCutPictureIsWrittenBesideTheUsersOrInTheD
     ASSERT_EQ(64u, upright->GetWidth());
 
     CPictureEditModel model(SIZE{64, 48}, SIZE{1280, 720});
-    model.TurnRight();                  // 48 x 64: green on the right, red above blue on the left
-    model.DragCrop({0, 16}, {32, 48});  // the left part, red over blue
+    model.TurnRight();                 // 48 x 64: green on the right, red above blue on the left
+    model.DragCrop({0, 16}, {32, 48}); // the left part, red over blue
     std::unique_ptr<Gdiplus::Bitmap> edited = RenderEditedPicture(*upright, model);
     ASSERT_TRUE(edited);
     ASSERT_EQ(32u, edited->GetWidth());
@@ -168,16 +215,19 @@ void Drag(HWND window, POINT from, POINT to)
     testwin::SendMouseAt(POINT{rect.left + from.x, rect.top + from.y}, {0, MOUSEEVENTF_LEFTDOWN});
     Sleep(100);
     for (int step = 1; step <= 4; ++step) {
-        testwin::SendMouseAt(POINT{rect.left + from.x + (to.x - from.x) * step / 4,
-                                   rect.top + from.y + (to.y - from.y) * step / 4},
-                             {0});
+        testwin::SendMouseAt(
+            POINT{rect.left + from.x + (to.x - from.x) * step / 4, rect.top + from.y + (to.y - from.y) * step / 4},
+            {0});
         Sleep(60);
     }
     testwin::SendMouseAt(POINT{rect.left + to.x, rect.top + to.y}, {MOUSEEVENTF_LEFTUP});
     Sleep(300);
 }
 
-HWND WaitForEditor() { return WaitForWindow(nullptr, 900); }
+HWND WaitForEditor()
+{
+    return WaitForWindow(nullptr, 900);
+}
 
 constexpr POINT kTurnRight{826, 104};
 constexpr POINT kCropFree{772, 184};
@@ -218,13 +268,17 @@ protected:
         CMediaEditor editor(output, [this] { return services; });
         std::atomic<bool> found{false};
         bool leftOpen = false;
-        const HRESULT result = testsupport::RunScriptedModal<HRESULT>([&] { return editor.EditPicture(path); }, [&] {
-            const HWND window = className ? WaitForWindow(className, 0) : WaitForEditor();
-            if (!window)
-                return;
-            found = true;
-            script(window);
-        }, leftOpen);
+        const HRESULT result =
+            testsupport::RunScriptedModal<HRESULT>([&] { return editor.EditPicture(path); },
+                                                   [&] {
+                                                       const HWND window =
+                                                           className ? WaitForWindow(className, 0) : WaitForEditor();
+                                                       if (!window)
+                                                           return;
+                                                       found = true;
+                                                       script(window);
+                                                   },
+                                                   leftOpen);
         EXPECT_TRUE(found.load()) << "the window appeared";
         EXPECT_FALSE(leftOpen) << "the editor was still open after its script had ended";
         return result;

@@ -50,7 +50,8 @@ public:
         m_answers.editor = QueryBusInterface(ID_EditingObject, IID_IMediaEditor, &out);
         m_answers.product = QueryBusInterface(ID_BuildmarkModule, IID_IProductInfo, &out);
         wchar_t* page = nullptr;
-        if (SUCCEEDED(m_answers.product) && SUCCEEDED(static_cast<IProductInfo*>(out)->GetInfoString(L"OnlineTemplateUrl", &page, 0))) {
+        if (SUCCEEDED(m_answers.product) &&
+            SUCCEEDED(static_cast<IProductInfo*>(out)->GetInfoString(L"OnlineTemplateUrl", &page, 0))) {
             m_answers.templatePage = page;
             CoTaskMemFree(page);
         }
@@ -106,9 +107,8 @@ TEST(ProductChainTest, TheSixLibrariesOfTheProgramFolderLoadInOrderAndAnswerThei
     const CDiagnostics diagnostics(output, CDebugSwitch(folder.Path()));
     SStartupAnswers answers;
     {
-        CApplication application({libraries, program,
-                                  [&answers]() -> IMorviAppModule* { return new CStartupProbe(answers); }},
-                                 diagnostics);
+        CApplication application(
+            {libraries, program, [&answers]() -> IMorviAppModule* { return new CStartupProbe(answers); }}, diagnostics);
         ASSERT_EQ(S_OK, application.Initialize());
         EXPECT_EQ(S_OK, answers.settings);
         EXPECT_EQ(S_OK, answers.language);
@@ -153,10 +153,10 @@ TEST(SetkeeperModuleTest, TakesTheProductNameAndUpdateAddressFromTheVersionModul
     settingstest::CRecordingActions actions;
     const CDiagnostics diagnostics(output, CDebugSwitch(folder.Path()));
     std::unique_ptr<IMorviSoftBus, ReleaseBus> bus(new CMorviSoftBus(diagnostics));
-    auto* setkeeper = new CSetkeeperModule({folder.File(L"user\\Settings.ini"), settingstest::ShippedLanguageFolder(),
-                                            folder.Path()},
-                                           actions, output);
-    ASSERT_EQ(S_OK, bus->Register(ID_BuildmarkModule, new CBuildmarkModule(folder.File(L"Product.ini"), output), nullptr));
+    auto* setkeeper = new CSetkeeperModule(
+        {folder.File(L"user\\Settings.ini"), settingstest::ShippedLanguageFolder(), folder.Path()}, actions, output);
+    ASSERT_EQ(S_OK,
+              bus->Register(ID_BuildmarkModule, new CBuildmarkModule(folder.File(L"Product.ini"), output), nullptr));
     ASSERT_EQ(S_OK, bus->Register(ID_SetkeeperModule, setkeeper, nullptr));
     ASSERT_EQ(S_OK, bus->InitAll());
 

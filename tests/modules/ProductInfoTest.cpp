@@ -57,7 +57,8 @@ TEST(ProductInfoTest, LongValuesAreReadWhole)
 {
     testsupport::ScratchFolder folder(L"product");
     const std::string address = "https://example.invalid/" + std::string(3000, 'a');
-    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"Product.ini"), "[Product]\r\nOnlineTemplateUrl=" + address + "\r\n"));
+    ASSERT_TRUE(
+        testsupport::WriteBytes(folder.File(L"Product.ini"), "[Product]\r\nOnlineTemplateUrl=" + address + "\r\n"));
     moduletest::CRecordingOutput output;
     CProductInfo product(folder.File(L"Product.ini"), output);
     Text text;
@@ -72,7 +73,8 @@ TEST(ProductInfoTest, AMissingProductFileIsReportedAtInitAndTheProgramGoesOn)
     auto* module = new CBuildmarkModule(folder.File(L"Product.ini"), output);
     EXPECT_EQ(S_OK, module->Init());
     ASSERT_EQ(1u, output.lines.size());
-    EXPECT_EQ(L"Buildmark: the product file \"" + folder.File(L"Product.ini") + L"\" is missing; no product text is known.\n",
+    EXPECT_EQ(L"Buildmark: the product file \"" + folder.File(L"Product.ini") +
+                  L"\" is missing; no product text is known.\n",
               output.lines[0]);
     void* answer = nullptr;
     ASSERT_EQ(S_OK, module->QueryInterface(IID_IProductInfo, &answer));

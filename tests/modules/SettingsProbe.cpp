@@ -43,7 +43,8 @@ int main()
         settings.GetString(argv[3], value, 260, 0);
         result = WriteUtf8TextFile(argv[4], value) == ERROR_SUCCESS ? 0 : 1;
     } else if (command == L"getint") {
-        result = WriteUtf8TextFile(argv[4], std::to_wstring(settings.GetInt(argv[3], -12345, 1))) == ERROR_SUCCESS ? 0 : 1;
+        result =
+            WriteUtf8TextFile(argv[4], std::to_wstring(settings.GetInt(argv[3], -12345, 1))) == ERROR_SUCCESS ? 0 : 1;
     }
     LocalFree(argv);
     return result;

@@ -43,7 +43,8 @@ TEST(SettingsRestartTest, ASecondProcessReadsWhatTheFirstWrote)
 {
     testsupport::ScratchFolder folder(L"restart");
     const std::wstring store = folder.File(L"Vostrel\\Settings.ini");
-    const std::wstring folderValue = L"C:\\Bilder\\\x00DC""bersicht \x4E2D\x6587";
+    const std::wstring folderValue = L"C:\\Bilder\\\x00DC"
+                                     "bersicht \x4E2D\x6587";
 
     ASSERT_EQ(0, RunProbe({L"set", store, L"LastFolder", folderValue}));
     ASSERT_EQ(0, RunProbe({L"setint", store, L"NextSkp", L"1"}));

@@ -33,10 +33,8 @@ inline std::wstring ShippedLanguageFolder()
 
 struct SSettingsBench {
     explicit SSettingsBench(const wchar_t* name, std::wstring languageFolder = ShippedLanguageFolder())
-        : folder(name),
-          store(folder.File(L"user\\Settings.ini"), output),
-          language(std::move(languageFolder), store, output),
-          settings(store, language, actions, folder.Path())
+        : folder(name), store(folder.File(L"user\\Settings.ini"), output),
+          language(std::move(languageFolder), store, output), settings(store, language, actions, folder.Path())
     {
     }
 

@@ -52,7 +52,12 @@ TEST(TitleEditModelTest, TimesStayInsideTheTitleAndTheAnimationKeepsItsLength)
         {"start moves the animation", [](CTitleEditModel& m) { m.SetStart(1000); }, 1000, 1400, 3000},
         {"start past the end pulls the end", [](CTitleEditModel& m) { m.SetStart(5000); }, 3000, 3000, 3000},
         {"negative start is 0", [](CTitleEditModel& m) { m.SetStart(-5); }, 0, 400, 3000},
-        {"end before the start pulls the start", [](CTitleEditModel& m) { m.SetStart(1000); m.SetEnd(500); }, 500, 500, 500},
+        {"end before the start pulls the start",
+         [](CTitleEditModel& m) {
+             m.SetStart(1000);
+             m.SetEnd(500);
+         },
+         500, 500, 500},
         {"end inside the animation cuts it", [](CTitleEditModel& m) { m.SetEnd(200); }, 0, 200, 200},
         {"end past the title is the title's end", [](CTitleEditModel& m) { m.SetEnd(9000); }, 0, 400, 3000},
     };
@@ -193,7 +198,8 @@ int PreviewPixelsOf(HWND window, COLORREF colour)
     }
     int count = 0;
     for (int i = 0; i < 544 * 306; ++i) {
-        const COLORREF shown = RGB(GetBValue(picture.Bits()[i]), GetGValue(picture.Bits()[i]), GetRValue(picture.Bits()[i]));
+        const COLORREF shown =
+            RGB(GetBValue(picture.Bits()[i]), GetGValue(picture.Bits()[i]), GetRValue(picture.Bits()[i]));
         if (abs(GetRValue(shown) - GetRValue(colour)) < 24 && abs(GetGValue(shown) - GetGValue(colour)) < 24 &&
             abs(GetBValue(shown) - GetBValue(colour)) < 24)
             ++count;
@@ -219,13 +225,15 @@ protected:
     {
         std::atomic<bool> found{false};
         bool leftOpen = false;
-        const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); }, [&] {
-            const HWND window = WaitForEditor();
-            if (!window)
-                return;
-            found = true;
-            script(window);
-        }, leftOpen);
+        const INT_PTR result = testsupport::RunScriptedModal<INT_PTR>([&] { return dialog.DoModal(); },
+                                                                      [&] {
+                                                                          const HWND window = WaitForEditor();
+                                                                          if (!window)
+                                                                              return;
+                                                                          found = true;
+                                                                          script(window);
+                                                                      },
+                                                                      leftOpen);
         EXPECT_TRUE(found.load()) << "the editor window appeared";
         EXPECT_FALSE(leftOpen) << "the editor was still open after its script had ended";
         return result;
@@ -258,8 +266,13 @@ TEST_F(TitleEditorWindowTest, TypedWordsAndAPickedColourComeBackOnOkAndShowInThe
             SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
         row = text;
         whiteBefore = PreviewPixelsOf(window, RGB(255, 255, 255));
-        testsupport::SaveScreenPng([&] { RECT r{}; GetWindowRect(window, &r); return r; }(),
-                                   testsupport::ShotPath(L"title-editor-en.png"));
+        testsupport::SaveScreenPng(
+            [&] {
+                RECT r{};
+                GetWindowRect(window, &r);
+                return r;
+            }(),
+            testsupport::ShotPath(L"title-editor-en.png"));
         Retype(window, kTextEdit.x, kTextEdit.y, L"Welcome home");
         Click(window, kRedButton.x, kRedButton.y);
         Retype(window, kStartEdit.x, kStartEdit.y, L"0,5");

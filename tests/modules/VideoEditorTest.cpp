@@ -41,14 +41,34 @@ TEST(VideoTrimModelTest, TheKeptPartStaysInsideTheClipAndNeverShorterThanItsLeas
     };
     const SCase cases[] = {
         {"nothing done keeps it all", [](CVideoTrimModel&) {}, 0, 4000},
-        {"start at the chosen frame", [](CVideoTrimModel& m) { m.Choose(1500); m.StartAtChosen(); }, 1500, 4000},
-        {"end at the chosen frame", [](CVideoTrimModel& m) { m.Choose(2500); m.EndAtChosen(); }, 0, 2500},
+        {"start at the chosen frame",
+         [](CVideoTrimModel& m) {
+             m.Choose(1500);
+             m.StartAtChosen();
+         },
+         1500, 4000},
+        {"end at the chosen frame",
+         [](CVideoTrimModel& m) {
+             m.Choose(2500);
+             m.EndAtChosen();
+         },
+         0, 2500},
         {"a start past the end pushes the end",
-         [](CVideoTrimModel& m) { m.SetEnd(1000); m.Choose(3000); m.StartAtChosen(); }, 3000, 3100},
+         [](CVideoTrimModel& m) {
+             m.SetEnd(1000);
+             m.Choose(3000);
+             m.StartAtChosen();
+         },
+         3000, 3100},
         {"an end before the start pulls the start",
-         [](CVideoTrimModel& m) { m.SetStart(2000); m.Choose(500); m.EndAtChosen(); }, 400, 500},
-        {"the start leaves the least length before the clip's end", [](CVideoTrimModel& m) { m.SetStart(9000); },
-         3900, 4000},
+         [](CVideoTrimModel& m) {
+             m.SetStart(2000);
+             m.Choose(500);
+             m.EndAtChosen();
+         },
+         400, 500},
+        {"the start leaves the least length before the clip's end", [](CVideoTrimModel& m) { m.SetStart(9000); }, 3900,
+         4000},
         {"the end is never before the least length", [](CVideoTrimModel& m) { m.SetEnd(-5); }, 0, 100},
     };
     for (const SCase& c : cases) {
@@ -112,8 +132,9 @@ constexpr POINT kCancelButton{680, 539};
 // The strip point of a time of the clip.
 int StripX(int timeMs, int durationMs)
 {
-    return kStrip.left + static_cast<int>((static_cast<long long>(timeMs) * (kStrip.right - kStrip.left) +
-                                           durationMs - 1) / durationMs);
+    return kStrip.left +
+           static_cast<int>((static_cast<long long>(timeMs) * (kStrip.right - kStrip.left) + durationMs - 1) /
+                            durationMs);
 }
 
 class VideoEditorWindowTest : public testing::Test {
@@ -123,9 +144,9 @@ protected:
         s_folder = std::make_unique<testsupport::ScratchFolder>(L"videoeditor");
         // 4 s, 25 frames a second, a key frame every second, with sound; small and quick.
         s_ready = testsupport::MakeMedia(L"-f lavfi -i testsrc=size=160x120:rate=25:duration=4 -f lavfi -i "
-                                           L"sine=frequency=440:duration=4 -c:v libx264 -preset ultrafast -g 25 "
-                                           L"-keyint_min 25 -sc_threshold 0 -pix_fmt yuv420p -c:a aac -shortest",
-                                           s_folder->File(L"source.mp4"));
+                                         L"sine=frequency=440:duration=4 -c:v libx264 -preset ultrafast -g 25 "
+                                         L"-keyint_min 25 -sc_threshold 0 -pix_fmt yuv420p -c:a aac -shortest",
+                                         s_folder->File(L"source.mp4"));
     }
     static void TearDownTestSuite() { s_folder.reset(); }
 
@@ -152,13 +173,16 @@ protected:
         std::atomic<bool> found{false};
         bool leftOpen = false;
         const auto edit = [&] { return editor.EditVideo(path, SIZE{1280, 720}); };
-        const HRESULT result = testsupport::RunScriptedModal<HRESULT>(edit, [&] {
-            const HWND window = className ? WaitForWindow(className, 0) : WaitForWindow(nullptr, 900);
-            if (!window)
-                return;
-            found = true;
-            script(window);
-        }, leftOpen);
+        const HRESULT result = testsupport::RunScriptedModal<HRESULT>(
+            edit,
+            [&] {
+                const HWND window = className ? WaitForWindow(className, 0) : WaitForWindow(nullptr, 900);
+                if (!window)
+                    return;
+                found = true;
+                script(window);
+            },
+            leftOpen);
         EXPECT_TRUE(found.load()) << "the window appeared";
         EXPECT_FALSE(leftOpen) << "the editor was still open after its script had ended";
         return result;
@@ -198,10 +222,10 @@ testing::AssertionResult VideoEditorWindowTest::s_ready = testing::AssertionFail
 
 std::map<std::string, std::string> Probe(const std::wstring& path, const wchar_t* entries)
 {
-    return testsupport::ReadProbeValues(
-        testsupport::RunFfprobe(std::wstring(L"-v error ") + entries + L" -of default=noprint_wrappers=1 " +
-                                testsupport::QuoteArgument(path))
-            .output);
+    return testsupport::ReadProbeValues(testsupport::RunFfprobe(std::wstring(L"-v error ") + entries +
+                                                                L" -of default=noprint_wrappers=1 " +
+                                                                testsupport::QuoteArgument(path))
+                                            .output);
 }
 
 TEST_F(VideoEditorWindowTest, TheEncoderGivesTheClipsLengthKeyFramesSoundAndSize)
@@ -401,13 +425,15 @@ TEST_F(VideoEditorWindowTest, EveryFrameOfTheStripArrivesAfterTheEditorOpens)
     lstrcpynW(path, clip.c_str(), MAX_PATH);
     std::vector<int> dark;
     Edit(path, [&](HWND window) {
-        testsupport::WaitUntil([&] {
-            dark.clear();
-            for (int frame = 0; frame < 8; ++frame)
-                if (BrightestInStripFrame(window, frame) < 100)
-                    dark.push_back(frame);
-            return dark.empty();
-        }, testsupport::kPatientWaitMs, 100);
+        testsupport::WaitUntil(
+            [&] {
+                dark.clear();
+                for (int frame = 0; frame < 8; ++frame)
+                    if (BrightestInStripFrame(window, frame) < 100)
+                        dark.push_back(frame);
+                return dark.empty();
+            },
+            testsupport::kPatientWaitMs, 100);
         SaveShot(window, L"video-editor-all-frames.png");
         Click(window, kCancelButton.x, kCancelButton.y);
     });

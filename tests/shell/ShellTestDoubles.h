@@ -35,8 +35,14 @@ public:
 
     std::vector<SExecuted> executed;
 
-    HRESULT OnBtnStart(const wchar_t* name, int kind, SCommandParam* param) override { return Record(name, kind, param); }
-    HRESULT OnPowerOff(const wchar_t* name, int kind, SCommandParam* param) override { return Record(name, kind, param); }
+    HRESULT OnBtnStart(const wchar_t* name, int kind, SCommandParam* param) override
+    {
+        return Record(name, kind, param);
+    }
+    HRESULT OnPowerOff(const wchar_t* name, int kind, SCommandParam* param) override
+    {
+        return Record(name, kind, param);
+    }
     HRESULT OnBtnAddImage(const wchar_t* name, int kind, SCommandParam* param) override
     {
         return Record(name, kind, param);

@@ -66,7 +66,8 @@ TEST_F(InputHistory, CodePage936NamesAndOtherScriptsRoundTrip)
     // "旅行" (trip) and "假日" (holiday) in code page 936, as the file holds them.
     const std::vector<std::wstring> items = Load("\xC2\xC3\xD0\xD0\r\n\xBC\xD9\xC8\xD5\r\n");
     EXPECT_EQ(items, (std::vector<std::wstring>{L"\x5047\x65E5", L"\x65C5\x884C"}));
-    const std::vector<std::wstring> written{L"\x65C5\x884C", L"\x041F\x0440\x0430\x0433\x0430", L"\x03B1\x03B2\x03B3", L"plain"};
+    const std::vector<std::wstring> written{L"\x65C5\x884C", L"\x041F\x0440\x0430\x0433\x0430", L"\x03B1\x03B2\x03B3",
+                                            L"plain"};
     ASSERT_TRUE(SaveInputHistory(path, written));
     const std::string bytes = testsupport::ReadBytes(path);
     EXPECT_EQ(bytes.substr(bytes.size() - 6), "\xC2\xC3\xD0\xD0\r\n"); // the newest entry is the last line
@@ -92,7 +93,9 @@ TEST_F(InputHistory, NewEntriesGoFirstWithoutDuplicatesAndTheListStaysAtTen)
     EXPECT_EQ(items.front(), L"name11");
     nsSkin::AddInputHistoryEntry(items, L"NAME5");
     EXPECT_EQ(items.front(), L"NAME5");
-    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const std::wstring& s) { return nsSkin::EqualsIgnoringCase(s, L"name5"); }), 1);
+    EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                            [](const std::wstring& s) { return nsSkin::EqualsIgnoringCase(s, L"name5"); }),
+              1);
     // Case is folded for every script, not only for ASCII letters.
     nsSkin::AddInputHistoryEntry(items, L"\x041F\x0420\x0418");
     nsSkin::AddInputHistoryEntry(items, L"\x043F\x0440\x0438");
@@ -130,12 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, InputHistoryLines,
     testing::Values(SCleanCase{"CarriageReturnsOnly", "one\rtwo\rthree\r", {L"three", L"two", L"one"}},
                     SCleanCase{"MixedLineEnds", "one\r\ntwo\nthree\rfour", {L"four", L"three", L"two", L"one"}},
-                    SCleanCase{"ControlCharactersDropped", "ta\tb\x01le\r\n\x1b\x7f\r\nbell\x07\r\n",
-                               {L"bell", L"table"}},
+                    SCleanCase{
+                        "ControlCharactersDropped", "ta\tb\x01le\r\n\x1b\x7f\r\nbell\x07\r\n", {L"bell", L"table"}},
                     SCleanCase{"TenMegabyteLine", "short\r\n" + kTenMegabytes + "\r\n", {kEditFull, L"short"}},
                     SCleanCase{"TenMegabytesWithoutAnEnd", kTenMegabytes, {kEditFull}},
                     // Two bytes a character in the code page: the cut counts characters, not bytes.
-                    SCleanCase{"LongLineOfWideCharacters", [] {
+                    SCleanCase{"LongLineOfWideCharacters",
+                               [] {
                                    std::string line;
                                    for (size_t i = 0; i < nsSkin::kInputHistoryEntryLimit + 5; ++i)
                                        line += "\xC2\xC3";

@@ -16,7 +16,10 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGrey = RGB(90, 90, 90);
 
 // 4 x 2: the left column red, the rest green.
-HBITMAP Source() { return skintest::MakeBitmap(4, 2, [](int x, int) { return x == 0 ? kRed : kGreen; }); }
+HBITMAP Source()
+{
+    return skintest::MakeBitmap(4, 2, [](int x, int) { return x == 0 ? kRed : kGreen; });
+}
 
 TEST(SkinBitmaps, DrawAndTile)
 {

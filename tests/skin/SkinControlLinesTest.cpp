@@ -76,8 +76,8 @@ TEST(SkinControlLines, EveryFieldInItsPlace)
     EXPECT_EQ(plain.colors[5], RGB(6, 6, 6));
     EXPECT_EQ(plain.translucentPopup, 1);
     EXPECT_EQ(plain.items, (std::vector<std::wstring>{L"Small", L"Large"})) << "the items end at the first empty one";
-    const nsSkin::SComboBoxLine editable =
-        nsSkin::ReadComboBoxLine(L"cbName,1,2,3,4,GROUPName,1,1,1,2,2,2,3,3,3,4,4,4,5,5,5,6,6,6,0,EditEnum,5,5,10,10,A");
+    const nsSkin::SComboBoxLine editable = nsSkin::ReadComboBoxLine(
+        L"cbName,1,2,3,4,GROUPName,1,1,1,2,2,2,3,3,3,4,4,4,5,5,5,6,6,6,0,EditEnum,5,5,10,10,A");
     EXPECT_TRUE(editable.editable);
     EXPECT_EQ(editable.tooltip, L"Name");
     EXPECT_EQ(editable.imagesEnum, L"EditEnum");

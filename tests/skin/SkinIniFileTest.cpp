@@ -22,28 +22,27 @@ std::string Utf16(const std::wstring& text, bool bigEndian)
     return bytes;
 }
 
-const std::wstring kSkin =
-    L"; a comment before everything\r\n"
-    L"orphan=ignored\r\n"
-    L"[SKININFO]\r\n"
-    L"ImageList = images.png \r\n"
-    L"Quoted=\" spaced \"\r\n"
-    L"Single='x'\r\n"
-    L"Count=42\r\n"
-    L"Negative=-5\r\n"
-    L"Junk=12px\r\n"
-    L"Empty=\r\n"
-    L"\r\n"
-    L"[ Main ]\n"
-    L"  1=first\n"
-    L"; 2=commented\n"
-    L"key =spaced key\n"
-    L"Dup=one\n"
-    L"dup=two\n"
-    L"[main]\n"
-    L"3=from a repeated section\n"
-    L"[Other]\r"
-    L"A=1\r";
+const std::wstring kSkin = L"; a comment before everything\r\n"
+                           L"orphan=ignored\r\n"
+                           L"[SKININFO]\r\n"
+                           L"ImageList = images.png \r\n"
+                           L"Quoted=\" spaced \"\r\n"
+                           L"Single='x'\r\n"
+                           L"Count=42\r\n"
+                           L"Negative=-5\r\n"
+                           L"Junk=12px\r\n"
+                           L"Empty=\r\n"
+                           L"\r\n"
+                           L"[ Main ]\n"
+                           L"  1=first\n"
+                           L"; 2=commented\n"
+                           L"key =spaced key\n"
+                           L"Dup=one\n"
+                           L"dup=two\n"
+                           L"[main]\n"
+                           L"3=from a repeated section\n"
+                           L"[Other]\r"
+                           L"A=1\r";
 
 class SkinIniFile : public testing::Test {
 protected:

@@ -45,7 +45,8 @@ std::string ImageListPicture()
 
 std::string FontEntry(const std::string& name, const std::string& sizeWeightFace)
 {
-    return name + "," + sizeWeightFace + ",0,1,37,1,1,2,3,4,5,1,2,3,4,10,20,30,40,50,60,70,80,90,100,110,120,5,6,7,8,9,10,11,12";
+    return name + "," + sizeWeightFace +
+           ",0,1,37,1,1,2,3,4,5,1,2,3,4,10,20,30,40,50,60,70,80,90,100,110,120,5,6,7,8,9,10,11,12";
 }
 
 class SkinManagers : public testing::Test {
@@ -55,19 +56,23 @@ protected:
         ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"list.bmp"), ImageListPicture()));
         const std::string longName(300, 'N');
         const std::string longFace(40, 'F');
-        ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"skin.ini"),
+        ASSERT_TRUE(testsupport::WriteBytes(
+            folder.File(L"skin.ini"),
             "[SKININFO]\r\nImageList=list.bmp\r\n"
-            "[IMAGELISTINFO]\r\n1=BtnPlay,0,0,20,20\r\n2=BTNPLAY,20,0,20,20\r\n3= Right ,20,0,20,20\r\n5=Late,0,0,1,1\r\n"
+            "[IMAGELISTINFO]\r\n1=BtnPlay,0,0,20,20\r\n2=BTNPLAY,20,0,20,20\r\n3= Right "
+            ",20,0,20,20\r\n5=Late,0,0,1,1\r\n"
             "[ENUMS]\r\n1=States,1,3,1,a,b,c\r\n2=Repeat,0,2,2,A,B,C\r\n3=Huge,0,2000000000,100000,x\r\n"
             "4=Wide,-2147483648,2147483647,1,first\r\n5=Empty,5,1,1,q\r\n7=AfterGap,0,0,1,z\r\n"
-            "[FONTSINFO]\r\n1=" + FontEntry("Caption", "10,700,DejaVu Sans") + "\r\n2=" +
-            FontEntry("Caption2", "10,700,dejavu SANS") + "\r\n3=" + FontEntry("NoFont", "0,400,") + "\r\n4=" +
-            FontEntry(longName, "300,400," + longFace) + "\r\n"));
+            "[FONTSINFO]\r\n1=" +
+                FontEntry("Caption", "10,700,DejaVu Sans") + "\r\n2=" + FontEntry("Caption2", "10,700,dejavu SANS") +
+                "\r\n3=" + FontEntry("NoFont", "0,400,") + "\r\n4=" + FontEntry(longName, "300,400," + longFace) +
+                "\r\n"));
         // Another skin file in the same folder: its own enumerations and fonts, but the image
         // list still comes from skin.ini.
         ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"other.ini"),
-            "[SKININFO]\r\nImageList=none.bmp\r\n[IMAGELISTINFO]\r\n1=Other,0,0,1,1\r\n"
-            "[ENUMS]\r\n1=States,0,0,1,other\r\n[FONTSINFO]\r\n1=" + FontEntry("OtherFont", "9,400,") + "\r\n"));
+                                            "[SKININFO]\r\nImageList=none.bmp\r\n[IMAGELISTINFO]\r\n1=Other,0,0,1,1\r\n"
+                                            "[ENUMS]\r\n1=States,0,0,1,other\r\n[FONTSINFO]\r\n1=" +
+                                                FontEntry("OtherFont", "9,400,") + "\r\n"));
     }
     nsWin::CGdiplusSession gdiplus;
     testsupport::ScratchFolder folder{L"skinmanagers"};
@@ -109,7 +114,8 @@ TEST_F(SkinManagers, LoadTheSkinAndShareIt)
     EXPECT_EQ(nsSkin::GetSkinEnumItem(L"STATES", 3), L"c");
     EXPECT_EQ(nsSkin::GetSkinEnumItem(L"States", 0), L"");
     EXPECT_EQ(nsSkin::GetSkinEnumItem(L"States", 4), L"");
-    const std::vector<std::wstring> repeated{nsSkin::GetSkinEnumItem(L"Repeat", 0), nsSkin::GetSkinEnumItem(L"Repeat", 1),
+    const std::vector<std::wstring> repeated{nsSkin::GetSkinEnumItem(L"Repeat", 0),
+                                             nsSkin::GetSkinEnumItem(L"Repeat", 1),
                                              nsSkin::GetSkinEnumItem(L"Repeat", 2)};
     EXPECT_EQ(repeated, (std::vector<std::wstring>{L"A", L"A", L"B"}));
     EXPECT_EQ(nsSkin::GetSkinEnumItem(L"Huge", 0), L"x");
@@ -221,11 +227,16 @@ TEST(SkinSystem, WindowsVersionClasses)
         DWORD platform, major, minor;
         int expected;
     } cases[] = {
-        {VER_PLATFORM_WIN32s, 3, 1, 1},       {VER_PLATFORM_WIN32_WINDOWS, 4, 10, 3},
-        {VER_PLATFORM_WIN32_WINDOWS, 4, 90, 4}, {VER_PLATFORM_WIN32_WINDOWS, 4, 0, 2},
-        {VER_PLATFORM_WIN32_NT, 4, 0, 6},     {VER_PLATFORM_WIN32_NT, 5, 0, 7},
-        {VER_PLATFORM_WIN32_NT, 5, 1, 8},     {VER_PLATFORM_WIN32_NT, 5, 2, 5},
-        {VER_PLATFORM_WIN32_NT, 6, 1, 9},     {VER_PLATFORM_WIN32_NT, 10, 0, 5},
+        {VER_PLATFORM_WIN32s, 3, 1, 1},
+        {VER_PLATFORM_WIN32_WINDOWS, 4, 10, 3},
+        {VER_PLATFORM_WIN32_WINDOWS, 4, 90, 4},
+        {VER_PLATFORM_WIN32_WINDOWS, 4, 0, 2},
+        {VER_PLATFORM_WIN32_NT, 4, 0, 6},
+        {VER_PLATFORM_WIN32_NT, 5, 0, 7},
+        {VER_PLATFORM_WIN32_NT, 5, 1, 8},
+        {VER_PLATFORM_WIN32_NT, 5, 2, 5},
+        {VER_PLATFORM_WIN32_NT, 6, 1, 9},
+        {VER_PLATFORM_WIN32_NT, 10, 0, 5},
         {7, 6, 1, 0},
     };
     for (const auto& c : cases)

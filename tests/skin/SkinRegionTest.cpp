@@ -31,7 +31,8 @@ TEST(SkinRegion, ACheckerboardOfMoreThan2000RunsIsWhole)
     const int width = 100;
     const int height = 50; // 50 runs a row, 2500 in all
     const auto opaque = [](int x, int y) { return (x + y) % 2 == 0; };
-    CBitmap mask(skintest::MakeBitmap(width, height, [&](int x, int y) { return opaque(x, y) ? RGB(0, 0, 255) : kWhite; }));
+    CBitmap mask(
+        skintest::MakeBitmap(width, height, [&](int x, int y) { return opaque(x, y) ? RGB(0, 0, 255) : kWhite; }));
     CRgn region(nsSkin::CreateRegionFromBitmap(mask, kWhite, kTolerance));
     ASSERT_TRUE(region.IsValid());
     int wrong = 0;
@@ -58,8 +59,8 @@ TEST(SkinRegion, ToleranceReachesSixteenAndNotSeventeen)
         COLORREF pixel;
         bool transparent;
     } cases[] = {
-        {RGB(255, 0, 0), true},     {RGB(255, 16, 16), true}, {RGB(255, 17, 0), false},
-        {RGB(255, 0, 17), false},   {RGB(254, 0, 0), false},  {RGB(255, 10, 3), true},
+        {RGB(255, 0, 0), true},   {RGB(255, 16, 16), true}, {RGB(255, 17, 0), false},
+        {RGB(255, 0, 17), false}, {RGB(254, 0, 0), false},  {RGB(255, 10, 3), true},
     };
     for (const auto& c : cases) {
         CBitmap mask(skintest::MakeBitmap(3, 1, [&](int x, int) { return x == 1 ? c.pixel : RGB(0, 0, 0); }));
@@ -69,7 +70,8 @@ TEST(SkinRegion, ToleranceReachesSixteenAndNotSeventeen)
         EXPECT_TRUE(region.PtInRegion(0, 0));
     }
     // White with the dialog tolerance: only pure white is cut out, the range stops at 255.
-    CBitmap mask(skintest::MakeBitmap(2, 1, [](int x, int) { return x == 0 ? RGB(255, 255, 255) : RGB(254, 255, 255); }));
+    CBitmap mask(
+        skintest::MakeBitmap(2, 1, [](int x, int) { return x == 0 ? RGB(255, 255, 255) : RGB(254, 255, 255); }));
     CRgn region(nsSkin::CreateRegionFromBitmap(mask, kWhite, kTolerance));
     EXPECT_FALSE(region.PtInRegion(0, 0));
     EXPECT_TRUE(region.PtInRegion(1, 0));

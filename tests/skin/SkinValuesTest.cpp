@@ -40,8 +40,15 @@ TEST(SkinValues, Numbers)
         std::wstring token;
         int number;
     } cases[] = {
-        {L"12", 12}, {L"-7", -7}, {L"+3", 3}, {L"  42", 42}, {L"12px", 12}, {L"", 0}, {L"abc", 0},
-        {L"99999999999", 2147483647}, {L"-99999999999", -2147483647 - 1},
+        {L"12", 12},
+        {L"-7", -7},
+        {L"+3", 3},
+        {L"  42", 42},
+        {L"12px", 12},
+        {L"", 0},
+        {L"abc", 0},
+        {L"99999999999", 2147483647},
+        {L"-99999999999", -2147483647 - 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadSkinNumber(c.token), c.number) << c.token.c_str();
@@ -53,8 +60,8 @@ TEST(SkinValues, CNotationNumbers)
         std::wstring token;
         int number;
     } cases[] = {
-        {L"0x25", 37}, {L"045", 37}, {L"37", 37}, {L"-0x10", -16}, {L"0", 0}, {L"0x", 0},
-        {L"08", 8}, {L"0X1f", 31}, {L"0xAB", 171}, {L"-12", -12},
+        {L"0x25", 37}, {L"045", 37}, {L"37", 37},   {L"-0x10", -16}, {L"0", 0},
+        {L"0x", 0},    {L"08", 8},   {L"0X1f", 31}, {L"0xAB", 171},  {L"-12", -12},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSkinInt(c.token), c.number) << c.token.c_str();
@@ -84,11 +91,8 @@ TEST(SkinValues, Colours)
         std::wstring value;
         COLORREF colour;
     } cases[] = {
-        {L"255,0,0", RGB(255, 0, 0)},
-        {L"256,0,0", RGB(0, 0, 0)},
-        {L"10, 20 ,30,40", RGB(10, 20, 30)},
-        {L"0,255", RGB(0, 255, 0)},
-        {L"-1,0,0", RGB(255, 0, 0)},
+        {L"255,0,0", RGB(255, 0, 0)}, {L"256,0,0", RGB(0, 0, 0)},  {L"10, 20 ,30,40", RGB(10, 20, 30)},
+        {L"0,255", RGB(0, 255, 0)},   {L"-1,0,0", RGB(255, 0, 0)},
     };
     for (const auto& c : cases) {
         std::wstring value = c.value;

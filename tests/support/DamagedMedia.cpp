@@ -29,11 +29,12 @@ std::string SmallMp4(uint32_t editCount, uint32_t sampleCount, size_t padTo)
 {
     const std::string zeros4(4, '\0');
     const std::string ftyp = IsoBox("ftyp", "isom" + Big32Bytes(512) + "isomiso2mp41");
-    const std::string mvhd = IsoFullBox("mvhd", 0, 0, std::string(8, '\0') + Big32Bytes(1000) + Big32Bytes(40) +
-                                                          std::string(80, '\0'));
-    const std::string tkhd = IsoFullBox("tkhd", 0, 3, std::string(8, '\0') + Big32Bytes(1) + zeros4 + Big32Bytes(40) +
-                                                          std::string(60, '\0'));
-    const std::string elst = IsoFullBox("elst", 0, 0, Big32Bytes(editCount) + Big32Bytes(40) + zeros4 + Big32Bytes(0x10000));
+    const std::string mvhd =
+        IsoFullBox("mvhd", 0, 0, std::string(8, '\0') + Big32Bytes(1000) + Big32Bytes(40) + std::string(80, '\0'));
+    const std::string tkhd = IsoFullBox(
+        "tkhd", 0, 3, std::string(8, '\0') + Big32Bytes(1) + zeros4 + Big32Bytes(40) + std::string(60, '\0'));
+    const std::string elst =
+        IsoFullBox("elst", 0, 0, Big32Bytes(editCount) + Big32Bytes(40) + zeros4 + Big32Bytes(0x10000));
     const std::string mdhd = IsoFullBox("mdhd", 0, 0, std::string(8, '\0') + Big32Bytes(25) + Big32Bytes(1) + zeros4);
     const std::string hdlr = IsoFullBox("hdlr", 0, 0, zeros4 + "vide" + std::string(12, '\0') + "Video" + '\0');
     const std::string entry = IsoBox("avc1", std::string(78, '\0'));

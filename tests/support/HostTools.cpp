@@ -177,8 +177,8 @@ bool MakeMusicCutShort(const std::wstring& output)
 
 double ProbeDurationSeconds(const std::wstring& path)
 {
-    const ProgramRun run =
-        RunFfprobe(L"-v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 " + QuoteArgument(path));
+    const ProgramRun run = RunFfprobe(
+        L"-v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 " + QuoteArgument(path));
     if (!run.started || run.exitCode != 0 || run.output.empty())
         return -1.0;
     char* end = nullptr;
@@ -190,15 +190,14 @@ std::vector<unsigned long> HostProcessIds(const std::string& programName, const 
 {
     // Zombies have an empty command line, so only live processes match. The shell's own
     // command line holds the token only as a separate argument, never after "/NAME ".
-    static const wchar_t script[] =
-        L"exec 2>/dev/null; "
-        L"for d in /proc/[0-9]*; do "
-        L"c=$(tr '\\0' ' ' < $d/cmdline) || continue; "
-        L"case \"$c\" in */\"$1\"\\ *\"$2\"*) echo \"${d#/proc/}\";; esac; "
-        L"done";
+    static const wchar_t script[] = L"exec 2>/dev/null; "
+                                    L"for d in /proc/[0-9]*; do "
+                                    L"c=$(tr '\\0' ' ' < $d/cmdline) || continue; "
+                                    L"case \"$c\" in */\"$1\"\\ *\"$2\"*) echo \"${d#/proc/}\";; esac; "
+                                    L"done";
     const ProgramRun run = RunProgram(L"testtools\\hostsh.exe", L"-c " + QuoteArgument(script) + L" sh " +
-                                                                    QuoteArgument(nsWin::Utf8ToWide(programName)) + L" " +
-                                                                    QuoteArgument(nsWin::Utf8ToWide(token)));
+                                                                    QuoteArgument(nsWin::Utf8ToWide(programName)) +
+                                                                    L" " + QuoteArgument(nsWin::Utf8ToWide(token)));
     std::vector<unsigned long> ids;
     std::istringstream lines(run.output);
     std::string line;

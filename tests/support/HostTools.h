@@ -15,8 +15,8 @@
 namespace testsupport {
 
 struct ProgramRun {
-    bool started = false;  // false: the program could not be started (see error)
-    DWORD error = 0;       // the system's error of a failed start
+    bool started = false; // false: the program could not be started (see error)
+    DWORD error = 0;      // the system's error of a failed start
     DWORD exitCode = 0;
     std::string output;    // standard output and standard error, as the bytes came
     bool timedOut = false; // it ran past kProgramLimitMs and was ended

@@ -49,11 +49,14 @@ testing::AssertionResult MakeMixedMediaFolder(const std::wstring& folder)
                              folder + L"Seilbahn.mp4");
         },
         [&] {
-            return MakeClipWithDamagedPicture(folder + L"Seilbahn kaputt.mp4") ? testing::AssertionSuccess()
-                                                                                : testing::AssertionFailure() << "no damaged clip";
+            return MakeClipWithDamagedPicture(folder + L"Seilbahn kaputt.mp4")
+                       ? testing::AssertionSuccess()
+                       : testing::AssertionFailure() << "no damaged clip";
         },
         [&] {
-            return WriteBytes(folder + L"Dom.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24))
+            return WriteBytes(folder + L"Dom.heic", std::string("\0\0\0\x18"
+                                                                "ftypheic\0\0\0\0mif1heic",
+                                                                24))
                        ? testing::AssertionSuccess()
                        : testing::AssertionFailure() << "no HEIC file";
         },
@@ -72,7 +75,9 @@ testing::AssertionResult MakeMixedMediaFolder(const std::wstring& folder)
         [&] { return MakeMedia(tone + L"-c:a pcm_s16le", folder + L"Lied.wav"); },
         [&] { return MakeMedia(tone + L"-c:a aac", folder + L"Lied.m4a"); },
         [&] { return MakeMedia(tone + L"-c:a libmp3lame", folder + L"Lied.mp3"); },
-        [&] { return MakeMedia(L"-f lavfi -i anullsrc=r=44100:cl=stereo -t 2 -c:a pcm_s16le", folder + L"Stille.wav"); },
+        [&] {
+            return MakeMedia(L"-f lavfi -i anullsrc=r=44100:cl=stereo -t 2 -c:a pcm_s16le", folder + L"Stille.wav");
+        },
     });
 }
 

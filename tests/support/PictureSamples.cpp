@@ -67,23 +67,34 @@ std::string OrientationSegment(int tag)
 POINT UprightPointOf(int tag, int sx, int sy, int width, int height)
 {
     switch (tag) {
-    case 2: return {width - 1 - sx, sy};
-    case 3: return {width - 1 - sx, height - 1 - sy};
-    case 4: return {sx, height - 1 - sy};
-    case 5: return {sy, sx};
-    case 6: return {width - 1 - sy, sx};
-    case 7: return {width - 1 - sy, height - 1 - sx};
-    case 8: return {sy, height - 1 - sx};
-    default: return {sx, sy};
+    case 2:
+        return {width - 1 - sx, sy};
+    case 3:
+        return {width - 1 - sx, height - 1 - sy};
+    case 4:
+        return {sx, height - 1 - sy};
+    case 5:
+        return {sy, sx};
+    case 6:
+        return {width - 1 - sy, sx};
+    case 7:
+        return {width - 1 - sy, height - 1 - sx};
+    case 8:
+        return {sy, height - 1 - sx};
+    default:
+        return {sx, sy};
     }
 }
 
 Gdiplus::Color SceneColour(ESceneColour colour)
 {
     switch (colour) {
-    case ESceneColour::Green: return Gdiplus::Color(255, 0, 200, 0);
-    case ESceneColour::Red: return Gdiplus::Color(255, 230, 0, 0);
-    default: return Gdiplus::Color(255, 0, 0, 230);
+    case ESceneColour::Green:
+        return Gdiplus::Color(255, 0, 200, 0);
+    case ESceneColour::Red:
+        return Gdiplus::Color(255, 230, 0, 0);
+    default:
+        return Gdiplus::Color(255, 0, 0, 230);
     }
 }
 

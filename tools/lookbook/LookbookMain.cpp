@@ -100,8 +100,7 @@ int WriteTransitionSheet(const SOptions& options)
 
 int WriteTitleSheet(const SOptions& options)
 {
-    const std::wstring folder =
-        options.templateFolder.empty() ? GetModulePath(L"template\\") : options.templateFolder;
+    const std::wstring folder = options.templateFolder.empty() ? GetModulePath(L"template\\") : options.templateFolder;
     CTitleRows titles(folder);
     if (titles.RowCount() == 0) {
         std::fwprintf(stderr, L"lookbook: no title templates in %ls\n", folder.c_str());

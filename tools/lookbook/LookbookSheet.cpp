@@ -17,9 +17,9 @@ constexpr DWORD kBackground = 0xFF262626;
 class CTextWriter {
 public:
     CTextWriter(HDC dc, int height, int weight)
-        : m_dc(dc), m_font(CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                                       DEFAULT_PITCH | FF_SWISS, L"DejaVu Sans")),
+        : m_dc(dc),
+          m_font(CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"DejaVu Sans")),
           m_select(dc, m_font)
     {
         SetBkMode(dc, TRANSPARENT);

@@ -7,12 +7,13 @@
 #include "engine/canvas/FrameCanvasPicture.h"
 #include "engine/transitions/TransitionDispatch.h"
 
-CTransitionRows::CTransitionRows(const std::wstring& fromPicture, const std::wstring& toPicture, int width,
-                                 int height, int firstKind, int lastKind)
+CTransitionRows::CTransitionRows(const std::wstring& fromPicture, const std::wstring& toPicture, int width, int height,
+                                 int firstKind, int lastKind)
 {
     m_fromLoaded = BuildPictureCanvas(fromPicture, width, height, m_from);
     m_toLoaded = BuildPictureCanvas(toPicture, width, height, m_to);
-    for (int kind = std::max(firstKind, kFirstTransitionKind); kind <= std::min(lastKind, kLastTransitionKind); ++kind) {
+    for (int kind = std::max(firstKind, kFirstTransitionKind); kind <= std::min(lastKind, kLastTransitionKind);
+         ++kind) {
         auto renderer = CreateTransitionKind(kind, m_from, m_to, kTransitionFrameCount, 20240601);
         if (!renderer)
             continue;

@@ -10,7 +10,10 @@ namespace skingen {
 
 namespace {
 
-int Number(const std::wstring& word) { return static_cast<int>(wcstol(word.c_str(), nullptr, 10)); }
+int Number(const std::wstring& word)
+{
+    return static_cast<int>(wcstol(word.c_str(), nullptr, 10));
+}
 
 bool HexColour(const std::wstring& word, Gdiplus::Color& colour)
 {
@@ -146,7 +149,7 @@ bool CDrawScript::ReadLine(const std::vector<std::wstring>& words, int line, std
             error = verb + L" FILE W H";
             return false;
         }
-        picture.kind = verb == L"picture" ? EPictureKind::Single
+        picture.kind = verb == L"picture"  ? EPictureKind::Single
                        : verb == L"dialog" ? EPictureKind::Dialog
                                            : EPictureKind::Bands;
         picture.file = words[1];

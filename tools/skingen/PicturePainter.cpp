@@ -19,7 +19,10 @@ namespace {
 using Gdiplus::Color;
 using Gdiplus::RectF;
 
-float Num(const std::wstring& word) { return static_cast<float>(wcstod(word.c_str(), nullptr)); }
+float Num(const std::wstring& word)
+{
+    return static_cast<float>(wcstod(word.c_str(), nullptr));
+}
 
 void RoundedPath(Gdiplus::GraphicsPath& path, float x, float y, float w, float h, float r)
 {
@@ -38,7 +41,9 @@ void RoundedPath(Gdiplus::GraphicsPath& path, float x, float y, float w, float h
 
 class CStepPainter {
 public:
-    CStepPainter(const CDrawScript& script, Gdiplus::Graphics& g, int state) : m_script(script), m_g(g), m_state(state) {}
+    CStepPainter(const CDrawScript& script, Gdiplus::Graphics& g, int state) : m_script(script), m_g(g), m_state(state)
+    {
+    }
 
     bool Run(const SStep& step, std::wstring& error)
     {
@@ -170,9 +175,9 @@ public:
             Gdiplus::Font font(&family, Num(w[6]) * 96.0f / 72.0f,
                                weight >= 600 ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
             Gdiplus::StringFormat format;
-            format.SetAlignment(w[8] == L"center" ? Gdiplus::StringAlignmentCenter
-                                : w[8] == L"right"  ? Gdiplus::StringAlignmentFar
-                                                    : Gdiplus::StringAlignmentNear);
+            format.SetAlignment(w[8] == L"center"  ? Gdiplus::StringAlignmentCenter
+                                : w[8] == L"right" ? Gdiplus::StringAlignmentFar
+                                                   : Gdiplus::StringAlignmentNear);
             format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
             Gdiplus::SolidBrush brush(c1);
             m_g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
@@ -231,7 +236,7 @@ bool RunSteps(const CDrawScript& script, const SPictureScript& picture, Gdiplus:
 bool MakeFolderFor(const std::wstring& path)
 {
     std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
-    for (size_t at = folder.find(L'\\', 3); ; at = folder.find(L'\\', at + 1)) {
+    for (size_t at = folder.find(L'\\', 3);; at = folder.find(L'\\', at + 1)) {
         CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
         if (at == std::wstring::npos)
             break;

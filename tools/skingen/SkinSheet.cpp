@@ -40,7 +40,10 @@ void Pump()
     }
 }
 
-Color Argb(COLORREF c, BYTE alpha = 255) { return Color(alpha, GetRValue(c), GetGValue(c), GetBValue(c)); }
+Color Argb(COLORREF c, BYTE alpha = 255)
+{
+    return Color(alpha, GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 struct SViewEntry {
     std::wstring name;
@@ -71,7 +74,9 @@ bool IsDialogSection(const CSkinIniFile& file, const std::wstring& section)
 // Draws what one of the program's own views would show, from the values its skin entry gives.
 class CViewStandIn : public CWnd {
 public:
-    CViewStandIn(std::wstring skinFile, SViewEntry entry) : m_skinFile(std::move(skinFile)), m_entry(std::move(entry)) {}
+    CViewStandIn(std::wstring skinFile, SViewEntry entry) : m_skinFile(std::move(skinFile)), m_entry(std::move(entry))
+    {
+    }
 
 protected:
     void OnPaint() override
@@ -145,7 +150,8 @@ private:
             Gdiplus::Pen lit(Color(0xFF18C0FF), 3);
             for (int i = 0; pitch > 0 && i * pitch < w; ++i) {
                 const float dx = static_cast<float>(i * pitch);
-                const RectF box(slide.left + dx, static_cast<float>(slide.top), static_cast<float>(slide.right - slide.left),
+                const RectF box(slide.left + dx, static_cast<float>(slide.top),
+                                static_cast<float>(slide.right - slide.left),
                                 static_cast<float>(slide.bottom - slide.top));
                 if (i == 0) {
                     Picture(g, L"A.png", box);
@@ -173,8 +179,9 @@ private:
             const std::wstring frame = ReadSkinToken(params);
             const RECT box = nsSkin::ReadSkinRect(params);
             Picture(g, frame, RectF(0, 0, w, h));
-            Text(g, L"Drag Title", RectF(static_cast<float>(box.left) + 4, static_cast<float>(box.top),
-                                         static_cast<float>(box.right - box.left), static_cast<float>(box.bottom - box.top)),
+            Text(g, L"Drag Title",
+                 RectF(static_cast<float>(box.left) + 4, static_cast<float>(box.top),
+                       static_cast<float>(box.right - box.left), static_cast<float>(box.bottom - box.top)),
                  Color(0xFFEEF6FF), 9, false);
         } else if (name == L"ProfileCombo") {
             const std::wstring picture = ReadSkinToken(params);
@@ -182,8 +189,8 @@ private:
             Gdiplus::Bitmap bands((Folder() + picture).c_str());
             if (bands.GetLastStatus() == Gdiplus::Ok) {
                 const int band = static_cast<int>(bands.GetHeight()) / 4;
-                g.DrawImage(&bands, RectF(0, 0, w, h), 0, 0, static_cast<float>(bands.GetWidth()), static_cast<float>(band),
-                            Gdiplus::UnitPixel);
+                g.DrawImage(&bands, RectF(0, 0, w, h), 0, 0, static_cast<float>(bands.GetWidth()),
+                            static_cast<float>(band), Gdiplus::UnitPixel);
             }
             Picture(g, L"Icons\\mp4_small.png", RectF(1, (h - 16) / 2, 16, 16));
             Text(g, L"MP4 Video (H.264)", RectF(19, 0, w - 40, h), Argb(caption), 8, false);
@@ -210,13 +217,15 @@ private:
             const Color caption = ArgbTokens(params);
             g.Clear(back);
             const int cw = static_cast<int>(cell.right - cell.left), ch = static_cast<int>(cell.bottom - cell.top);
-            const int columns = std::max(1, (static_cast<int>(w) - static_cast<int>(cell.left)) / std::max(1, cw + spanH));
+            const int columns =
+                std::max(1, (static_cast<int>(w) - static_cast<int>(cell.left)) / std::max(1, cw + spanH));
             for (int i = 0; i < columns * 3; ++i) {
                 const RectF box(static_cast<float>(cell.left + (i % columns) * (cw + spanH)),
                                 static_cast<float>(cell.top + (i / columns) * (ch + spanV)), static_cast<float>(cw),
                                 static_cast<float>(ch));
                 Picture(g, i % 2 ? L"B.png" : L"A.png", box);
-                Text(g, L"Template " + std::to_wstring(i + 1), RectF(box.X, box.GetBottom(), box.Width, 30), caption, 8, true);
+                Text(g, L"Template " + std::to_wstring(i + 1), RectF(box.X, box.GetBottom(), box.Width, 30), caption, 8,
+                     true);
                 if (i == 1) {
                     Gdiplus::Pen pen(selection, 2);
                     g.DrawRectangle(&pen, box);
@@ -246,7 +255,10 @@ private:
 // A skin dialog as the program builds it, with its pages and stand-ins for the other views.
 class CSheetDialog : public nsSkin::CSkinDialog {
 public:
-    CSheetDialog(std::wstring skinFile, std::wstring section) : m_skinFile(std::move(skinFile)), m_section(std::move(section)) {}
+    CSheetDialog(std::wstring skinFile, std::wstring section)
+        : m_skinFile(std::move(skinFile)), m_section(std::move(section))
+    {
+    }
 
     bool Open(HWND parent, const RECT* rect)
     {
@@ -287,9 +299,9 @@ public:
                 ReadSkinToken(params);
                 const COLORREF back = nsSkin::ReadSkinColor(params);
                 if (!m_pages.empty()) {
-                    SViewEntry grid{L"ImageThumblist", viewer, std::to_wstring(GetRValue(back)) + L"," +
-                                                                   std::to_wstring(GetGValue(back)) + L"," +
-                                                                   std::to_wstring(GetBValue(back)) + L",200,205,212"};
+                    SViewEntry grid{L"ImageThumblist", viewer,
+                                    std::to_wstring(GetRValue(back)) + L"," + std::to_wstring(GetGValue(back)) + L"," +
+                                        std::to_wstring(GetBValue(back)) + L",200,205,212"};
                     auto standIn = std::make_unique<CViewStandIn>(m_skinFile, grid);
                     if (standIn->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, viewer, m_pages.back().get(), 0))
                         m_standIns.push_back(std::move(standIn));
@@ -535,7 +547,8 @@ bool SaveSkinContactSheet(const std::wstring& skinFile, const std::wstring& pngP
         for (size_t i = 0; i < shots.size(); ++i) {
             g.DrawString(shots[i].caption.c_str(), -1, &font,
                          Gdiplus::PointF(static_cast<float>(places[i].x), static_cast<float>(places[i].y)), &ink);
-            g.DrawImage(shots[i].picture.get(), static_cast<INT>(places[i].x), static_cast<INT>(places[i].y + captionHeight));
+            g.DrawImage(shots[i].picture.get(), static_cast<INT>(places[i].x),
+                        static_cast<INT>(places[i].y + captionHeight));
         }
     }
     if (!SaveImageWithEncoder(sheet, pngPath, L"image/png")) {

@@ -26,7 +26,8 @@ void CCanvas::VerticalGradient(const std::vector<Gdiplus::Color>& colours, float
     const float band = height / static_cast<float>(colours.size() - 1);
     for (size_t i = 0; i + 1 < colours.size(); ++i) {
         const float y = top + band * static_cast<float>(i);
-        Gdiplus::LinearGradientBrush brush(Gdiplus::PointF(0, y - 1), Gdiplus::PointF(0, y + band + 1), colours[i], colours[i + 1]);
+        Gdiplus::LinearGradientBrush brush(Gdiplus::PointF(0, y - 1), Gdiplus::PointF(0, y + band + 1), colours[i],
+                                           colours[i + 1]);
         m_graphics->FillRectangle(&brush, Gdiplus::RectF(0, y, static_cast<float>(m_width), band + 1));
     }
 }

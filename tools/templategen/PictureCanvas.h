@@ -57,5 +57,4 @@ private:
     std::unique_ptr<Gdiplus::Graphics> m_graphics;
 };
 
-
 } // namespace templategen

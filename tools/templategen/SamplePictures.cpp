@@ -24,8 +24,9 @@ void DrawEvening(CCanvas& c)
     c.SoftDisc(w * 0.28f, h * 0.62f, h * 0.36f, Color(160, 255, 240, 170), Color(0, 255, 170, 80));
     c.SoftDisc(w * 0.28f, h * 0.62f, h * 0.15f, Color(255, 255, 248, 210), Color(255, 255, 214, 120));
     Gdiplus::GraphicsPath hills;
-    const PointF ridge[] = {{0, h * 0.72f}, {w * 0.22f, h * 0.6f}, {w * 0.45f, h * 0.74f}, {w * 0.7f, h * 0.56f},
-                            {w, h * 0.68f}, {w, h}, {0, h}};
+    const PointF ridge[] = {
+        {0, h * 0.72f}, {w * 0.22f, h * 0.6f}, {w * 0.45f, h * 0.74f}, {w * 0.7f, h * 0.56f}, {w, h * 0.68f}, {w, h},
+        {0, h}};
     hills.AddPolygon(ridge, 7);
     Gdiplus::SolidBrush dusk(Color(255, 58, 22, 52));
     c.G().FillPath(&dusk, &hills);
@@ -40,7 +41,8 @@ void DrawDay(CCanvas& c)
     c.VerticalGradient({Color(255, 110, 190, 70), Color(255, 40, 120, 40)}, h * 0.62f);
     Gdiplus::SolidBrush cloud(Color(235, 255, 255, 255));
     for (int i = 0; i < 4; ++i)
-        c.G().FillEllipse(&cloud, RectF(w * 0.12f + i * w * 0.06f, h * (0.16f - (i % 2) * 0.05f), w * 0.13f, h * 0.13f));
+        c.G().FillEllipse(&cloud,
+                          RectF(w * 0.12f + i * w * 0.06f, h * (0.16f - (i % 2) * 0.05f), w * 0.13f, h * 0.13f));
     Gdiplus::SolidBrush trunk(Color(255, 90, 60, 30));
     c.G().FillRectangle(&trunk, RectF(w * 0.76f, h * 0.42f, w * 0.03f, h * 0.3f));
     Gdiplus::SolidBrush crown(Color(255, 24, 96, 36));
@@ -96,8 +98,10 @@ int SaveSamplePictures(const std::wstring& folder)
         const wchar_t* name;
         void (*draw)(CCanvas&);
     };
-    static const SScene kScenes[] = {
-        {L"Evening.jpg", DrawEvening}, {L"Meadow.jpg", DrawDay}, {L"Night.jpg", DrawNight}, {L"Seaside.jpg", DrawSeaside}};
+    static const SScene kScenes[] = {{L"Evening.jpg", DrawEvening},
+                                     {L"Meadow.jpg", DrawDay},
+                                     {L"Night.jpg", DrawNight},
+                                     {L"Seaside.jpg", DrawSeaside}};
     ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     int failures = 0;
     for (const SScene& scene : kScenes) {

@@ -32,7 +32,8 @@ void Paper(CCanvas& c)
 void GoldFrame(CCanvas& c)
 {
     const float inset = 44;
-    Gdiplus::LinearGradientBrush gold(PointF(0, 0), PointF(kW, kH), Color(255, 196, 150, 60), Color(255, 250, 222, 140));
+    Gdiplus::LinearGradientBrush gold(PointF(0, 0), PointF(kW, kH), Color(255, 196, 150, 60),
+                                      Color(255, 250, 222, 140));
     Gdiplus::Pen outer(&gold, 26);
     outer.SetLineJoin(Gdiplus::LineJoinRound);
     c.G().DrawRectangle(&outer, RectF(inset, inset, kW - 2 * inset, kH - 2 * inset));
@@ -81,8 +82,9 @@ void Star(CCanvas& c)
 void Sunset(CCanvas& c)
 {
     const float horizon = kH * 0.66f;
-    c.VerticalGradient({Color(255, 46, 30, 92), Color(255, 190, 62, 96), Color(255, 255, 146, 64), Color(255, 255, 206, 120)}, 0,
-                       horizon);
+    c.VerticalGradient(
+        {Color(255, 46, 30, 92), Color(255, 190, 62, 96), Color(255, 255, 146, 64), Color(255, 255, 206, 120)}, 0,
+        horizon);
     c.SoftDisc(640, horizon, 260, Color(150, 255, 230, 150), Color(0, 255, 160, 80));
     c.SoftDisc(640, horizon, 110, Color(255, 255, 240, 190), Color(255, 255, 200, 110));
     c.VerticalGradient({Color(255, 120, 50, 70), Color(255, 30, 20, 50)}, horizon);
@@ -156,7 +158,8 @@ void Confetti(CCanvas& c)
         Gdiplus::Pen streamer(colours[i % 3], random.Between(4, 9));
         const float x = random.Between(-100, kW);
         c.G().DrawBezier(&streamer, PointF(x, -20), PointF(x + random.Between(-200, 200), kH * 0.3f),
-                         PointF(x + random.Between(-200, 200), kH * 0.7f), PointF(x + random.Between(-150, 150), kH + 20));
+                         PointF(x + random.Between(-200, 200), kH * 0.7f),
+                         PointF(x + random.Between(-150, 150), kH + 20));
     }
     for (int i = 0; i < 300; ++i) {
         Gdiplus::SolidBrush dot(colours[random.Next() % 3]);
@@ -177,7 +180,8 @@ void Hills(CCanvas& c)
         float base;
         float amplitude;
         Color colour;
-    } layers[] = {{430, 60, Color(255, 96, 160, 90)}, {520, 50, Color(255, 60, 130, 60)}, {610, 40, Color(255, 40, 100, 44)}};
+    } layers[] = {
+        {430, 60, Color(255, 96, 160, 90)}, {520, 50, Color(255, 60, 130, 60)}, {610, 40, Color(255, 40, 100, 44)}};
     for (const auto& layer : layers) {
         Gdiplus::GraphicsPath hill;
         PointF points[34];

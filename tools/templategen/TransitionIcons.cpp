@@ -40,7 +40,8 @@ public:
         wchar_t temp[MAX_PATH + 1] = {};
         if (GetTempPathW(MAX_PATH + 1, temp) == 0)
             return;
-        m_path = nsWin::JoinPath(temp, L"templategen-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name + L".jpg");
+        m_path =
+            nsWin::JoinPath(temp, L"templategen-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name + L".jpg");
         CCanvas canvas(kSampleWidth, kSampleHeight);
         draw(canvas);
         m_saved = canvas.SaveJpeg(m_path);

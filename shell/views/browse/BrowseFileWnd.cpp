@@ -12,8 +12,7 @@ namespace {
 
 constexpr const wchar_t* kPageNames[CBrowseFileWnd::kPageCount] = {L"TitleView", L"ListWnd", L"EffectView"};
 // The tab that shows each page.
-constexpr const wchar_t* kTabNames[CBrowseFileWnd::kPageCount] = {L"BtnTitleView", L"BtnMediaView",
-                                                                  L"BtnEffectView"};
+constexpr const wchar_t* kTabNames[CBrowseFileWnd::kPageCount] = {L"BtnTitleView", L"BtnMediaView", L"BtnEffectView"};
 
 } // namespace
 

@@ -39,10 +39,10 @@ HRESULT CreateBrowseView(const wchar_t* name, HWND parent, const RECT& rect, con
     }
     auto* strip = new CImageThumbnailCtrl(block.settings, name);
     strip->SetLanguage(block.language);
-    strip->SetFileScreen([language = block.language, settings = block.settings](
-                             const std::vector<std::wstring>& paths, HWND owner) {
-        return nsStoryboard::KeepUsable(paths, nsStoryboard::EImportTarget::Media, owner, language, settings);
-    });
+    strip->SetFileScreen(
+        [language = block.language, settings = block.settings](const std::vector<std::wstring>& paths, HWND owner) {
+            return nsStoryboard::KeepUsable(paths, nsStoryboard::EImportTarget::Media, owner, language, settings);
+        });
     return HandOutCreatedView(strip, strip->Create(rect, params, host), view);
 }
 

@@ -160,12 +160,17 @@ void CNotifyDirCheck::WatchThread()
 int CNotifyDirCheck::BatchAction(DWORD recordAction)
 {
     switch (recordAction) {
-    case FILE_ACTION_ADDED: return kPathsAdded;
-    case FILE_ACTION_REMOVED: return kPathsRemoved;
-    case FILE_ACTION_MODIFIED: return kPathsChanged;
+    case FILE_ACTION_ADDED:
+        return kPathsAdded;
+    case FILE_ACTION_REMOVED:
+        return kPathsRemoved;
+    case FILE_ACTION_MODIFIED:
+        return kPathsChanged;
     case FILE_ACTION_RENAMED_OLD_NAME:
-    case FILE_ACTION_RENAMED_NEW_NAME: return kPathsRenamed;
-    default: return 0;
+    case FILE_ACTION_RENAMED_NEW_NAME:
+        return kPathsRenamed;
+    default:
+        return 0;
     }
 }
 
@@ -184,7 +189,8 @@ std::vector<CNotifyDirCheck::SBatch> CNotifyDirCheck::ReadBatches(const BYTE* re
         const DWORD nameChars = record->FileNameLength / sizeof(wchar_t);
         const DWORD nameEnd = offset + offsetof(FILE_NOTIFY_INFORMATION, FileName) + record->FileNameLength;
         if (!directory.empty() && record->Action != FILE_ACTION_RENAMED_OLD_NAME && nameEnd <= size)
-            batches.back().paths.push_back(prefix + std::wstring(record->FileName, nameChars < MAX_PATH ? nameChars : MAX_PATH - 1));
+            batches.back().paths.push_back(
+                prefix + std::wstring(record->FileName, nameChars < MAX_PATH ? nameChars : MAX_PATH - 1));
         if (!record->NextEntryOffset)
             break;
         offset += record->NextEntryOffset;

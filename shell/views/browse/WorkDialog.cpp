@@ -23,7 +23,10 @@ bool SamePath(const std::wstring& a, const std::wstring& b)
 
 } // namespace
 
-void FreePathVector(std::vector<std::wstring>* paths) { delete paths; }
+void FreePathVector(std::vector<std::wstring>* paths)
+{
+    delete paths;
+}
 
 CWorkDialog::CWorkDialog() : CSkinDialogInfoEx(kChildTemplate)
 {
@@ -40,7 +43,10 @@ CWorkDialog::~CWorkDialog()
     m_watcher.Stop();
 }
 
-CWorkDialog* CWorkDialog::GetCurrentPane() { return g_currentPane; }
+CWorkDialog* CWorkDialog::GetCurrentPane()
+{
+    return g_currentPane;
+}
 
 std::wstring CWorkDialog::ReadSetting(const wchar_t* name) const
 {
@@ -236,15 +242,22 @@ LRESULT CWorkDialog::OnFolderChangeBatch(int action, std::vector<std::wstring>* 
     }
     if (m_viewer) {
         switch (action) {
-        case CNotifyDirCheck::kPathsRemoved: m_viewer->RemovePaths(*paths); break;
+        case CNotifyDirCheck::kPathsRemoved:
+            m_viewer->RemovePaths(*paths);
+            break;
         case CNotifyDirCheck::kPathsAdded:
             AddFiles(*paths);
             // A removal says its new count itself; an addition would leave the caption behind.
             UpdateCaption(nullptr, GetItemCount());
             break;
-        case CNotifyDirCheck::kPathsChanged: m_viewer->RefreshPaths(*paths); break;
-        case CNotifyDirCheck::kPathsRenamed: m_viewer->SyncPaths(*paths); break;
-        default: break;
+        case CNotifyDirCheck::kPathsChanged:
+            m_viewer->RefreshPaths(*paths);
+            break;
+        case CNotifyDirCheck::kPathsRenamed:
+            m_viewer->SyncPaths(*paths);
+            break;
+        default:
+            break;
         }
     }
     FreePathVector(paths);

@@ -294,8 +294,8 @@ void CWorkDialog::OnPathRemoved(const wchar_t* path)
         return;
     const std::wstring watched = m_watcher.GetDirectory();
     const size_t length = wcslen(path);
-    if (watched.size() >= length &&
-        ::CompareStringOrdinal(watched.c_str(), static_cast<int>(length), path, static_cast<int>(length), TRUE) == CSTR_EQUAL)
+    if (watched.size() >= length && ::CompareStringOrdinal(watched.c_str(), static_cast<int>(length), path,
+                                                           static_cast<int>(length), TRUE) == CSTR_EQUAL)
         m_watcher.SetDirectory(L"");
 }
 

@@ -97,12 +97,16 @@ SExportSelection DefaultSelection(const CConvertProfile& profile, const std::wst
 const wchar_t* DescribeExportProblem(EExportProblem problem)
 {
     switch (problem) {
-    case EExportProblem::None: return L"";
-    case EExportProblem::EmptyName: return L"Please enter a name for the video.";
+    case EExportProblem::None:
+        return L"";
+    case EExportProblem::EmptyName:
+        return L"Please enter a name for the video.";
     case EExportProblem::NameNotAFile:
         return L"The video name cannot contain any of these characters: \\ / : * ? \" < > |";
-    case EExportProblem::PathTooLong: return L"The output folder and video name are too long. Please choose a shorter one.";
-    case EExportProblem::CodecTooLong: return L"The chosen output profile cannot be used: its codec names are too long.";
+    case EExportProblem::PathTooLong:
+        return L"The output folder and video name are too long. Please choose a shorter one.";
+    case EExportProblem::CodecTooLong:
+        return L"The chosen output profile cannot be used: its codec names are too long.";
     }
     return L"";
 }

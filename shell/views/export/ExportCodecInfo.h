@@ -59,10 +59,10 @@ SExportSelection DefaultSelection(const CConvertProfile& profile, const std::wst
 
 enum class EExportProblem {
     None,
-    EmptyName,       // no file name
-    NameNotAFile,    // the name holds a folder separator or a character no file name may have
-    PathTooLong,     // folder, name and extension do not fit the record's 260 characters
-    CodecTooLong,    // a codec name or the extension does not fit its field
+    EmptyName,    // no file name
+    NameNotAFile, // the name holds a folder separator or a character no file name may have
+    PathTooLong,  // folder, name and extension do not fit the record's 260 characters
+    CodecTooLong, // a codec name or the extension does not fit its field
 };
 // A sentence for the user about the problem (English; the dialog translates it).
 const wchar_t* DescribeExportProblem(EExportProblem problem);

@@ -22,7 +22,8 @@ CExportFileWnd::CExportFileWnd() : CSkinDialogInfoEx(kPopupTemplate)
     // The browser starts at the folder the video would go to now.
     m_folderPicker = [this](HWND owner, std::wstring& folder) {
         const std::wstring start = folder;
-        return BrowseForFolder(start.empty() ? nullptr : start.c_str(), owner, folder, GetViewBlock().language) != FALSE;
+        return BrowseForFolder(start.empty() ? nullptr : start.c_str(), owner, folder, GetViewBlock().language) !=
+               FALSE;
     };
 }
 
@@ -98,7 +99,8 @@ void CExportFileWnd::ShowPage(CWnd* page, bool show)
 LRESULT CExportFileWnd::OnProfileSelected(int profileId)
 {
     CConvertProfileStore* store = GetConvertProfileStore();
-    const CConvertProfile* profile = store && profileId > 0 ? store->FindProfile(static_cast<uint32_t>(profileId)) : nullptr;
+    const CConvertProfile* profile =
+        store && profileId > 0 ? store->FindProfile(static_cast<uint32_t>(profileId)) : nullptr;
     if (!profile)
         return 0;
     FillFromProfile(*profile);
@@ -154,8 +156,8 @@ void CExportFileWnd::ShowVideoRateCaption()
 
 void CExportFileWnd::FillCombo(const nsExport::SProfileListKey& key, const CConvertProfile& profile)
 {
-    auto* combo = dynamic_cast<nsSkin::CBitmapComboBox*>(m_advancedPage ? m_advancedPage->FindComboBox(key.combo)
-                                                                        : nullptr);
+    auto* combo =
+        dynamic_cast<nsSkin::CBitmapComboBox*>(m_advancedPage ? m_advancedPage->FindComboBox(key.combo) : nullptr);
     if (!combo)
         return;
     combo->ResetContent();
@@ -181,8 +183,8 @@ std::wstring CExportFileWnd::ComboText(const wchar_t* name) const
 
 void CExportFileWnd::SaveCurrentResolution()
 {
-    auto* combo = dynamic_cast<nsSkin::CBitmapComboBox*>(
-        m_advancedPage ? m_advancedPage->FindComboBox(L"cbResolution") : nullptr);
+    auto* combo = dynamic_cast<nsSkin::CBitmapComboBox*>(m_advancedPage ? m_advancedPage->FindComboBox(L"cbResolution")
+                                                                        : nullptr);
     if (combo && GetViewBlock().settings)
         GetViewBlock().settings->SetString(L"CurrResolu", ComboText(L"cbResolution").c_str(), 0);
 }
@@ -232,8 +234,8 @@ void CExportFileWnd::OpenProfilePopup(const wchar_t* name, const wchar_t* catego
             tips->Activate(FALSE);
             m_tipsHeld = true;
         }
-        if (CProfilePopup* popup = CProfilePopup::Create(store->GetGroups(category), this, GetViewBlock().settings,
-                                                         &anchor, &bounds)) {
+        if (CProfilePopup* popup =
+                CProfilePopup::Create(store->GetGroups(category), this, GetViewBlock().settings, &anchor, &bounds)) {
             popup->SetLanguage(GetViewBlock().language);
             popup->Select(0, item);
             opened = true;

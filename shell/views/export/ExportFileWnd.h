@@ -83,8 +83,8 @@ private:
     CFaceBookUploadWnd* m_faceBookPage = nullptr;
     CDeviceWnd* m_devicePage = nullptr;
     int m_listKind = 0;
-    int m_shownListKind = 0;     // the list of the profile the dialog shows
-    bool m_picked = false;       // a profile came from the popup since it opened
+    int m_shownListKind = 0; // the list of the profile the dialog shows
+    bool m_picked = false;   // a profile came from the popup since it opened
     bool m_tipsHeld = false; // while a profile popup is open
     nsExport::SExportProfile m_profile;
     SIZE m_maxTrack{};

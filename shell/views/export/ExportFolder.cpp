@@ -41,8 +41,8 @@ bool EnsureOutputFolder(const std::wstring& folder)
     while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/'))
         path.pop_back();
     // Needs a full path: a relative one would land wherever the current directory happens to be.
-    const bool full = (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
-                      path.rfind(L"\\\\", 0) == 0;
+    const bool full =
+        (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) || path.rfind(L"\\\\", 0) == 0;
     if (!full)
         return false;
     SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);

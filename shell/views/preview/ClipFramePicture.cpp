@@ -22,7 +22,7 @@ CClipFramePicture::~CClipFramePicture()
 }
 
 std::wstring CClipFramePicture::FirstFrameOf(ICommandExecutive* executive, const std::wstring& path,
-                                            const std::wstring& fallback)
+                                             const std::wstring& fallback)
 {
     if (path.empty() || MediaKindOfCode(MediaTypeCodeOf(path.c_str())) != kVideoKind)
         return path;

@@ -29,8 +29,7 @@ void SPlayerRun::SetProcess(HANDLE child)
 {
     HANDLE copy = nullptr;
     if (child)
-        ::DuplicateHandle(::GetCurrentProcess(), child, ::GetCurrentProcess(), &copy, 0, FALSE,
-                          DUPLICATE_SAME_ACCESS);
+        ::DuplicateHandle(::GetCurrentProcess(), child, ::GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
     std::lock_guard<std::mutex> guard(lock);
     process.Attach(copy);
 }
@@ -131,9 +130,9 @@ BOOL CMPlayer::CreateVideoWindow(HWND parent, const RECT& rect)
     m_videoWindow = nullptr;
     if (!parent || !::IsWindow(parent) || !RegisterVideoWindowClass())
         return FALSE;
-    m_videoWindow = ::CreateWindowExW(0, kVideoWindowClass, L"", WS_CHILD | WS_VISIBLE, rect.left, rect.top,
-                                      rect.right - rect.left, rect.bottom - rect.top, parent, nullptr,
-                                      ::GetModuleHandleW(nullptr), nullptr);
+    m_videoWindow =
+        ::CreateWindowExW(0, kVideoWindowClass, L"", WS_CHILD | WS_VISIBLE, rect.left, rect.top, rect.right - rect.left,
+                          rect.bottom - rect.top, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!m_videoWindow)
         return FALSE;
     const LONG_PTR previous =

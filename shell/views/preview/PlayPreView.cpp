@@ -247,7 +247,8 @@ void CPlayPreView::OnSize(UINT type, int cx, int cy)
     const int grownHeight = (window.bottom - window.top) - (m_paneDesignRect.bottom - m_paneDesignRect.top);
     if (grownWidth < 0 || grownHeight < 0)
         return;
-    const RECT child{m_childRect.left, m_childRect.top, m_childRect.right + grownWidth, m_childRect.bottom + grownHeight};
+    const RECT child{m_childRect.left, m_childRect.top, m_childRect.right + grownWidth,
+                     m_childRect.bottom + grownHeight};
     m_videoHost.MoveWindow(child);
     m_image.MoveWindow(child);
     m_player->MoveVideoWindow(RECT{0, 0, child.right - child.left, child.bottom - child.top});

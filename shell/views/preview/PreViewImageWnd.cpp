@@ -22,8 +22,8 @@ void DrawScaled(Gdiplus::Graphics& graphics, Gdiplus::Bitmap& bitmap, const RECT
 {
     if (IsEmptyFit(target))
         return;
-    graphics.DrawImage(&bitmap, Gdiplus::Rect(target.left, target.top, target.right - target.left,
-                                              target.bottom - target.top));
+    graphics.DrawImage(&bitmap,
+                       Gdiplus::Rect(target.left, target.top, target.right - target.left, target.bottom - target.top));
 }
 
 } // namespace
@@ -90,8 +90,8 @@ void CPreViewImageWnd::SetBitmap(Gdiplus::Bitmap& bitmap)
     const UINT width = bitmap.GetWidth();
     const UINT height = bitmap.GetHeight();
     if (width > 0 && height > 0) {
-        std::unique_ptr<Gdiplus::Bitmap> copy(bitmap.Clone(0, 0, static_cast<INT>(width), static_cast<INT>(height),
-                                                           PixelFormat24bppRGB));
+        std::unique_ptr<Gdiplus::Bitmap> copy(
+            bitmap.Clone(0, 0, static_cast<INT>(width), static_cast<INT>(height), PixelFormat24bppRGB));
         if (copy && copy->GetLastStatus() == Gdiplus::Ok)
             m_first = std::move(copy);
     }

@@ -151,7 +151,8 @@ int CProfileCombo::GetSelectedProfileId() const
     if (m_groupIndex >= static_cast<int>(groups.size()) ||
         m_itemIndex >= static_cast<int>(groups[static_cast<size_t>(m_groupIndex)].items.size()))
         return -1;
-    return static_cast<int>(groups[static_cast<size_t>(m_groupIndex)].items[static_cast<size_t>(m_itemIndex)].profileId);
+    return static_cast<int>(
+        groups[static_cast<size_t>(m_groupIndex)].items[static_cast<size_t>(m_itemIndex)].profileId);
 }
 
 void CProfileCombo::DrawItem(DRAWITEMSTRUCT* item)

@@ -295,12 +295,23 @@ void CProfilePopup::MoveHighlight(UINT key)
             }
             next = m_hoveredItem - 1;
             break;
-        case VK_RIGHT: next = m_hoveredItem + 1; break;
-        case VK_UP: next = m_hoveredItem - columns; break;
-        case VK_DOWN: next = m_hoveredItem + columns; break;
-        case VK_HOME: next = 0; break;
-        case VK_END: next = count - 1; break;
-        default: break;
+        case VK_RIGHT:
+            next = m_hoveredItem + 1;
+            break;
+        case VK_UP:
+            next = m_hoveredItem - columns;
+            break;
+        case VK_DOWN:
+            next = m_hoveredItem + columns;
+            break;
+        case VK_HOME:
+            next = 0;
+            break;
+        case VK_END:
+            next = count - 1;
+            break;
+        default:
+            break;
         }
         if (next >= 0 && next < count && next != m_hoveredItem)
             HighlightItem(next);

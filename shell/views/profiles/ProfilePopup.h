@@ -36,10 +36,10 @@ struct SProfilePopupLook {
 class CProfilePopup : public CWnd {
 public:
     // Builds the popup and its window and shows it. The groups are copied: the store rebuilds its
-    // filtered lists at the next "Device" or "Format" request. With an anchor (a screen rectangle) the popup opens at its top right;
-    // otherwise below the owner. The opener keeps no pointer: the popup deletes itself when closed.
-    // With bounds (a screen rectangle, the window it belongs to) it is kept inside them: moved in,
-    // and its grid's gaps (then its columns) narrowed until it fits their width.
+    // filtered lists at the next "Device" or "Format" request. With an anchor (a screen rectangle) the popup opens at
+    // its top right; otherwise below the owner. The opener keeps no pointer: the popup deletes itself when closed. With
+    // bounds (a screen rectangle, the window it belongs to) it is kept inside them: moved in, and its grid's gaps (then
+    // its columns) narrowed until it fits their width.
     static CProfilePopup* Create(const std::vector<SProfileGroup>& groups, CWnd* owner, IAppSettings* settings,
                                  const RECT* anchor, const RECT* bounds = nullptr);
 

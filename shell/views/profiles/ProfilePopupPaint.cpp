@@ -173,7 +173,8 @@ RECT CProfilePopup::LabelRect(const RECT& cell) const
     return RECT{cell.left, cell.top + m_look.iconHeight, cell.right, cell.bottom};
 }
 
-std::vector<CProfilePopup::LabelLine> CProfilePopup::LayOutLabel(HDC dc, const std::wstring& text, const RECT& label) const
+std::vector<CProfilePopup::LabelLine> CProfilePopup::LayOutLabel(HDC dc, const std::wstring& text,
+                                                                 const RECT& label) const
 {
     // A long name ("Set-top Box (MPEG-TS)") goes on as many lines as the label holds, broken at
     // spaces, rather than ending in an ellipsis on the first.

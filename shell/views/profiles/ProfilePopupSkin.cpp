@@ -108,8 +108,8 @@ void CProfilePopup::FitWidth(int width)
     constexpr int kNarrowestGap = 4;
     const int columns = std::max(m_look.maxColumn, 1);
     // What lies right of the last column (the scroll bar and a margin) stays as the skin has it.
-    const int rightRoom = std::max(0, m_look.width - (m_gridLeft + columns * m_look.itemWidth +
-                                                      (columns - 1) * m_look.spanH));
+    const int rightRoom =
+        std::max(0, m_look.width - (m_gridLeft + columns * m_look.itemWidth + (columns - 1) * m_look.spanH));
     for (int n = columns; n >= 1; --n) {
         const int gap = (width - m_look.splitLine - rightRoom - n * m_look.itemWidth) / n;
         if (gap >= kNarrowestGap || n == 1) {

@@ -21,7 +21,10 @@ CMusicStripModel::CMusicStripModel(CStoryboard& storyboard) : m_storyboard(story
         AppendBlock();
 }
 
-CMusicStripModel::~CMusicStripModel() { m_storyboard.RemoveObserver(this); }
+CMusicStripModel::~CMusicStripModel()
+{
+    m_storyboard.RemoveObserver(this);
+}
 
 void CMusicStripModel::OnStoryboardChanged(const SStoryboardChange& change)
 {

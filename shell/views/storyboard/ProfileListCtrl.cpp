@@ -52,7 +52,8 @@ void CProfileListCtrl::Refresh()
     const int selected = GetCurSel();
     if (selected < 0 || static_cast<size_t>(selected) >= m_groups.size())
         return;
-    const std::wstring description = Translate(m_language, m_groups[static_cast<size_t>(selected)].description, L"Templates");
+    const std::wstring description =
+        Translate(m_language, m_groups[static_cast<size_t>(selected)].description, L"Templates");
     DeleteAllItemData();
     ResetContent();
     FillGroups();

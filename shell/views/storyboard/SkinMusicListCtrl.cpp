@@ -199,10 +199,12 @@ void CSkinMusicListCtrl::OnPaint()
             LONG left = 0;
             for (const SMusicBlock& block : m_model.Blocks())
                 left = std::max(left, block.rect.right);
-            const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(left), 0, static_cast<Gdiplus::REAL>(client.right - left),
+            const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(left), 0,
+                                      static_cast<Gdiplus::REAL>(client.right - left),
                                       static_cast<Gdiplus::REAL>(client.bottom));
             if (font)
-                graphics.DrawString((checking.empty() ? m_prompt : checking).c_str(), -1, font.get(), area, &format, &brush);
+                graphics.DrawString((checking.empty() ? m_prompt : checking).c_str(), -1, font.get(), area, &format,
+                                    &brush);
         }
     });
 }

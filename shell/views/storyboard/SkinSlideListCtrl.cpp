@@ -34,7 +34,10 @@ constexpr int kTransitionTemplate = 1;
 constexpr int kThumbnailBytes = 61880;
 constexpr wchar_t kDragMarker[] = L"Profile::Type:";
 
-Gdiplus::Rect ToRect(const RECT& box) { return {box.left, box.top, box.right - box.left, box.bottom - box.top}; }
+Gdiplus::Rect ToRect(const RECT& box)
+{
+    return {box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
 
 } // namespace
 
@@ -59,7 +62,8 @@ CSkinSlideListCtrl::CSkinSlideListCtrl(CStoryboard* storyboard) : m_shown(storyb
 {
     m_model.SetFollower([this](const SStoryboardChange& change) { FollowStoryboard(change); });
     m_judge.SetProgress([this] { ShowJudgeProgress(); });
-    m_loader.SetVideoDecoder([this](const std::wstring& path, int longestSide) { return VideoFrame(path, longestSide); });
+    m_loader.SetVideoDecoder(
+        [this](const std::wstring& path, int longestSide) { return VideoFrame(path, longestSide); });
 }
 CSkinSlideListCtrl::~CSkinSlideListCtrl() = default;
 
@@ -171,8 +175,8 @@ std::unique_ptr<Gdiplus::Bitmap> CSkinSlideListCtrl::VideoFrame(const std::wstri
         static std::atomic<unsigned> number{0};
         wchar_t temp[MAX_PATH] = {};
         ::GetTempPathW(MAX_PATH, temp);
-        const std::wstring jpeg = std::wstring(temp) + L"VostrelSlideFrame-" + std::to_wstring(::GetCurrentProcessId()) +
-                                  L"-" + std::to_wstring(++number) + L".jpg";
+        const std::wstring jpeg = std::wstring(temp) + L"VostrelSlideFrame-" +
+                                  std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++number) + L".jpg";
         SThumbnailInfo info{};
         info.words[0] = longestSide;
         info.words[1] = longestSide;
@@ -485,7 +489,8 @@ void CSkinSlideListCtrl::EditSelected(SIZE frameSize)
     const SSlideItemInfo slide = *m_model.SlideIn(*selected);
     wchar_t path[MAX_PATH] = {};
     lstrcpynW(path, slide.path.c_str(), MAX_PATH);
-    const HRESULT result = slide.type == SlotPicture ? m_editor->EditPicture(path) : m_editor->EditVideo(path, frameSize);
+    const HRESULT result =
+        slide.type == SlotPicture ? m_editor->EditPicture(path) : m_editor->EditVideo(path, frameSize);
     if (result != S_OK || lstrcmpiW(path, slide.path.c_str()) == 0)
         return;
     Storyboard().SetSlidePath(*selected, path);
@@ -531,7 +536,8 @@ void CSkinSlideListCtrl::UpdateScrollBar()
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     m_model.SetClientWidth(client.right);
-    SetHorizontalScroll(m_hWnd, m_model.NeedsScrollBar(), m_model.TotalWidth(), m_model.PageWidth(), m_model.ScrollPos());
+    SetHorizontalScroll(m_hWnd, m_model.NeedsScrollBar(), m_model.TotalWidth(), m_model.PageWidth(),
+                        m_model.ScrollPos());
 }
 
 void CSkinSlideListCtrl::Repaint()
@@ -574,7 +580,8 @@ void CSkinSlideListCtrl::OnPaint()
             } else if (!prompt.empty() && font) {
                 const Gdiplus::Rect box = ToRect(slot.slideBox);
                 const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(box.X), static_cast<Gdiplus::REAL>(box.Y),
-                                          static_cast<Gdiplus::REAL>(box.Width), static_cast<Gdiplus::REAL>(box.Height));
+                                          static_cast<Gdiplus::REAL>(box.Width),
+                                          static_cast<Gdiplus::REAL>(box.Height));
                 graphics.DrawString(prompt.c_str(), -1, font.get(), area, &centred, &promptBrush);
             }
             graphics.DrawRectangle(slot.slideLit ? &lit : &unlit, ToRect(slot.slideBox));

@@ -120,11 +120,11 @@ private:
     std::wstring m_prompt;
     std::wstring m_nextPicture;
     std::map<int, std::unique_ptr<Gdiplus::Bitmap>> m_transitionPictures; // by id, read once
-    std::map<int, unsigned> m_transitionTickets;                           // by id, asked for
+    std::map<int, unsigned> m_transitionTickets;                          // by id, asked for
     CSlidePictureLoader m_loader;
     std::wstring m_ownChecking;   // of the strip's own drops
     std::wstring m_outerChecking; // of an import that adds slides
-    CMediaJudge m_judge; // last: ends before the slots its verdicts land in
+    CMediaJudge m_judge;          // last: ends before the slots its verdicts land in
 };
 
 // The template drag text "Profile::Type:%d,ID:%d" inside a dropped name: true when both numbers

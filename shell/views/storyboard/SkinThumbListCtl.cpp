@@ -281,10 +281,12 @@ void CSkinThumbListCtl::OnPaint()
                 const float lineHeight = font->GetHeight(&graphics);
                 const size_t fitting = lineHeight > 0 ? static_cast<size_t>(kCaptionHeight / lineHeight + 0.5f) : 1;
                 const std::wstring text = Translate(m_language, cell->caption, kTemplateSection);
-                const auto lines = nsWin::CaptionLines(text, static_cast<float>(box.Width), fitting > 0 ? fitting : 1, measure);
+                const auto lines =
+                    nsWin::CaptionLines(text, static_cast<float>(box.Width), fitting > 0 ? fitting : 1, measure);
                 for (size_t i = 0; i < lines.size(); ++i) {
                     const Gdiplus::RectF caption(static_cast<Gdiplus::REAL>(box.X),
-                                                 static_cast<Gdiplus::REAL>(box.GetBottom()) + lineHeight * static_cast<float>(i),
+                                                 static_cast<Gdiplus::REAL>(box.GetBottom()) +
+                                                     lineHeight * static_cast<float>(i),
                                                  static_cast<Gdiplus::REAL>(box.Width), lineHeight);
                     graphics.DrawString(lines[i].c_str(), -1, font.get(), caption, &format, &brush);
                 }

@@ -67,15 +67,17 @@ void CSlidePictureLoader::Cancel(unsigned ticket)
     if (ticket == 0)
         return;
     std::lock_guard<std::mutex> hold(m_lock);
-    const auto queued = std::find_if(m_queue.begin(), m_queue.end(), [&](const SJob& job) { return job.ticket == ticket; });
+    const auto queued =
+        std::find_if(m_queue.begin(), m_queue.end(), [&](const SJob& job) { return job.ticket == ticket; });
     if (queued != m_queue.end()) {
         m_queue.erase(queued);
         return;
     }
     if (std::find(m_running.begin(), m_running.end(), ticket) != m_running.end())
         m_cancelled.push_back(ticket);
-    m_ready.erase(std::remove_if(m_ready.begin(), m_ready.end(), [&](const SReady& ready) { return ready.ticket == ticket; }),
-                  m_ready.end());
+    m_ready.erase(
+        std::remove_if(m_ready.begin(), m_ready.end(), [&](const SReady& ready) { return ready.ticket == ticket; }),
+        m_ready.end());
 }
 
 std::vector<CSlidePictureLoader::SReady> CSlidePictureLoader::Take()
@@ -101,8 +103,9 @@ void CSlidePictureLoader::Lane()
         m_queue.pop_front();
         m_running.push_back(job.ticket);
         hold.unlock();
-        std::unique_ptr<Gdiplus::Bitmap> picture = job.video ? (m_videoDecoder ? m_videoDecoder(job.path, job.longestSide) : nullptr)
-                                                             : m_decoder(job.path, job.longestSide);
+        std::unique_ptr<Gdiplus::Bitmap> picture =
+            job.video ? (m_videoDecoder ? m_videoDecoder(job.path, job.longestSide) : nullptr)
+                      : m_decoder(job.path, job.longestSide);
         hold.lock();
         m_running.erase(std::find(m_running.begin(), m_running.end(), job.ticket));
         const auto cancelled = std::find(m_cancelled.begin(), m_cancelled.end(), job.ticket);

@@ -47,7 +47,10 @@ CSlideStripModel::CSlideStripModel(CStoryboard& storyboard) : m_storyboard(story
     m_storyboard.AddObserver(this);
 }
 
-CSlideStripModel::~CSlideStripModel() { m_storyboard.RemoveObserver(this); }
+CSlideStripModel::~CSlideStripModel()
+{
+    m_storyboard.RemoveObserver(this);
+}
 
 void CSlideStripModel::OnStoryboardChanged(const SStoryboardChange& change)
 {
@@ -117,7 +120,8 @@ void CSlideStripModel::FitWidth(int width)
         m_slots.pop_back();
     while (m_slots.size() < m_prefilled) {
         SSlideListItem slot;
-        PlaceNewSlot(slot, m_slots.empty() ? m_slideTemplate.left - m_scrollPos : m_slots.back().slideBox.left + Pitch());
+        PlaceNewSlot(slot,
+                     m_slots.empty() ? m_slideTemplate.left - m_scrollPos : m_slots.back().slideBox.left + Pitch());
         m_slots.push_back(std::move(slot));
     }
     if (m_selected && *m_selected >= m_slots.size())
@@ -125,7 +129,10 @@ void CSlideStripModel::FitWidth(int width)
     ScrollTo(std::min(m_scrollPos, ScrollLimit()));
 }
 
-int CSlideStripModel::TotalWidth() const { return m_gap + static_cast<int>(m_slots.size()) * Pitch(); }
+int CSlideStripModel::TotalWidth() const
+{
+    return m_gap + static_cast<int>(m_slots.size()) * Pitch();
+}
 
 // The largest position a bar of range 0..total with a page of the page width takes.
 int CSlideStripModel::ScrollLimit() const
@@ -174,8 +181,8 @@ void CSlideStripModel::PlaceNewSlot(SSlideListItem& slot, int slideLeft) const
     slot.slideBox = RECT{slideLeft, m_slideTemplate.top, slideLeft + slideWidth, m_slideTemplate.bottom};
     slot.pictureBox = slot.slideBox;
     const int transitionLeft = slot.slideBox.right + m_gap;
-    slot.transitionBox = RECT{transitionLeft, m_transitionTemplate.top, transitionLeft + transitionWidth,
-                              m_transitionTemplate.bottom};
+    slot.transitionBox =
+        RECT{transitionLeft, m_transitionTemplate.top, transitionLeft + transitionWidth, m_transitionTemplate.bottom};
 }
 
 void CSlideStripModel::AppendEmptySlot()

@@ -18,7 +18,7 @@ class CStoryboard;
 // What the views get from the module besides its view block.
 struct SStoryboardLinks {
     SViewLinks block;
-    IMediaEditor* editor = nullptr;       // the slide strip and the title card edit through it
+    IMediaEditor* editor = nullptr;        // the slide strip and the title card edit through it
     IThumbnailCache* thumbnails = nullptr; // the slide strip shows videos' frames from it
     CStoryboard* storyboard = nullptr;     // what the strips and the card show; null: one each
 };

@@ -22,7 +22,10 @@ constexpr Gdiplus::ARGB kPromptColour = 0xFFEEF6FF;
 constexpr int kTitleTemplate = 2;
 constexpr int kPictureKind = 0;
 
-Gdiplus::Rect ToRect(const RECT& box) { return {box.left, box.top, box.right - box.left, box.bottom - box.top}; }
+Gdiplus::Rect ToRect(const RECT& box)
+{
+    return {box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
 
 bool Contains(const RECT& box, POINT point)
 {
@@ -31,8 +34,14 @@ bool Contains(const RECT& box, POINT point)
 
 } // namespace
 
-CTitleWnd::CTitleWnd(CStoryboard* storyboard) : m_shown(storyboard) { Storyboard().AddObserver(this); }
-CTitleWnd::~CTitleWnd() { Storyboard().RemoveObserver(this); }
+CTitleWnd::CTitleWnd(CStoryboard* storyboard) : m_shown(storyboard)
+{
+    Storyboard().AddObserver(this);
+}
+CTitleWnd::~CTitleWnd()
+{
+    Storyboard().RemoveObserver(this);
+}
 
 void CTitleWnd::OnStoryboardChanged(const SStoryboardChange& change)
 {
@@ -43,7 +52,7 @@ void CTitleWnd::OnStoryboardChanged(const SStoryboardChange& change)
 }
 
 void CTitleWnd::SetInterfaces(ICommandExecutive* executive, IAppSettings* settings, ILanguageManager* language,
-                               IMediaEditor* editor)
+                              IMediaEditor* editor)
 {
     m_executive = executive;
     m_settings = settings;
@@ -100,7 +109,7 @@ void CTitleWnd::ShowTitleAsItIs()
     m_fittedBox = m_pictureBox;
     if (m_titlePicture)
         m_fittedBox = FitPictureToFrame(m_pictureBox, RECT{0, 0, static_cast<LONG>(m_titlePicture->GetWidth()),
-                                                          static_cast<LONG>(m_titlePicture->GetHeight())});
+                                                           static_cast<LONG>(m_titlePicture->GetHeight())});
 }
 
 void CTitleWnd::SetTitleProfile(const SC_Title_Profile& title)

@@ -186,7 +186,8 @@ bool CDlgOnlineProfile::FollowLink(const std::wstring& url)
     if (!nsTitleNav::ParseTemplateLink(url, link))
         return false;
     std::wstring problem;
-    if (!COnlineProfileManager::GetInstance()->FetchTemplate(link.id, link.sizeKB, link.address, m_pageAddress, problem)) {
+    if (!COnlineProfileManager::GetInstance()->FetchTemplate(link.id, link.sizeKB, link.address, m_pageAddress,
+                                                             problem)) {
         if (!problem.empty())
             ShowProblem(problem.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;

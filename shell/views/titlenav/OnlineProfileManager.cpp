@@ -206,7 +206,8 @@ std::wstring COnlineProfileManager::InstallTemplate(const std::wstring& fileName
 {
     const std::wstring package = m_templateFolder + L"\\" + fileName;
     std::wstring why;
-    const std::wstring path = nsTitleNav::InstallTemplatePackage(package, m_templateFolder, WithoutExtension(fileName), why);
+    const std::wstring path =
+        nsTitleNav::InstallTemplatePackage(package, m_templateFolder, WithoutExtension(fileName), why);
     ::DeleteFileW(package.c_str());
     if (path.empty())
         ::OutputDebugStringW((L"Template not installed: " + why + L"\n").c_str());

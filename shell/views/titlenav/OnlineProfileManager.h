@@ -60,9 +60,9 @@ public:
     std::wstring InstallTemplate(const std::wstring& fileName, std::wstring* problem = nullptr);
 
     // A template link's whole way: download and install with the progress window (the install
-    // runs on a thread of its own once the download has finished), load into the template store. False with a sentence for the user, or with an empty one when the progress
-    // window has already said it (a failed or cancelled download). The address must be one the
-    // page at `pageAddress` may send downloads to (IsAllowedPackageAddress).
+    // runs on a thread of its own once the download has finished), load into the template store. False with a sentence
+    // for the user, or with an empty one when the progress window has already said it (a failed or cancelled download).
+    // The address must be one the page at `pageAddress` may send downloads to (IsAllowedPackageAddress).
     bool FetchTemplate(int id, int expectedKB, const std::wstring& address, const std::wstring& pageAddress,
                        std::wstring& problem);
 

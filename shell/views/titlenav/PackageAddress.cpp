@@ -21,7 +21,10 @@ bool IsHostCharacter(wchar_t c)
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'.' || c == L'-';
 }
 
-bool IsControlCharacter(wchar_t c) { return c < 32 || c == 127; }
+bool IsControlCharacter(wchar_t c)
+{
+    return c < 32 || c == 127;
+}
 
 // After the scheme: a host name and an optional port ("host.example:8080"), checked whole (no user
 // name and nothing else the download library could read as another host), then the rest without
@@ -75,7 +78,8 @@ std::wstring LocalPath(const std::wstring& address)
     } else {
         path = address;
     }
-    const bool drive = path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    const bool drive =
+        path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
     if (!drive || path.find_first_of(L"?*<>|\"", 0) != std::wstring::npos || path.find(L':', 2) != std::wstring::npos)
         return {};
     for (wchar_t& c : path)

@@ -25,8 +25,8 @@ constexpr size_t kLongestNativePath = 0xFFF0 / sizeof(wchar_t);
 // The "\??\unix\..." path Wine gives the folder, or empty outside Wine.
 std::wstring HostPathOf(const std::wstring& folder)
 {
-    const auto unixName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    const auto unixName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName)
         return {};
     const std::unique_ptr<char, SProcessHeapFree> name(unixName(folder.c_str()));

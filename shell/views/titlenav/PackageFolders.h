@@ -40,8 +40,8 @@ private:
 
     std::wstring m_root;
     size_t m_windowsPathFolders;
-    bool m_hostLookedUp;     // or not wanted
-    std::wstring m_hostRoot; // "\??\unix\..." of the root, or empty
+    bool m_hostLookedUp;           // or not wanted
+    std::wstring m_hostRoot;       // "\??\unix\..." of the root, or empty
     std::set<std::wstring> m_made; // lower-cased: one folder for every spelling
     size_t m_requests = 0;
     size_t m_byHostPath = 0;

@@ -24,9 +24,7 @@ uint32_t UpdateCrc32(uint32_t crc, const char* bytes, size_t count)
     return crc;
 }
 
-CPackageStream::CPackageStream(const std::string& bytes) : m_memory(&bytes), m_size(bytes.size()), m_limit(m_size)
-{
-}
+CPackageStream::CPackageStream(const std::string& bytes) : m_memory(&bytes), m_size(bytes.size()), m_limit(m_size) {}
 
 CPackageStream::CPackageStream(HANDLE file) : m_file(file)
 {

@@ -33,8 +33,8 @@ bool EndsWithNoCase(const std::wstring& text, const wchar_t* end)
 // What a title folder holds: its description, pictures and fonts.
 bool IsTemplateFileKind(const std::wstring& name)
 {
-    static const wchar_t* const kKinds[] = {L".xml", L".png", L".jpg", L".jpeg", L".bmp", L".gif",
-                                            L".tif", L".tiff", L".ttf", L".otf", L".ico"};
+    static const wchar_t* const kKinds[] = {L".xml", L".png",  L".jpg", L".jpeg", L".bmp", L".gif",
+                                            L".tif", L".tiff", L".ttf", L".otf",  L".ico"};
     for (const wchar_t* kind : kKinds)
         if (EndsWithNoCase(name, kind))
             return true;
@@ -132,7 +132,8 @@ std::wstring CheckLayout(CPackageStream& stream, std::vector<SPackageItem>& item
         nameBytes.resize(length * 2u);
         stream.Read(nameBytes.data(), nameBytes.size());
         for (size_t i = 0; i < nameBytes.size(); i += 2)
-            name += static_cast<wchar_t>(static_cast<uint8_t>(nameBytes[i]) | static_cast<uint8_t>(nameBytes[i + 1]) << 8);
+            name +=
+                static_cast<wchar_t>(static_cast<uint8_t>(nameBytes[i]) | static_cast<uint8_t>(nameBytes[i + 1]) << 8);
         if (!stream.ReadU32(size) || size > kMaxPackageEntryBytes || stream.Left() < size)
             return L"The template package is cut short.";
         SPackageItem item{CheckedName(name), stream.Position(), size};
@@ -152,8 +153,7 @@ std::wstring CheckLayout(CPackageStream& stream, std::vector<SPackageItem>& item
                 if (titles > kMaxTitlesPerFolder)
                     return L"The template package's Template.xml describes more titles than a template may hold (" +
                            std::to_wstring(kMaxTitlesPerFolder) + L").";
-            }
-            else if (!IsSoundFontData(bytes))
+            } else if (!IsSoundFontData(bytes))
                 return L"The template package holds a broken font: \"" + name + L"\".";
         } else if (!stream.Pass(size)) {
             return L"The template package is cut short.";

@@ -63,8 +63,8 @@ private:
 
 bool WriteItem(CPackageStream& stream, const SPackageItem& item, const std::wstring& path)
 {
-    nsWin::CHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr));
+    nsWin::CHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid() || !stream.Seek(item.offset))
         return false;
     return stream.Pass(item.size, [&](const char* bytes, size_t count) {
@@ -94,9 +94,8 @@ std::wstring InstallTemplatePackage(const std::wstring& packagePath, const std::
     uint64_t done = 0;
     uint64_t itemStart = 0;
     bool writing = false;
-    stream.SetBlockHook([&] {
-        return steps.Step(writing ? done + (stream.Position() - itemStart) : stream.GetBytesRead());
-    });
+    stream.SetBlockHook(
+        [&] { return steps.Step(writing ? done + (stream.Position() - itemStart) : stream.GetBytesRead()); });
     const CPackageFolders* made = nullptr;
     const auto finish = [&] {
         work.bytesRead = stream.GetBytesRead();

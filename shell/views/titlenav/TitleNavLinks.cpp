@@ -78,8 +78,8 @@ std::wstring DecodeEntities(const std::wstring& text)
     static const struct {
         const wchar_t* name;
         wchar_t character;
-    } kNamed[] = {{L"amp;", L'&'}, {L"lt;", L'<'}, {L"gt;", L'>'}, {L"quot;", L'"'}, {L"apos;", L'\''},
-                  {L"nbsp;", L' '}};
+    } kNamed[] = {{L"amp;", L'&'},  {L"lt;", L'<'},    {L"gt;", L'>'},
+                  {L"quot;", L'"'}, {L"apos;", L'\''}, {L"nbsp;", L' '}};
     std::wstring out;
     for (size_t at = 0; at < text.size(); ++at) {
         if (text[at] != L'&') {

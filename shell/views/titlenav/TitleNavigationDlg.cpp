@@ -135,7 +135,8 @@ void CTitleNavigationDlg::FollowLink(const std::wstring& url)
         return;
     }
     std::wstring problem;
-    if (COnlineProfileManager::GetInstance()->FetchTemplate(link.id, link.sizeKB, link.address, m_targetAddress, problem)) {
+    if (COnlineProfileManager::GetInstance()->FetchTemplate(link.id, link.sizeKB, link.address, m_targetAddress,
+                                                            problem)) {
         ChooseTemplate(link.id);
         FillLinkList();
     } else if (!problem.empty()) {
@@ -146,8 +147,8 @@ void CTitleNavigationDlg::FollowLink(const std::wstring& url)
 bool CTitleNavigationDlg::DownloadSelectedTemplate()
 {
     std::wstring problem;
-    const bool fetched =
-        COnlineProfileManager::GetInstance()->FetchTemplate(m_chosenId, 2000, m_chosenAddress, m_targetAddress, problem);
+    const bool fetched = COnlineProfileManager::GetInstance()->FetchTemplate(m_chosenId, 2000, m_chosenAddress,
+                                                                             m_targetAddress, problem);
     if (!fetched && !problem.empty())
         ::OutputDebugStringW((L"Title " + std::to_wstring(m_chosenId) + L": " + problem + L"\n").c_str());
     return fetched;
@@ -183,8 +184,8 @@ bool CTitleNavigationDlg::GoNext()
 
 std::wstring CTitleNavigationDlg::ChoosePicture()
 {
-    CFileDialog dialog(true, L"", L"", OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                                           OFN_OVERWRITEPROMPT,
+    CFileDialog dialog(true, L"", L"",
+                       OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        kPictureFilter, m_hWnd);
     const std::wstring title = TranslateString(L"Select Background Image", nullptr);
     dialog.SetTitle(title.empty() ? L"Select Background Image" : title);

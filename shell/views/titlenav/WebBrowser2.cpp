@@ -22,7 +22,9 @@ std::wstring UrlOf(const VARIANT& argument)
 
 // One COM object for the container's interfaces; it lives as long as its owner and the control's
 // references, whichever is longer.
-class CWebBrowser2::CSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame,
+class CWebBrowser2::CSite final : public IOleClientSite,
+                                  public IOleInPlaceSite,
+                                  public IOleInPlaceFrame,
                                   public IDispatch {
 public:
     explicit CSite(CWebBrowser2& owner) : m_owner(&owner) {}

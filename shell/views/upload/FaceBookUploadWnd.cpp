@@ -27,8 +27,8 @@ const std::wstring& VideoFilterText()
 
 bool PickVideoFile(HWND owner, const std::wstring& title, std::wstring& file, ILanguageManager* language)
 {
-    CFileDialog dialog(true, L"", L"", OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                                           OFN_OVERWRITEPROMPT,
+    CFileDialog dialog(true, L"", L"",
+                       OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        VideoFilterText().c_str(), owner);
     dialog.SetTitle(title);
     dialog.SetLanguage(language);
@@ -54,8 +54,7 @@ bool CDescriptionEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESUL
 }
 
 CFaceBookUploadWnd::CFaceBookUploadWnd()
-    : CSkinDialogChild(kChildTemplate),
-      m_filePicker([this](HWND owner, std::wstring& file) {
+    : CSkinDialogChild(kChildTemplate), m_filePicker([this](HWND owner, std::wstring& file) {
           // The title and the file types' descriptions are words of the interface.
           const std::wstring title = TranslateString(L"Select Files", L"FaceBookUploadWnd");
           return PickVideoFile(owner, title.empty() ? L"Select Files" : title, file, GetViewBlock().language);
@@ -82,8 +81,8 @@ BOOL CFaceBookUploadWnd::OnInitDialog()
 {
     const BOOL result = CSkinDialogChild::OnInitDialog();
     if (!m_description.m_hWnd &&
-        m_description.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, m_descriptionRect, this,
-                             kDescriptionId)) {
+        m_description.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, m_descriptionRect,
+                             this, kDescriptionId)) {
         m_description.LimitText(kDescriptionLimit);
         // The same inset as the skin's one-line edits.
         m_description.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(6, 6));

@@ -53,7 +53,7 @@ TEST(MarkupSearch, NameNotFoundLeavesThePosition)
 TEST(MarkupSearch, IntoAndOutOfElements)
 {
     CMarkupDocument doc = Parsed(L"<r><a><x>1</x><y>2</y></a><b><x>3</x></b></r>");
-    EXPECT_FALSE(doc.IntoElem()); // nothing found yet
+    EXPECT_FALSE(doc.IntoElem());  // nothing found yet
     EXPECT_FALSE(doc.OutOfElem()); // already at the top
     ASSERT_TRUE(doc.FindElem(L"r"));
     ASSERT_TRUE(doc.IntoElem());
@@ -97,20 +97,29 @@ TEST(MarkupNames, MatchByTheFirstWordOfTheAskedName)
         const wchar_t* asked;
         bool matches;
     } cases[] = {
-        {L"ZPJ", L"ZPJ Project", true}, {L"Item", L"Item Element", true}, {L"Image", L"Image Elements", true},
-        {L"Item", L"Item", true},       {L"ItemX", L"Item Element", false}, {L"Ite", L"Item", false},
-        {L"a", L"a=b", true},           {L"a", L"a/b", true},              {L"a", L"a[1]", true},
-        {L"a", L"a]", true},            {L"A", L"a", false},                {L"a", L"", false},
+        {L"ZPJ", L"ZPJ Project", true},
+        {L"Item", L"Item Element", true},
+        {L"Image", L"Image Elements", true},
+        {L"Item", L"Item", true},
+        {L"ItemX", L"Item Element", false},
+        {L"Ite", L"Item", false},
+        {L"a", L"a=b", true},
+        {L"a", L"a/b", true},
+        {L"a", L"a[1]", true},
+        {L"a", L"a]", true},
+        {L"A", L"a", false},
+        {L"a", L"", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CMarkupDocument::NameMatches(c.tag, c.asked), c.matches) << testing::PrintToString(std::wstring(c.tag))
-                                                                           << " " << testing::PrintToString(std::wstring(c.asked));
+        EXPECT_EQ(CMarkupDocument::NameMatches(c.tag, c.asked), c.matches)
+            << testing::PrintToString(std::wstring(c.tag)) << " " << testing::PrintToString(std::wstring(c.asked));
 }
 
 TEST(MarkupAttributes, ValuesMissingNumbersAndBareNames)
 {
-    CMarkupDocument doc = Parsed(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                                 L"<ZPJ Project>\r\n<Item Element Index='3' Tpye=\"-12abc\" Empty=\"\"/>\r\n</ZPJ>\r\n");
+    CMarkupDocument doc =
+        Parsed(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+               L"<ZPJ Project>\r\n<Item Element Index='3' Tpye=\"-12abc\" Empty=\"\"/>\r\n</ZPJ>\r\n");
     ASSERT_TRUE(doc.FindElem(L"ZPJ Project"));
     EXPECT_EQ(doc.GetTagName(), L"ZPJ");
     EXPECT_TRUE(doc.HasAttrib(L"Project"));
@@ -177,7 +186,8 @@ std::wstring DeeplyNested(int depth)
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MarkupMalformed,
+INSTANTIATE_TEST_SUITE_P(
+    Table, MarkupMalformed,
     testing::Values(L"", L"   \r\n", L"<?xml version=\"1.0\"?>", L"<a>", L"<a", L"<a></b>", L"</a>", L"<a b=1/>",
                     L"<a b=\"1\" b=\"2\"/>", L"<a b=\"1\"c=\"2\"/>", L"<a b=\"x/>", L"<a b=\"<\"/>", L"<a>&foo;</a>",
                     L"<a>& b</a>", L"<a>&#0;</a>", L"<a>&#xD800;</a>", L"<a>&#-5;</a>", L"<a/><b/>", L"text<a/>",

@@ -164,8 +164,11 @@ TEST_F(JpegFile, RefusedInputWritesNothing)
         const uint32_t* pixels;
         int width, height, stride;
     };
-    const SCase cases[] = {{nullptr, 1, 1, 4}, {pixel.data(), 0, 1, 4}, {pixel.data(), 1, -1, 4},
-                           {pixel.data(), 2, 2, 4}, {pixel.data(), 70000, 1, 280000}};
+    const SCase cases[] = {{nullptr, 1, 1, 4},
+                           {pixel.data(), 0, 1, 4},
+                           {pixel.data(), 1, -1, 4},
+                           {pixel.data(), 2, 2, 4},
+                           {pixel.data(), 70000, 1, 280000}};
     for (const auto& c : cases) {
         EXPECT_FALSE(EncodeJpeg(c.pixels, c.width, c.height, c.stride, kFrameJpegQuality, jpeg)) << c.width;
         EXPECT_TRUE(jpeg.empty());

@@ -53,7 +53,7 @@ TEST_P(LosslessJpeg, TheEncoderDecodesEveryPixelAsDrawn)
     ASSERT_TRUE(WriteFileBytes(file, jpeg));
     const testsupport::ProgramRun decoded = testsupport::RunProgram(
         L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -i " + testsupport::QuoteArgument(file) +
-                                     L" -f rawvideo -pix_fmt rgb24 " + testsupport::QuoteArgument(raw));
+                                    L" -f rawvideo -pix_fmt rgb24 " + testsupport::QuoteArgument(raw));
     ASSERT_TRUE(decoded.started && decoded.exitCode == 0) << decoded.output;
     const std::string rgb = testsupport::ReadBytes(raw);
     ASSERT_EQ(rgb.size(), pixels.size() * 3);

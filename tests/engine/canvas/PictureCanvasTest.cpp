@@ -28,14 +28,12 @@ struct SScaleCase {
 TEST(JpegScale, TheSmallestDecodeThatStillCovers)
 {
     const SScaleCase cases[] = {
-        {{4000, 3000}, {960, 720}, 4},  // 1000x750
-        {{4000, 3000}, {1280, 960}, 2}, // 1/4 would be 1000 wide
-        {{4000, 3000}, {500, 375}, 8},  // 500x375 exactly
-        {{4001, 3001}, {501, 376}, 8},  // rounded up: 501x376
-        {{4000, 3000}, {501, 375}, 4},
-        {{800, 600}, {960, 720}, 1},    // smaller than its place: decoded whole
-        {{640, 480}, {640, 480}, 1},
-        {{3000, 4000}, {540, 720}, 4},  // portrait
+        {{4000, 3000}, {960, 720}, 4},                                 // 1000x750
+        {{4000, 3000}, {1280, 960}, 2},                                // 1/4 would be 1000 wide
+        {{4000, 3000}, {500, 375}, 8},                                 // 500x375 exactly
+        {{4001, 3001}, {501, 376}, 8},                                 // rounded up: 501x376
+        {{4000, 3000}, {501, 375}, 4},  {{800, 600}, {960, 720}, 1},   // smaller than its place: decoded whole
+        {{640, 480}, {640, 480}, 1},    {{3000, 4000}, {540, 720}, 4}, // portrait
         {{100000, 10}, {1280, 1}, 8},
     };
     for (const auto& c : cases)
@@ -125,8 +123,8 @@ TEST_P(PictureCanvasSizes, TheSamePixelsAsTheWholeDecode)
     ASSERT_NE(picture, nullptr);
     DrawPictureFitted(*picture, whole);
 
-    const RECT fitted = FitPictureToFrame(RECT{0, 0, c.frameWidth, c.frameHeight},
-                                          RECT{0, 0, c.pictureWidth, c.pictureHeight});
+    const RECT fitted =
+        FitPictureToFrame(RECT{0, 0, c.frameWidth, c.frameHeight}, RECT{0, 0, c.pictureWidth, c.pictureHeight});
     long long sum = 0;
     int worst = 0;
     for (int y = 0; y < c.frameHeight; ++y) {

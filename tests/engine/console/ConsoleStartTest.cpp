@@ -32,11 +32,12 @@ TEST_P(StartRetry, TriesAgainOnlyWhatMayPass)
             }
             return TRUE;
         },
-        L"encoder\\ffmpeg -i x", {}, kConsoleStartAttempts, 1, [&](const std::wstring& line) { logged.push_back(line); });
+        L"encoder\\ffmpeg -i x", {}, kConsoleStartAttempts, 1,
+        [&](const std::wstring& line) { logged.push_back(line); });
     EXPECT_EQ(started != FALSE, c.started);
     EXPECT_EQ(starts, c.starts);
-    EXPECT_EQ(logged.size(), c.failures.size() < static_cast<size_t>(c.starts) ? c.failures.size()
-                                                                                 : static_cast<size_t>(c.starts));
+    EXPECT_EQ(logged.size(),
+              c.failures.size() < static_cast<size_t>(c.starts) ? c.failures.size() : static_cast<size_t>(c.starts));
     if (!c.started) {
         EXPECT_EQ(GetLastError(), c.failures[static_cast<size_t>(c.starts) - 1]);
     }
@@ -48,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SStartCase{"WineUnderLoadTwice", {ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR}, true, 3},
                     SStartCase{"MissingProgramAtOnce", {ERROR_FILE_NOT_FOUND}, false, 1},
                     SStartCase{"BoundedNumberOfStarts",
-                               {ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR, ERROR_NOT_ENOUGH_MEMORY, ERROR_INTERNAL_ERROR,
-                                ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR},
-                               false, kConsoleStartAttempts}),
+                               {ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR, ERROR_NOT_ENOUGH_MEMORY,
+                                ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR},
+                               false,
+                               kConsoleStartAttempts}),
     [](const testing::TestParamInfo<SStartCase>& info) { return std::string(info.param.name); });
 
 TEST(StartRetryStop, AStoppingCallerGetsNoFurtherStart)

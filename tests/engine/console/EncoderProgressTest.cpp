@@ -62,8 +62,8 @@ TEST_F(EncoderProgressTest, ProgressLinesArriveOneAtATimeWhileEncoding)
 TEST_F(EncoderProgressTest, TerminateLeavesNoHostEncoder)
 {
     // A name no other encoder uses, to find this one among the host's processes.
-    const std::wstring name = L"terminate-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(GetTickCount64()) + L".ts";
+    const std::wstring name =
+        L"terminate-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64()) + L".ts";
     const std::string token = nsWin::WideToUtf8(name);
     CConsoleProcess encoder;
     ASSERT_TRUE(encoder.Create(PacedEncode(m_folder.File(name)).c_str(), IDLE_PRIORITY_CLASS)) << GetLastError();
@@ -72,10 +72,12 @@ TEST_F(EncoderProgressTest, TerminateLeavesNoHostEncoder)
 
     ASSERT_TRUE(encoder.Terminate());
     std::vector<unsigned long> left;
-    testsupport::WaitUntil([&] {
-        left = testsupport::HostProcessIds("ffmpeg", token);
-        return left.empty();
-    }, testsupport::kPatientWaitMs, 100);
+    testsupport::WaitUntil(
+        [&] {
+            left = testsupport::HostProcessIds("ffmpeg", token);
+            return left.empty();
+        },
+        testsupport::kPatientWaitMs, 100);
     EXPECT_TRUE(left.empty()) << "host encoder still running, pid " << left.front();
     encoder.Close();
 }

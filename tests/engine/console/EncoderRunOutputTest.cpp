@@ -49,12 +49,11 @@ TEST_P(EncoderRunOutput, TheLastLineWithoutAnEndIsInTheRunLog)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, EncoderRunOutput,
-    testing::Values(LastWordsCase{"FFmpegShortLine", ERunner::FFmpeg, 0},
-                    LastWordsCase{"FFmpegAfterAMegabyte", ERunner::FFmpeg, 1024 * 1024 + 8},
-                    LastWordsCase{"SoxShortLine", ERunner::Sox, 0},
-                    LastWordsCase{"SoxAfterAMegabyte", ERunner::Sox, 1024 * 1024 + 8}),
-    [](const testing::TestParamInfo<LastWordsCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runs, EncoderRunOutput,
+                         testing::Values(LastWordsCase{"FFmpegShortLine", ERunner::FFmpeg, 0},
+                                         LastWordsCase{"FFmpegAfterAMegabyte", ERunner::FFmpeg, 1024 * 1024 + 8},
+                                         LastWordsCase{"SoxShortLine", ERunner::Sox, 0},
+                                         LastWordsCase{"SoxAfterAMegabyte", ERunner::Sox, 1024 * 1024 + 8}),
+                         [](const testing::TestParamInfo<LastWordsCase>& info) { return info.param.name; });
 
 } // namespace

@@ -26,9 +26,9 @@ protected:
 TEST_F(MediaFileInfoTest, AGoodClipIsReadWithItsStreamsAndLengths)
 {
     const std::wstring clip = m_folder.File(L"clip \u00fc.mp4");
-    ASSERT_TRUE(testsupport::MakeMedia(
-        L"-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 -c:v libx264 -c:a aac -shortest",
-        clip));
+    ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i "
+                                       L"sine=duration=2 -c:v libx264 -c:a aac -shortest",
+                                       clip));
     const SMediaFileInfo info = ReadMediaFileInfo(clip);
     EXPECT_EQ(L"", info.problem);
     EXPECT_TRUE(info.read);

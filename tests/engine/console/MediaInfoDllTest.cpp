@@ -26,7 +26,8 @@ protected:
         if (HasFatalFailure())
             return;
         const testsupport::ProgramRun made = testsupport::RunProgram(
-            L"encoder\\ffmpeg.exe", L"-v error -f lavfi -i testsrc=size=160x120:rate=25:duration=2 -y " + QuoteArgument(m_clip));
+            L"encoder\\ffmpeg.exe",
+            L"-v error -f lavfi -i testsrc=size=160x120:rate=25:duration=2 -y " + QuoteArgument(m_clip));
         ASSERT_TRUE(made.started && made.exitCode == 0) << made.output;
     }
 
@@ -132,7 +133,8 @@ TEST_P(MediaInfoLibraryTest, DurationDependsOnTheLibraryBesideTheProgram)
     const std::wstring child = alone.File(CPreferLibraryFile::kProgram);
     ASSERT_TRUE(CopyFileW((program + L"testtools\\consolechild.exe").c_str(), child.c_str(), FALSE));
     if (GetParam().libraryCopiedFrom) {
-        ASSERT_TRUE(CopyFileW((program + GetParam().libraryCopiedFrom).c_str(), alone.File(L"MediaInfo.dll").c_str(), FALSE));
+        ASSERT_TRUE(
+            CopyFileW((program + GetParam().libraryCopiedFrom).c_str(), alone.File(L"MediaInfo.dll").c_str(), FALSE));
     }
 
     CPreferLibraryFile preferFile;
@@ -147,9 +149,9 @@ TEST_P(MediaInfoLibraryTest, DurationDependsOnTheLibraryBesideTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MediaInfoLibraryTest,
-    testing::Values(LibraryCase{"Missing", nullptr, false},
-                    LibraryCase{"WithoutEntryPoints", L"testtools\\unrelatedlibrary.dll", false},
-                    LibraryCase{"Bridge", L"MediaInfo.dll", true}),
-    [](const testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.name); });
+                         testing::Values(LibraryCase{"Missing", nullptr, false},
+                                         LibraryCase{"WithoutEntryPoints", L"testtools\\unrelatedlibrary.dll", false},
+                                         LibraryCase{"Bridge", L"MediaInfo.dll", true}),
+                         [](const testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,8 +9,10 @@
 namespace {
 
 // The picture options of a 640x360 output (SD: BT.601 of 525 lines, square pixels).
-#define SD_PICTURE                                                                                                    \
-    L"-filter_threads 1 -vf \"format=yuvj420p|yuvj444p,colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" -pix_fmt yuv420p " \
+#define SD_PICTURE                                                                                                     \
+    L"-filter_threads 1 -vf "                                                                                          \
+    L"\"format=yuvj420p|yuvj444p,colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format="        \
+    L"yuv420p\" -pix_fmt yuv420p "                                                                                     \
     L"-color_range tv -color_primaries smpte170m -color_trc smpte170m -colorspace smpte170m -aspect 16:9 "
 
 SCodecInfo Settings(const wchar_t* video, const wchar_t* audio, const wchar_t* extension)
@@ -39,26 +41,34 @@ TEST(ConversionCommand, Table)
     } cases[] = {
         {L"mpeg4", L"mp3", L"avi",
          L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f avi -c:v mpeg4 -b:v 1200k -minrate 1200k -maxrate 1200k "
-         L"-bufsize 1200k -r 25.000 -vsync cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int -c:a libmp3lame "
+         L"-bufsize 1200k -r 25.000 -vsync "
+         L"cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int -c:a libmp3lame "
          L"-b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
         {L"VP9", L"opus", L"webm",
          L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f webm -c:v libvpx-vp9 -row-mt 1 -deadline realtime -cpu-used 8 "
-         L"-crf 40 -b:v 0 -r 25.000 -vsync cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int -c:a libopus -b:a 96k -vbr off -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
+         L"-crf 40 -b:v 0 -r 25.000 -vsync cfr " SD_PICTURE L"-s 640x360 -sws_flags "
+                                                            L"bicubic+accurate_rnd+full_chroma_int -c:a libopus -b:a "
+                                                            L"96k -vbr off -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
         {L"h264", L"aac", L"mkv",
          L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f matroska -c:v libx264 -preset veryfast "
-         L"-b:v 1200k -minrate 1200k -maxrate 1200k -bufsize 1200k -x264-params nal-hrd=cbr -r 25.000 -vsync cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int "
+         L"-b:v 1200k -minrate 1200k -maxrate 1200k -bufsize 1200k -x264-params nal-hrd=cbr -r 25.000 -vsync "
+         L"cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int "
          L"-c:a aac -b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
         {L"mpeg2video", L"mp2", L"mpg",
          L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f dvd -c:v mpeg2video -b:v 1200k -minrate 1200k -maxrate 1200k "
-         L"-bufsize 1200k -r 25.000 -vsync cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int -c:a mp2 -b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
+         L"-bufsize 1200k -r 25.000 -vsync cfr " SD_PICTURE L"-s 640x360 -sws_flags "
+                                                            L"bicubic+accurate_rnd+full_chroma_int -c:a mp2 -b:a 96k "
+                                                            L"-ar 48000 -ac 2 \"C:\\out 100%.avi\""},
         {L"flv", L"mp3", L"flv",
-         L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f flv -c:v flv -q:v 8 -r 25.000 -vsync cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int -c:a libmp3lame "
+         L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f flv -c:v flv -q:v 8 -r 25.000 -vsync "
+         L"cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int -c:a libmp3lame "
          L"-b:a 96k -ar 48000 -ac 2 \"C:\\out 100%.avi\""},
         {L"", L"mp3", L"mp3",
          L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f mp3 -vn -c:a libmp3lame -b:a 96k -ar 48000 -ac 2 "
          L"\"C:\\out 100%.avi\""},
         {L"newcodec", L"", L"mp4",
-         L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f mp4 -c:v newcodec -b:v 1200k -r 25.000 -vsync cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int -an "
+         L"encoder\\ffmpeg -y -i \"C:\\in put.mp4\" -f mp4 -c:v newcodec -b:v 1200k -r 25.000 -vsync "
+         L"cfr " SD_PICTURE L"-s 640x360 -sws_flags bicubic+accurate_rnd+full_chroma_int -an "
          L"\"C:\\out 100%.avi\""},
         // Names that could smuggle arguments onto the command line are refused.
         {L"h264\" -i x", L"aac", L"mp4", L""},

@@ -22,31 +22,40 @@ TEST(EncoderCommands, EveryStepTable)
         // a picture that ends early holds its last frame.
         {BuildVideoClipCommand(L"C:\\v a.avi", 640, 360, L"C:\\t\\Video1.mkv", SClipSound{L"", 4020}),
          L"encoder\\ffmpeg -y -i \"C:\\v a.avi\" -map 0:v:0 -map 0:a:0 "
-         L"-vf \"scale=640:360:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1,"
+         L"-vf "
+         L"\"scale=640:360:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+"
+         L"accurate_rnd+full_chroma_int,format=yuvj420p,pad=640:360:(ow-iw)/2:(oh-ih)/2:black,setsar=1,"
          L"tpad=stop=-1:stop_mode=clone\" -r 29.97 -c:v mjpeg -q:v 2 -pix_fmt yuvj420p -color_range pc "
          L"-af apad -t 4.020 -c:a pcm_s16le -ar 44100 -ac 2 \"C:\\t\\Video1.mkv\""},
         {BuildVideoClipCommand(L"C:\\v.avi", 64, 36, L"C:\\V.mkv", SClipSound{L"C:\\s.mp3", 2000}),
          L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -stream_loop -1 -i \"C:\\s.mp3\" -map 0:v:0 -map 1:a:0 "
-         L"-vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1,tpad=stop=-1:stop_mode=clone\" -r 29.97 -c:v mjpeg -q:v 2 -pix_fmt yuvj420p -color_range pc "
+         L"-vf "
+         L"\"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+"
+         L"accurate_rnd+full_chroma_int,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/"
+         L"2:black,setsar=1,tpad=stop=-1:stop_mode=clone\" -r 29.97 -c:v mjpeg -q:v 2 -pix_fmt yuvj420p -color_range "
+         L"pc "
          L"-t 2 -c:a pcm_s16le -ar 44100 -ac 2 \"C:\\V.mkv\""},
         {BuildVideoClipCommand(L"C:\\v.avi", 64, 36, L"C:\\V.mkv", SClipSound{L"", 0}),
-         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -map 0:v:0 -map 0:a:0 -vf \"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" -r 29.97 -c:v mjpeg -q:v 2 "
+         L"encoder\\ffmpeg -y -i \"C:\\v.avi\" -map 0:v:0 -map 0:a:0 -vf "
+         L"\"scale=64:36:force_original_aspect_ratio=decrease:out_color_matrix=bt601:out_range=pc:flags=bicubic+"
+         L"accurate_rnd+full_chroma_int,format=yuvj420p,pad=64:36:(ow-iw)/2:(oh-ih)/2:black,setsar=1\" -r 29.97 -c:v "
+         L"mjpeg -q:v 2 "
          L"-pix_fmt yuvj420p -color_range pc -af apad -shortest -c:a pcm_s16le -ar 44100 -ac 2 \"C:\\V.mkv\""},
         {BuildMusicConvertCommand(L"C:\\m.mp3", L"C:\\Unify.wav"),
          L"encoder\\ffmpeg -y -i \"C:\\m.mp3\" -vn -acodec pcm_s16le -ac 2 -ar 44100 \"C:\\Unify.wav\""},
         {BuildSoxCommand(QuotedPathList({L"C:\\a b.wav", L"C:\\c.wav"}), L"C:\\MultiBGM.wav"),
          L"encoder\\sox \"C:\\a b.wav\" \"C:\\c.wav\" \"C:\\MultiBGM.wav\""},
         // The sound of the whole show at once: silence of its length, each clip's sound at its place.
-        {BuildJoinCommand(L"C:\\t\\Show.ffconcat", L"", {{L"C:\\t\\Video1.mkv", 88200}}, 441000, 0.0,
-                          L"C:\\t\\M.mkv"),
+        {BuildJoinCommand(L"C:\\t\\Show.ffconcat", L"", {{L"C:\\t\\Video1.mkv", 88200}}, 441000, 0.0, L"C:\\t\\M.mkv"),
          L"encoder\\ffmpeg -y -itsoffset 0.010 -f concat -safe 0 -i \"C:\\t\\Show.ffconcat\" -i \"C:\\t\\Video1.mkv\" "
          L"-filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=441000[s];"
          L"[1:a]adelay=delays=88200S:all=1[c0];[s][c0]amix=inputs=2:duration=first:normalize=0[a]\" "
          L"-map 0:v:0 -map \"[a]\" -c:v copy -c:a pcm_s16le -f matroska \"C:\\t\\M.mkv\""},
         // With music: looped, and half and half with the clips' sound.
-        {BuildJoinCommand(L"C:\\S.ffconcat", L"C:\\Unify.wav", {{L"C:\\V1.mkv", 10}, {L"C:\\V4.mkv", 20}}, 100,
-                          25.0, L"C:\\M.mkv"),
-         L"encoder\\ffmpeg -y -itsoffset 0.012 -f concat -safe 0 -i \"C:\\S.ffconcat\" -stream_loop -1 -i \"C:\\Unify.wav\" "
+        {BuildJoinCommand(L"C:\\S.ffconcat", L"C:\\Unify.wav", {{L"C:\\V1.mkv", 10}, {L"C:\\V4.mkv", 20}}, 100, 25.0,
+                          L"C:\\M.mkv"),
+         L"encoder\\ffmpeg -y -itsoffset 0.012 -f concat -safe 0 -i \"C:\\S.ffconcat\" -stream_loop -1 -i "
+         L"\"C:\\Unify.wav\" "
          L"-i \"C:\\V1.mkv\" -i \"C:\\V4.mkv\" -filter_complex \"anullsrc=r=44100:cl=stereo,atrim=end_sample=100[s];"
          L"[1:a]volume=0.5[m];[2:a]adelay=delays=10S:all=1,volume=0.5[c0];[3:a]adelay=delays=20S:all=1,volume=0.5[c1];"
          L"[s][m][c0][c1]amix=inputs=4:duration=first:normalize=0[a]\" "
@@ -60,18 +69,21 @@ TEST(EncoderCommands, EveryStepTable)
         {BuildBuiltInVideoCommand(ShowVideoInput(L"C:\\t 100%\\Show.ffconcat", 25.0), L"-qp 22", 1280, 720, 25.0f,
                                   L"C:\\t 100%\\ShowVideo.mp4"),
          L"encoder\\ffmpeg -y -itsoffset 0.012 -f concat -safe 0 -i \"C:\\t 100%\\Show.ffconcat\" -an -vcodec h264 "
-         L"-qp 22 -filter_threads 1 -vf \"format=yuvj420p|yuvj444p,colorspace=all=bt709:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
+         L"-qp 22 -filter_threads 1 -vf "
+         L"\"format=yuvj420p|yuvj444p,colorspace=all=bt709:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
          L"-pix_fmt yuv420p -color_range tv -color_primaries bt709 -color_trc bt709 -colorspace bt709 -aspect 16:9 "
          L"-r 25.000 \"C:\\t 100%\\ShowVideo.mp4\""},
         {BuildBuiltInVideoCommand(L"-i \"C:\\i.jpg\"", L"-o", 64, 36, 0.0f, L"C:\\o.mp4"),
          L"encoder\\ffmpeg -y -i \"C:\\i.jpg\" -an -vcodec h264 -o -filter_threads 1 -vf "
-         L"\"format=yuvj420p|yuvj444p,colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
+         L"\"format=yuvj420p|yuvj444p,colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format="
+         L"yuv420p\" "
          L"-pix_fmt yuv420p -color_range tv -color_primaries smpte170m -color_trc smpte170m -colorspace smpte170m "
          L"-aspect 16:9 -r 29.970 \"C:\\o.mp4\""},
         // A DVD size: drawn in its display shape, squeezed into the stored size.
         {BuildBuiltInVideoCommand(L"-i \"C:\\i.jpg\"", L"-o", 720, 576, 25.0f, L"C:\\o.mp4"),
          L"encoder\\ffmpeg -y -i \"C:\\i.jpg\" -an -vcodec h264 -o -filter_threads 1 -vf \"format=yuvj420p|yuvj444p,"
-         L"scale=720:576:flags=lanczos,setsar=64/45,colorspace=all=bt601-6-625:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
+         L"scale=720:576:flags=lanczos,setsar=64/"
+         L"45,colorspace=all=bt601-6-625:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
          L"-pix_fmt yuv420p -color_range tv -color_primaries bt470bg -color_trc smpte170m -colorspace bt470bg "
          L"-aspect 16:9 -r 25.000 \"C:\\o.mp4\""},
         {BuildBuiltInSoundCommand(ShowSoundInput(L"C:\\Unify.wav", {{L"C:\\V2.mkv", 5}}, 50, 0), L"C:\\S.m4a"),
@@ -88,14 +100,16 @@ TEST(EncoderCommands, EveryStepTable)
         // The picture in two parts: the first frames, then the frames from where the first part ends.
         {BuildBuiltInVideoCommand(L"-i \"C:\\i.jpg\"", L"-o", 64, 36, 0.0f, L"C:\\o1.mp4", FirstOutputFrames(888)),
          L"encoder\\ffmpeg -y -i \"C:\\i.jpg\" -an -vcodec h264 -o -filter_threads 1 -vf "
-         L"\"format=yuvj420p|yuvj444p,colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format=yuv420p\" "
+         L"\"format=yuvj420p|yuvj444p,colorspace=all=bt601-6-525:iall=bt601-6-625:irange=pc:range=tv:fast=1:format="
+         L"yuv420p\" "
          L"-pix_fmt yuv420p -color_range tv -color_primaries smpte170m -color_trc smpte170m -colorspace smpte170m "
          L"-aspect 16:9 -r 29.970 -frames:v 888 \"C:\\o1.mp4\""},
         {OutputFramesFrom(888, 30.0f), L"-ss 29.600000"},
         {OutputFramesFrom(100, 0.0f), L"-ss 3.336670"}, // 100 frames at 29.970
         {OutputFramesFrom(75, 25.0f), L"-ss 3.000000"},
         {BuildPartsMuxCommand(L"C:\\t\\ShowParts.ffconcat", L"C:\\s.m4a", L"C:\\out.mp4"),
-         L"encoder\\ffmpeg -y -f concat -safe 0 -i \"C:\\t\\ShowParts.ffconcat\" -i \"C:\\s.m4a\" -map 0:v:0 -map 1:a:0 "
+         L"encoder\\ffmpeg -y -f concat -safe 0 -i \"C:\\t\\ShowParts.ffconcat\" -i \"C:\\s.m4a\" -map 0:v:0 -map "
+         L"1:a:0 "
          L"-c copy \"C:\\out.mp4\""},
     };
     for (const Case& c : cases)
@@ -166,7 +180,7 @@ TEST(EncoderProgress, DurationThenTimeThenEnd)
     EXPECT_TRUE(progress.SawInput());
     EXPECT_EQ(progress.Feed("frame=  100 fps=0.0 q=-1.0 size=  1kB time=00:00:05.00 bitrate=1kbits/s"), 40);
     EXPECT_EQ(progress.Feed("frame=  101 fps=0.0 q=-1.0 size=  1kB bitrate=1kbits/s"), 40); // no time: unchanged
-    EXPECT_EQ(progress.Feed("size=     300kB time=01:00:00.00 bitrate= 1kbits/s"), 60);    // at most the weight
+    EXPECT_EQ(progress.Feed("size=     300kB time=01:00:00.00 bitrate= 1kbits/s"), 60);     // at most the weight
     EXPECT_EQ(progress.Finished(), 60);
 }
 
@@ -215,8 +229,9 @@ TEST(EncoderCommands, AVideoClipKeepsItsShapeInTheFrame)
     const std::wstring portrait = folder.File(L"portrait.mp4");
     const testsupport::ProgramRun made = testsupport::RunProgram(
         L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f lavfi -i color=c=red:size=180x320:rate=25 "
-                                 L"-f lavfi -i sine=frequency=440:sample_rate=44100 -t 1 "
-                                 L"-c:v libx264 -pix_fmt yuv420p -c:a aac " + testsupport::QuoteArgument(portrait));
+                                L"-f lavfi -i sine=frequency=440:sample_rate=44100 -t 1 "
+                                L"-c:v libx264 -pix_fmt yuv420p -c:a aac " +
+                                    testsupport::QuoteArgument(portrait));
     ASSERT_TRUE(made.started && made.exitCode == 0) << made.output;
 
     const std::wstring clip = folder.File(L"Video1.mkv");
@@ -236,7 +251,7 @@ TEST(EncoderCommands, AVideoClipKeepsItsShapeInTheFrame)
     const std::wstring frame = folder.File(L"frame.rgb");
     const testsupport::ProgramRun grabbed = testsupport::RunProgram(
         L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -i " + testsupport::QuoteArgument(clip) +
-                                     L" -frames:v 1 -f rawvideo -pix_fmt rgb24 " + testsupport::QuoteArgument(frame));
+                                    L" -frames:v 1 -f rawvideo -pix_fmt rgb24 " + testsupport::QuoteArgument(frame));
     ASSERT_TRUE(grabbed.started && grabbed.exitCode == 0) << grabbed.output;
     const std::string bytes = testsupport::ReadBytes(frame);
     const std::vector<unsigned char> rgb(bytes.begin(), bytes.end());

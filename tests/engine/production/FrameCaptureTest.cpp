@@ -41,8 +41,8 @@ TEST_F(FrameCaptureTest, FramesAtTheAskedSizeAndTimes)
     } cases[] = {
         {0.0f, 160, 90, 160, 90},
         {1000.0f, 0, 0, 320, 240},
-        {1990.0f, 64, 36, 64, 36},  // duration - 10 ms: past the last frame, the fallback finds one
-        {5000.0f, 64, 36, 64, 36},  // beyond the end: the last frame
+        {1990.0f, 64, 36, 64, 36}, // duration - 10 ms: past the last frame, the fallback finds one
+        {5000.0f, 64, 36, 64, 36}, // beyond the end: the last frame
     };
     for (const Case& c : cases) {
         const std::wstring jpeg = m_folder.File(L"frame.jpg");
@@ -63,8 +63,8 @@ TEST_F(FrameCaptureTest, FramesAtTheAskedSizeAndTimes)
 TEST_F(FrameCaptureTest, AFrameOfAnotherShapeIsFittedIntoTheAskedSize)
 {
     const std::wstring wide = m_folder.File(L"wide.mp4");
-    ASSERT_TRUE(production_test::MakeMedia(L"-f lavfi -i color=c=lime:s=160x90:r=25:d=1 -c:v libx264 -preset ultrafast",
-                                           wide));
+    ASSERT_TRUE(
+        production_test::MakeMedia(L"-f lavfi -i color=c=lime:s=160x90:r=25:d=1 -c:v libx264 -preset ultrafast", wide));
     struct Case {
         const wchar_t* name;
         std::wstring arguments;

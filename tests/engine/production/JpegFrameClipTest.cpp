@@ -18,9 +18,9 @@ using testsupport::QuoteArgument;
 // One JPEG frame of a plain colour made by the encoder.
 void MakeFrame(const std::wstring& colour, const std::wstring& path)
 {
-    const testsupport::ProgramRun made = testsupport::RunProgram(
-        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f lavfi -i color=c=" + colour +
-                                     L":size=160x90 -frames:v 1 -q:v 3 " + QuoteArgument(path));
+    const testsupport::ProgramRun made =
+        testsupport::RunProgram(L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f lavfi -i color=c=" + colour +
+                                                            L":size=160x90 -frames:v 1 -q:v 3 " + QuoteArgument(path));
     ASSERT_TRUE(made.started && made.exitCode == 0) << made.output;
 }
 
@@ -52,7 +52,8 @@ TEST(JpegFrameClip, TheEncoderReadsEveryFrameAsItWasAtItsTime)
 
     const testsupport::ProgramRun stream = testsupport::RunFfprobe(
         L"-v error -select_streams v:0 -show_entries stream=codec_name,width,height,time_base -of "
-        L"default=noprint_wrappers=1 " + QuoteArgument(clip));
+        L"default=noprint_wrappers=1 " +
+        QuoteArgument(clip));
     ASSERT_EQ(stream.exitCode, 0u) << stream.output;
     const auto values = testsupport::ReadProbeValues(stream.output);
     EXPECT_EQ(values.at("codec_name"), "mjpeg");
@@ -67,13 +68,14 @@ TEST(JpegFrameClip, TheEncoderReadsEveryFrameAsItWasAtItsTime)
     std::vector<std::string> expected;
     const char* times[] = {"0.000000", "0.040000", "0.080000", "0.120000", "0.160000"};
     for (size_t n = 0; n < frames.size(); ++n)
-        expected.push_back(std::string(times[n]) + ",0.040000," + std::to_string(testsupport::ReadBytes(frames[n]).size()));
+        expected.push_back(std::string(times[n]) + ",0.040000," +
+                           std::to_string(testsupport::ReadBytes(frames[n]).size()));
     EXPECT_EQ(Lines(packets.output), expected);
 
     // The frames come out byte for byte: nothing was encoded again.
     const testsupport::ProgramRun copied = testsupport::RunProgram(
         L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -i " + QuoteArgument(clip) + L" -c copy -f image2 " +
-                                     QuoteArgument(folder.File(L"out%d.jpg")));
+                                    QuoteArgument(folder.File(L"out%d.jpg")));
     ASSERT_TRUE(copied.started && copied.exitCode == 0) << copied.output;
     for (size_t n = 0; n < frames.size(); ++n)
         EXPECT_EQ(testsupport::ReadBytes(folder.File(L"out" + std::to_wstring(n + 1) + L".jpg")),

@@ -72,9 +72,10 @@ std::map<std::string, std::string> ProbeStream(const std::wstring& path, const c
     if (std::strcmp(selector, "format") == 0)
         arguments += L"-show_entries format=format_name,duration";
     else
-        arguments += L"-select_streams " + nsWin::Utf8ToWide(selector) +
-                     L" -show_entries stream=codec_name,width,height,sample_rate,channels,pix_fmt,color_range,color_space,"
-                     L"color_primaries,color_transfer,sample_aspect_ratio,display_aspect_ratio,bit_rate";
+        arguments +=
+            L"-select_streams " + nsWin::Utf8ToWide(selector) +
+            L" -show_entries stream=codec_name,width,height,sample_rate,channels,pix_fmt,color_range,color_space,"
+            L"color_primaries,color_transfer,sample_aspect_ratio,display_aspect_ratio,bit_rate";
     arguments += L" -of default=noprint_wrappers=1 " + testsupport::QuoteArgument(path);
     const testsupport::ProgramRun run = testsupport::RunFfprobe(arguments);
     if (!run.started || run.timedOut || run.exitCode != 0)
@@ -85,8 +86,9 @@ std::map<std::string, std::string> ProbeStream(const std::wstring& path, const c
 
 double ProbeFrameRate(const std::wstring& path)
 {
-    const testsupport::ProgramRun run = testsupport::RunFfprobe(
-        L"-v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 " + testsupport::QuoteArgument(path));
+    const testsupport::ProgramRun run =
+        testsupport::RunFfprobe(L"-v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 " +
+                                testsupport::QuoteArgument(path));
     double numerator = 0.0, denominator = 0.0;
     if (std::sscanf(run.output.c_str(), "%lf/%lf", &numerator, &denominator) != 2 || denominator <= 0.0)
         return 0.0;
@@ -128,9 +130,8 @@ testing::AssertionResult ReadVideoFramePixels(const std::wstring& video, double 
     swprintf(time, 32, L"%.3f", seconds);
     // Decoded from the start (the videos are short): a seek into a transport stream's B-frames can
     // end without a frame.
-    const testing::AssertionResult made =
-        MakeMedia(L"-i " + testsupport::QuoteArgument(video) + L" -ss " + time + L" -frames:v 1 -update 1 -pix_fmt bgr24",
-                  bmp);
+    const testing::AssertionResult made = MakeMedia(
+        L"-i " + testsupport::QuoteArgument(video) + L" -ss " + time + L" -frames:v 1 -update 1 -pix_fmt bgr24", bmp);
     if (!made)
         return made;
     Gdiplus::Bitmap frame(bmp.c_str());

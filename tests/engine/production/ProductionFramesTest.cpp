@@ -17,10 +17,22 @@ namespace {
 constexpr int kWidth = 128;
 constexpr int kHeight = 72;
 
-int Red(DWORD c) { return static_cast<int>((c >> 16) & 0xFF); }
-int Green(DWORD c) { return static_cast<int>((c >> 8) & 0xFF); }
-int Blue(DWORD c) { return static_cast<int>(c & 0xFF); }
-int Brightest(DWORD c) { return std::max({Red(c), Green(c), Blue(c)}); }
+int Red(DWORD c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+int Green(DWORD c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+int Blue(DWORD c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+int Brightest(DWORD c)
+{
+    return std::max({Red(c), Green(c), Blue(c)});
+}
 
 class ProductionFrames : public testing::Test {
 protected:
@@ -97,7 +109,7 @@ TEST_F(ProductionFrames, TransitionsShowEachClipFittedAsItPlays)
         double seconds; // three quarters into a fade towards a clip, a quarter into one away from it
         Shape shape;
     } cases[] = {
-        {2.44, portraitShape},   {6.36, squareShape},   {8.32, squareShape},    {12.2, fourThreeShape},
+        {2.44, portraitShape},   {6.36, squareShape},    {8.32, squareShape},   {12.2, fourThreeShape},
         {14.16, fourThreeShape}, {18.04, portraitShape}, {20.0, portraitShape},
     };
     for (const Case& c : cases) {
@@ -105,12 +117,12 @@ TEST_F(ProductionFrames, TransitionsShowEachClipFittedAsItPlays)
         ASSERT_TRUE(ReadVideoFramePixels(output, c.seconds, kWidth, kHeight, &pixels)) << c.seconds;
         const auto at = [&](int x) { return pixels[static_cast<size_t>(kHeight / 2) * kWidth + x]; };
         for (int x : {c.shape.barX, kWidth - 1 - c.shape.barX})
-            EXPECT_LT(Brightest(at(x)), 24) << c.shape.name << " bar at x " << x << ", " << c.seconds << " s: "
-                                            << std::hex << at(x);
+            EXPECT_LT(Brightest(at(x)), 24)
+                << c.shape.name << " bar at x " << x << ", " << c.seconds << " s: " << std::hex << at(x);
         for (int x : {c.shape.insideX, kWidth / 2, kWidth - 1 - c.shape.insideX}) {
             const DWORD colour = at(x);
-            EXPECT_GT(Green(colour), 120) << c.shape.name << " picture at x " << x << ", " << c.seconds
-                                          << " s: " << std::hex << colour;
+            EXPECT_GT(Green(colour), 120)
+                << c.shape.name << " picture at x " << x << ", " << c.seconds << " s: " << std::hex << colour;
             EXPECT_LT(Red(colour), 60) << c.shape.name << " at x " << x << ", " << c.seconds << " s";
             EXPECT_LT(Blue(colour), 60) << c.shape.name << " at x " << x << ", " << c.seconds << " s";
         }
@@ -174,8 +186,8 @@ TEST_F(ProductionFrames, PicturesAndClipsKeepTheirColoursInLimitedRangeWithTheSi
         const struct Patch {
             const char* name;
             int r, g, b;
-        } expected[] = {{"black", 0, 0, 0},    {"white", 255, 255, 255}, {"grey", 128, 128, 128},
-                        {"red", 255, 0, 0},    {"green", 0, 255, 0},     {"blue", 0, 0, 255}};
+        } expected[] = {{"black", 0, 0, 0}, {"white", 255, 255, 255}, {"grey", 128, 128, 128},
+                        {"red", 255, 0, 0}, {"green", 0, 255, 0},     {"blue", 0, 0, 255}};
         for (double seconds : {0.5, 1.5}) {
             std::vector<DWORD> pixels;
             ASSERT_TRUE(ReadVideoFramePixels(output, seconds, size.width, size.height, &pixels)) << seconds;
@@ -189,7 +201,8 @@ TEST_F(ProductionFrames, PicturesAndClipsKeepTheirColoursInLimitedRangeWithTheSi
                 const int g = seconds < 1.0 ? expected[i].g : Green(clipOwn);
                 const int b = seconds < 1.0 ? expected[i].b : Blue(clipOwn);
                 EXPECT_LE(std::abs(Red(c) - r), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
-                EXPECT_LE(std::abs(Green(c) - g), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
+                EXPECT_LE(std::abs(Green(c) - g), 4)
+                    << expected[i].name << " at " << seconds << " s: " << std::hex << c;
                 EXPECT_LE(std::abs(Blue(c) - b), 4) << expected[i].name << " at " << seconds << " s: " << std::hex << c;
             }
         }

@@ -83,16 +83,17 @@ std::wstring DirectEncodeArguments(const SCodecInfo& codec, const std::wstring& 
 double MeanPsnr(const std::wstring& video, int first, int last, const std::wstring& picture, std::string* log)
 {
     std::map<std::string, std::string> probe = testsupport::ReadProbeValues(
-        testsupport::RunFfprobe(L"-v error -select_streams v:0 -show_entries stream=pix_fmt -of default=noprint_wrappers=1 " +
-                                testsupport::QuoteArgument(video))
+        testsupport::RunFfprobe(
+            L"-v error -select_streams v:0 -show_entries stream=pix_fmt -of default=noprint_wrappers=1 " +
+            testsupport::QuoteArgument(video))
             .output);
     const std::wstring format = nsWin::Utf8ToWide(probe["pix_fmt"]);
     const testsupport::ProgramRun run = testsupport::RunProgram(
-        L"encoder\\ffmpeg.exe",
-        L"-nostdin -hide_banner -i " + testsupport::QuoteArgument(video) + L" -loop 1 -i " +
-            testsupport::QuoteArgument(picture) + L" -lavfi \"[0:v]select=between(n\\," + std::to_wstring(first) +
-            L"\\," + std::to_wstring(last) + L"),setpts=N/(30*TB)[a];[1:v]format=" + format +
-            L",setpts=N/(30*TB)[b];[a][b]psnr=shortest=1\" -an -f null -");
+        L"encoder\\ffmpeg.exe", L"-nostdin -hide_banner -i " + testsupport::QuoteArgument(video) + L" -loop 1 -i " +
+                                    testsupport::QuoteArgument(picture) + L" -lavfi \"[0:v]select=between(n\\," +
+                                    std::to_wstring(first) + L"\\," + std::to_wstring(last) +
+                                    L"),setpts=N/(30*TB)[a];[1:v]format=" + format +
+                                    L",setpts=N/(30*TB)[b];[a][b]psnr=shortest=1\" -an -f null -");
     *log = run.output;
     const size_t at = run.output.rfind("average:");
     if (format.empty() || !run.started || at == std::string::npos)

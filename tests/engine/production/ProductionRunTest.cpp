@@ -86,8 +86,8 @@ TEST_F(ProductionRun, StoryboardBecomesOneVideo)
     };
     const std::wstring output = Media(L"r\u00e9sultat 100%.mp4");
     RecordingSink sink;
-    const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output),
-                                       {Media(L"music.mp3")}, sink);
+    const RunOutcome outcome =
+        Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"music.mp3")}, sink);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.finishes, 1);
     EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
@@ -171,8 +171,7 @@ TEST_F(ProductionRun, OtherFormatsGoThroughTheCommandLineBuilder)
                                                Slide(SlideTypeVideo, Media(L"with sound.mp4"), 0, 0)};
     const std::wstring output = Media(L"converted.avi");
     RecordingSink sink;
-    const RunOutcome outcome =
-        Produce(slides, Codec(L"mpeg4", L"mp3", L"avi", 480, 270, output), {}, sink);
+    const RunOutcome outcome = Produce(slides, Codec(L"mpeg4", L"mp3", L"avi", 480, 270, output), {}, sink);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.finishes, 1);
     EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
@@ -192,8 +191,8 @@ TEST_F(ProductionRun, TheVideoKeepsTheChosenBitRate)
     const std::wstring busy = Media(L"busy picture.jpg");
     const std::wstring busyClip = Media(L"busy clip.mp4");
     ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=800x600 -frames:v 1", busy));
-    ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 -preset ultrafast",
-                          busyClip));
+    ASSERT_TRUE(
+        MakeMedia(L"-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 -preset ultrafast", busyClip));
     struct Case {
         const wchar_t* video;
         const wchar_t* audio;
@@ -205,9 +204,8 @@ TEST_F(ProductionRun, TheVideoKeepsTheChosenBitRate)
         SCodecInfo codec = Codec(c.video, c.audio, c.extension, 320, 180, output);
         codec.videoBitrate = c.kbps;
         RecordingSink sink;
-        const RunOutcome outcome = Produce({Slide(SlideTypePicture, busy, 3000, 10),
-                                            Slide(SlideTypeVideo, busyClip, 0, 0)},
-                                           codec, {}, sink);
+        const RunOutcome outcome =
+            Produce({Slide(SlideTypePicture, busy, 3000, 10), Slide(SlideTypeVideo, busyClip, 0, 0)}, codec, {}, sink);
         ASSERT_TRUE(outcome.ended);
         ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
         ASSERT_GT(testsupport::ProbeDurationSeconds(output), 6.0);
@@ -225,8 +223,8 @@ TEST_F(ProductionRun, CancelInTheMiddleLeavesNothingRunning)
     const std::wstring output = Media(L"cancelled.mp4");
     RecordingSink sink;
     sink.CancelAt(8);
-    const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output),
-                                       {Media(L"music.mp3")}, sink);
+    const RunOutcome outcome =
+        Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"music.mp3")}, sink);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.finishes, 1);
     EXPECT_EQ(outcome.code, static_cast<int>(E_ABORT));
@@ -236,10 +234,12 @@ TEST_F(ProductionRun, CancelInTheMiddleLeavesNothingRunning)
     GetTempPathW(MAX_PATH, temp);
     const std::string token = nsWin::WideToUtf8(nsWin::FileNameOf(std::wstring(temp).substr(0, wcslen(temp) - 1)));
     // A killed bridge takes its host program with it; the kernel may need a moment to finish that.
-    const bool noneLeft = testsupport::WaitUntil([&] {
-        return testsupport::HostProcessIds("ffmpeg", token).empty() &&
-               testsupport::HostProcessIds("sox", token).empty();
-    }, testsupport::kPatientWaitMs, 200);
+    const bool noneLeft = testsupport::WaitUntil(
+        [&] {
+            return testsupport::HostProcessIds("ffmpeg", token).empty() &&
+                   testsupport::HostProcessIds("sox", token).empty();
+        },
+        testsupport::kPatientWaitMs, 200);
     EXPECT_TRUE(noneLeft) << "a host encoder of the cancelled run is still running";
     EXPECT_TRUE(FolderIsEmpty(TempRunFolder())) << "the cancelled run left its files behind";
 }
@@ -251,9 +251,9 @@ TEST_F(ProductionRun, TwoMusicFilesAreJoinedUnderTheVideo)
     ASSERT_TRUE(MakeMedia(L"-f lavfi -i sine=frequency=660:duration=2:sample_rate=48000 -ac 2", second));
     const std::wstring output = Media(L"two songs.mp4");
     RecordingSink sink;
-    const RunOutcome outcome = Produce({Slide(SlideTypePicture, Media(L"portrait.jpg"), 4000, 0)},
-                                       Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output),
-                                       {Media(L"music.mp3"), second}, sink);
+    const RunOutcome outcome =
+        Produce({Slide(SlideTypePicture, Media(L"portrait.jpg"), 4000, 0)},
+                Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"music.mp3"), second}, sink);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.finishes, 1);
     EXPECT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
@@ -277,7 +277,7 @@ TEST_F(ProductionRun, OnlyATitle)
 
 struct BadInputCase {
     const char* name;
-    const wchar_t* badFile;   // a slide with this file, or the music when `asMusic`
+    const wchar_t* badFile; // a slide with this file, or the music when `asMusic`
     bool asMusic;
     int slideType;
     const wchar_t* textStart; // the error text begins with it

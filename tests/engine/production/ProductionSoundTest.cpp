@@ -88,9 +88,10 @@ double Number(const std::map<std::string, std::string>& values, const char* key)
 // Where a stream of the result ends: its start plus its duration, as ffprobe reads them.
 double StreamEnd(const std::wstring& path, const char* selector)
 {
-    const testsupport::ProgramRun run = testsupport::RunFfprobe(
-        L"-v error -select_streams " + nsWin::Utf8ToWide(selector) +
-        L" -show_entries stream=start_time,duration -of default=noprint_wrappers=1 " + testsupport::QuoteArgument(path));
+    const testsupport::ProgramRun run =
+        testsupport::RunFfprobe(L"-v error -select_streams " + nsWin::Utf8ToWide(selector) +
+                                L" -show_entries stream=start_time,duration -of default=noprint_wrappers=1 " +
+                                testsupport::QuoteArgument(path));
     std::map<std::string, std::string> values;
     std::istringstream lines(run.output);
     std::string line;
@@ -120,7 +121,8 @@ TEST_F(ProductionSound, SilentClipWithMusicHasSoundToTheLastFrame)
     const std::wstring output = Media(L"silent with music.mp4");
     RecordingSink sink;
     const RunOutcome outcome =
-        Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 1), Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 0)},
+        Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 1),
+                 Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 0)},
                 Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"low.mp3")}, sink);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.finishes, 1);
@@ -140,7 +142,8 @@ TEST_F(ProductionSound, ShortMusicIsHeardToTheLastPicture)
     const std::wstring output = Media(L"short music.mp4");
     RecordingSink sink;
     const RunOutcome outcome =
-        Produce({Slide(SlideTypePicture, Media(L"dark.jpg"), 3000, 10), Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 0)},
+        Produce({Slide(SlideTypePicture, Media(L"dark.jpg"), 3000, 10),
+                 Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 0)},
                 Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"high.wav")}, sink);
     ASSERT_TRUE(outcome.ended);
     ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
@@ -158,8 +161,9 @@ TEST_F(ProductionSound, OnlyASilentClipWithMusic)
 {
     const std::wstring output = Media(L"only silent.mp4");
     RecordingSink sink;
-    const RunOutcome outcome = Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0)},
-                                       Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"high.wav")}, sink);
+    const RunOutcome outcome =
+        Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0)},
+                Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"high.wav")}, sink);
     ASSERT_TRUE(outcome.ended);
     ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
     EXPECT_EQ(ProbeStream(output, "a:0").at("codec_name"), "aac");
@@ -176,9 +180,9 @@ TEST_P(ProductionToneAfterSilence, SoundAfterASilentClipStaysWithItsPicture)
 {
     const std::wstring output = Media(L"tone after silence.mp4");
     RecordingSink sink;
-    const RunOutcome outcome = Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0),
-                                        Slide(SlideTypeVideo, Media(GetParam()), 0, 0)},
-                                       Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
+    const RunOutcome outcome = Produce(
+        {Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0), Slide(SlideTypeVideo, Media(GetParam()), 0, 0)},
+        Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
     ASSERT_TRUE(outcome.ended);
     ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
     const testsupport::ProgramRun detect = testsupport::RunProgram(
@@ -256,7 +260,8 @@ TEST_F(ProductionSound, ClipWithoutPictureFailsAtOnceWithItsName)
     // A voice memo saved as .mp4: sound only. Its clip cannot be made, and the run says so.
     RecordingSink sink;
     const RunOutcome outcome =
-        Produce({Slide(SlideTypePicture, Media(L"picture.jpg"), 1000, 0), Slide(SlideTypeVideo, Media(L"voice memo.mp4"), 0, 0)},
+        Produce({Slide(SlideTypePicture, Media(L"picture.jpg"), 1000, 0),
+                 Slide(SlideTypeVideo, Media(L"voice memo.mp4"), 0, 0)},
                 Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, Media(L"memo.mp4")), {}, sink, 90000);
     ASSERT_TRUE(outcome.ended) << "the run did not end";
     EXPECT_EQ(outcome.finishes, 1);
@@ -316,9 +321,8 @@ TEST_F(ProductionSound, FailureStartsNothingMoreAndCleansUp)
     DeleteFileW(log.c_str());
     SetEnvironmentVariableW(L"VOSTREL_BRIDGE_LOG", log.c_str());
     RecordingSink sink;
-    const RunOutcome outcome =
-        Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, Media(L"stopped.mp4")),
-                {Media(L"low.mp3"), Media(L"high.wav"), Media(L"low.mp3")}, sink, 120000);
+    const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, Media(L"stopped.mp4")),
+                                       {Media(L"low.mp3"), Media(L"high.wav"), Media(L"low.mp3")}, sink, 120000);
     SetEnvironmentVariableW(L"VOSTREL_BRIDGE_LOG", nullptr);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.finishes, 1);

@@ -28,16 +28,15 @@ testing::AssertionResult Ffmpeg(const std::wstring& arguments)
 }
 
 // The checksum of every output frame the show's picture command makes from `list`.
-std::vector<std::string> OutputFrames(const testsupport::ScratchFolder& folder, const std::string& list,
-                                      float rate, const std::wstring& part, const wchar_t* name)
+std::vector<std::string> OutputFrames(const testsupport::ScratchFolder& folder, const std::string& list, float rate,
+                                      const std::wstring& part, const wchar_t* name)
 {
     const std::wstring listPath = folder.File(std::wstring(name) + L".ffconcat");
     const std::wstring sums = folder.File(std::wstring(name) + L".md5");
     EXPECT_TRUE(testsupport::WriteBytes(listPath, list));
     // The show's own command, its frames written out uncompressed instead of encoded.
-    const std::wstring command = BuildBuiltInVideoCommand(ShowVideoInput(listPath, rate),
-                                                          L"-c:v rawvideo -vsync cfr -f framemd5", 160, 90, rate,
-                                                          sums, part);
+    const std::wstring command = BuildBuiltInVideoCommand(
+        ShowVideoInput(listPath, rate), L"-c:v rawvideo -vsync cfr -f framemd5", 160, 90, rate, sums, part);
     const std::wstring program = L"encoder\\ffmpeg -y ";
     EXPECT_EQ(command.rfind(program, 0), 0u);
     EXPECT_TRUE(Ffmpeg(command.substr(program.size())));
@@ -64,12 +63,13 @@ TEST(ShowCut, TheTwoPartsMakeTheFramesOfOneEncode)
     ASSERT_TRUE(WriteJpegFrameClip(frames, 160, 90, kSequenceFrameUs, folder.File(L"Sequence.mkv")));
     ASSERT_TRUE(Ffmpeg(L"-f lavfi -i color=c=orange:size=160x90 -frames:v 1 -q:v 3 " +
                        QuoteArgument(folder.File(L"Image1.jpg"))));
-    ASSERT_TRUE(Ffmpeg(L"-f lavfi -i testsrc2=size=160x90 -frames:v 1 -q:v 3 " +
-                       QuoteArgument(folder.File(L"Image2.jpg"))));
+    ASSERT_TRUE(
+        Ffmpeg(L"-f lavfi -i testsrc2=size=160x90 -frames:v 1 -q:v 3 " + QuoteArgument(folder.File(L"Image2.jpg"))));
     ASSERT_TRUE(Ffmpeg(L"-f lavfi -i testsrc2=size=160x90:rate=29.97 -frames:v 60 -c:v mjpeg -q:v 2 "
-                       L"-pix_fmt yuvj420p " + QuoteArgument(folder.File(L"Video1.mkv"))));
+                       L"-pix_fmt yuvj420p " +
+                       QuoteArgument(folder.File(L"Video1.mkv"))));
     const std::vector<SShowEntry> show = {
-        {L"Sequence.mkv", 2000000, false}, {L"Image1.jpg", 3003003, true},  {L"Video1.mkv", 2002002, false},
+        {L"Sequence.mkv", 2000000, false}, {L"Image1.jpg", 3003003, true},    {L"Video1.mkv", 2002002, false},
         {L"Image2.jpg", 3003003, true},    {L"Sequence.mkv", 2000000, false}, {L"Image1.jpg", 3003003, true},
     };
     for (float rate : {30.0f, 25.0f, 0.0f}) {

@@ -12,7 +12,7 @@ TEST(ShowTimeline, FrameLengths)
     EXPECT_EQ(VideoFramesIn(3), 90);  // 89.91 frames begin before 3 s
     EXPECT_EQ(VideoFramesIn(4), 120); // 119.88
     EXPECT_EQ(VideoFramesIn(100), 2997);
-    EXPECT_EQ(VideoFramesIn(0), 1);   // a slide under a second still shows
+    EXPECT_EQ(VideoFramesIn(0), 1); // a slide under a second still shows
     EXPECT_EQ(VideoFramesUs(90), 3003003);
     EXPECT_EQ(VideoFramesUs(1), 33367);
     EXPECT_EQ(SamplesAt44100(1000000), 44100);
@@ -57,9 +57,9 @@ TEST(ShowTimeline, NumberedFramesAsThePictureSequenceTakesThem)
 std::vector<SShowEntry> TitleAndThreePictures()
 {
     return {
-        {L"TitleImage.mkv", 4000000, false},    {L"EffectImage_0.mkv", 1920000, false},
-        {L"Image1.jpg", 3003003, true},         {L"EffectImage_1.mkv", 1920000, false},
-        {L"Image2.jpg", 3003003, true},         {L"EffectImage_2.mkv", 2000000, false},
+        {L"TitleImage.mkv", 4000000, false}, {L"EffectImage_0.mkv", 1920000, false},
+        {L"Image1.jpg", 3003003, true},      {L"EffectImage_1.mkv", 1920000, false},
+        {L"Image2.jpg", 3003003, true},      {L"EffectImage_2.mkv", 2000000, false},
         {L"Image3.jpg", 3003003, true},
     };
 }
@@ -77,8 +77,8 @@ TEST(ShowTimeline, TheShowIsCutAfterAPictureNearItsMiddle)
         // After Image1 at 8.923 s (of 18.85): its next piece's first frame is 8.933 s into the
         // encode (the list's delay), 267.99 frames at 30, the encoder starts it at frame 267.
         {"middle at 30", show, 30.0, 3, 267},
-        {"middle at 25", show, 25.0, 3, 223},                 // (8923 + 12) ms at 25: 223.375
-        {"middle at 29.97", show, 0.0, 3, 267},               // (8923 + 10) ms at 29.97: 267.72
+        {"middle at 25", show, 25.0, 3, 223},   // (8923 + 12) ms at 25: 223.375
+        {"middle at 29.97", show, 0.0, 3, 267}, // (8923 + 10) ms at 29.97: 267.72
         {"too slow a rate", show, 12.0, 0, 0},
         {"too short", {show[0], show[2], show[3]}, 30.0, 0, 0}, // the parts would be under 4 s
         {"no picture", {show[0], show[1], show[3], show[5], show[1]}, 30.0, 0, 0},

@@ -22,8 +22,8 @@ public:
     enum class Mode { Succeed, Fail, RunUntilCancelled };
     explicit FakeUpload(Mode mode) : m_mode(mode) {}
 
-    int UploadVideo(const char* title, const char* description, const char* filePath, char* result,
-                    int* resultSize, void* context, SocialPostProgressCallback progress) override
+    int UploadVideo(const char* title, const char* description, const char* filePath, char* result, int* resultSize,
+                    void* context, SocialPostProgressCallback progress) override
     {
         title_ = title;
         description_ = description;
@@ -31,10 +31,12 @@ public:
         ++calls;
         if (m_mode == Mode::RunUntilCancelled) {
             int step = 0;
-            testsupport::WaitUntil([&] {
-                progress(context, 100.0, 1.0 + (step++ % 90));
-                return cancelled.load();
-            }, testsupport::kPatientWaitMs, 5);
+            testsupport::WaitUntil(
+                [&] {
+                    progress(context, 100.0, 1.0 + (step++ % 90));
+                    return cancelled.load();
+                },
+                testsupport::kPatientWaitMs, 5);
         }
         const char* answer = m_mode == Mode::Succeed ? "OK" : "";
         lstrcpynA(result, answer, *resultSize);

@@ -42,8 +42,10 @@ TEST(WorkFolderSweep, TheFolderIsEmptyAtOnceAndTheOldFramesGoBesideIt)
         sweeper.Empty();
         EXPECT_EQ(FilesIn(work + L"\\*"), 0) << c.what;
         EXPECT_NE(GetFileAttributesW(work.c_str()), INVALID_FILE_ATTRIBUTES) << c.what;
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return !sweeper.IsSweeping() && FilesIn(sweeper.AsidePattern()) == 0; }))
-            << c.what << ": what was set aside is deleted";
+        EXPECT_TRUE(testsupport::WaitUntil([&] {
+            return !sweeper.IsSweeping() && FilesIn(sweeper.AsidePattern()) == 0;
+        })) << c.what
+            << ": what was set aside is deleted";
     }
 }
 
@@ -54,8 +56,8 @@ TEST(WorkFolderSweep, AFolderWithAFileHeldOpenIsEmptiedInPlace)
     CreateDirectoryW(work.c_str(), nullptr);
     ASSERT_TRUE(testsupport::WriteBytes(work + L"\\held.jpg", "held"));
     ASSERT_TRUE(testsupport::WriteBytes(work + L"\\loose.jpg", "loose"));
-    const HANDLE held = CreateFileW((work + L"\\held.jpg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
+    const HANDLE held =
+        CreateFileW((work + L"\\held.jpg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CWorkFolderSweeper sweeper(work);
     sweeper.Empty();

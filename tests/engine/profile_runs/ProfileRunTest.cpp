@@ -24,16 +24,32 @@ using namespace production_test;
 namespace {
 
 // What ffprobe calls the profile codec names.
-const std::map<std::wstring, std::string> kProbedVideoCodecs = {
-    {L"h264", "h264"}, {L"x264", "h264"}, {L"libx264", "h264"}, {L"hevc", "hevc"}, {L"mpeg4", "mpeg4"},
-    {L"xvid", "mpeg4"}, {L"divx", "mpeg4"}, {L"msmpeg4", "msmpeg4v3"}, {L"wmv1", "wmv1"}, {L"wmv2", "wmv2"},
-    {L"mpeg1video", "mpeg1video"}, {L"mpeg2video", "mpeg2video"}, {L"flv", "flv1"}, {L"h263", "h263"},
-    {L"vp8", "vp8"}, {L"vp9", "vp9"}, {L"theora", "theora"}, {L"mjpeg", "mjpeg"}};
-const std::map<std::wstring, std::string> kProbedAudioCodecs = {
-    {L"aac", "aac"}, {L"mp3", "mp3"}, {L"libmp3lame", "mp3"}, {L"mp2", "mp2"}, {L"ac3", "ac3"},
-    {L"wmav1", "wmav1"}, {L"wmav2", "wmav2"}, {L"vorbis", "vorbis"}, {L"libvorbis", "vorbis"},
-    {L"opus", "opus"}, {L"libopus", "opus"}, {L"amr_nb", "amr_nb"}, {L"amrnb", "amr_nb"},
-    {L"pcm_s16le", "pcm_s16le"}, {L"flac", "flac"}};
+const std::map<std::wstring, std::string> kProbedVideoCodecs = {{L"h264", "h264"},
+                                                                {L"x264", "h264"},
+                                                                {L"libx264", "h264"},
+                                                                {L"hevc", "hevc"},
+                                                                {L"mpeg4", "mpeg4"},
+                                                                {L"xvid", "mpeg4"},
+                                                                {L"divx", "mpeg4"},
+                                                                {L"msmpeg4", "msmpeg4v3"},
+                                                                {L"wmv1", "wmv1"},
+                                                                {L"wmv2", "wmv2"},
+                                                                {L"mpeg1video", "mpeg1video"},
+                                                                {L"mpeg2video", "mpeg2video"},
+                                                                {L"flv", "flv1"},
+                                                                {L"h263", "h263"},
+                                                                {L"vp8", "vp8"},
+                                                                {L"vp9", "vp9"},
+                                                                {L"theora", "theora"},
+                                                                {L"mjpeg", "mjpeg"}};
+const std::map<std::wstring, std::string> kProbedAudioCodecs = {{L"aac", "aac"},          {L"mp3", "mp3"},
+                                                                {L"libmp3lame", "mp3"},   {L"mp2", "mp2"},
+                                                                {L"ac3", "ac3"},          {L"wmav1", "wmav1"},
+                                                                {L"wmav2", "wmav2"},      {L"vorbis", "vorbis"},
+                                                                {L"libvorbis", "vorbis"}, {L"opus", "opus"},
+                                                                {L"libopus", "opus"},     {L"amr_nb", "amr_nb"},
+                                                                {L"amrnb", "amr_nb"},     {L"pcm_s16le", "pcm_s16le"},
+                                                                {L"flac", "flac"}};
 
 // How a file of each extension is recognised: one of ffprobe's format names, and for the files
 // that share a reader, the ISO brand (mp4, mov, 3gp) or the EBML document type (mkv, webm).
@@ -43,13 +59,23 @@ struct SContainer {
     const char* brandPrefix;
     const char* docType;
 };
-constexpr SContainer kContainers[] = {
-    {L"mp4", "mp4", "isom", nullptr},  {L"m4v", "mp4", nullptr, nullptr}, {L"mov", "mov", "qt", nullptr},
-    {L"3gp", "3gp", "3gp", nullptr},   {L"3g2", "3g2", "3g2", nullptr},   {L"avi", "avi", nullptr, nullptr},
-    {L"wmv", "asf", nullptr, nullptr}, {L"asf", "asf", nullptr, nullptr}, {L"mkv", "matroska", nullptr, "matroska"},
-    {L"webm", "webm", nullptr, "webm"}, {L"flv", "flv", nullptr, nullptr}, {L"mpg", "mpeg", nullptr, nullptr},
-    {L"mpeg", "mpeg", nullptr, nullptr}, {L"vob", "mpeg", nullptr, nullptr}, {L"ts", "mpegts", nullptr, nullptr},
-    {L"m2ts", "mpegts", nullptr, nullptr}, {L"ogv", "ogg", nullptr, nullptr}};
+constexpr SContainer kContainers[] = {{L"mp4", "mp4", "isom", nullptr},
+                                      {L"m4v", "mp4", nullptr, nullptr},
+                                      {L"mov", "mov", "qt", nullptr},
+                                      {L"3gp", "3gp", "3gp", nullptr},
+                                      {L"3g2", "3g2", "3g2", nullptr},
+                                      {L"avi", "avi", nullptr, nullptr},
+                                      {L"wmv", "asf", nullptr, nullptr},
+                                      {L"asf", "asf", nullptr, nullptr},
+                                      {L"mkv", "matroska", nullptr, "matroska"},
+                                      {L"webm", "webm", nullptr, "webm"},
+                                      {L"flv", "flv", nullptr, nullptr},
+                                      {L"mpg", "mpeg", nullptr, nullptr},
+                                      {L"mpeg", "mpeg", nullptr, nullptr},
+                                      {L"vob", "mpeg", nullptr, nullptr},
+                                      {L"ts", "mpegts", nullptr, nullptr},
+                                      {L"m2ts", "mpegts", nullptr, nullptr},
+                                      {L"ogv", "ogg", nullptr, nullptr}};
 
 const SContainer* FindContainer(const std::wstring& extension)
 {
@@ -429,8 +455,8 @@ TEST_P(ProfileBitRate, TheVideoKeepsTheChosenRateOrTheQualityListSetsIt)
     const int lowest = std::stoi(rates.front());
     ASSERT_LT(lowest, chosen);
     const double atLowest = MadeKbps(*profile, QualityCommon, lowest, &codec);
-    EXPECT_NEAR(atLowest, kbps, kbps * 0.05) << name << ": " << kbps << " kbit/s asked for " << chosen << ", "
-                                             << atLowest << " asked for " << lowest;
+    EXPECT_NEAR(atLowest, kbps, kbps * 0.05)
+        << name << ": " << kbps << " kbit/s asked for " << chosen << ", " << atLowest << " asked for " << lowest;
     const double best = MadeKbps(*profile, QualityHighDefinition, 0, &codec);
     EXPECT_GT(best, kbps * 1.4) << name << ": " << kbps << " kbit/s quick, " << best << " kbit/s at the best quality";
 }

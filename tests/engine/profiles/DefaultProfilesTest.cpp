@@ -16,14 +16,14 @@
 namespace {
 
 // Names the conversion command builder knows.
-const std::set<std::wstring> kVideoCodecs = {L"h264", L"x264", L"libx264", L"hevc", L"mpeg4", L"xvid", L"divx",
-                                             L"msmpeg4", L"wmv1", L"wmv2", L"mpeg1video", L"mpeg2video", L"flv",
-                                             L"h263", L"vp8", L"vp9", L"theora", L"mjpeg"};
-const std::set<std::wstring> kAudioCodecs = {L"aac", L"mp3", L"libmp3lame", L"mp2", L"ac3", L"wmav1", L"wmav2",
-                                             L"vorbis", L"libvorbis", L"opus", L"libopus", L"amr_nb", L"amrnb",
-                                             L"pcm_s16le", L"flac"};
-const std::set<std::wstring> kContainers = {L"mp4", L"m4v", L"mov", L"avi", L"wmv", L"asf", L"mkv", L"webm", L"flv",
-                                            L"3gp", L"3g2", L"mpg", L"mpeg", L"vob", L"ts", L"m2ts", L"ogv"};
+const std::set<std::wstring> kVideoCodecs = {L"h264", L"x264",    L"libx264", L"hevc", L"mpeg4",      L"xvid",
+                                             L"divx", L"msmpeg4", L"wmv1",    L"wmv2", L"mpeg1video", L"mpeg2video",
+                                             L"flv",  L"h263",    L"vp8",     L"vp9",  L"theora",     L"mjpeg"};
+const std::set<std::wstring> kAudioCodecs = {L"aac",     L"mp3",    L"libmp3lame", L"mp2",       L"ac3",
+                                             L"wmav1",   L"wmav2",  L"vorbis",     L"libvorbis", L"opus",
+                                             L"libopus", L"amr_nb", L"amrnb",      L"pcm_s16le", L"flac"};
+const std::set<std::wstring> kContainers = {L"mp4", L"m4v", L"mov", L"avi",  L"wmv", L"asf", L"mkv",  L"webm", L"flv",
+                                            L"3gp", L"3g2", L"mpg", L"mpeg", L"vob", L"ts",  L"m2ts", L"ogv"};
 
 std::vector<std::wstring> Tokens(std::wstring list)
 {
@@ -81,8 +81,8 @@ void CheckProfile(const CConvertProfile& profile)
             EXPECT_TRUE(IsNumberWithUnit(item, list.unit)) << list.key << ": " << item;
     }
     for (const wchar_t* key : {L"resolution", L"vbr", L"abr", L"sr", L"fps", L"channel"})
-        EXPECT_TRUE(Contains(Tokens(profile.GetValue(key)), profile.GetDefault(key))) << key << " default "
-                                                                                     << profile.GetDefault(key);
+        EXPECT_TRUE(Contains(Tokens(profile.GetValue(key)), profile.GetDefault(key)))
+            << key << " default " << profile.GetDefault(key);
     // The export dialog keeps the default frame rate as a whole number.
     const float fps = GetProfileFps(profile.Defaults());
     EXPECT_EQ(fps, static_cast<float>(static_cast<int>(fps)));

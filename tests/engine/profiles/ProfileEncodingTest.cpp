@@ -19,7 +19,8 @@ const std::string kTwoProfiles = ProfileFile(Format("203", "<name>MP4</name>") +
 nsFiledeck::EDecodeResult Decode(const std::string& encoded, std::string& plain, const std::string& key = "k9pqte")
 {
     std::vector<unsigned char> out;
-    const auto result = nsFiledeck::DecodeBytes(reinterpret_cast<const unsigned char*>(encoded.data()), encoded.size(), key, out);
+    const auto result =
+        nsFiledeck::DecodeBytes(reinterpret_cast<const unsigned char*>(encoded.data()), encoded.size(), key, out);
     if (result == nsFiledeck::EDecodeResult::Ok || !out.empty())
         plain.assign(out.begin(), out.end());
     return result;
@@ -123,7 +124,8 @@ TEST(ProfileEncodingTest, DamagedEncodedFilesGiveAnEmptyStore)
     moduletest::CRecordingOutput output;
     CFileReader reader(output);
     const std::string encoded = EncodeText(kTwoProfiles);
-    const std::string damaged[] = {encoded.substr(0, encoded.size() / 2), encoded.substr(0, 11), EncodeText(kTwoProfiles, "other")};
+    const std::string damaged[] = {encoded.substr(0, encoded.size() / 2), encoded.substr(0, 11),
+                                   EncodeText(kTwoProfiles, "other")};
     for (const std::string& bytes : damaged) {
         SStoreBench bench(L"profiles-damaged");
         ASSERT_TRUE(bench.Write(bytes, GroupFile("<Group title=\"All\" subitems=\"203\"/>")));

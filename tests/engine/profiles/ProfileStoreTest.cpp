@@ -11,14 +11,14 @@ using profiletest::SStoreBench;
 
 namespace {
 
-const std::string kFullProfile = Format(
-    "203",
-    "<name>MP4</name><desc>Common video</desc><resolution>1280x720,640x360</resolution><fps>25,29.97,30</fps>"
-    "<vbr>1500kbps,2500kbps</vbr><abr>128kbps</abr><sr>44100Hz</sr><channel>1,2</channel><vquality>5</vquality>"
-    "<aquality>3</aquality><vcodec>H.264</vcodec><acodec>AAC</acodec>"
-    "<default><resolution>1280x720</resolution><fps>29.97</fps><vbr>2500kbps</vbr><abr>128kbps</abr>"
-    "<sr>44100Hz</sr><channel>2</channel></default>",
-    " icon=\"mp4\" FourCC=\"H264\" FormatType=\"video\" ovc=\"h264\" oac=\"aac\" fmt=\".mp4\"");
+const std::string kFullProfile =
+    Format("203",
+           "<name>MP4</name><desc>Common video</desc><resolution>1280x720,640x360</resolution><fps>25,29.97,30</fps>"
+           "<vbr>1500kbps,2500kbps</vbr><abr>128kbps</abr><sr>44100Hz</sr><channel>1,2</channel><vquality>5</vquality>"
+           "<aquality>3</aquality><vcodec>H.264</vcodec><acodec>AAC</acodec>"
+           "<default><resolution>1280x720</resolution><fps>29.97</fps><vbr>2500kbps</vbr><abr>128kbps</abr>"
+           "<sr>44100Hz</sr><channel>2</channel></default>",
+           " icon=\"mp4\" FourCC=\"H264\" FormatType=\"video\" ovc=\"h264\" oac=\"aac\" fmt=\".mp4\"");
 
 TEST(ProfileStoreTest, ReadsEveryAttributeChildAndDefaultInTheOrderOfTheGrammar)
 {
@@ -27,15 +27,27 @@ TEST(ProfileStoreTest, ReadsEveryAttributeChildAndDefaultInTheOrderOfTheGrammar)
     ASSERT_TRUE(bench.Load());
     const CConvertProfile* profile = bench.store.FindProfile(203);
     ASSERT_NE(nullptr, profile);
-    const ProfileStringMap expectedValues = {
-        {L"icon", L"mp4"},        {L"FourCC", L"H264"},      {L"FormatType", L"video"},      {L"ovc", L"h264"},
-        {L"oac", L"aac"},         {L"fmt", L".mp4"},         {L"name", L"MP4"},              {L"desc", L"Common video"},
-        {L"resolution", L"1280x720,640x360"}, {L"fps", L"25,29.97,30"}, {L"vbr", L"1500kbps,2500kbps"}, {L"abr", L"128kbps"},
-        {L"sr", L"44100Hz"},      {L"channel", L"1,2"},      {L"vquality", L"5"},            {L"aquality", L"3"},
-        {L"vcodec", L"H.264"},    {L"acodec", L"AAC"}};
+    const ProfileStringMap expectedValues = {{L"icon", L"mp4"},
+                                             {L"FourCC", L"H264"},
+                                             {L"FormatType", L"video"},
+                                             {L"ovc", L"h264"},
+                                             {L"oac", L"aac"},
+                                             {L"fmt", L".mp4"},
+                                             {L"name", L"MP4"},
+                                             {L"desc", L"Common video"},
+                                             {L"resolution", L"1280x720,640x360"},
+                                             {L"fps", L"25,29.97,30"},
+                                             {L"vbr", L"1500kbps,2500kbps"},
+                                             {L"abr", L"128kbps"},
+                                             {L"sr", L"44100Hz"},
+                                             {L"channel", L"1,2"},
+                                             {L"vquality", L"5"},
+                                             {L"aquality", L"3"},
+                                             {L"vcodec", L"H.264"},
+                                             {L"acodec", L"AAC"}};
     EXPECT_EQ(expectedValues, profile->Values());
-    const ProfileStringMap expectedDefaults = {{L"resolution", L"1280x720"}, {L"fps", L"29.97"}, {L"vbr", L"2500kbps"},
-                                               {L"abr", L"128kbps"},        {L"sr", L"44100Hz"}, {L"channel", L"2"}};
+    const ProfileStringMap expectedDefaults = {{L"resolution", L"1280x720"}, {L"fps", L"29.97"},  {L"vbr", L"2500kbps"},
+                                               {L"abr", L"128kbps"},         {L"sr", L"44100Hz"}, {L"channel", L"2"}};
     EXPECT_EQ(expectedDefaults, profile->Defaults());
     EXPECT_EQ(L"h264", profile->GetVideoCodec());
     EXPECT_EQ(L"aac", profile->GetAudioCodec());
@@ -59,11 +71,17 @@ TEST(ProfileStoreTest, ChildrenOutOfOrderAreNotSeen)
         // a default that stands before the last child found is not seen
         {"<name>n</name><default><fps>25</fps></default><acodec>AAC</acodec>", {L"name", L"acodec"}, {}, {}},
         // inside default, sr before resolution: only the later one is read
-        {"<name>n</name><default><sr>48000Hz</sr><resolution>640x360</resolution></default>", {L"name"}, {}, {L"resolution"}},
+        {"<name>n</name><default><sr>48000Hz</sr><resolution>640x360</resolution></default>",
+         {L"name"},
+         {},
+         {L"resolution"}},
         // no children at all: attributes only
         {"", {}, {L"name", L"desc"}, {}},
         // unknown elements between known ones are passed over
-        {"<name>n</name><note>x</note><fps>30</fps><default><channel>2</channel></default>", {L"name", L"fps"}, {L"note"}, {L"channel"}},
+        {"<name>n</name><note>x</note><fps>30</fps><default><channel>2</channel></default>",
+         {L"name", L"fps"},
+         {L"note"},
+         {L"channel"}},
     };
     for (const SOrderCase& test : cases) {
         SCOPED_TRACE(test.inner);
@@ -123,15 +141,17 @@ TEST(ProfileStoreTest, ProfilesThatCannotProduceAreReportedOnceAndLeftOut)
         SCOPED_TRACE(c.inner);
         SCOPED_TRACE(c.attributes);
         SStoreBench bench(L"profiles-unusable");
-        ASSERT_TRUE(bench.Write(ProfileFile(Format("41", c.inner, c.attributes) +
-                                            Format("42", "<resolution>640x480</resolution><fps>25,30</fps>"
-                                                         "<default><resolution>640x480</resolution><fps>30</fps></default>")),
-                                GroupFile("")));
+        ASSERT_TRUE(
+            bench.Write(ProfileFile(Format("41", c.inner, c.attributes) +
+                                    Format("42", "<resolution>640x480</resolution><fps>25,30</fps>"
+                                                 "<default><resolution>640x480</resolution><fps>30</fps></default>")),
+                        GroupFile("")));
         ASSERT_TRUE(bench.Load());
         EXPECT_EQ(nullptr, bench.store.FindProfile(41));
         EXPECT_NE(nullptr, bench.store.FindProfile(42));
         ASSERT_EQ(1u, bench.problems.size());
-        EXPECT_NE(std::wstring::npos, bench.problems[0].find(L"profile id 41 is left out")) << bench.problems[0].c_str();
+        EXPECT_NE(std::wstring::npos, bench.problems[0].find(L"profile id 41 is left out"))
+            << bench.problems[0].c_str();
         EXPECT_NE(std::wstring::npos, bench.problems[0].find(c.reason)) << bench.problems[0].c_str();
     }
 }
@@ -176,10 +196,11 @@ TEST(ProfileStoreTest, GroupsListKnownIdsInTheirOrderAndSkipUnknownAndEmptyOnes)
 TEST(ProfileStoreTest, DeviceAndFormatListsSplitOnTheFormatGroupTitles)
 {
     SStoreBench bench(L"profiles-categories");
-    ASSERT_TRUE(bench.Write(ProfileFile(Format("1", "")),
-                            GroupFile("<Group title=\"Phones\" subitems=\"1\"/><Group title=\"hd video\" subitems=\"1\"/>"
-                                      "<Group title=\"TV\" subitems=\"1\"/><Group title=\"COMMON VIDEO\" subitems=\"1\"/>"
-                                      "<Group title=\"HD Videos\" subitems=\"1\"/>")));
+    ASSERT_TRUE(
+        bench.Write(ProfileFile(Format("1", "")),
+                    GroupFile("<Group title=\"Phones\" subitems=\"1\"/><Group title=\"hd video\" subitems=\"1\"/>"
+                              "<Group title=\"TV\" subitems=\"1\"/><Group title=\"COMMON VIDEO\" subitems=\"1\"/>"
+                              "<Group title=\"HD Videos\" subitems=\"1\"/>")));
     ASSERT_TRUE(bench.Load());
     auto titles = [](const std::vector<SProfileGroup>& groups) {
         std::vector<std::wstring> result;

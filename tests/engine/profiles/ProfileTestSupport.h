@@ -22,7 +22,8 @@ inline std::string EncodeText(const std::string& plain, const std::string& key =
 // Without codecs and a container of their own the attributes get some, so that the profile is kept.
 inline std::string Format(const std::string& id, const std::string& inner, const std::string& attributes = "")
 {
-    const std::string codecs = attributes.find(" ovc=") == std::string::npos ? " ovc=\"xvid\" oac=\"mp3\" fmt=\".avi\"" : "";
+    const std::string codecs =
+        attributes.find(" ovc=") == std::string::npos ? " ovc=\"xvid\" oac=\"mp3\" fmt=\".avi\"" : "";
     return "<format id=\"" + id + "\"" + attributes + codecs + ">" + inner + "</format>";
 }
 
@@ -31,7 +32,10 @@ inline std::string ProfileFile(const std::string& formats)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile>" + formats + "</profile>\r\n";
 }
 
-inline std::string GroupFile(const std::string& groups) { return "<Groups>" + groups + "</Groups>"; }
+inline std::string GroupFile(const std::string& groups)
+{
+    return "<Groups>" + groups + "</Groups>";
+}
 
 // A store that records problem reports instead of showing them.
 struct SStoreBench {
@@ -55,7 +59,10 @@ struct SStoreBench {
 // Hands out given bytes as the decoded file, with no terminator after them, and counts releases.
 class CFixedBufferReader final : public IFileReader {
 public:
-    explicit CFixedBufferReader(std::string bytes, bool answer = true) : m_buffer(*this, std::move(bytes)), m_answer(answer) {}
+    explicit CFixedBufferReader(std::string bytes, bool answer = true)
+        : m_buffer(*this, std::move(bytes)), m_answer(answer)
+    {
+    }
 
     IFileBuffer* LoadFile(const wchar_t* path, const wchar_t* key, int flags) override
     {

@@ -109,7 +109,8 @@ TEST_F(DefaultTemplates, TransitionIconsShowTheirOwnTransition)
     for (size_t a = 0; a < icons.size(); ++a)
         for (size_t b = a + 1; b < icons.size(); ++b) {
             if (icons[a].pixels.size() == icons[b].pixels.size()) {
-                EXPECT_GT(MeanDifference(icons[a].pixels, icons[b].pixels), 2.0) << "icons " << a + 1 << " and " << b + 1;
+                EXPECT_GT(MeanDifference(icons[a].pixels, icons[b].pixels), 2.0)
+                    << "icons " << a + 1 << " and " << b + 1;
             }
         }
 }
@@ -163,8 +164,8 @@ TEST_F(DefaultTemplates, EveryTitlesThumbnailShowsItsTextsWhole)
     for (const SC_Title_Profile& title : store.titles.titles) {
         const int t = TitleThumbnailTime(title.totalTimeMs);
         for (const SC_Title_Text& text : title.texts) {
-            SCOPED_TRACE(testing::Message() << "title " << title.id << " at " << t << " ms: "
-                                            << testing::PrintToString(text.content));
+            SCOPED_TRACE(testing::Message()
+                         << "title " << title.id << " at " << t << " ms: " << testing::PrintToString(text.content));
             const Gdiplus::RectF box = TitleTextBoxAt(graphics, text, t, title.width, title.height);
             if (box.Width <= 0 || box.Height <= 0)
                 continue; // not shown at that moment

@@ -34,7 +34,8 @@ const std::wstring k49Spec = k49 + L",24,1";
 const std::wstring k60Spec = k60 + L",24,1";
 const std::wstring k60Cut = k60.substr(0, 49);
 
-INSTANTIATE_TEST_SUITE_P(Table, FontSpecParsing,
+INSTANTIATE_TEST_SUITE_P(
+    Table, FontSpecParsing,
     testing::Values(SpecCase{L"Arial", L"Arial", 10, 0}, SpecCase{L"Times New Roman,24,1", L"Times New Roman", 24, 1},
                     SpecCase{L"Face, 30, 2", L"Face", 30, 2}, SpecCase{L"Face,30 ,2", L"Face", 30, 0},
                     SpecCase{L"Face,x,3", L"Face", 10, 0}, SpecCase{L"Face,-4,3", L"Face", -4, 3},
@@ -84,7 +85,8 @@ protected:
     {
         target.subKey = L"SOFTWARE\\VostrelTests\\Fonts-" + std::to_wstring(GetCurrentProcessId());
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, target.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, target.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &key, nullptr),
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
@@ -102,7 +104,8 @@ protected:
             DWORD nameSize = 256;
             DWORD dataSize = sizeof(data);
             DWORD type = 0;
-            if (RegEnumValueW(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize) != ERROR_SUCCESS)
+            if (RegEnumValueW(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize) !=
+                ERROR_SUCCESS)
                 break;
             EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
             values.emplace_back(name, data);
@@ -149,7 +152,7 @@ TEST_F(FontRegistryFixture, ReplacesOnlyAVanishedTitleFolderFont)
         std::wstring after;
     } cases[] = {
         {L"C:\\Program\\template\\Title\\Gone\\b.ttf", fonts.File(L"b.ttf")}, // vanished title font: replaced
-        {L"C:\\Elsewhere\\gone.ttf", L"C:\\Elsewhere\\gone.ttf"},            // not a title folder's: kept
+        {L"C:\\Elsewhere\\gone.ttf", L"C:\\Elsewhere\\gone.ttf"},             // not a title folder's: kept
         {fonts.File(L"other.ttf"), fonts.File(L"other.ttf")},                 // still there: kept
     };
     for (const Case& c : cases) {

@@ -29,20 +29,20 @@ TEST_P(TimingNormalisation, Table)
     EXPECT_EQ(timing.end, c.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TimingNormalisation,
-    testing::Values(
-        TimingCase{4000, 500, -1, -1, 500, 4000, 4000},   // until the end of the title, resting at its end
-        TimingCase{5000, 1000, 800, 2000, 1000, 1800, 3000}, // stop and duration relative to the start
-        TimingCase{5000, 3000, 700, 2500, 3000, 700, 2500},  // past the end: kept as read (never visible)
-        TimingCase{5000, 0, 3000, 2000, 0, 3000, 2000},      // stop after the duration: kept as read
-        TimingCase{5000, 0, 2000, 2000, 0, 2000, 2000},      // stop exactly at the duration
-        TimingCase{5000, 0, -1, 5000, 0, 5000, 5000},        // exactly the whole title
-        TimingCase{5000, 200, 100, 0, 200, 100, 0},          // duration 0: nothing changes
-        TimingCase{0, 200, 100, 300, 200, 100, 300},         // no total time: nothing changes
-        TimingCase{-1, 200, -1, -1, 200, -1, -1},
-        TimingCase{4000, 6000, -1, -1, 6000, -1, -2000},     // a start past the end keeps d = T - s
-        TimingCase{4000, -500, -1, -1, 0, 4000, 4000},       // a negative start counts as 0
-        TimingCase{4000, -2147483647, 100, 200, 0, 100, 200}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimingNormalisation,
+    testing::Values(TimingCase{4000, 500, -1, -1, 500, 4000, 4000}, // until the end of the title, resting at its end
+                    TimingCase{5000, 1000, 800, 2000, 1000, 1800, 3000}, // stop and duration relative to the start
+                    TimingCase{5000, 3000, 700, 2500, 3000, 700, 2500},  // past the end: kept as read (never visible)
+                    TimingCase{5000, 0, 3000, 2000, 0, 3000, 2000},      // stop after the duration: kept as read
+                    TimingCase{5000, 0, 2000, 2000, 0, 2000, 2000},      // stop exactly at the duration
+                    TimingCase{5000, 0, -1, 5000, 0, 5000, 5000},        // exactly the whole title
+                    TimingCase{5000, 200, 100, 0, 200, 100, 0},          // duration 0: nothing changes
+                    TimingCase{0, 200, 100, 300, 200, 100, 300},         // no total time: nothing changes
+                    TimingCase{-1, 200, -1, -1, 200, -1, -1},
+                    TimingCase{4000, 6000, -1, -1, 6000, -1, -2000}, // a start past the end keeps d = T - s
+                    TimingCase{4000, -500, -1, -1, 0, 4000, 4000},   // a negative start counts as 0
+                    TimingCase{4000, -2147483647, 100, 200, 0, 100, 200}));
 
 TEST(TemplateValues, LocationPoint)
 {
@@ -54,7 +54,7 @@ TEST(TemplateValues, LocationPoint)
         {L" 10, 20,  30,40", {10, 20, 40, 60}}, // blanks before a number are skipped
         {L"10 ,20,30,40", {7, 7, 7, 7}},        // but not before a comma
         {L"-1", {-1, -1, 7, 7}},
-        {L"10,20,0,5", {7, 7, 7, 7}},   // zero width: not set
+        {L"10,20,0,5", {7, 7, 7, 7}}, // zero width: not set
         {L"10,20,5,-5", {7, 7, 7, 7}},
         {L"10,20,30", {7, 7, 7, 7}},
         {L"a,b,c,d", {7, 7, 7, 7}},
@@ -283,10 +283,11 @@ TEST_P(BrokenTemplateXml, GivesAnEmptyStore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenTemplateXml,
-    testing::Values(nullptr, "", "\xFF\xFE\x00", "<Templates><Transitions description=\"T\"><Transition id=\"1\"/>",
-                    "<Templates><Titles description=\"T\"><Title id=\"1\"></Titles></Templates>",
-                    "<Other><Transitions><Transition id=\"1\"/></Transitions></Other>",
-                    "<Templates a=\"1\" a=\"2\"/>", "not xml at all"));
+                         testing::Values(nullptr, "", "\xFF\xFE\x00",
+                                         "<Templates><Transitions description=\"T\"><Transition id=\"1\"/>",
+                                         "<Templates><Titles description=\"T\"><Title id=\"1\"></Titles></Templates>",
+                                         "<Other><Transitions><Transition id=\"1\"/></Transitions></Other>",
+                                         "<Templates a=\"1\" a=\"2\"/>", "not xml at all"));
 
 TEST_F(TemplateStoreFixture, TitleFoldersAddTitlesAndTheirFirstNewGroup)
 {
@@ -315,7 +316,7 @@ TEST_F(TemplateStoreFixture, TitleFoldersAddTitlesAndTheirFirstNewGroup)
     const std::vector<SC_Title_Group> groups = store.GetTitleGroups();
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[2].id, 9);
-    EXPECT_EQ(groups[1].description, L"Motion"); // group 2 existed already
+    EXPECT_EQ(groups[1].description, L"Motion");          // group 2 existed already
     EXPECT_EQ(store.titles.description, L"Title\\Beach"); // the last folder's description
     const SC_Title_Profile* waves = store.FindTitle(20);
     ASSERT_NE(waves, nullptr);

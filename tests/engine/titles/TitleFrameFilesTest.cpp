@@ -82,7 +82,8 @@ bool SamePixels(Gdiplus::Bitmap& a, Gdiplus::Bitmap& b)
         for (UINT x = 0; x < a.GetWidth(); ++x) {
             Gdiplus::Color p;
             Gdiplus::Color q;
-            if (a.GetPixel(x, y, &p) != Gdiplus::Ok || b.GetPixel(x, y, &q) != Gdiplus::Ok || p.GetValue() != q.GetValue())
+            if (a.GetPixel(x, y, &p) != Gdiplus::Ok || b.GetPixel(x, y, &q) != Gdiplus::Ok ||
+                p.GetValue() != q.GetValue())
                 return false;
         }
     }
@@ -138,8 +139,8 @@ TEST_F(TitleFrameFiles, TheFilesOfEveryShippedTitleAreTheOneOffFrames)
     ASSERT_FALSE(store.titles.titles.empty());
     for (const SC_Title_Profile& title : store.titles.titles) {
         for (int lanes : {3}) {
-            const std::wstring frames = Folder((L"shipped-" + std::to_wstring(title.id) + L"-" +
-                                                std::to_wstring(lanes)).c_str());
+            const std::wstring frames =
+                Folder((L"shipped-" + std::to_wstring(title.id) + L"-" + std::to_wstring(lanes)).c_str());
             ASSERT_FALSE(WriteTitleFrameFiles(title, 320, 180, frames, lanes).empty());
             const int count = TitleFrameCount(title.totalTimeMs);
             for (int number = lanes; number <= count; number += 9) {

@@ -55,8 +55,9 @@ TEST_P(TitleFrameFitCases, EveryFrameIsTheWholeFitOfIt)
     for (const int step : steps) {
         SCOPED_TRACE(testing::Message() << c.name << ", frame " << round);
         const int canvasWidth = round == 10 ? c.canvasWidth - 10 : c.canvasWidth;
-        const RECT place = round == 7 ? RECT{canvasWidth / 4, c.canvasHeight / 4, canvasWidth * 3 / 4, c.canvasHeight * 3 / 4}
-                                      : RECT{0, 0, canvasWidth, c.canvasHeight};
+        const RECT place = round == 7
+                               ? RECT{canvasWidth / 4, c.canvasHeight / 4, canvasWidth * 3 / 4, c.canvasHeight * 3 / 4}
+                               : RECT{0, 0, canvasWidth, c.canvasHeight};
         const RECT target = FitPictureToFrame(place, RECT{0, 0, c.frameWidth, c.frameHeight});
         DrawScene(frame, step);
         const CFrameCanvas* fitted = fit.Fit(frame, canvasWidth, c.canvasHeight, target);

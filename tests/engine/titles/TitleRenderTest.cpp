@@ -56,18 +56,18 @@ TEST_P(TitleStylePlacement, StartMiddleStopAndAfter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TitleStylePlacement,
-    testing::Values(PlaceCase{0, {100, 100, 100, 100}, {80, 80, 80, 80}, {255, 255, 255, 255}},
-                    PlaceCase{1, {100, 100, 100, 100}, {80, 80, 80, 80}, {0, 127, 255, 255}},
-                    PlaceCase{2, {100, 100, 100, 100}, {80, 80, 80, 80}, {0, 127, 255, 255}},
-                    PlaceCase{3, {100, 100, 100, 100}, {80, 80, 80, 80}, {255, 127, 0, 0}},
-                    PlaceCase{4, {100, 100, 100, 100}, {-20, 30, 80, 80}, {255, 255, 255, 255}},
-                    PlaceCase{5, {100, 100, 100, 100}, {300, 190, 80, 80}, {255, 255, 255, 255}},
-                    PlaceCase{6, {-50, 25, 100, 100}, {80, 80, 80, 80}, {255, 255, 255, 255}},
-                    PlaceCase{7, {400, 250, 100, 100}, {80, 80, 80, 80}, {255, 255, 255, 255}},
-                    PlaceCase{8, {0, 0, 0, 0}, {-20, 150, 320, 320}, {255, 255, 255, 255}},
-                    PlaceCase{9, {0, 0, 0, 0}, {340, 160, -20, -20}, {255, 255, 255, 255}},
-                    PlaceCase{10, {-50, 225, 500, 500}, {80, 80, 80, 80}, {255, 255, 255, 255}},
-                    PlaceCase{11, {400, 175, -50, -50}, {80, 80, 80, 80}, {255, 255, 255, 255}}));
+                         testing::Values(PlaceCase{0, {100, 100, 100, 100}, {80, 80, 80, 80}, {255, 255, 255, 255}},
+                                         PlaceCase{1, {100, 100, 100, 100}, {80, 80, 80, 80}, {0, 127, 255, 255}},
+                                         PlaceCase{2, {100, 100, 100, 100}, {80, 80, 80, 80}, {0, 127, 255, 255}},
+                                         PlaceCase{3, {100, 100, 100, 100}, {80, 80, 80, 80}, {255, 127, 0, 0}},
+                                         PlaceCase{4, {100, 100, 100, 100}, {-20, 30, 80, 80}, {255, 255, 255, 255}},
+                                         PlaceCase{5, {100, 100, 100, 100}, {300, 190, 80, 80}, {255, 255, 255, 255}},
+                                         PlaceCase{6, {-50, 25, 100, 100}, {80, 80, 80, 80}, {255, 255, 255, 255}},
+                                         PlaceCase{7, {400, 250, 100, 100}, {80, 80, 80, 80}, {255, 255, 255, 255}},
+                                         PlaceCase{8, {0, 0, 0, 0}, {-20, 150, 320, 320}, {255, 255, 255, 255}},
+                                         PlaceCase{9, {0, 0, 0, 0}, {340, 160, -20, -20}, {255, 255, 255, 255}},
+                                         PlaceCase{10, {-50, 225, 500, 500}, {80, 80, 80, 80}, {255, 255, 255, 255}},
+                                         PlaceCase{11, {400, 175, -50, -50}, {80, 80, 80, 80}, {255, 255, 255, 255}}));
 
 TEST(TitleStylePlacement, ZoomScaleTruncationAndStillAnimations)
 {
@@ -124,7 +124,8 @@ protected:
         Gdiplus::Bitmap scratch(4, 4, PixelFormat32bppARGB);
         Gdiplus::Graphics graphics(&scratch);
         const STitleFont font = MakeTitleFont(ParseTitleFontSpec(text.font));
-        const auto sized = font.family->MakeFont(font.font->GetSize() * scale, scale == 1.0f ? font.font->GetStyle() : 0);
+        const auto sized =
+            font.family->MakeFont(font.font->GetSize() * scale, scale == 1.0f ? font.font->GetStyle() : 0);
         if (!sized)
             return Gdiplus::SizeF(0, 0); // a zoom at size 0
         return MeasureTitleText(graphics, text, *sized, Gdiplus::StringFormat(0, LANG_NEUTRAL));
@@ -149,7 +150,8 @@ protected:
             for (int x = 0; x < kWidth; ++x) {
                 if ((row[x] >> 24) == 0)
                     continue;
-                const bool in = x >= box.X - 2 && x <= box.X + box.Width + 2 && y >= box.Y - 2 && y <= box.Y + box.Height + 2;
+                const bool in =
+                    x >= box.X - 2 && x <= box.X + box.Width + 2 && y >= box.Y - 2 && y <= box.Y + box.Height + 2;
                 ++(in ? inside : outside);
             }
         }
@@ -167,8 +169,8 @@ TEST_P(TitleStylePixels, StartStopAndEnd)
     const SC_Title_Text text = Text(style, 1000, 2000, 3000);
     const int times[] = {1000, 1500, 2000, 3000};
     for (int t : times) {
-        const STitleTextPlacement place = PlaceTitleText(style, 1000, 2000, t, 60, 50, kWidth, kHeight,
-                                                         Measured(text).Width, Measured(text).Height);
+        const STitleTextPlacement place =
+            PlaceTitleText(style, 1000, 2000, t, 60, 50, kWidth, kHeight, Measured(text).Width, Measured(text).Height);
         const Gdiplus::SizeF box = Measured(text, style == 1 ? place.fontScale : 1.0f);
         const Gdiplus::RectF expected(place.x, place.y, box.Width, box.Height);
         const auto canvas = DrawAlone(text, t);
@@ -188,8 +190,8 @@ TEST_P(TitleStylePixels, StartStopAndEnd)
         if (!inFrame)
             continue; // partly outside: only the "nothing elsewhere" check applies
         ASSERT_GT(inside, 0) << "style " << style << " t " << t;
-        const DWORD centre = Pixel(*canvas, static_cast<int>(expected.X + box.Width / 2),
-                                   static_cast<int>(expected.Y + box.Height / 2));
+        const DWORD centre =
+            Pixel(*canvas, static_cast<int>(expected.X + box.Width / 2), static_cast<int>(expected.Y + box.Height / 2));
         EXPECT_NEAR(static_cast<int>(centre >> 24), place.alpha, 1) << "style " << style << " t " << t;
         EXPECT_EQ(centre & 0x00FFFFFF, 0x00FF0000u) << "style " << style << " t " << t;
     }
@@ -210,8 +212,10 @@ TEST_F(TitlePixels, FadeInAlphaAt0_500_1000_AndGoneAfterTheEnd)
     const Gdiplus::SizeF box = Measured(title.texts[0]);
     for (const auto& c : cases) {
         const auto canvas = DrawAlone(title.texts[0], c.t);
-        EXPECT_NEAR(static_cast<int>(Pixel(*canvas, 60 + static_cast<int>(box.Width / 2), 50 + static_cast<int>(box.Height / 2)) >> 24),
-                    c.alpha, 1)
+        EXPECT_NEAR(
+            static_cast<int>(
+                Pixel(*canvas, 60 + static_cast<int>(box.Width / 2), 50 + static_cast<int>(box.Height / 2)) >> 24),
+            c.alpha, 1)
             << c.t;
     }
     const auto after = RenderTitleFrameAt(title, 3040);
@@ -250,7 +254,7 @@ TEST_F(TitlePixels, UnknownFaceFallsBackAndStillDraws)
     EXPECT_GT(inside, 100);
     text.font = L"";
     CountInk(*DrawAlone(text, 0), Gdiplus::RectF(0, 0, kWidth, kHeight), inside, outside);
-    EXPECT_GT(inside, 100); // 10 points of the fallback family
+    EXPECT_GT(inside, 100);         // 10 points of the fallback family
     text.font = L"DejaVu Sans,0,0"; // Wine would make this font; Windows draws nothing
     CountInk(*DrawAlone(text, 0), Gdiplus::RectF(0, 0, kWidth, kHeight), inside, outside);
     EXPECT_EQ(inside + outside, 0);
@@ -330,7 +334,8 @@ TEST_F(TitlePicturePixels, PicturesUnderTextsLaterOverEarlier)
     title.images.push_back(Image(blue, RECT{0, 0, kWidth / 2, kHeight}));
     const auto frame = RenderTitleFrameAt(title, 0);
     const Gdiplus::SizeF box = Measured(text);
-    EXPECT_EQ(Pixel(*frame, 100 + static_cast<int>(box.Width / 2), 100 + static_cast<int>(box.Height / 2)), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(*frame, 100 + static_cast<int>(box.Width / 2), 100 + static_cast<int>(box.Height / 2)),
+              0xFFFFFFFFu);
     EXPECT_EQ(Pixel(*frame, 10, 10), 0xFF0000FFu); // the later picture over the earlier one
     EXPECT_EQ(Pixel(*frame, kWidth - 10, 10), 0xFF00FF00u);
 }

@@ -62,7 +62,8 @@ SInk InkOf(Gdiplus::Bitmap& frame, COLORREF colour)
         const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
         for (int x = 0; x < all.Width; ++x) {
             const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
-            if (std::abs(r - GetRValue(colour)) + std::abs(g - GetGValue(colour)) + std::abs(b - GetBValue(colour)) > 60 ||
+            if (std::abs(r - GetRValue(colour)) + std::abs(g - GetGValue(colour)) + std::abs(b - GetBValue(colour)) >
+                    60 ||
                 r + g + b < 200)
                 continue;
             if (!ink.Any() || x < ink.left)
@@ -143,7 +144,8 @@ TEST_F(TitleTextInFrame, EveryWordShowsAtTheEndOfTheSunsetRideTitle)
     const COLORREF subColour = RGB(60, 230, 255);
     const COLORREF longColour = RGB(255, 60, 200);
     const SC_Title_Text main = Text(L"Endless Summer am Gardasee", L"DejaVu Sans,80,1", mainColour, 6, 120, 170);
-    const SC_Title_Text sub = Text(L"Gr\u00fc\u00dfe aus Meran, Juli 2026", L"DejaVu Serif,32,0", subColour, 7, 700, 270);
+    const SC_Title_Text sub =
+        Text(L"Gr\u00fc\u00dfe aus Meran, Juli 2026", L"DejaVu Serif,32,0", subColour, 7, 700, 270);
     const SC_Title_Text wide = Text(L"Sommerferien in S\u00fcdtirol mit der ganzen Familie und den Gro\u00dfeltern",
                                     L"DejaVu Sans,80,0", longColour, 0, 40, 600);
     SC_Title_Profile title;

@@ -189,8 +189,8 @@ private:
         // The whole boxed picture is scaled into the box; its colour there must be uniform.
         const double scaleX = static_cast<double>(W) / (box.right - box.left);
         const double scaleY = static_cast<double>(H) / (box.bottom - box.top);
-        const auto sample = boxed.Around((px - box.left) * scaleX, (py - box.top) * scaleY,
-                                         2.0 * std::max(scaleX, scaleY) + 1.0);
+        const auto sample =
+            boxed.Around((px - box.left) * scaleX, (py - box.top) * scaleY, 2.0 * std::max(scaleX, scaleY) + 1.0);
         if (!sample)
             return std::nullopt;
         double over;
@@ -283,9 +283,9 @@ TEST_P(KindPixels, FirstMiddleAndLastFramesFollowTheGeometry)
                     const DWORD actual = got.At(x, y);
                     bool same = true;
                     for (int shift : {0, 8, 16})
-                        same = same && std::abs(static_cast<int>((actual >> shift) & 0xFF) -
-                                                static_cast<int>((expected->colour >> shift) & 0xFF)) <=
-                                           expected->tolerance;
+                        same = same &&
+                               std::abs(static_cast<int>((actual >> shift) & 0xFF) -
+                                        static_cast<int>((expected->colour >> shift) & 0xFF)) <= expected->tolerance;
                     if (!same && ++wrong <= 3)
                         ADD_FAILURE() << "at " << x << "," << y << std::hex << " got " << actual << " expected "
                                       << expected->colour;

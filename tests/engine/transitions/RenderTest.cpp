@@ -120,7 +120,8 @@ TEST_F(TransitionFiles, AnEmptyOutputSizeWritesNothing)
 {
     for (const auto& [width, height] : {std::pair{0, 36}, std::pair{64, 0}, std::pair{-5, -5}}) {
         const SIZE frameSize{width, height};
-        const std::wstring frames = NewFolder(L"empty" + std::to_wstring(width + 10) + L"x" + std::to_wstring(height + 10));
+        const std::wstring frames =
+            NewFolder(L"empty" + std::to_wstring(width + 10) + L"x" + std::to_wstring(height + 10));
         EXPECT_EQ(RenderTransitionFrames(frameSize, red, blue, frames, 13), 1);
         EXPECT_TRUE(JpegFilesIn(frames).empty());
     }

@@ -124,8 +124,8 @@ TEST_P(ResampleChanged, RecomputesWhatTheChangeReachesAsAWholeResampleWould)
         p = pixel();
     const size_t targetSize = static_cast<size_t>(c.targetWidth) * c.targetHeight;
     std::vector<DWORD> kept(targetSize);
-    ASSERT_TRUE(ResampleByArea(c.sourceWidth, c.sourceHeight, RowsOf(source, c.sourceWidth), kept.data(),
-                               c.targetWidth, c.targetWidth, c.targetHeight, c.alpha));
+    ASSERT_TRUE(ResampleByArea(c.sourceWidth, c.sourceHeight, RowsOf(source, c.sourceWidth), kept.data(), c.targetWidth,
+                               c.targetWidth, c.targetHeight, c.alpha));
     // Three rounds of changes: single pixels, runs, a row's ends, the corners.
     for (int round = 0; round < 3; ++round) {
         std::vector<SPixelRun> changed(static_cast<size_t>(c.sourceHeight));
@@ -155,15 +155,14 @@ TEST_P(ResampleChanged, RecomputesWhatTheChangeReachesAsAWholeResampleWould)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, ResampleChanged,
-    testing::Values(SChangedCase{1280, 720, 1278, 719, EAreaAlpha::OverBlack, true},
-                    SChangedCase{1280, 720, 638, 359, EAreaAlpha::OverBlack, false},
-                    SChangedCase{333, 777, 101, 555, EAreaAlpha::Straight, false},
-                    SChangedCase{320, 180, 640, 360, EAreaAlpha::OverBlack, true},
-                    SChangedCase{7, 9, 1000, 3, EAreaAlpha::Straight, true},
-                    SChangedCase{1000, 3, 7, 9, EAreaAlpha::OverBlack, false},
-                    SChangedCase{5, 5, 1, 1, EAreaAlpha::OverBlack, false}));
+INSTANTIATE_TEST_SUITE_P(Sizes, ResampleChanged,
+                         testing::Values(SChangedCase{1280, 720, 1278, 719, EAreaAlpha::OverBlack, true},
+                                         SChangedCase{1280, 720, 638, 359, EAreaAlpha::OverBlack, false},
+                                         SChangedCase{333, 777, 101, 555, EAreaAlpha::Straight, false},
+                                         SChangedCase{320, 180, 640, 360, EAreaAlpha::OverBlack, true},
+                                         SChangedCase{7, 9, 1000, 3, EAreaAlpha::Straight, true},
+                                         SChangedCase{1000, 3, 7, 9, EAreaAlpha::OverBlack, false},
+                                         SChangedCase{5, 5, 1, 1, EAreaAlpha::OverBlack, false}));
 
 TEST(ResampleChangedByArea, NothingChangedLeavesTheTargetAndARowCountThatDiffersIsRefused)
 {

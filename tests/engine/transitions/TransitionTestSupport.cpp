@@ -30,7 +30,8 @@ private:
     std::unique_ptr<nsWin::CGdiplusSession> m_session;
 };
 
-[[maybe_unused]] const testing::Environment* const g_gdiplus = testing::AddGlobalTestEnvironment(new CGdiplusEnvironment);
+[[maybe_unused]] const testing::Environment* const g_gdiplus =
+    testing::AddGlobalTestEnvironment(new CGdiplusEnvironment);
 
 } // namespace
 

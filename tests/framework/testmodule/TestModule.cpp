@@ -89,9 +89,8 @@ public:
     CTestModule() : CReportingObject<CFeatureModule>(L"module")
     {
         auto add = [this](const GUID& id, const wchar_t* name, HRESULT setIdResult = S_OK) {
-            Classes().Add(id, [name, setIdResult]() -> IMorviAppModule* {
-                return new CTestClassObject(name, setIdResult);
-            });
+            Classes().Add(
+                id, [name, setIdResult]() -> IMorviAppModule* { return new CTestClassObject(name, setIdResult); });
         };
 #if TEST_MODULE_VARIANT == 2
         add(ID_TestClassA, L"A");

@@ -27,7 +27,10 @@ namespace {
 
 nsWin::CGdiplusSession gdiplus;
 
-std::wstring SkinFolder() { return testsupport::ProgramFolder() + L"Skins\\Default\\"; }
+std::wstring SkinFolder()
+{
+    return testsupport::ProgramFolder() + L"Skins\\Default\\";
+}
 
 // An APPVIEWS entry of the default skin: its rectangle (x, y, width, height) and parameter text.
 struct SViewEntry {
@@ -92,13 +95,18 @@ TEST(DefaultSkinViews, ThePictureStripShowsTheSkinsPicturesAndColoursAndIsSelect
     CMapSettings settings;
     settings.values[L"CurrentSkinPath"] = SkinFolder();
     CWnd dialog;
-    ASSERT_TRUE(dialog.CreateEx(0, nullptr, L"MediaNavDlg", WS_POPUP | WS_VISIBLE, RECT{100, 60, 880, 610}, nullptr, 0));
+    ASSERT_TRUE(
+        dialog.CreateEx(0, nullptr, L"MediaNavDlg", WS_POPUP | WS_VISIBLE, RECT{100, 60, 880, 610}, nullptr, 0));
     auto* strip = new CImageThumbnailCtrl(&settings);
     ASSERT_TRUE(strip->Create(entry.rect, entry.params.c_str(), &dialog));
     std::vector<std::wstring> names;
     for (const wchar_t* name : {L"\x5199\x771f one.jpg", L"two.png", L"three.bmp"}) {
         names.push_back(pictures.File(name));
-        ASSERT_TRUE(mediatest::WritePicture(names.back(), wcsstr(name, L".png") ? L"image/png" : wcsstr(name, L".bmp") ? L"image/bmp" : L"image/jpeg", 320, 180));
+        ASSERT_TRUE(mediatest::WritePicture(names.back(),
+                                            wcsstr(name, L".png")   ? L"image/png"
+                                            : wcsstr(name, L".bmp") ? L"image/bmp"
+                                                                    : L"image/jpeg",
+                                            320, 180));
     }
     strip->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileListBlock(names)));
     testwin::PumpPending();
@@ -248,7 +256,8 @@ TEST_F(DefaultSkinScrollBars, ThePictureStripScrollsWithTheSkinsBarAndEndsCleanl
     CMapSettings settings;
     settings.values[L"CurrentSkinPath"] = SkinFolder();
     CWnd dialog;
-    ASSERT_TRUE(dialog.CreateEx(0, nullptr, L"MediaNavDlg", WS_POPUP | WS_VISIBLE, RECT{100, 60, 880, 610}, nullptr, 0));
+    ASSERT_TRUE(
+        dialog.CreateEx(0, nullptr, L"MediaNavDlg", WS_POPUP | WS_VISIBLE, RECT{100, 60, 880, 610}, nullptr, 0));
     auto* strip = new CImageThumbnailCtrl(&settings);
     ASSERT_TRUE(strip->Create(entry.rect, entry.params.c_str(), &dialog));
     const std::wstring one = pictures.File(L"one.png");

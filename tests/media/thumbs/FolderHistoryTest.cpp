@@ -68,8 +68,8 @@ protected:
     void SetUp() override
     {
         settings.values[L"AppDataPath"] = TrimSlash(data.Path());
-        for (const wchar_t* name : {L"Sample Pictures", L"Photos 2012", L"Camera", L"\x0424\x043e\x0442\x043e 2012",
-                                    L"\x5199\x771f"}) {
+        for (const wchar_t* name :
+             {L"Sample Pictures", L"Photos 2012", L"Camera", L"\x0424\x043e\x0442\x043e 2012", L"\x5199\x771f"}) {
             CreateDirectoryW(folders.File(name).c_str(), nullptr);
         }
         ASSERT_TRUE(host.CreateEx(0, nullptr, L"folders", WS_POPUP | WS_VISIBLE, RECT{60, 60, 300, 360}, nullptr, 0));
@@ -87,7 +87,8 @@ protected:
         std::wstring text = L"\xFEFF[ImageList]\r\nCount=" + std::to_wstring(paths.size()) + L"\r\n";
         for (size_t i = 0; i < paths.size(); ++i)
             text += std::to_wstring(i + 1) + L"=" + paths[i] + L"\r\n";
-        testsupport::WriteBytes(Ini(), std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+        testsupport::WriteBytes(Ini(),
+                                std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
     }
     std::unique_ptr<CTestFolderList> MakeList()
     {
@@ -292,7 +293,8 @@ TEST_F(FolderHistory, LoadingAndShowingManyRowsGrowsLinearlyWithTheRows)
         EXPECT_EQ(list->GetCount(), static_cast<int>(rows));
         const SLoad work{count.messages, count.paints};
         // The rows added while the list drew nothing show once it draws again.
-        EXPECT_TRUE(testsupport::SaveScreenPng(list->GetWindowRect(), testsupport::ShotPath(L"folder-history-" + std::to_wstring(rows) + L".png")));
+        EXPECT_TRUE(testsupport::SaveScreenPng(
+            list->GetWindowRect(), testsupport::ShotPath(L"folder-history-" + std::to_wstring(rows) + L".png")));
         list->DestroyWindow();
         return work;
     };
@@ -317,7 +319,8 @@ TEST_F(FolderHistory, AVanishedLastFolderGivesWayToTheFirstExistingOne)
 
 TEST_F(FolderHistory, NonAnsiFolderNamesAreWrittenAndReadBack)
 {
-    const std::vector<std::wstring> names{Folder(L"\x0424\x043e\x0442\x043e 2012"), Folder(L"\x5199\x771f"), Folder(L"Camera")};
+    const std::vector<std::wstring> names{Folder(L"\x0424\x043e\x0442\x043e 2012"), Folder(L"\x5199\x771f"),
+                                          Folder(L"Camera")};
     {
         auto list = MakeList(); // no file yet: the sample folder
         for (const auto& name : names)

@@ -115,8 +115,8 @@ TEST_F(PictureStrip, DroppedFilesAreAddedInTheirOrderBeforeTheImportItem)
     EXPECT_EQ(ImageOf(4), 0);
     std::vector<std::wstring> paths;
     strip->GetAllPaths(paths);
-    EXPECT_EQ(paths, (std::vector<std::wstring>{pictures.File(L"a.jpg"), pictures.File(L"b.PNG"), pictures.File(L"clip.webm"),
-                                                pictures.File(L"README")}));
+    EXPECT_EQ(paths, (std::vector<std::wstring>{pictures.File(L"a.jpg"), pictures.File(L"b.PNG"),
+                                                pictures.File(L"clip.webm"), pictures.File(L"README")}));
 }
 
 // A phone photo stored turned (EXIF 6) shows upright, fitted into the 96 x 54 box: the list's
@@ -146,9 +146,11 @@ TEST_F(PictureStrip, ThumbnailsAreUprightAndFittedInto96By54)
         int y;
         testsupport::ESceneColour colour;
     };
-    for (const SPoint p : {SPoint{48, 5, testsupport::ESceneColour::Green}, SPoint{38, 40, testsupport::ESceneColour::Red},
-                           SPoint{58, 40, testsupport::ESceneColour::Blue}})
-        EXPECT_EQ(testsupport::ClassifyColour(testsupport::ToRgbWord(GetPixel(dc, p.x, p.y))), p.colour) << p.x << "," << p.y;
+    for (const SPoint p :
+         {SPoint{48, 5, testsupport::ESceneColour::Green}, SPoint{38, 40, testsupport::ESceneColour::Red},
+          SPoint{58, 40, testsupport::ESceneColour::Blue}})
+        EXPECT_EQ(testsupport::ClassifyColour(testsupport::ToRgbWord(GetPixel(dc, p.x, p.y))), p.colour)
+            << p.x << "," << p.y;
     EXPECT_EQ(GetPixel(dc, 10, 27), RGB(30, 30, 30)) << "the list's background beside the fitted photo";
     EXPECT_EQ(GetPixel(dc, 86, 27), RGB(30, 30, 30));
     SelectObject(dc, old);
@@ -258,8 +260,8 @@ TEST_F(PictureStrip, TheImportTileFollowsThePicturesOnTheirRow)
 // time, else in the user's Pictures folder, and remembers the folder of the choice.
 class CDialogStrip : public CImageThumbnailCtrl {
 public:
-    using CImageThumbnailCtrl::CImageThumbnailCtrl;
     using CImageThumbnailCtrl::ChooseFiles;
+    using CImageThumbnailCtrl::CImageThumbnailCtrl;
 };
 
 std::wstring g_dialogFolder;

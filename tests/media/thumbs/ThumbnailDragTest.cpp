@@ -132,7 +132,8 @@ TEST(ThumbnailDrag, SelectedFilesDraggedOntoAWindowThatAcceptsFilesArriveAsOneDr
     ASSERT_TRUE(viewer.GetImagePictureRect(2, &picture));
     POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
     ClientToScreen(viewer.m_hWnd, &press);
-    const bool dropped = DragThrough(press, {POINT{850, 550}}, [&] { return target.drops > 0; }, selectTheTwo);
+    const bool dropped = DragThrough(
+        press, {POINT{850, 550}}, [&] { return target.drops > 0; }, selectTheTwo);
     SaveShot(source.host.Window().m_hWnd, L"viewer-after-drag.png");
     ASSERT_TRUE(dropped);
     EXPECT_EQ(target.drops, 1);
@@ -183,8 +184,8 @@ bool DragAllThroughTheTarget(SDragSource& source, const CAcceptingWnd& target)
         return false;
     POINT press{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
     ClientToScreen(viewer.m_hWnd, &press);
-    return DragThrough(press, {POINT{300, 700}, POINT{700, 800}}, [&] { return target.drops > 0; },
-                       [&] { viewer.SelectAll(); });
+    return DragThrough(
+        press, {POINT{300, 700}, POINT{700, 800}}, [&] { return target.drops > 0; }, [&] { viewer.SelectAll(); });
 }
 
 // A drag of many thumbnails carries a picture as large as their rows: once the drop ends, every

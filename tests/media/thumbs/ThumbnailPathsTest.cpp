@@ -73,7 +73,9 @@ TEST(ThumbnailPaths, AddingRefreshingAndRemovingGrowLinearlyWithThePaths)
         const char* step;
         long long small;
         long long large;
-    } steps[] = {{"add", small.add, large.add}, {"refresh", small.refresh, large.refresh}, {"remove", small.remove, large.remove}};
+    } steps[] = {{"add", small.add, large.add},
+                 {"refresh", small.refresh, large.refresh},
+                 {"remove", small.remove, large.remove}};
     for (const auto& step : steps) {
         EXPECT_GE(step.small, 0) << step.step;
         EXPECT_LE(step.large, 10 * step.small + 1000) << step.step << ": " << step.small << " then " << step.large;

@@ -116,8 +116,8 @@ TEST_F(ThumbnailEntries, PicturesAreFittedIntoTheBoxNeverEnlargedWithTheBias)
         LONG width;
         LONG height;
     } cases[] = {
-        {{184, 115, 3}, 0, 121, 91}, // the made picture (121 x 91) is never enlarged
-        {{100, 62, 3}, 0, 82, 62},   // a smaller box: the height decides
+        {{184, 115, 3}, 0, 121, 91},  // the made picture (121 x 91) is never enlarged
+        {{100, 62, 3}, 0, 82, 62},    // a smaller box: the height decides
         {{184, 115, 3}, 1, 153, 115}, // the placeholder is 4:3
     };
     for (const auto& c : cases) {
@@ -201,11 +201,14 @@ TEST_F(ThumbnailEntries, SelectedPicturesAreFramedInTheSelectionColour)
     viewer.UpdateWindow();
     RECT picture{};
     ASSERT_TRUE(viewer.GetImagePictureRect(1, &picture));
-    EXPECT_EQ(testwin::WindowPixel(viewer.m_hWnd, picture.left - 1, (picture.top + picture.bottom) / 2), RGB(0, 158, 255));
-    EXPECT_EQ(testwin::WindowPixel(viewer.m_hWnd, (picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2),
-              RGB(0x60, 0x60, 0x60));
+    EXPECT_EQ(testwin::WindowPixel(viewer.m_hWnd, picture.left - 1, (picture.top + picture.bottom) / 2),
+              RGB(0, 158, 255));
+    EXPECT_EQ(
+        testwin::WindowPixel(viewer.m_hWnd, (picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2),
+        RGB(0x60, 0x60, 0x60));
     ASSERT_TRUE(viewer.GetImagePictureRect(0, &picture));
-    EXPECT_EQ(testwin::WindowPixel(viewer.m_hWnd, picture.left - 1, (picture.top + picture.bottom) / 2), RGB(255, 255, 255));
+    EXPECT_EQ(testwin::WindowPixel(viewer.m_hWnd, picture.left - 1, (picture.top + picture.bottom) / 2),
+              RGB(255, 255, 255));
     SaveShot(host->Window().m_hWnd, L"viewer-selection.png");
 }
 

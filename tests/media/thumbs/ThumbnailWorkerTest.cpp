@@ -83,7 +83,8 @@ TEST(ThumbnailWorker, AfterAScrollTheFirstDecodesFallInTheRequestedRange)
     viewer.SetList(MakeList(PicturePaths(folder.Path(), 1000, false), log, true));
     ASSERT_TRUE(WaitUntilVisibleMade(viewer));
     const std::set<int> firstScreen = Indexes(log->Order());
-    ASSERT_FALSE(firstScreen.empty()) << log->decodes.load() << " " << VisibleRange(viewer).first << " " << VisibleRange(viewer).second;
+    ASSERT_FALSE(firstScreen.empty()) << log->decodes.load() << " " << VisibleRange(viewer).first << " "
+                                      << VisibleRange(viewer).second;
     // Request (0, 20), then the range grows by 18 after it: nothing beyond entry 38.
     EXPECT_LE(*firstScreen.rbegin(), 38);
 
@@ -195,17 +196,19 @@ std::wstring CameraPhoto(testsupport::ScratchFolder& folder, const wchar_t* name
     return path;
 }
 
-bool IsDarkPixel(COLORREF color) { return GetRValue(color) < 64 && GetGValue(color) < 64 && GetBValue(color) < 64; }
+bool IsDarkPixel(COLORREF color)
+{
+    return GetRValue(color) < 64 && GetGValue(color) < 64 && GetBValue(color) < 64;
+}
 
 // What a user sees of a folder of camera photos: the embedded pictures, upright; the photo itself
 // where the embedded one is missing or broken.
 TEST(ThumbnailWorker, CameraPhotosShowTheirEmbeddedPicturesUpright)
 {
     testsupport::ScratchFolder folder(L"thumbs-camera");
-    const std::vector<std::wstring> paths = {CameraPhoto(folder, L"pic0000.jpg", "fits", 1),
-                                             CameraPhoto(folder, L"pic0001.jpg", "fits", 6),
-                                             CameraPhoto(folder, L"pic0002.jpg", "none", 1),
-                                             CameraPhoto(folder, L"pic0003.jpg", "broken", 1)};
+    const std::vector<std::wstring> paths = {
+        CameraPhoto(folder, L"pic0000.jpg", "fits", 1), CameraPhoto(folder, L"pic0001.jpg", "fits", 6),
+        CameraPhoto(folder, L"pic0002.jpg", "none", 1), CameraPhoto(folder, L"pic0003.jpg", "broken", 1)};
     auto log = std::make_shared<SDecodeLog>();
     CMediaFileThumbnailViewer viewer;
     CViewerHost host(viewer);
@@ -240,7 +243,10 @@ TEST(ThumbnailWorker, CameraPhotosShowTheirEmbeddedPicturesUpright)
 // A cache whose reads wait at a gate the test opens.
 class CGatedCache : public IThumbnailCache {
 public:
-    CGatedCache() : entered(CreateEventW(nullptr, TRUE, FALSE, nullptr)), gate(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    CGatedCache()
+        : entered(CreateEventW(nullptr, TRUE, FALSE, nullptr)), gate(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+    }
     ~CGatedCache()
     {
         CloseHandle(entered);
@@ -297,7 +303,8 @@ TEST_F(ThumbnailCacheTest, RecordsSurviveARestartOfTheProcess)
     SetEnvironmentVariableW(L"VOSTREL_THUMB_PICTURES", pictureFolder.Path().c_str());
     STARTUPINFOW startup{sizeof(startup)};
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
     WaitForSingleObject(process.hProcess, 120000);
     DWORD code = 99;
     GetExitCodeProcess(process.hProcess, &code);
@@ -410,14 +417,17 @@ TEST(ThumbnailWorker, PicturesAfterAPendingVideoAreMadeWhileItsGrabRuns)
     viewer.SetList(MakeList(paths, log, true));
     // The grab is held at its gate until the pictures are made: they cannot wait for it. The
     // pictures may come before the grab has begun on a busy machine, so both are waited for.
-    ASSERT_TRUE(testwin::PumpUntil([&] {
-        if (listener.grabs.load() != 1)
-            return false;
-        for (int i = 1; i <= 8; ++i)
-            if (!viewer.IsEntryMade(i))
+    ASSERT_TRUE(testwin::PumpUntil(
+        [&] {
+            if (listener.grabs.load() != 1)
                 return false;
-        return true;
-    }, 3000)) << "the grab did not begin or the eight pictures were not made while it was held (grabs: "
+            for (int i = 1; i <= 8; ++i)
+                if (!viewer.IsEntryMade(i))
+                    return false;
+            return true;
+        },
+        3000))
+        << "the grab did not begin or the eight pictures were not made while it was held (grabs: "
         << listener.grabs.load() << ")";
     EXPECT_FALSE(viewer.IsEntryMade(0));
     SetEvent(release);

@@ -19,7 +19,10 @@ CCountedFile::CCountedFile(std::wstring path, std::shared_ptr<SDecodeLog> log, b
 }
 
 // The type manager types a file by its name; these files are made without it.
-BOOL CCountedFile::SetFileName(const wchar_t* path) { return m_real.SetFileName(path) && m_real.MatchName(path); }
+BOOL CCountedFile::SetFileName(const wchar_t* path)
+{
+    return m_real.SetFileName(path) && m_real.MatchName(path);
+}
 
 nsDIBFilter::CDIB* CCountedFile::LoadThumbnailDIB(SIZE* box, SIZE* storedSize)
 {
@@ -183,7 +186,8 @@ CItemRectCounter::~CItemRectCounter()
         RemoveWindowSubclass(m_viewer, &CItemRectCounter::Count, 1);
 }
 
-LRESULT CALLBACK CItemRectCounter::Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+LRESULT CALLBACK CItemRectCounter::Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data)
 {
     if (message == LVM_GETITEMRECT)
         ++reinterpret_cast<CItemRectCounter*>(data)->m_count;

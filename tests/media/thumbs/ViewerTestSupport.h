@@ -67,9 +67,11 @@ private:
 };
 
 // A list of counted files for the paths.
-CMediaFileList* MakeList(const std::vector<std::wstring>& paths, const std::shared_ptr<SDecodeLog>& log, bool synthetic);
+CMediaFileList* MakeList(const std::vector<std::wstring>& paths, const std::shared_ptr<SDecodeLog>& log,
+                         bool synthetic);
 // "<folder>pic0000.png" ... ; with `write`, one small picture copied to every name.
-std::vector<std::wstring> PicturePaths(const std::wstring& folder, int count, bool write, const wchar_t* extension = L".png");
+std::vector<std::wstring> PicturePaths(const std::wstring& folder, int count, bool write,
+                                       const wchar_t* extension = L".png");
 
 class CCountingCache : public IThumbnailCache {
 public:

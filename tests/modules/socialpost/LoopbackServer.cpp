@@ -14,7 +14,8 @@ namespace {
 
 std::string Lowered(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -96,7 +97,8 @@ void CLoopbackServer::Serve()
         case EServerBehaviour::RefuseToken:
             if (ReadBody(client, m_received.contentLength))
                 Answer(client, "401 Unauthorized",
-                       "{\"error\":{\"message\":\"Invalid OAuth access token.\",\"type\":\"OAuthException\",\"code\":190}}");
+                       "{\"error\":{\"message\":\"Invalid OAuth access "
+                       "token.\",\"type\":\"OAuthException\",\"code\":190}}");
             break;
         case EServerBehaviour::HangUpHalfway: {
             ReadBody(client, m_received.contentLength / 2);
@@ -158,8 +160,9 @@ bool CLoopbackServer::ReadBody(SOCKET client, size_t upTo)
 
 void CLoopbackServer::Answer(SOCKET client, const char* status, const std::string& json)
 {
-    const std::string answer = std::string("HTTP/1.1 ") + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                               std::to_string(json.size()) + "\r\nConnection: close\r\n\r\n" + json;
+    const std::string answer = std::string("HTTP/1.1 ") + status +
+                               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(json.size()) +
+                               "\r\nConnection: close\r\n\r\n" + json;
     send(client, answer.data(), static_cast<int>(answer.size()), 0);
     shutdown(client, SD_SEND);
 }

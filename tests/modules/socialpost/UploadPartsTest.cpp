@@ -83,12 +83,14 @@ TEST(MultipartBodyTest, FieldsThenTheFilePartWithACleanName)
     const SMultipartBody body = BuildMultipartBody("Title", "", "my \"best\"\r\nclip.mp4");
     ASSERT_GE(body.boundary.size(), 40u);
     EXPECT_NE(body.boundary, BuildMultipartBody("", "", "x").boundary);
-    const std::string expectedHead = "--" + body.boundary + "\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nTitle\r\n" +
-                                     "--" + body.boundary + "\r\nContent-Disposition: form-data; name=\"source\"; " +
-                                     "filename=\"my _best___clip.mp4\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+    const std::string expectedHead =
+        "--" + body.boundary + "\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nTitle\r\n" + "--" +
+        body.boundary + "\r\nContent-Disposition: form-data; name=\"source\"; " +
+        "filename=\"my _best___clip.mp4\"\r\nContent-Type: application/octet-stream\r\n\r\n";
     EXPECT_EQ(expectedHead, body.head);
     EXPECT_EQ("\r\n--" + body.boundary + "--\r\n", body.tail);
-    EXPECT_EQ(L"Content-Type: multipart/form-data; boundary=" + std::wstring(body.boundary.begin(), body.boundary.end()),
+    EXPECT_EQ(L"Content-Type: multipart/form-data; boundary=" +
+                  std::wstring(body.boundary.begin(), body.boundary.end()),
               body.ContentTypeHeader());
 }
 

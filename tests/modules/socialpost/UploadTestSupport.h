@@ -117,6 +117,9 @@ inline std::string FormField(const std::string& body, const std::string& name)
 }
 
 // True when the buffer holds only zero bytes.
-inline bool IsEmptyResult(const std::string& result) { return result.find_first_not_of('\0') == std::string::npos; }
+inline bool IsEmptyResult(const std::string& result)
+{
+    return result.find_first_not_of('\0') == std::string::npos;
+}
 
 } // namespace uploadtest

@@ -44,9 +44,9 @@ CStagedProgram::CStagedProgram(ESkin skin)
 {
     const std::wstring from = testsupport::ProgramFolder();
     bool ok = true;
-    for (const wchar_t* file : {L"Vostrel.exe", L"Buildmark.dll", L"Setkeeper.dll", L"Filedeck.dll", L"Clipforge.dll",
-                                L"Mediamorph.dll", L"Framegrab.dll", L"mediavault.dll", L"DibLibDll.dll",
-                                L"Product.ini"})
+    for (const wchar_t* file :
+         {L"Vostrel.exe", L"Buildmark.dll", L"Setkeeper.dll", L"Filedeck.dll", L"Clipforge.dll", L"Mediamorph.dll",
+          L"Framegrab.dll", L"mediavault.dll", L"DibLibDll.dll", L"Product.ini"})
         ok = CopyFileW((from + file).c_str(), m_folder.File(file).c_str(), FALSE) && ok;
     CopyFileW((from + L"SkinScrollBar.dll").c_str(), m_folder.File(L"SkinScrollBar.dll").c_str(), FALSE); // optional
     ok = CopyTree(from + L"Profile\\", m_folder.File(L"Profile\\")) && ok;
@@ -58,7 +58,8 @@ CStagedProgram::CStagedProgram(ESkin skin)
     CreateDirectoryW(m_folder.File(L"Skins").c_str(), nullptr);
     CreateDirectoryW(SkinFolder().c_str(), nullptr);
     if (skin == ESkin::Default)
-        ok = CopyTree(from + L"Skins\\Default\\", SkinFolder()) && testsupport::FileExists(SkinFolder() + L"skin.ini") && ok;
+        ok = CopyTree(from + L"Skins\\Default\\", SkinFolder()) &&
+             testsupport::FileExists(SkinFolder() + L"skin.ini") && ok;
     else
         ok = shelltest::WriteShellSkin(SkinFolder()) && ok;
 
@@ -87,8 +88,8 @@ bool CStagedProgram::WriteSettings(const std::wstring& currentSkinPath, const st
     }
     const std::wstring folder = m_settingsFile.substr(0, m_settingsFile.find_last_of(L'\\'));
     CreateDirectoryW(folder.c_str(), nullptr);
-    return testsupport::WriteBytes(m_settingsFile,
-                                   nsWin::WideToUtf8(L"[Settings]\r\n" + moreLines + L"CurrentSkinPath=" + escaped + L"\r\n"));
+    return testsupport::WriteBytes(
+        m_settingsFile, nsWin::WideToUtf8(L"[Settings]\r\n" + moreLines + L"CurrentSkinPath=" + escaped + L"\r\n"));
 }
 
 } // namespace programtest

@@ -26,7 +26,8 @@ TEST(ProgramImage, TheProgramMayUseTheWholeAddressSpace)
     IMAGE_FILE_HEADER header{};
     std::memcpy(&header, image.data() + dos.e_lfanew + sizeof(DWORD), sizeof(header));
     EXPECT_EQ(header.Machine, sizeof(void*) == 4 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64);
-    EXPECT_NE(header.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE, 0) << "characteristics " << header.Characteristics;
+    EXPECT_NE(header.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE, 0)
+        << "characteristics " << header.Characteristics;
 }
 
 } // namespace

@@ -57,7 +57,8 @@ void CProgramRun::DebugLoop(std::wstring program, std::wstring folder)
             std::wstring text;
             if (info.fUnicode) {
                 std::vector<wchar_t> buffer(info.nDebugStringLength + 1, L'\0');
-                ReadProcessMemory(m_process, info.lpDebugStringData, buffer.data(), info.nDebugStringLength * 2, nullptr);
+                ReadProcessMemory(m_process, info.lpDebugStringData, buffer.data(), info.nDebugStringLength * 2,
+                                  nullptr);
                 text = buffer.data();
             } else {
                 std::vector<char> buffer(info.nDebugStringLength + 1, '\0');

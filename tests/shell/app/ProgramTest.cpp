@@ -224,7 +224,8 @@ TEST_F(ProgramTest, PanesFollowTheSizeSurviveMinimisingAndSkinButtonsRunTheirCom
         EXPECT_TRUE(WaitFor([&] {
             pages = PageRects(main);
             return pages.size() == 2 && EqualRect(&pages[0], &browse) && EqualRect(&pages[1], &preview);
-        })) << "width " << dW << ": " << (pages.size() == 2 ? Text(pages[0]) + " " + Text(pages[1]) : "no panes");
+        })) << "width "
+            << dW << ": " << (pages.size() == 2 ? Text(pages[0]) + " " + Text(pages[1]) : "no panes");
     }
 
     const std::vector<RECT> before = PageRects(main);
@@ -247,7 +248,8 @@ TEST_F(ProgramTest, PanesFollowTheSizeSurviveMinimisingAndSkinButtonsRunTheirCom
     EXPECT_TRUE(WaitFor([&] {
         GetWindowRect(main, &moved);
         return moved.left == start.left + 60 && moved.top == start.top + 40;
-    })) << "after dragging the strip: " << Text(moved);
+    })) << "after dragging the strip: "
+        << Text(moved);
     GetWindowRect(main, &start);
     programtest::DragFromTo(POINT{start.left + 300, start.top + 470}, POINT{start.left + 360, start.top + 520});
     GetWindowRect(main, &moved);
@@ -257,7 +259,8 @@ TEST_F(ProgramTest, PanesFollowTheSizeSurviveMinimisingAndSkinButtonsRunTheirCom
     SetWindowPos(main, nullptr, 0, 0, shelltest::kMainWidth, shelltest::kMainHeight, SWP_NOMOVE | SWP_NOZORDER);
     Sleep(300);
     GetWindowRect(main, &start);
-    programtest::ClickAt(POINT{start.left + shelltest::kMinimizeButton.left + 10, start.top + shelltest::kMinimizeButton.top + 10});
+    programtest::ClickAt(
+        POINT{start.left + shelltest::kMinimizeButton.left + 10, start.top + shelltest::kMinimizeButton.top + 10});
     EXPECT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; })) << "the Minimize button; children: " << [&] {
         std::string all;
         for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -274,7 +277,8 @@ TEST_F(ProgramTest, PanesFollowTheSizeSurviveMinimisingAndSkinButtonsRunTheirCom
     SetForegroundWindow(main);
     Sleep(300);
     GetWindowRect(main, &start);
-    programtest::ClickAt(POINT{start.left + shelltest::kPowerOffButton.left + 10, start.top + shelltest::kPowerOffButton.top + 10});
+    programtest::ClickAt(
+        POINT{start.left + shelltest::kPowerOffButton.left + 10, start.top + shelltest::kPowerOffButton.top + 10});
     DWORD code = 99;
     ASSERT_TRUE(run.WaitForExit(30000, &code)) << "the Power_Off button";
     EXPECT_EQ(0u, code);
@@ -312,12 +316,15 @@ TEST_P(MissingPartTest, EndsStartUpWithAMessageThatNamesIt)
 INSTANTIATE_TEST_SUITE_P(
     Parts, MissingPartTest,
     testing::Values(
-        SMissing{"module", [](CStagedProgram& s) { DeleteFileW((s.Folder() + L"Filedeck.dll").c_str()); }, L"Filedeck.dll"},
+        SMissing{"module", [](CStagedProgram& s) { DeleteFileW((s.Folder() + L"Filedeck.dll").c_str()); },
+                 L"Filedeck.dll"},
         SMissing{"database library", [](CStagedProgram& s) { DeleteFileW((s.Folder() + L"mediavault.dll").c_str()); },
                  L"mediavault.dll"},
         SMissing{"skin", [](CStagedProgram& s) { s.WriteSettings(s.Folder() + L"NoSkinHere\\"); }, L"skin.ini"},
         SMissing{"main section",
-                 [](CStagedProgram& s) { testsupport::WriteBytes(s.SkinFolder() + L"skin.ini", "[Other]\r\nBKColor=1,2,3\r\n"); },
+                 [](CStagedProgram& s) {
+                     testsupport::WriteBytes(s.SkinFolder() + L"skin.ini", "[Other]\r\nBKColor=1,2,3\r\n");
+                 },
                  L"[MainDlg]"},
         SMissing{"profiles", [](CStagedProgram& s) { DeleteFileW((s.Folder() + L"Profile\\Profile.xml").c_str()); },
                  L"Profile.xml"}),

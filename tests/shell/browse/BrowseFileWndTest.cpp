@@ -196,7 +196,8 @@ TEST_F(BrowsePageTest, TheThreeTabsSwitchThePages)
         EXPECT_EQ(browse->GetCurrentPage(), step.page) << what;
         for (int page = 0; page < CBrowseFileWnd::kPageCount; ++page) {
             EXPECT_EQ(Visible(page), page == step.page) << what << ", page " << page;
-            EXPECT_EQ(executive.GetValue(tabs[page], 0), page == step.page ? 1 : 0) << what << ", " << nsWin::WideToAnsi(tabs[page]);
+            EXPECT_EQ(executive.GetValue(tabs[page], 0), page == step.page ? 1 : 0)
+                << what << ", " << nsWin::WideToAnsi(tabs[page]);
         }
         EXPECT_TRUE(executive.Raised(step.button).empty()) << "the page handles its tabs itself";
         auto* import = browse->FindButton(L"BtnImportFile");
@@ -204,7 +205,8 @@ TEST_F(BrowsePageTest, TheThreeTabsSwitchThePages)
         EXPECT_EQ(::IsWindowVisible(import->m_hWnd) != FALSE, step.page == CBrowseFileWnd::kMediaPage)
             << what << ": the import button shows on the media page only";
         if (step.page == CBrowseFileWnd::kEffectPage) {
-            ::RedrawWindow(browse->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+            ::RedrawWindow(browse->m_hWnd, nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
             SaveWindowShot(browse->m_hWnd, ShotPath(L"browse-page-transitions.png"));
             // No face of the hidden button is left on the bar.
             RECT face{};
@@ -279,8 +281,8 @@ TEST_F(BrowsePageTest, AGrownWindowsTemplatePagesShowNoOutlineOfTheImportButton)
 TEST_F(BrowsePageTest, Screenshot_ThePaneHoldingPictures)
 {
     testsupport::ScratchFolder media(L"browse-shot");
-    const COLORREF colours[] = {RGB(230, 120, 40), RGB(40, 120, 200), RGB(40, 150, 60), RGB(200, 60, 120),
-                                RGB(220, 200, 60), RGB(90, 60, 200), RGB(60, 190, 190), RGB(180, 90, 40)};
+    const COLORREF colours[] = {RGB(230, 120, 40), RGB(40, 120, 200), RGB(40, 150, 60),  RGB(200, 60, 120),
+                                RGB(220, 200, 60), RGB(90, 60, 200),  RGB(60, 190, 190), RGB(180, 90, 40)};
     std::vector<std::wstring> paths;
     // More than one screen holds: the skinned scroll bar shows.
     for (int i = 0; i < 14; ++i) {
@@ -307,7 +309,9 @@ TEST(MediaPagePictures, AreNamedWhenTheyCannotBeUsedAndTheRestIsAdded)
     testsupport::ScratchFolder data{L"media-page-data"};
     testsupport::ScratchFolder media{L"media-page-files"};
     ASSERT_TRUE(WritePicture(media.File(L"Strand.png"), 120, 80, RGB(0, 120, 200)));
-    ASSERT_TRUE(testsupport::WriteBytes(media.File(L"photo.heic"), std::string("\0\0\0\x18" "ftypheic", 12)));
+    ASSERT_TRUE(testsupport::WriteBytes(media.File(L"photo.heic"), std::string("\0\0\0\x18"
+                                                                               "ftypheic",
+                                                                               12)));
     ASSERT_TRUE(testsupport::WriteBytes(media.File(L"broken.jpg"), "no picture in here"));
     CCountingExecutive executive;
     shelltest::CMemorySettings settings;
@@ -330,9 +334,10 @@ TEST(MediaPagePictures, AreNamedWhenTheyCannotBeUsedAndTheRestIsAdded)
                        0);
         testwin::PumpPending();
         EXPECT_EQ(user.Texts(),
-                  (std::vector<std::wstring>{L"These files were not added:\n"
-                                             L"\u2022 broken.jpg: it is not a picture the program can read\n"
-                                             L"\u2022 photo.heic: it is not a picture, video or music file the program can use"}));
+                  (std::vector<std::wstring>{
+                      L"These files were not added:\n"
+                      L"\u2022 broken.jpg: it is not a picture the program can read\n"
+                      L"\u2022 photo.heic: it is not a picture, video or music file the program can use"}));
     }
     std::vector<std::wstring> paths;
     strip->GetAllPaths(paths);

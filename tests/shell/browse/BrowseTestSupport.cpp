@@ -40,7 +40,8 @@ HRESULT CCountingExecutive::OnSetLabelText(const wchar_t*, int, SCommandParam* p
 {
     if (!param || FindIndex(reinterpret_cast<const wchar_t*>(param->words[4])) < 0)
         return E_POINTER;
-    SetText(reinterpret_cast<const wchar_t*>(param->words[4]), reinterpret_cast<const wchar_t*>(param->words[3]), FALSE);
+    SetText(reinterpret_cast<const wchar_t*>(param->words[4]), reinterpret_cast<const wchar_t*>(param->words[3]),
+            FALSE);
     return S_OK;
 }
 
@@ -66,7 +67,10 @@ void CCountingExecutive::Forget()
     m_raised.clear();
 }
 
-std::wstring DefaultSkinFolder() { return testsupport::ProgramFolder() + L"Skins\\Default\\"; }
+std::wstring DefaultSkinFolder()
+{
+    return testsupport::ProgramFolder() + L"Skins\\Default\\";
+}
 
 void FillSettings(shelltest::CMemorySettings& settings, const std::wstring& dataFolder)
 {
@@ -120,7 +124,8 @@ HRESULT CBrowseFactory::CreateView(const wchar_t* name, HWND parent, const RECT*
 
 bool CHostWindow::Open(int width, int height)
 {
-    if (!CreateEx(0, L"", L"browse host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, width, height}, nullptr, 0))
+    if (!CreateEx(0, L"", L"browse host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, width, height}, nullptr,
+                  0))
         return false;
     SetForegroundWindow(m_hWnd);
     testwin::PumpPending();

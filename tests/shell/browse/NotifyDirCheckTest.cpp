@@ -75,7 +75,10 @@ private:
     std::vector<SBatch> m_batches;
 };
 
-std::wstring WithoutSlash(const std::wstring& folder) { return folder.substr(0, folder.size() - 1); }
+std::wstring WithoutSlash(const std::wstring& folder)
+{
+    return folder.substr(0, folder.size() - 1);
+}
 
 class WatcherTest : public testing::Test {
 protected:
@@ -217,18 +220,26 @@ using Paths = std::vector<std::wstring>;
 INSTANTIATE_TEST_SUITE_P(
     Chains, BatchTest,
     testing::Values(
-        SBatchCase{"added", {{FILE_ACTION_ADDED, L"a.jpg"}, {FILE_ACTION_ADDED, L"b.jpg"}}, L"D:\\pics",
+        SBatchCase{"added",
+                   {{FILE_ACTION_ADDED, L"a.jpg"}, {FILE_ACTION_ADDED, L"b.jpg"}},
+                   L"D:\\pics",
                    {{2, Paths{L"D:\\pics\\a.jpg", L"D:\\pics\\b.jpg"}}}},
         SBatchCase{"a rename keeps only the new names",
                    {{FILE_ACTION_RENAMED_OLD_NAME, L"old.jpg"}, {FILE_ACTION_RENAMED_NEW_NAME, L"new \u00e9.jpg"}},
-                   L"D:\\pics\\", {{4, Paths{L"D:\\pics\\new \u00e9.jpg"}}}},
+                   L"D:\\pics\\",
+                   {{4, Paths{L"D:\\pics\\new \u00e9.jpg"}}}},
         SBatchCase{"removed", {{FILE_ACTION_REMOVED, L"gone.png"}}, L"D:\\pics", {{1, Paths{L"D:\\pics\\gone.png"}}}},
         SBatchCase{"modified", {{FILE_ACTION_MODIFIED, L"b.png"}}, L"D:\\pics", {{3, Paths{L"D:\\pics\\b.png"}}}},
         SBatchCase{"each run of one action is its own batch",
-                   {{FILE_ACTION_REMOVED, L"x.png"}, {FILE_ACTION_ADDED, L"y.png"}, {FILE_ACTION_MODIFIED, L"y.png"},
-                    {FILE_ACTION_RENAMED_OLD_NAME, L"y.png"}, {FILE_ACTION_RENAMED_NEW_NAME, L"z.png"}},
+                   {{FILE_ACTION_REMOVED, L"x.png"},
+                    {FILE_ACTION_ADDED, L"y.png"},
+                    {FILE_ACTION_MODIFIED, L"y.png"},
+                    {FILE_ACTION_RENAMED_OLD_NAME, L"y.png"},
+                    {FILE_ACTION_RENAMED_NEW_NAME, L"z.png"}},
                    L"D:\\p",
-                   {{1, Paths{L"D:\\p\\x.png"}}, {2, Paths{L"D:\\p\\y.png"}}, {3, Paths{L"D:\\p\\y.png"}},
+                   {{1, Paths{L"D:\\p\\x.png"}},
+                    {2, Paths{L"D:\\p\\y.png"}},
+                    {3, Paths{L"D:\\p\\y.png"}},
                     {4, Paths{L"D:\\p\\z.png"}}}},
         SBatchCase{"an emptied directory gives no paths", {{FILE_ACTION_ADDED, L"a.jpg"}}, L"", {{2, Paths{}}}},
         SBatchCase{"an unknown action gives none", {{0, L"a.jpg"}}, L"D:\\p", {{0, Paths{L"D:\\p\\a.jpg"}}}}));

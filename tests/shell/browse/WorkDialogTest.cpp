@@ -91,7 +91,10 @@ bool DeleteWhenFree(const std::wstring& path)
     return false;
 }
 
-std::wstring NoSlash(const std::wstring& folder) { return folder.substr(0, folder.size() - 1); }
+std::wstring NoSlash(const std::wstring& folder)
+{
+    return folder.substr(0, folder.size() - 1);
+}
 
 bool ThreadHasEnded(DWORD id)
 {
@@ -285,7 +288,8 @@ TEST_P(FolderListTest, AFolderIsSearchedForMediaFiles)
     ASSERT_TRUE(testsupport::WriteBytes(media.File(L"folder.png\\deep.png"), "x"));
 
     const SFolderCase& c = GetParam();
-    std::unique_ptr<IMediaFileList> list(pane->CreateListFromFolder((NoSlash(media.Path()) + c.pattern).c_str(), c.kind));
+    std::unique_ptr<IMediaFileList> list(
+        pane->CreateListFromFolder((NoSlash(media.Path()) + c.pattern).c_str(), c.kind));
     std::vector<std::wstring> names;
     for (int i = 0; list && i < list->GetCount(); ++i)
         names.push_back(GetFileNamePart(list->GetAt(i)->GetFileName()));
@@ -299,7 +303,8 @@ TEST_P(FolderListTest, AFolderIsSearchedForMediaFiles)
 INSTANTIATE_TEST_SUITE_P(
     Patterns, FolderListTest,
     testing::Values(SFolderCase{"a folder", L"", 2, {L"a.png", L"b.JPG", L"clip.mp4", L"song.mp3"}},
-                    SFolderCase{"a folder with its backslash", L"\\", 2, {L"a.png", L"b.JPG", L"clip.mp4", L"song.mp3"}},
+                    SFolderCase{
+                        "a folder with its backslash", L"\\", 2, {L"a.png", L"b.JPG", L"clip.mp4", L"song.mp3"}},
                     SFolderCase{"a pattern as given", L"\\*.png", 2, {L"a.png"}},
                     SFolderCase{"pictures only", L"", 0, {L"a.png", L"b.JPG"}},
                     SFolderCase{"videos only", L"", 1, {L"clip.mp4"}},
@@ -545,7 +550,8 @@ TEST_F(PaneTest, ManyPicturesScrollWithTheSkinsBar)
         const int left = bar.rcScrollBar.left - window.left;
         const int top = bar.rcScrollBar.top - window.top;
         const std::pair<COLORREF, COLORREF> pixels{
-            GetPixel(dc, left + (bar.rcScrollBar.right - bar.rcScrollBar.left) / 2, top + (bar.xyThumbTop + bar.xyThumbBottom) / 2),
+            GetPixel(dc, left + (bar.rcScrollBar.right - bar.rcScrollBar.left) / 2,
+                     top + (bar.xyThumbTop + bar.xyThumbBottom) / 2),
             GetPixel(dc, left + 1, bar.rcScrollBar.bottom - window.top - bar.dxyLineButton - 2)};
         ReleaseDC(Viewer().m_hWnd, dc);
         return pixels;
@@ -559,7 +565,8 @@ TEST_F(PaneTest, ManyPicturesScrollWithTheSkinsBar)
     for (int step = 1; step <= 4; ++step)
         testwin::SendMouse(0, POINT{x, grab.y + step * 20});
     testwin::SendMouse(MOUSEEVENTF_LEFTUP, POINT{x, grab.y + 80});
-    ASSERT_TRUE(testwin::PumpUntil([&] { return GetScrollPos(Viewer().m_hWnd, SB_VERT) > 0 && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
+    ASSERT_TRUE(testwin::PumpUntil(
+        [&] { return GetScrollPos(Viewer().m_hWnd, SB_VERT) > 0 && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
     testwin::SendMouse(0, POINT{window.left + 20, window.top + 20});
     ASSERT_TRUE(testwin::PumpUntil([&] { return !testwin::TracksNonClientLeave(Viewer().m_hWnd); }));
     testwin::PumpPending();
@@ -736,7 +743,8 @@ TEST_F(PaneTest, SeveralFilesRenamedInOneBatchAreAllFollowed)
     const std::wstring second = media.File(L"zweite.jpg");
     ASSERT_TRUE(MoveWhenFree(files[0], first));
     ASSERT_TRUE(MoveWhenFree(files[4], second));
-    EXPECT_EQ(pane->OnFolderChangeBatch(CNotifyDirCheck::kPathsRenamed, new std::vector<std::wstring>{first, second}), 0);
+    EXPECT_EQ(pane->OnFolderChangeBatch(CNotifyDirCheck::kPathsRenamed, new std::vector<std::wstring>{first, second}),
+              0);
     std::vector<std::wstring> shown;
     for (int i = 0; i < pane->GetItemCount(); ++i)
         shown.push_back(Viewer().GetItemPath(i));

@@ -32,10 +32,10 @@ public:
         return CAppModuleCmdExecBaseT<CHandlerExecutive>::Execute(name, kind, param);
     }
 
-#define COMMANDTEST_FORWARD(handler, result)                                                        \
-    HRESULT handler(const wchar_t* name, int kind, SCommandParam* param) override                  \
-    {                                                                                              \
-        return commands->handler(name, kind, param);                                               \
+#define COMMANDTEST_FORWARD(handler, result)                                                                           \
+    HRESULT handler(const wchar_t* name, int kind, SCommandParam* param) override                                      \
+    {                                                                                                                  \
+        return commands->handler(name, kind, param);                                                                   \
     }
     VOSTREL_WINDOW_HANDLERS(COMMANDTEST_FORWARD)
 #undef COMMANDTEST_FORWARD
@@ -62,11 +62,11 @@ public:
 class CCountingWindows : public IAllCommandWindows {
 public:
     std::vector<std::wstring> calls;
-    std::vector<std::wstring> chosenFiles;   // what the file dialogs answer
+    std::vector<std::wstring> chosenFiles; // what the file dialogs answer
     std::vector<SFileChoice> choices;
     UINT menuAnswer = 0;
-    POINT menuPoint{};                       // where the last menu opened, in screen coordinates
-    std::vector<std::wstring> menuTexts;     // the texts of the last menu, submenus indented
+    POINT menuPoint{};                   // where the last menu opened, in screen coordinates
+    std::vector<std::wstring> menuTexts; // the texts of the last menu, submenus indented
     std::vector<UINT> menuCommands;
     std::vector<UINT> checkedCommands;
     std::vector<UINT> greyedCommands;
@@ -191,7 +191,7 @@ public:
         folder = chosenFolder;
         return true;
     }
-    std::wstring chosenFolder; // what the folder browser answers; empty: it is cancelled
+    std::wstring chosenFolder;              // what the folder browser answers; empty: it is cancelled
     std::vector<std::wstring> folderStarts; // where each folder browser started
     UINT TrackMenu(HMENU menu, HWND, POINT screenPoint) override
     {

@@ -152,7 +152,9 @@ TEST_F(FileDialogCommandTest, FilesThatCannotBeUsedAreNamedInOneMessageWithTheir
 {
     const std::wstring picture = folder.File(L"beach.jpg");
     ASSERT_TRUE(testsupport::MakeMedia(L"-f lavfi -i color=c=blue:s=64x48 -frames:v 1", picture));
-    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"photo.heic"), std::string("\0\0\0\x18" "ftypheic", 12)));
+    ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"photo.heic"), std::string("\0\0\0\x18"
+                                                                                "ftypheic",
+                                                                                12)));
     ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"broken.jpg"), "no picture at all"));
     ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"empty.mp3"), ""));
     SHandlerBench bench(&windows);
@@ -228,18 +230,21 @@ INSTANTIATE_TEST_SUITE_P(Names, ProjectDialogTest,
 HWND WaitForQuestionBesides(HWND dialog, DWORD timeoutMs)
 {
     HWND question = nullptr;
-    testsupport::WaitUntil([&] {
-        for (HWND window = FindWindowW(L"#32770", nullptr); window; window = FindWindowExW(nullptr, window, L"#32770", nullptr)) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (window != dialog && process == GetCurrentProcessId() && IsWindowVisible(window) &&
-                GetWindow(window, GW_OWNER) == dialog) {
-                question = window;
-                return true;
+    testsupport::WaitUntil(
+        [&] {
+            for (HWND window = FindWindowW(L"#32770", nullptr); window;
+                 window = FindWindowExW(nullptr, window, L"#32770", nullptr)) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                if (window != dialog && process == GetCurrentProcessId() && IsWindowVisible(window) &&
+                    GetWindow(window, GW_OWNER) == dialog) {
+                    question = window;
+                    return true;
+                }
             }
-        }
-        return false;
-    }, timeoutMs, 20);
+            return false;
+        },
+        timeoutMs, 20);
     return question;
 }
 
@@ -332,8 +337,8 @@ TEST_F(FileDialogCommandTest, SavingAgainProposesTheProjectAndAsksBeforeReplacin
 // "go back" and a save that does not happen keep it, "discard" and a save that does go on.
 struct SSaveQuestion {
     const char* name;
-    bool changed;       // changed after its save
-    int answer;         // to the question
+    bool changed;          // changed after its save
+    int answer;            // to the question
     const wchar_t* saveAs; // typed into the save dialog; null: the dialog is cancelled
     bool goesOn;
 };

@@ -150,8 +150,10 @@ TEST_F(SkinDialogExTest, TheDialogsOwnNamesShowAndHideIt)
 TEST_F(SkinDialogExTest, OtherModulesAskForCommandsByMessage)
 {
     EXPECT_EQ(0, SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_LBUTTONUP, reinterpret_cast<LPARAM>(L"BtnStart")));
-    EXPECT_EQ(0, SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_CONTEXTMENU, reinterpret_cast<LPARAM>(L"BtnStart")));
-    EXPECT_EQ(0, SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_OUTSIDE_REQUEST, reinterpret_cast<LPARAM>(L"BtnStart")));
+    EXPECT_EQ(0,
+              SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_CONTEXTMENU, reinterpret_cast<LPARAM>(L"BtnStart")));
+    EXPECT_EQ(
+        0, SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_OUTSIDE_REQUEST, reinterpret_cast<LPARAM>(L"BtnStart")));
     EXPECT_EQ(0, SendMessageW(dialog.m_hWnd, WM_EXECUTE_COMMAND, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(L"BtnStart")));
     ASSERT_EQ(3u, executive.executed.size());
     EXPECT_EQ(kCommandClick, executive.executed[0].kind);
@@ -190,12 +192,14 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
     HWND boxOwner = nullptr;
     testsupport::CScriptedUser user([&] {
         HWND box = nullptr;
-        testsupport::WaitUntil([&] {
-            box = FindWindowW(L"#32770", L"Choice");
-            if (box && !IsWindowVisible(box))
-                box = nullptr;
-            return box != nullptr;
-        }, testsupport::kPatientWaitMs, 25);
+        testsupport::WaitUntil(
+            [&] {
+                box = FindWindowW(L"#32770", L"Choice");
+                if (box && !IsWindowVisible(box))
+                    box = nullptr;
+                return box != nullptr;
+            },
+            testsupport::kPatientWaitMs, 25);
         if (!box)
             return;
         Sleep(200);
@@ -211,9 +215,9 @@ TEST_F(SkinDialogExTest, AChoiceBoxShowsItsOwnButtonTextsAndAnswersThePressedOne
         testsupport::SaveScreenPng(frame, testsupport::ShotPath(L"choice-box.png"));
         PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
     });
-    const int answer = ShowChoiceBox(dialog.m_hWnd, L"Save the changes first?", L"Choice",
-                                     MB_YESNOCANCEL | MB_ICONQUESTION,
-                                     {{IDYES, L"Save"}, {IDNO, L"Discard"}, {IDCANCEL, L"Go back"}});
+    const int answer =
+        ShowChoiceBox(dialog.m_hWnd, L"Save the changes first?", L"Choice", MB_YESNOCANCEL | MB_ICONQUESTION,
+                      {{IDYES, L"Save"}, {IDNO, L"Discard"}, {IDCANCEL, L"Go back"}});
     EXPECT_FALSE(user.Join()) << "the window the script plays was still open after it";
     EXPECT_EQ(IDCANCEL, answer);
     EXPECT_EQ((std::vector<std::wstring>{L"Save", L"Discard", L"Go back"}), shown);
@@ -271,7 +275,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, HexColourTest,
                                          SHexColour{L"FF", RGB(255, 0, 0)}, SHexColour{L"12345", RGB(0x12, 0x34, 0x50)},
                                          SHexColour{L"", 0}, SHexColour{L"0x", 0}));
 
-
 struct SCentreCase {
     SIZE size;
     RECT owner;
@@ -291,10 +294,10 @@ TEST_P(CentredPositionTest, OverTheOwnerAndInsideTheWorkArea)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CentredPositionTest,
-    testing::Values(SCentreCase{{780, 560}, {0, 0, 1050, 670}, {0, 0, 1280, 1024}, {135, 55}},     // over the owner
-                    SCentreCase{{780, 560}, {}, {0, 0, 1280, 1024}, {250, 232}},                   // no owner: the screen
+    testing::Values(SCentreCase{{780, 560}, {0, 0, 1050, 670}, {0, 0, 1280, 1024}, {135, 55}}, // over the owner
+                    SCentreCase{{780, 560}, {}, {0, 0, 1280, 1024}, {250, 232}},               // no owner: the screen
                     SCentreCase{{780, 560}, {900, 700, 1300, 1000}, {0, 0, 1280, 1024}, {500, 464}}, // kept on screen
-                    SCentreCase{{1400, 1100}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}, {0, 0}}));   // too large: top-left
+                    SCentreCase{{1400, 1100}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}, {0, 0}})); // too large: top-left
 
 // A dialog asked to open centred does so over its owner, as every dialog of the program does.
 TEST_F(SkinDialogExTest, ADialogCentredOverItsOwnerOpensInItsMiddle)

@@ -24,8 +24,9 @@ TEST_P(PositionAnswer, IsReadInSeconds)
 {
     const std::optional<double> position = ParsePositionAnswer(GetParam().line, GetParam().knownLength);
     ASSERT_EQ(position.has_value(), GetParam().expected.has_value()) << GetParam().line;
-    if (position)
+    if (position) {
         EXPECT_DOUBLE_EQ(*position, *GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PositionAnswer,
@@ -59,8 +60,9 @@ TEST_P(LengthAnswer, PrefersTheMediaDuration)
 {
     const std::optional<double> length = ParseLengthAnswer(GetParam().line, GetParam().mediaDurationMs);
     ASSERT_EQ(length.has_value(), GetParam().expected.has_value()) << GetParam().line;
-    if (length)
+    if (length) {
         EXPECT_DOUBLE_EQ(*length, *GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LengthAnswer,
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LengthAnswer,
                                          SLengthCase{"ID_LENGTH=99.00", 4200, 4.2},
                                          SLengthCase{"ID_LENGTH=0.00", 0, 1.0}, SLengthCase{"ID_LENGTH=1e-8", 0, 1.0},
                                          // not finite: no answer
-                                         SLengthCase{"ID_LENGTH=1e309", 0, kNoAnswer}, SLengthCase{"ID_LENGTH=nan", 0, kNoAnswer},
+                                         SLengthCase{"ID_LENGTH=1e309", 0, kNoAnswer},
+                                         SLengthCase{"ID_LENGTH=nan", 0, kNoAnswer},
                                          SLengthCase{"ID_LENGTH=-inf", 0, kNoAnswer},
                                          SLengthCase{"ID_LENGTH=nan", 3000, 3.0}));
 
@@ -103,12 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SVideoCase{"VO: [gl] -1x-1 => 640x480", false, {}},
                     SVideoCase{"VO: [gl] 0x480 => 640x480", false, {}},
                     SVideoCase{"VO: [gl] 2147483647x2147483647 => 640x480", false, {}},
-                    SVideoCase{"VO: [gl] 99999999999999x480", false, {}},
-                    SVideoCase{"VO: [gl] 16385x480", false, {}},
-                    SVideoCase{"VO: [gl] 640x16385", false, {}},
-                    SVideoCase{"VO: [gl] 640", false, {}},
-                    SVideoCase{"VO: [gl] x480", false, {}},
-                    SVideoCase{"VO: [gl]", false, {}},
+                    SVideoCase{"VO: [gl] 99999999999999x480", false, {}}, SVideoCase{"VO: [gl] 16385x480", false, {}},
+                    SVideoCase{"VO: [gl] 640x16385", false, {}}, SVideoCase{"VO: [gl] 640", false, {}},
+                    SVideoCase{"VO: [gl] x480", false, {}}, SVideoCase{"VO: [gl]", false, {}},
                     SVideoCase{"VO: [gl] 16384x1 => 16384x1", true, {16384, 1, 16384, 1}},
                     SVideoCase{"VO: [gl] 640x480 => -1x-1", true, {0, 0, 640, 480}},
                     SVideoCase{"VO: [gl] 640x480 => 2147483647x576", true, {0, 0, 640, 480}},

@@ -171,11 +171,12 @@ TEST_F(PlayerTest, AFileThatIsNoClipIsReported)
 TEST_F(PlayerTest, AfterTheEndOfTheStreamItPausesAndAsksNothingMore)
 {
     const std::string record = "/tmp/vostrel-preview-commands-" + std::to_string(GetCurrentProcessId()) + ".txt";
-    const std::string script = "rm -f " + record + "; printf 'ID_LENGTH=0.5\\n'; read line; printf '%s\\n' \"$line\" >> " +
-                               record + "; printf 'ANS_TIME_POSITION=1500\\nVO: [gl] 720x576 => 1024x576 Planar YV12\\n" +
+    const std::string script = "rm -f " + record +
+                               "; printf 'ID_LENGTH=0.5\\n'; read line; printf '%s\\n' \"$line\" >> " + record +
+                               "; printf 'ANS_TIME_POSITION=1500\\nVO: [gl] 720x576 => 1024x576 Planar YV12\\n" +
                                "bad packet len (0)\\n'; exec cat >> " + record;
-    m_player->SetProgram(L"testtools\\hostsh.exe -c " + testsupport::QuoteArgument(std::wstring(script.begin(), script.end())) +
-                         L" sh");
+    m_player->SetProgram(L"testtools\\hostsh.exe -c " +
+                         testsupport::QuoteArgument(std::wstring(script.begin(), script.end())) + L" sh");
     ASSERT_TRUE(m_player->Play(s_files->File(L"not a clip.mp4"), m_host.m_hWnd, RECT{0, 0, 320, 240}));
     ASSERT_TRUE(testwin::PumpUntil([&] { return !m_sink.sizes.empty(); }, kRounds15s));
     testwin::PumpFor(600); // long enough for many polls

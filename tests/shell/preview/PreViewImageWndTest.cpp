@@ -163,10 +163,9 @@ TEST_P(TransitionFrames, PlayToTheirEndWithTheirPositions)
 INSTANTIATE_TEST_SUITE_P(Kinds, TransitionFrames,
                          testing::Values(SKindCount{1, 48}, SKindCount{2, 48}, SKindCount{4, 48}, SKindCount{5, 48},
                                          SKindCount{6, 48}, SKindCount{7, 48}, SKindCount{8, 48}, SKindCount{9, 48},
-                                         SKindCount{10, 48}, SKindCount{11, 50}, SKindCount{12, 50},
-                                         SKindCount{13, 50}, SKindCount{14, 50}, SKindCount{15, 50},
-                                         SKindCount{16, 50}, SKindCount{17, 50}, SKindCount{18, 50},
-                                         SKindCount{19, 50}, SKindCount{20, 50}));
+                                         SKindCount{10, 48}, SKindCount{11, 50}, SKindCount{12, 50}, SKindCount{13, 50},
+                                         SKindCount{14, 50}, SKindCount{15, 50}, SKindCount{16, 50}, SKindCount{17, 50},
+                                         SKindCount{18, 50}, SKindCount{19, 50}, SKindCount{20, 50}));
 
 TEST_F(ImageWindowTest, RandomBlocksShowAsManyFramesAsTheProductionWrites)
 {

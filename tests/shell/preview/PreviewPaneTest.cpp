@@ -70,10 +70,9 @@ public:
     {
         ++grabs;
         CFrameCapture capture(testsupport::ProgramFolder() + L"encoder\\ffmpeg.exe");
-        return capture.CaptureFrame(reinterpret_cast<const wchar_t*>(param->words[4]),
-                                    reinterpret_cast<const wchar_t*>(param->words[5]),
-                                    static_cast<float>(param->words[3]),
-                                    reinterpret_cast<SThumbnailInfo*>(param->words[1]));
+        return capture.CaptureFrame(
+            reinterpret_cast<const wchar_t*>(param->words[4]), reinterpret_cast<const wchar_t*>(param->words[5]),
+            static_cast<float>(param->words[3]), reinterpret_cast<SThumbnailInfo*>(param->words[1]));
     }
 };
 
@@ -114,9 +113,9 @@ protected:
         block.executive = &m_executive;
         block.settings = &m_settings;
         IMorviAppModuleView* view = nullptr;
-        ASSERT_EQ(nsPreview::CreatePreviewView(L"PreViewWnd", m_main.m_hWnd, m_rect, m_params.c_str(), block, nullptr,
-                                               &view),
-                  S_OK);
+        ASSERT_EQ(
+            nsPreview::CreatePreviewView(L"PreViewWnd", m_main.m_hWnd, m_rect, m_params.c_str(), block, nullptr, &view),
+            S_OK);
         m_pane = dynamic_cast<CPlayPreView*>(view);
         ASSERT_TRUE(m_pane);
         ASSERT_TRUE(WriteHalvesPicture(s_files->File(L"wide.png"), 1280, 720, kRed, kBlue));

@@ -33,9 +33,9 @@ bool MakeClip(const std::wstring& path, int width, int height, double seconds)
 {
     const std::wstring size = std::to_wstring(width) + L"x" + std::to_wstring(height);
     const testsupport::ProgramRun run = testsupport::RunProgram(
-        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f lavfi -i testsrc=size=" + size +
-                                    L":rate=25 -t " + std::to_wstring(seconds) +
-                                    L" -c:v libx264 -pix_fmt yuv420p " + testsupport::QuoteArgument(path));
+        L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f lavfi -i testsrc=size=" + size + L":rate=25 -t " +
+                                    std::to_wstring(seconds) + L" -c:v libx264 -pix_fmt yuv420p " +
+                                    testsupport::QuoteArgument(path));
     return run.started && run.exitCode == 0;
 }
 
@@ -70,7 +70,8 @@ bool SaveScreenShot(HWND window, const std::wstring& path)
     RECT rect{};
     GetWindowRect(window, &rect);
     const std::wstring size = std::to_wstring(rect.right - rect.left) + L"x" + std::to_wstring(rect.bottom - rect.top);
-    const std::wstring input = std::wstring(display) + L"+" + std::to_wstring(rect.left) + L"," + std::to_wstring(rect.top);
+    const std::wstring input =
+        std::wstring(display) + L"+" + std::to_wstring(rect.left) + L"," + std::to_wstring(rect.top);
     DeleteFileW(path.c_str());
     const testsupport::ProgramRun run = testsupport::RunProgram(
         L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -f x11grab -video_size " + size + L" -i " + input +

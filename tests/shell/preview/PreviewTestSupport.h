@@ -42,7 +42,10 @@ public:
 // milliseconds: a play whose ticks are always due still lets the test look between two frames.
 bool PumpEachUntil(const std::function<bool()>& condition, DWORD ms);
 // A press and release of the left button at a client point, by SendInput.
-inline void ClickAt(HWND window, POINT client) { testwin::SendClick(window, client); }
+inline void ClickAt(HWND window, POINT client)
+{
+    testwin::SendClick(window, client);
+}
 // The colour of a client pixel as the screen shows it.
 COLORREF ScreenPixel(HWND window, int x, int y);
 using testsupport::SaveWindowShot;

@@ -13,7 +13,10 @@ using namespace nsProject;
 
 namespace {
 
-std::string Golden() { return testsupport::ReadBytes(GoldenFile(L"Storyboard.KVZ")); }
+std::string Golden()
+{
+    return testsupport::ReadBytes(GoldenFile(L"Storyboard.KVZ"));
+}
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
@@ -45,7 +48,7 @@ struct DamageCase {
     bool title;
     std::vector<std::wstring> slideEnds; // each slide's path ends so, in order
     size_t music;
-    const char* problemHas;              // a word the list of problems holds
+    const char* problemHas; // a word the list of problems holds
 };
 
 class DamagedProject : public testing::TestWithParam<DamageCase> {};
@@ -63,8 +66,8 @@ TEST_P(DamagedProject, OpensWhatItCanAndSaysWhatItCouldNot)
     ASSERT_EQ(read.content.slides.size(), c.slideEnds.size()) << AllProblems(read);
     for (size_t i = 0; i < c.slideEnds.size(); ++i) {
         const std::wstring& p = read.content.slides[i].path;
-        EXPECT_TRUE(p.size() >= c.slideEnds[i].size() && p.compare(p.size() - c.slideEnds[i].size(), std::wstring::npos,
-                                                                    c.slideEnds[i]) == 0)
+        EXPECT_TRUE(p.size() >= c.slideEnds[i].size() &&
+                    p.compare(p.size() - c.slideEnds[i].size(), std::wstring::npos, c.slideEnds[i]) == 0)
             << nsWin::WideToUtf8(p);
     }
     EXPECT_EQ(read.content.music.size(), c.music);
@@ -87,23 +90,47 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamageCase{"CutInsideTheThirdSlide",
                    [] { return CutBefore(Golden(), "<Item Element Index=\"3\"", 30); },
-                   true, {kBeach, kBoat}, 0, "ends"},
-        DamageCase{"CutInsideTheTitle",
-                   [] { return CutBefore(Golden(), "<Text Elements", 20); }, true, {}, 0, "ends"},
-        DamageCase{"CutAfterAWholeLine", [] { return CutBefore(Golden(), "<Music>", 0); },
-                   true, {kBeach, kBoat, kAcropolis}, 0, "ends early"},
+                   true,
+                   {kBeach, kBoat},
+                   0,
+                   "ends"},
+        DamageCase{"CutInsideTheTitle", [] { return CutBefore(Golden(), "<Text Elements", 20); }, true, {}, 0, "ends"},
+        DamageCase{"CutAfterAWholeLine",
+                   [] { return CutBefore(Golden(), "<Music>", 0); },
+                   true,
+                   {kBeach, kBoat, kAcropolis},
+                   0,
+                   "ends early"},
         DamageCase{"BrokenQuoteInASlide",
                    [] { return Replace(Golden(), "Effect=\"13\"/>", "Effect=\"13/>"); },
-                   true, {kBeach, kAcropolis}, 2, "damaged element"},
+                   true,
+                   {kBeach, kAcropolis},
+                   2,
+                   "damaged element"},
         DamageCase{"GarbageLine",
                    [] { return Replace(Golden(), "<Music>", "<<\x01 garbage &bogus; >\r\n<Music>"); },
-                   true, {kBeach, kBoat, kAcropolis}, 2, "Line 12"},
-        DamageCase{"StrayEndTag", [] { return Replace(Golden(), "<Music>", "</Song>\r\n<Music>"); },
-                   true, {kBeach, kBoat, kAcropolis}, 2, "end tag without"},
-        DamageCase{"TitleNeverClosed", [] { return Replace(Golden(), "</Title>\r\n", ""); },
-                   true, {kBeach, kBoat, kAcropolis}, 2, "not closed"},
-        DamageCase{"UnknownKind", [] { return Replace(Golden(), "Tpye=\"2\"", "Tpye=\"7\""); },
-                   true, {kBeach, kAcropolis}, 2, "unknown kind (7)"},
+                   true,
+                   {kBeach, kBoat, kAcropolis},
+                   2,
+                   "Line 12"},
+        DamageCase{"StrayEndTag",
+                   [] { return Replace(Golden(), "<Music>", "</Song>\r\n<Music>"); },
+                   true,
+                   {kBeach, kBoat, kAcropolis},
+                   2,
+                   "end tag without"},
+        DamageCase{"TitleNeverClosed",
+                   [] { return Replace(Golden(), "</Title>\r\n", ""); },
+                   true,
+                   {kBeach, kBoat, kAcropolis},
+                   2,
+                   "not closed"},
+        DamageCase{"UnknownKind",
+                   [] { return Replace(Golden(), "Tpye=\"2\"", "Tpye=\"7\""); },
+                   true,
+                   {kBeach, kAcropolis},
+                   2,
+                   "unknown kind (7)"},
         DamageCase{"TitleItemWithoutTitle",
                    [] {
                        std::string text = Golden();
@@ -111,11 +138,26 @@ INSTANTIATE_TEST_SUITE_P(
                        const size_t to = text.find("</Title>\r\n") + 10;
                        return text.erase(from, to - from);
                    },
-                   false, {kBeach, kBoat, kAcropolis}, 2, "without its title"},
-        DamageCase{"NotUtf8", [] { return Replace(Golden(), "Zweites", "Zw\xff" "ites"); },
-                   true, {kBeach, kBoat, kAcropolis}, 2, "not UTF-8"},
-        DamageCase{"BadEntityInMusic", [] { return Replace(Golden(), "Zweites Lied", "Zweites &Lied"); },
-                   true, {kBeach, kBoat, kAcropolis}, 1, "damaged text"}),
+                   false,
+                   {kBeach, kBoat, kAcropolis},
+                   2,
+                   "without its title"},
+        DamageCase{"NotUtf8",
+                   [] {
+                       return Replace(Golden(), "Zweites",
+                                      "Zw\xff"
+                                      "ites");
+                   },
+                   true,
+                   {kBeach, kBoat, kAcropolis},
+                   2,
+                   "not UTF-8"},
+        DamageCase{"BadEntityInMusic",
+                   [] { return Replace(Golden(), "Zweites Lied", "Zweites &Lied"); },
+                   true,
+                   {kBeach, kBoat, kAcropolis},
+                   1,
+                   "damaged text"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 struct NotProjectCase {
@@ -170,20 +212,26 @@ TEST(NotAProject, MissingFile)
     EXPECT_EQ(board.storyboard.SlideCount(), 1u);
 }
 
-std::wstring Item(const std::wstring& attributes) { return L"<Item Element " + attributes + L"/>"; }
+std::wstring Item(const std::wstring& attributes)
+{
+    return L"<Item Element " + attributes + L"/>";
+}
 
-std::wstring Project(const std::wstring& body) { return L"<ZPJ Project>" + body + L"</ZPJ>"; }
+std::wstring Project(const std::wstring& body)
+{
+    return L"<ZPJ Project>" + body + L"</ZPJ>";
+}
 
 TEST(ProjectLimits, PathsLongerThanTheBuffersAreLeftOutAndSaidSo)
 {
     const std::wstring longPath = L"C:\\" + std::wstring(kMaxPathLength, L'x') + L".jpg";
     const std::wstring fits = L"C:\\" + std::wstring(kMaxPathLength - 7, L'y') + L".jpg";
     ASSERT_EQ(fits.size(), kMaxPathLength);
-    const SProjectReadResult read = ReadProjectText(Project(
-        Item(L"Index=\"0\" Tpye=\"0\" InputFile=\"" + longPath + L"\" Effect=\"1\"") +
-        Item(L"Index=\"1\" Tpye=\"0\" InputFile=\"" + fits + L"\" Effect=\"2\"") +
-        Item(L"Index=\"2\" Tpye=\"2\" Effect=\"2\"") +
-        L"<Music><Path>" + longPath + L"</Path><Path>C:\\ok.mp3</Path><Path></Path></Music>"));
+    const SProjectReadResult read =
+        ReadProjectText(Project(Item(L"Index=\"0\" Tpye=\"0\" InputFile=\"" + longPath + L"\" Effect=\"1\"") +
+                                Item(L"Index=\"1\" Tpye=\"0\" InputFile=\"" + fits + L"\" Effect=\"2\"") +
+                                Item(L"Index=\"2\" Tpye=\"2\" Effect=\"2\"") + L"<Music><Path>" + longPath +
+                                L"</Path><Path>C:\\ok.mp3</Path><Path></Path></Music>"));
     EXPECT_EQ(read.status, EProjectRead::Partial);
     ASSERT_EQ(read.content.slides.size(), 1u);
     EXPECT_EQ(read.content.slides[0].path, fits);
@@ -194,16 +242,17 @@ TEST(ProjectLimits, PathsLongerThanTheBuffersAreLeftOutAndSaidSo)
 
 TEST(ProjectLimits, ControlCharactersInPathsAndElementsEndingBeforeTheyStartAreLeftOut)
 {
-    const SProjectReadResult read = ReadProjectText(Project(
-        L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"4000\" Width=\"64\" Height=\"48\" Thumb=\"C:\\t&#7;.jpg\">"
-        L"<Image Elements Path=\"C:\\bell&#7;.png\" StartTime=\"0\" EndTime=\"100\"/>"
-        L"<Image Elements Path=\"C:\\late.png\" StartTime=\"3000\" EndTime=\"1000\"/>"
-        L"<Image Elements Path=\"C:\\kept.png\" StartTime=\"1000\" EndTime=\"3000\"/>"
-        L"<Text Elements Text=\"backwards\" StartTime=\"2000\" EndTime=\"1999\"/>"
-        L"<Text Elements Text=\"no end given\" StartTime=\"2000\"/></Title></Item>" +
-        Item(L"Index=\"1\" Tpye=\"0\" InputFile=\"C:\\a&#10;b.jpg\" Effect=\"1\"") +
-        Item(L"Index=\"2\" Tpye=\"0\" InputFile=\"C:\\fine.jpg\" Effect=\"1\"") +
-        L"<Music><Path>C:\\song&#1;.mp3</Path><Path>C:\\ok.mp3</Path></Music>"));
+    const SProjectReadResult read =
+        ReadProjectText(Project(L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"4000\" Width=\"64\" "
+                                L"Height=\"48\" Thumb=\"C:\\t&#7;.jpg\">"
+                                L"<Image Elements Path=\"C:\\bell&#7;.png\" StartTime=\"0\" EndTime=\"100\"/>"
+                                L"<Image Elements Path=\"C:\\late.png\" StartTime=\"3000\" EndTime=\"1000\"/>"
+                                L"<Image Elements Path=\"C:\\kept.png\" StartTime=\"1000\" EndTime=\"3000\"/>"
+                                L"<Text Elements Text=\"backwards\" StartTime=\"2000\" EndTime=\"1999\"/>"
+                                L"<Text Elements Text=\"no end given\" StartTime=\"2000\"/></Title></Item>" +
+                                Item(L"Index=\"1\" Tpye=\"0\" InputFile=\"C:\\a&#10;b.jpg\" Effect=\"1\"") +
+                                Item(L"Index=\"2\" Tpye=\"0\" InputFile=\"C:\\fine.jpg\" Effect=\"1\"") +
+                                L"<Music><Path>C:\\song&#1;.mp3</Path><Path>C:\\ok.mp3</Path></Music>"));
     EXPECT_EQ(read.status, EProjectRead::Partial);
     ASSERT_TRUE(read.content.title);
     EXPECT_TRUE(read.content.title->thumbPath.empty());
@@ -230,10 +279,11 @@ class SizelessTitle : public testing::TestWithParam<SizelessTitleCase> {};
 TEST_P(SizelessTitle, GetsTheSalvagedSizeKeepsItsTextAndSaysSo)
 {
     const SizelessTitleCase& c = GetParam();
-    const SProjectReadResult read = ReadProjectText(Project(
-        L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"4000\" " + std::wstring(c.sides) + L">"
-        L"<Text Elements Text=\"Hello\" StartTime=\"0\" EndTime=\"4000\"/></Title></Item>" +
-        Item(L"Index=\"1\" Tpye=\"0\" InputFile=\"C:\\a.jpg\" Effect=\"1\"")));
+    const SProjectReadResult read = ReadProjectText(
+        Project(L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"4000\" " + std::wstring(c.sides) +
+                L">"
+                L"<Text Elements Text=\"Hello\" StartTime=\"0\" EndTime=\"4000\"/></Title></Item>" +
+                Item(L"Index=\"1\" Tpye=\"0\" InputFile=\"C:\\a.jpg\" Effect=\"1\"")));
     EXPECT_EQ(read.status, EProjectRead::Partial) << "a title that cannot be drawn is damage";
     ASSERT_TRUE(read.content.title);
     EXPECT_EQ(read.content.title->width, kSalvagedTitleWidth);
@@ -282,11 +332,13 @@ TEST_P(ClampedValues, AreBroughtIntoWhatTheEngineTakes)
 INSTANTIATE_TEST_SUITE_P(
     Values, ClampedValues,
     testing::Values(
-        ClampCase{"Huge",
-                  L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"2147483647\" Width=\"100000\" Height=\"99999999999\">"
-                  L"<Text Elements Text=\"t\" StartTime=\"900000000\" Effect=\"40\" FontColor=\"2147483647\"/></Title></Item>"
-                  L"<Item Element Index=\"1\" Tpye=\"0\" InputFile=\"C:\\a.jpg\" Effect=\"57\"/>",
-                  kMaxTitleSide, kMaxTitleSide, kMaxTitleTimeMs, kMaxTitleStyle, kMaxTitleTimeMs, 20, 0x00FFFFFF},
+        ClampCase{
+            "Huge",
+            L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"2147483647\" Width=\"100000\" "
+            L"Height=\"99999999999\">"
+            L"<Text Elements Text=\"t\" StartTime=\"900000000\" Effect=\"40\" FontColor=\"2147483647\"/></Title></Item>"
+            L"<Item Element Index=\"1\" Tpye=\"0\" InputFile=\"C:\\a.jpg\" Effect=\"57\"/>",
+            kMaxTitleSide, kMaxTitleSide, kMaxTitleTimeMs, kMaxTitleStyle, kMaxTitleTimeMs, 20, 0x00FFFFFF},
         ClampCase{"Negative",
                   L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"-4000\" Width=\"-640\" Height=\"-1\">"
                   L"<Text Elements Text=\"t\" StartTime=\"-50\" Effect=\"-3\" FontColor=\"-1\"/></Title></Item>"
@@ -298,8 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProjectLimits, LongTextsAreCutAndManyItemsStopAtTheLimit)
 {
     std::wstring body = L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"4000\" Width=\"64\" Height=\"48\">"
-                        L"<Text Elements Text=\"" + std::wstring(kMaxTitleTextLength + 500, L'a') +
-                        L"\" Font=\"" + std::wstring(kMaxFontLength + 1, L'f') + L",10,0\"/></Title></Item>";
+                        L"<Text Elements Text=\"" +
+                        std::wstring(kMaxTitleTextLength + 500, L'a') + L"\" Font=\"" +
+                        std::wstring(kMaxFontLength + 1, L'f') + L",10,0\"/></Title></Item>";
     for (size_t i = 0; i < kMaxSlides + 3; ++i)
         body += Item(L"Index=\"" + std::to_wstring(i + 1) + L"\" Tpye=\"0\" InputFile=\"C:\\p.jpg\" Effect=\"1\"");
     const SProjectReadResult read = ReadProjectText(Project(body));

@@ -45,7 +45,8 @@ TEST_P(GoldenProject, SavedBytesAreTheGoldenFileAndSurviveAReopen)
 
 INSTANTIATE_TEST_SUITE_P(Files, GoldenProject,
                          testing::Values(GoldenCase{"Full", L"Storyboard.KVZ", FillGoldenStoryboard},
-                                         GoldenCase{"EmptyTitleNoMusic", L"EmptyTitleNoMusic.KVZ", FillPlainStoryboard}),
+                                         GoldenCase{"EmptyTitleNoMusic", L"EmptyTitleNoMusic.KVZ",
+                                                    FillPlainStoryboard}),
                          [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 TEST(ProjectFile, GoldenFileOpensIntoTheSameStoryboard)
@@ -89,7 +90,10 @@ TEST(ProjectFile, GoldenFileOpensIntoTheSameStoryboard)
     EXPECT_EQ(board.storyboard.Music(), expected.storyboard.Music());
 }
 
-SProjectReadResult Read(const std::wstring& text) { return ReadProjectText(text); }
+SProjectReadResult Read(const std::wstring& text)
+{
+    return ReadProjectText(text);
+}
 
 TEST(ProjectFile, WithoutATitleTheFirstSlideHasIndexZero)
 {
@@ -97,7 +101,8 @@ TEST(ProjectFile, WithoutATitleTheFirstSlideHasIndexZero)
     board.storyboard.AddSlide({nsStoryboard::SlotVideo, L"C:\\v.mp4", 3});
     std::vector<SC_Slide_Item> items = board.Items();
     const std::wstring text = WriteProjectText(items, {});
-    EXPECT_NE(text.find(L"<Item Element Index=\"0\" Tpye=\"2\" InputFile=\"C:\\v.mp4\" Effect=\"3\"/>"), std::wstring::npos);
+    EXPECT_NE(text.find(L"<Item Element Index=\"0\" Tpye=\"2\" InputFile=\"C:\\v.mp4\" Effect=\"3\"/>"),
+              std::wstring::npos);
     EXPECT_NE(text.find(L"<Music/>"), std::wstring::npos);
     const SProjectReadResult read = Read(text);
     EXPECT_EQ(read.status, EProjectRead::Complete);
@@ -108,12 +113,13 @@ TEST(ProjectFile, WithoutATitleTheFirstSlideHasIndexZero)
 
 TEST(ProjectFile, OnlyTheTitleAtIndexZeroBecomesTheTitleCard)
 {
-    const SProjectReadResult read = Read(
-        L"<ZPJ Project>"
-        L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"3000\" Thumb=\"a.jpg\" Width=\"320\" Height=\"240\"/></Item>"
-        L"<Item Element Index=\"1\" Tpye=\"3\"><Title Duration=\"9000\" Thumb=\"b.jpg\" Width=\"64\" Height=\"48\"/></Item>"
-        L"<Item Element Index=\"2\" Tpye=\"0\" InputFile=\"C:\\p.jpg\" Effect=\"5\"/>"
-        L"</ZPJ>");
+    const SProjectReadResult read = Read(L"<ZPJ Project>"
+                                         L"<Item Element Index=\"0\" Tpye=\"3\"><Title Duration=\"3000\" "
+                                         L"Thumb=\"a.jpg\" Width=\"320\" Height=\"240\"/></Item>"
+                                         L"<Item Element Index=\"1\" Tpye=\"3\"><Title Duration=\"9000\" "
+                                         L"Thumb=\"b.jpg\" Width=\"64\" Height=\"48\"/></Item>"
+                                         L"<Item Element Index=\"2\" Tpye=\"0\" InputFile=\"C:\\p.jpg\" Effect=\"5\"/>"
+                                         L"</ZPJ>");
     EXPECT_EQ(read.status, EProjectRead::Complete);
     ASSERT_TRUE(read.content.title);
     EXPECT_EQ(read.content.title->thumbPath, L"a.jpg");
@@ -144,7 +150,8 @@ TEST(ProjectFile, PicturesReadBackWithTheStripsDurationAndTheirOwnFrames)
     CTestStoryboard reopened;
     for (const SProjectSlide& slide : Read(text).content.slides)
         reopened.storyboard.AddSlide(
-            {slide.type == SlideTypePicture ? nsStoryboard::SlotPicture : nsStoryboard::SlotVideo, slide.path, slide.transition});
+            {slide.type == SlideTypePicture ? nsStoryboard::SlotPicture : nsStoryboard::SlotVideo, slide.path,
+             slide.transition});
     const auto items = reopened.Items();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].type, SlideTypePicture);

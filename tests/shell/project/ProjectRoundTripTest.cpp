@@ -14,7 +14,10 @@ using namespace nsProject;
 
 namespace {
 
-std::string Quoted(const std::wstring& text) { return "\"" + nsWin::WideToUtf8(text) + "\""; }
+std::string Quoted(const std::wstring& text)
+{
+    return "\"" + nsWin::WideToUtf8(text) + "\"";
+}
 
 void DumpTiming(std::ostringstream& out, int style, const RECT& location, int start, int stop, int end)
 {
@@ -51,7 +54,10 @@ struct RoundTripCase {
     std::string bytes;
 };
 
-std::string Golden(const wchar_t* name) { return testsupport::ReadBytes(GoldenFile(name)); }
+std::string Golden(const wchar_t* name)
+{
+    return testsupport::ReadBytes(GoldenFile(name));
+}
 
 // The golden storyboard with one attribute of the first element that starts with `marker` left out.
 std::string WithoutAttribute(const std::string& marker, const std::string& attribute)
@@ -88,7 +94,8 @@ std::vector<RoundTripCase> Cases()
     };
     for (const Element& element : elements)
         for (const char* attribute : element.attributes)
-            cases.push_back({std::string(element.name) + "Without" + attribute, WithoutAttribute(element.marker, attribute)});
+            cases.push_back(
+                {std::string(element.name) + "Without" + attribute, WithoutAttribute(element.marker, attribute)});
     return cases;
 }
 
@@ -109,7 +116,8 @@ TEST_P(ProjectRoundTrip, OpenSaveAndOpenAgainGiveTheSameStoryboard)
     const std::wstring saved = folder.File(L"saved.KVZ");
     ASSERT_TRUE(SaveProject(saved, board.storyboard).done);
     const SProjectReadResult again = ReadProjectFile(saved);
-    EXPECT_EQ(again.status, EProjectRead::Complete) << nsWin::WideToUtf8(again.problems.empty() ? L"" : again.problems[0]);
+    EXPECT_EQ(again.status, EProjectRead::Complete)
+        << nsWin::WideToUtf8(again.problems.empty() ? L"" : again.problems[0]);
     EXPECT_EQ(Dump(again.content), Dump(read.content));
 
     // And the saved file is a fixed point: saving it again writes the same bytes.

@@ -55,7 +55,9 @@ inline void FillGoldenStoryboard(CTestStoryboard& board)
     board.storyboard.AddSlide({SlotPicture, L"C:\\Shows\\Sommer & Meer\\Strand am Morgen.jpg", 4});
     board.storyboard.AddSlide({SlotVideo, L"C:\\Shows\\Sommer & Meer\\Boot \u2013 Fahrt.mp4", 13});
     board.storyboard.AddSlide(
-        {SlotPicture, L"C:\\Shows\\\u0395\u03bb\u03bb\u03ac\u03b4\u03b1\\\u0391\u03ba\u03c1\u03cc\u03c0\u03bf\u03bb\u03b7 1.jpg", 20});
+        {SlotPicture,
+         L"C:\\Shows\\\u0395\u03bb\u03bb\u03ac\u03b4\u03b1\\\u0391\u03ba\u03c1\u03cc\u03c0\u03bf\u03bb\u03b7 1.jpg",
+         20});
     board.storyboard.AddMusic({L"C:\\Shows\\Musik & Lieder\\\u00c9t\u00e9 \u00e0 Paris.mp3"});
     board.storyboard.AddMusic({L"C:\\Shows\\Musik & Lieder\\Zweites Lied.mp3"});
 }

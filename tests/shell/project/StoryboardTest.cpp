@@ -10,7 +10,10 @@ using namespace nsStoryboard;
 
 namespace {
 
-bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+bool Same(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
 
 class CRecordingObserver final : public IStoryboardObserver {
 public:
@@ -69,25 +72,37 @@ TEST_P(StoryboardNotices, TellWhatChangedAfterTheChange)
 INSTANTIATE_TEST_SUITE_P(
     Changes, StoryboardNotices,
     testing::Values(
-        SNoticeCase{"Title", [](CStoryboard& b) { b.SetTitleProfile(SC_Title_Profile{}); }, EPart::Title, EKind::Reset, 0, 0},
+        SNoticeCase{"Title", [](CStoryboard& b) { b.SetTitleProfile(SC_Title_Profile{}); }, EPart::Title, EKind::Reset,
+                    0, 0},
         SNoticeCase{"TitleCleared", [](CStoryboard& b) { b.ClearTitle(); }, EPart::Title, EKind::Reset, 0, 0},
-        SNoticeCase{"Appended", [](CStoryboard& b) { b.AddSlide({SlotVideo, L"C:\\d.mp4", 4}); }, EPart::Slides,
-                    EKind::Inserted, 3, 1},
+        SNoticeCase{"Appended",
+                    [](CStoryboard& b) {
+                        b.AddSlide({SlotVideo, L"C:\\d.mp4", 4});
+                    },
+                    EPart::Slides, EKind::Inserted, 3, 1},
         SNoticeCase{"InsertedWithoutTheNonMedia",
                     [](CStoryboard& b) {
-                        b.InsertSlides(1, {{SlotPicture, L"C:\\x.jpg", 5}, {SlotEmpty, L"C:\\n.txt", 5},
+                        b.InsertSlides(1, {{SlotPicture, L"C:\\x.jpg", 5},
+                                           {SlotEmpty, L"C:\\n.txt", 5},
                                            {SlotVideo, L"C:\\y.mp4", 5}});
                     },
                     EPart::Slides, EKind::Inserted, 1, 2},
-        SNoticeCase{"InsertedPastTheEnd", [](CStoryboard& b) { b.InsertSlides(9, {{SlotPicture, L"C:\\x.jpg", 5}}); },
+        SNoticeCase{"InsertedPastTheEnd",
+                    [](CStoryboard& b) {
+                        b.InsertSlides(9, {{SlotPicture, L"C:\\x.jpg", 5}});
+                    },
                     EPart::Slides, EKind::Inserted, 3, 1},
         SNoticeCase{"Removed", [](CStoryboard& b) { b.RemoveSlide(1); }, EPart::Slides, EKind::Removed, 1, 1},
         SNoticeCase{"Edited", [](CStoryboard& b) { b.SetSlidePath(2, L"C:\\turned.jpg"); }, EPart::Slides, EKind::Path,
                     2, 1},
-        SNoticeCase{"Transition", [](CStoryboard& b) { b.SetTransition(0, 9); }, EPart::Slides, EKind::Transition, 0, 1},
+        SNoticeCase{"Transition", [](CStoryboard& b) { b.SetTransition(0, 9); }, EPart::Slides, EKind::Transition, 0,
+                    1},
         SNoticeCase{"SlidesCleared", [](CStoryboard& b) { b.ClearSlides(); }, EPart::Slides, EKind::Reset, 0, 0},
-        SNoticeCase{"MusicAdded", [](CStoryboard& b) { b.AddMusic({L"C:\\3.mp3", L"C:\\4.mp3"}); }, EPart::Music,
-                    EKind::Inserted, 2, 2},
+        SNoticeCase{"MusicAdded",
+                    [](CStoryboard& b) {
+                        b.AddMusic({L"C:\\3.mp3", L"C:\\4.mp3"});
+                    },
+                    EPart::Music, EKind::Inserted, 2, 2},
         SNoticeCase{"MusicRemoved", [](CStoryboard& b) { b.RemoveMusic(0); }, EPart::Music, EKind::Removed, 0, 1}),
     [](const testing::TestParamInfo<SNoticeCase>& info) { return info.param.name; });
 

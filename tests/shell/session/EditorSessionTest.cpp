@@ -115,7 +115,7 @@ bool ExtractFrames(const std::wstring& video, const std::wstring& folder)
 {
     const testsupport::ProgramRun run = testsupport::RunProgram(
         L"encoder\\ffmpeg.exe", L"-nostdin -y -loglevel error -i " + testsupport::QuoteArgument(video) +
-                                     L" -vf fps=4 " + testsupport::QuoteArgument(folder + L"frame%03d.png"));
+                                    L" -vf fps=4 " + testsupport::QuoteArgument(folder + L"frame%03d.png"));
     return run.started && run.exitCode == 0;
 }
 

@@ -40,19 +40,21 @@ HWND WaitForMessageStarting(const programtest::CProgramRun& run, HWND main, cons
                             std::wstring& text, DWORD timeoutMs)
 {
     HWND found = nullptr;
-    WaitFor([&] {
-        for (HWND window : run.TopLevelWindows()) {
-            if (window == main || !IsWindowVisible(window))
-                continue;
-            for (const SWindowText& each : VisibleTexts(window))
-                if (each.text.rfind(headline, 0) == 0) {
-                    found = window;
-                    text = each.text;
-                    return true;
-                }
-        }
-        return false;
-    }, timeoutMs);
+    WaitFor(
+        [&] {
+            for (HWND window : run.TopLevelWindows()) {
+                if (window == main || !IsWindowVisible(window))
+                    continue;
+                for (const SWindowText& each : VisibleTexts(window))
+                    if (each.text.rfind(headline, 0) == 0) {
+                        found = window;
+                        text = each.text;
+                        return true;
+                    }
+            }
+            return false;
+        },
+        timeoutMs);
     return found;
 }
 
@@ -92,7 +94,8 @@ protected:
             ASSERT_TRUE(CopyFileW((testsupport::ProgramFolder() + file).c_str(),
                                   (WithBackslash(staged.Folder()) + file).c_str(), FALSE));
         ASSERT_TRUE(testsupport::MakeMixedMediaFolder(folder.Path()));
-        ASSERT_TRUE(staged.WriteSettings(staged.SkinFolder(), L"NextSkp=1\r\n" + LastMediaFolderSetting(folder.Path())));
+        ASSERT_TRUE(
+            staged.WriteSettings(staged.SkinFolder(), L"NextSkp=1\r\n" + LastMediaFolderSetting(folder.Path())));
     }
 
     std::wstring Word(const std::wstring& english) const
@@ -159,7 +162,8 @@ protected:
         ExpectOneMessage(main, refused, (L"session-import-refused" + suffix).c_str());
         HWND viewer = FindMediaViewer(main);
         ASSERT_NE(nullptr, viewer);
-        const int usable = static_cast<int>(testsupport::MixedMediaFiles().size() - testsupport::MixedNames(EMixedKind::Refused).size());
+        const int usable = static_cast<int>(testsupport::MixedMediaFiles().size() -
+                                            testsupport::MixedNames(EMixedKind::Refused).size());
         // The pane keeps what came before: the second round's import adds to it.
         ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == usable * round; }, 60000))
             << "the pane shows " << Ask(viewer, LVM_GETITEMCOUNT) << " items";

@@ -47,17 +47,16 @@ TEST(LanguageSessionTest, SwitchingToGermanAndBackChangesEveryTextOfTheMainWindo
     const std::vector<SWindowText> english = VisibleTexts(main);
     ASSERT_GT(english.size(), 10u);
     const std::map<std::wstring, std::wstring> german = ReadLanguageSections(
-        staged.Folder() + L"\\Language\\Deutsch.lng",
-        {L"MainDlg", L"BrowseFileWnd", L"ListWnd", L"PreViewWnd", L"TitleView", L"EffectView", L"Common",
-         L"PopupProfile"});
+        staged.Folder() + L"\\Language\\Deutsch.lng", {L"MainDlg", L"BrowseFileWnd", L"ListWnd", L"PreViewWnd",
+                                                       L"TitleView", L"EffectView", L"Common", L"PopupProfile"});
 
     ChooseLanguage(main, L"More", 0);
     const std::map<HWND, std::wstring> afterGerman = ByWindow(VisibleTexts(main));
     std::vector<std::wstring> untranslated;
     for (const SWindowText& each : english) {
         auto now = afterGerman.find(each.window);
-        ASSERT_NE(afterGerman.end(), now) << "the window that read \"" << testing::PrintToString(each.text)
-                                          << "\" is gone";
+        ASSERT_NE(afterGerman.end(), now)
+            << "the window that read \"" << testing::PrintToString(each.text) << "\" is gone";
         auto expected = german.find(each.text);
         if (expected != german.end())
             EXPECT_EQ(expected->second, now->second) << testing::PrintToString(each.text);
@@ -129,7 +128,7 @@ void ClickCaption(HWND top, const std::wstring& caption)
 constexpr int kExportWidth = 720;
 constexpr POINT kExportClose{668 + 22, 8 + 16};
 constexpr int kQualityItems = 3;
-constexpr POINT kFirstProfile{240, 55}; // in the profile popup's grid
+constexpr POINT kFirstProfile{240, 55};                           // in the profile popup's grid
 constexpr POINT kChooseVideoFile{180 + 472 + 18, 100 + 234 + 14}; // the share page's file button
 
 // The dialog's own close button, as a user ends it.
@@ -140,8 +139,8 @@ void CloseExportDialog(HWND dialog)
     SetForegroundWindow(dialog);
     HoverAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
     programtest::ClickAt(POINT{frame.left + kExportClose.x, frame.top + kExportClose.y});
-    testsupport::WaitUntil([&] { return !(IsWindow(dialog) && IsWindowVisible(dialog)); },
-                           testsupport::kPatientWaitMs, 50);
+    testsupport::WaitUntil([&] { return !(IsWindow(dialog) && IsWindowVisible(dialog)); }, testsupport::kPatientWaitMs,
+                           50);
     ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the export dialog did not close";
     Sleep(500);
 }
@@ -318,14 +317,13 @@ bool IsExportNoWord(const std::wstring& text)
     while (digits < text.size() && iswdigit(text[digits]))
         ++digits;
     const std::wstring unit = text.substr(digits);
-    return digits > 0 && (unit == L"kbps" || unit == L"Hz" || (unit.size() > 1 && unit[0] == L'x' &&
-                                                                  iswdigit(unit[1])));
+    return digits > 0 &&
+           (unit == L"kbps" || unit == L"Hz" || (unit.size() > 1 && unit[0] == L'x' && iswdigit(unit[1])));
 }
 
 // The German opening against the English one, place by place: every word is its translation; a
 // path carries the translated default name.
-void ExpectGerman(const std::map<std::wstring, SWindowText>& english,
-                  const std::map<std::wstring, SWindowText>& german,
+void ExpectGerman(const std::map<std::wstring, SWindowText>& english, const std::map<std::wstring, SWindowText>& german,
                   const std::map<std::wstring, std::wstring>& words, const char* page)
 {
     SCOPED_TRACE(page);
@@ -429,8 +427,8 @@ void CheckGermanProduction(const programtest::CProgramRun& run, HWND main, const
 }
 
 // The first visible top-level window of the program, besides those given, that shows the text.
-HWND WaitForWindowShowing(const programtest::CProgramRun& run, const std::vector<HWND>& known,
-                          const std::wstring& text, DWORD timeoutMs)
+HWND WaitForWindowShowing(const programtest::CProgramRun& run, const std::vector<HWND>& known, const std::wstring& text,
+                          DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
     do {
@@ -484,16 +482,17 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     ASSERT_TRUE(testsupport::ProgramFilePresent(L"encoder\\ffmpeg.exe"));
     testsupport::ScratchFolder media{L"language media"};
     ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc=size=800x450 -frames:v 1", media.File(L"Strand.jpg")));
-    ASSERT_TRUE(MakeMedia(L"-f lavfi -i testsrc=size=320x180:rate=25 -t 120 -pix_fmt yuv420p", media.File(L"Fahrt.mp4")));
+    ASSERT_TRUE(
+        MakeMedia(L"-f lavfi -i testsrc=size=320x180:rate=25 -t 120 -pix_fmt yuv420p", media.File(L"Fahrt.mp4")));
     programtest::CStagedProgram staged(programtest::CStagedProgram::ESkin::Default);
     ASSERT_TRUE(staged.Ready());
     const std::wstring languageFile = staged.Folder() + L"\\Language\\Deutsch.lng";
     const std::map<std::wstring, std::wstring> mainWords = ReadLanguageSections(languageFile, {L"MainDlg"});
-    const std::map<std::wstring, std::wstring> words = ReadLanguageSections(
-        languageFile, {L"Common", L"PopupProfile", L"ExportFileWnd", L"DeviceWnd", L"AdvsetCofWnd",
-                       L"FaceBookUploadWnd", L"YoutebeUploadWnd"});
-    for (const wchar_t* word : {L"My Video", L"Advanced", L"Share", L"Devices", L"Formats", L"Create",
-                                L"Create the video and upload it"})
+    const std::map<std::wstring, std::wstring> words =
+        ReadLanguageSections(languageFile, {L"Common", L"PopupProfile", L"ExportFileWnd", L"DeviceWnd", L"AdvsetCofWnd",
+                                            L"FaceBookUploadWnd", L"YoutebeUploadWnd"});
+    for (const wchar_t* word :
+         {L"My Video", L"Advanced", L"Share", L"Devices", L"Formats", L"Create", L"Create the video and upload it"})
         ASSERT_TRUE(words.count(word)) << testing::PrintToString(std::wstring(word));
 
     // A production needs the encoders, the silent track and the media reader beside the program.
@@ -545,9 +544,9 @@ TEST(LanguageSessionTest, TheExportDialogFollowsTheLanguage)
     ExpectGerman(english.share, german.share, words, "share page");
     ExpectGerman(english.shareOwnFile, german.shareOwnFile, words, "share page, own file");
     ExpectGerman(english.devices, german.devices, words, "device profile");
-    CheckGermanProduction(
-        run, main, mainWords.at(L"Create Video"), words.at(L"Create"),
-        words.at(L"The video name cannot contain any of these characters: \\ / : * ? \" < > |"), progressWords);
+    CheckGermanProduction(run, main, mainWords.at(L"Create Video"), words.at(L"Create"),
+                          words.at(L"The video name cannot contain any of these characters: \\ / : * ? \" < > |"),
+                          progressWords);
     ASSERT_FALSE(HasFatalFailure());
     CheckGermanUpload(run, main, mainWords.at(L"Create Video"), words, progressWords, media.File(L"Strand.jpg"));
     ASSERT_FALSE(HasFatalFailure());

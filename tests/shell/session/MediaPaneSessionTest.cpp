@@ -195,7 +195,8 @@ protected:
             << "End brings the last picture into view";
         SaveShot(main, shotName);
         PressCtrlA();
-        ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETSELECTEDCOUNT) == kPictures; }, testsupport::kPatientWaitMs))
+        ASSERT_TRUE(
+            WaitFor([&] { return Ask(viewer, LVM_GETSELECTEDCOUNT) == kPictures; }, testsupport::kPatientWaitMs))
             << "Ctrl+A selects every picture: " << Ask(viewer, LVM_GETSELECTEDCOUNT);
 
         POINT strip{(kSlideStrip.left + kSlideStrip.right) / 2, (kSlideStrip.top + kSlideStrip.bottom) / 2};
@@ -205,7 +206,8 @@ protected:
         bool dropped = false;
         for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
             programtest::DragFromTo(FindMagenta(viewer).centre, strip);
-            dropped = WaitFor([&] { return CaptionEnabled(main, word(L"Create Video")); }, 2 * testsupport::kPatientWaitMs);
+            dropped =
+                WaitFor([&] { return CaptionEnabled(main, word(L"Create Video")); }, 2 * testsupport::kPatientWaitMs);
             if (!dropped && Ask(viewer, LVM_GETSELECTEDCOUNT) != kPictures) {
                 SetForegroundWindow(main);
                 PressCtrlA();
@@ -239,8 +241,9 @@ TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStri
     ScrollSelectDropAndCheck(run, main, viewer, {}, f + L"Reihenfolge", L"session-pane-end");
 
     // In German: the caption counts in German, the storyboard is cleared and filled again.
-    const std::map<std::wstring, std::wstring> german = ReadLanguageSections(
-        staged.Folder() + L"\\Language\\Deutsch.lng", {L"MainDlg", L"BrowseFileWnd", L"ListWnd", L"EditingDialog", L"Common"});
+    const std::map<std::wstring, std::wstring> german =
+        ReadLanguageSections(staged.Folder() + L"\\Language\\Deutsch.lng",
+                             {L"MainDlg", L"BrowseFileWnd", L"ListWnd", L"EditingDialog", L"Common"});
     ChooseLanguage(main, L"More", 0);
     EXPECT_TRUE(CaptionShows(main, L"[82 " + german.at(L"Items") + L"]")) << "the caption in German, with its count";
     ScrollSelectDropAndCheck(run, main, viewer, german, f + L"Zweite", L"session-pane-end-german");
@@ -272,7 +275,8 @@ TEST_F(MediaPaneSessionTest, PicturesChosenWithShiftAndCtrlLandOnTheStripExactly
     // The range runs across a row's end: the icon view's own Shift+click took a rectangle of icons.
     RECT client{};
     GetClientRect(viewer, &client);
-    const int perRow = std::max(2, static_cast<int>(client.right) / std::max(1, static_cast<int>(LOWORD(Ask(viewer, LVM_GETITEMSPACING)))));
+    const int perRow = std::max(2, static_cast<int>(client.right) /
+                                       std::max(1, static_cast<int>(LOWORD(Ask(viewer, LVM_GETITEMSPACING)))));
     const int rangeEnd = perRow + 1;
     ClickEntry(viewer, 2, false, false);
     ASSERT_EQ(SelectedRows(viewer), (std::vector<int>{2})) << "a click selects the entry it is on";
@@ -309,7 +313,8 @@ TEST_F(MediaPaneSessionTest, PicturesChosenWithShiftAndCtrlLandOnTheStripExactly
     std::vector<std::wstring> expected;
     for (int row : chosen)
         expected.push_back(order[static_cast<size_t>(row)]);
-    EXPECT_EQ(expected, SavedPictureNames(project + L".KVZ")) << "the strip holds exactly the chosen pictures, in order";
+    EXPECT_EQ(expected, SavedPictureNames(project + L".KVZ"))
+        << "the strip holds exactly the chosen pictures, in order";
     run.Kill();
 }
 

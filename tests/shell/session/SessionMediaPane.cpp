@@ -102,14 +102,16 @@ SColourSpot FindColour(HWND window, const std::function<bool(int r, int g, int b
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     if (found.pixels > 0)
-        found.centre = POINT{rect.left + static_cast<LONG>(sumX / found.pixels), rect.top + static_cast<LONG>(sumY / found.pixels)};
+        found.centre = POINT{rect.left + static_cast<LONG>(sumX / found.pixels),
+                             rect.top + static_cast<LONG>(sumY / found.pixels)};
     return found;
 }
 
 bool CaptionShows(HWND main, const std::wstring& part)
 {
     const std::vector<SWindowText> texts = VisibleTexts(main);
-    return std::any_of(texts.begin(), texts.end(), [&](const SWindowText& each) { return each.text.find(part) != std::wstring::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const SWindowText& each) { return each.text.find(part) != std::wstring::npos; });
 }
 
 bool CaptionEnabled(HWND main, const std::wstring& caption)

@@ -32,8 +32,8 @@ void ClickButtonCaption(HWND top, const wchar_t* caption)
 
 std::map<std::string, std::string> ProbeEntries(const std::wstring& path, const wchar_t* entries)
 {
-    const testsupport::ProgramRun run = testsupport::RunFfprobe(std::wstring(L"-v error ") + entries +
-                                                                L" -of default=nw=1 " + testsupport::QuoteArgument(path));
+    const testsupport::ProgramRun run = testsupport::RunFfprobe(
+        std::wstring(L"-v error ") + entries + L" -of default=nw=1 " + testsupport::QuoteArgument(path));
     return testsupport::ReadProbeValues(run.output);
 }
 
@@ -47,7 +47,6 @@ bool HostEncodersRunning()
     const std::string token = nsWin::WideToUtf8(nsWin::FileNameOf(std::wstring(temp).substr(0, wcslen(temp) - 1)));
     return !testsupport::HostProcessIds("ffmpeg", token).empty() || !testsupport::HostProcessIds("sox", token).empty();
 }
-
 
 // "Devices": the popup over the device groups opens at the button; the arrow keys walk to the
 // profile for a short run (another container than the one shown, the smallest frame) and Enter
@@ -76,8 +75,8 @@ const CConvertProfile* PickProfileInTheDialogsPopup(const programtest::CProgramR
     Sleep(300);
     SaveShot(popup, L"session-export-popup");
     PressKey(VK_RETURN);
-    testsupport::WaitUntil([&] { return !(IsWindow(popup) && IsWindowVisible(popup)); },
-                           testsupport::kPatientWaitMs, 50);
+    testsupport::WaitUntil([&] { return !(IsWindow(popup) && IsWindowVisible(popup)); }, testsupport::kPatientWaitMs,
+                           50);
     EXPECT_FALSE(IsWindow(popup) && IsWindowVisible(popup)) << "Enter did not close the popup";
     EXPECT_TRUE(IsWindowVisible(dialog)) << "Enter in the popup ended the export dialog";
     Sleep(500);

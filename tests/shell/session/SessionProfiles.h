@@ -28,7 +28,8 @@ const CConvertProfile* ShownProfile(HWND window);
 // The profile of the category's groups ("Device" or "Format") a user picks for a short run: a
 // container other than that of the given profile, the smallest default frame; and where the popup
 // over those groups holds it. Null when the category has none.
-const CConvertProfile* ProfileForAShortRun(const wchar_t* category, const CConvertProfile& other, int* group, int* item);
+const CConvertProfile* ProfileForAShortRun(const wchar_t* category, const CConvertProfile& other, int* group,
+                                           int* item);
 
 // The store's reason when it could not be read; empty when it was.
 std::string ProfileStoreProblem();

@@ -114,7 +114,6 @@ BOOL CALLBACK FindTop(HWND window, LPARAM data)
     return FALSE;
 }
 
-
 // Started once for the pictures of the process, and left running until it ends.
 void StartGdiplus()
 {
@@ -191,8 +190,8 @@ testing::AssertionResult CloseFolderWindow(const std::wstring& folder)
 {
     const std::wstring name = nsWin::FileNameOf(folder);
     if (!WaitForWindowTitled(name, 2 * testsupport::kPatientWaitMs))
-        return testing::AssertionFailure() << "the window of the output folder \"" << nsWin::WideToUtf8(name)
-                                           << "\" did not open";
+        return testing::AssertionFailure()
+               << "the window of the output folder \"" << nsWin::WideToUtf8(name) << "\" did not open";
     const bool gone = testsupport::WaitUntil(
         [&] {
             CloseWindowsTitled(name);
@@ -200,8 +199,8 @@ testing::AssertionResult CloseFolderWindow(const std::wstring& folder)
         },
         testsupport::kPatientWaitMs, 250);
     if (!gone)
-        return testing::AssertionFailure() << "the window of the output folder \"" << nsWin::WideToUtf8(name)
-                                           << "\" did not close";
+        return testing::AssertionFailure()
+               << "the window of the output folder \"" << nsWin::WideToUtf8(name) << "\" did not close";
     return testing::AssertionSuccess();
 }
 
@@ -259,7 +258,8 @@ bool PictureMeanColour(const std::wstring& path, COLORREF* mean)
     Gdiplus::Bitmap picture(path.c_str());
     if (picture.GetLastStatus() != Gdiplus::Ok || picture.GetWidth() < 4 || picture.GetHeight() < 4)
         return false;
-    const RECT middle = MiddleHalf(RECT{0, 0, static_cast<LONG>(picture.GetWidth()), static_cast<LONG>(picture.GetHeight())});
+    const RECT middle =
+        MiddleHalf(RECT{0, 0, static_cast<LONG>(picture.GetWidth()), static_cast<LONG>(picture.GetHeight())});
     Gdiplus::Rect area(middle.left, middle.top, middle.right - middle.left, middle.bottom - middle.top);
     Gdiplus::BitmapData data{};
     if (picture.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
@@ -410,7 +410,6 @@ void SaveShot(HWND window, const wchar_t* name)
     DeleteObject(bitmap);
 }
 
-
 std::wstring WithBackslash(std::wstring folder)
 {
     if (!folder.empty() && folder.back() != L'\\')
@@ -460,8 +459,7 @@ bool MakeMedia(const std::wstring& arguments, const std::wstring& output)
     return testsupport::MakeMedia(arguments, output);
 }
 
-testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title, const std::wstring& typed,
-                                          bool closes)
+testing::AssertionResult AnswerFileDialog(DWORD processId, const wchar_t* title, const std::wstring& typed, bool closes)
 {
     const HWND box = WaitForProcessWindow(processId, L"#32770", title, testsupport::kPatientWaitMs);
     if (!box) {

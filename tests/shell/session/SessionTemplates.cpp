@@ -62,7 +62,10 @@ RECT Offset(RECT rect, POINT by)
     return rect;
 }
 
-POINT CentreOfRect(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+POINT CentreOfRect(const RECT& rect)
+{
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
 
 POINT ClientOrigin(HWND window)
 {
@@ -94,13 +97,14 @@ SGrid PageGrid(HWND main, const std::wstring& skinFolder, const wchar_t* page)
 {
     const RECT browse = ViewRect(SkinViewNumbers(skinFolder, L"MainDlg/APPVIEWS", L"BrowseFileWnd"));
     const RECT pageRect = ViewRect(SkinViewNumbers(skinFolder, L"BrowseFileWnd/APPVIEWS", page));
-    const std::vector<int> grid = SkinViewNumbers(skinFolder, (std::wstring(page) + L"/APPVIEWS").c_str(), L"ThumblistCtrl");
+    const std::vector<int> grid =
+        SkinViewNumbers(skinFolder, (std::wstring(page) + L"/APPVIEWS").c_str(), L"ThumblistCtrl");
     SGrid out;
     if (grid.size() < 18)
         return out;
     const POINT origin = ClientOrigin(main);
-    out.screen = Offset(Offset(Offset(ViewRect(grid), POINT{pageRect.left, pageRect.top}), POINT{browse.left, browse.top}),
-                        origin);
+    out.screen = Offset(
+        Offset(Offset(ViewRect(grid), POINT{pageRect.left, pageRect.top}), POINT{browse.left, browse.top}), origin);
     // Background and selection colours (four numbers each), then the first cell and the spans.
     out.first = RECT{grid[12], grid[13], grid[12] + grid[14], grid[13] + grid[15]};
     out.spanH = grid[16];
@@ -164,12 +168,14 @@ STransitionPick DragTransitionOntoSlide(HWND main, const std::wstring& skinFolde
     GetPrivateProfileStringW(L"SlideList", L"FirstItem", L"", first, 64, ini.c_str());
     GetPrivateProfileStringW(L"SlideList", L"SecondItem", L"", second, 64, ini.c_str());
     int sx = 0, sy = 0, sw = 0, sh = 0, tx = 0, ty = 0, tw = 0, th = 0;
-    if (swscanf(first, L"%d,%d,%d,%d", &sx, &sy, &sw, &sh) != 4 || swscanf(second, L"%d,%d,%d,%d", &tx, &ty, &tw, &th) != 4) {
+    if (swscanf(first, L"%d,%d,%d,%d", &sx, &sy, &sw, &sh) != 4 ||
+        swscanf(second, L"%d,%d,%d,%d", &tx, &ty, &tw, &th) != 4) {
         ADD_FAILURE() << "the skin places no slide boxes";
         return {};
     }
     const int pitch = (tx + tw - sx) + (tx - (sx + sw));
-    const RECT inMain{strip.left + tx + slot * pitch, strip.top + ty, strip.left + tx + slot * pitch + tw, strip.top + ty + th};
+    const RECT inMain{strip.left + tx + slot * pitch, strip.top + ty, strip.left + tx + slot * pitch + tw,
+                      strip.top + ty + th};
     const RECT box = Offset(inMain, ClientOrigin(main));
 
     // The transitions in the grid's order, as the program's template store lists them.
@@ -195,10 +201,12 @@ STransitionPick DragTransitionOntoSlide(HWND main, const std::wstring& skinFolde
     SetForegroundWindow(main);
     programtest::DragFromTo(CentreOfRect(grid.Cell(cell)), CentreOfRect(box));
     COLORREF after = 0;
-    WaitForScreen([&] {
-        after = ScreenMeanColour(MiddleHalf(box));
-        return ColourDistance(after, wanted) < kSameLook;
-    }, 15000);
+    WaitForScreen(
+        [&] {
+            after = ScreenMeanColour(MiddleHalf(box));
+            return ColourDistance(after, wanted) < kSameLook;
+        },
+        15000);
     EXPECT_LT(ColourDistance(after, wanted), kSameLook)
         << "the slide's transition box shows the dragged transition " << ids[static_cast<size_t>(cell)] << " ("
         << nsWin::WideToUtf8(icons[static_cast<size_t>(cell)]) << ")";
@@ -255,10 +263,11 @@ STitlePick DragTitleOntoCard(HWND main, const std::wstring& skinFolder)
     SetForegroundWindow(main);
     programtest::DragFromTo(CentreOfRect(grid.Cell(cell)), CentreOfRect(box));
     const SC_Title_Profile& title = *titles[static_cast<size_t>(cell)];
-    EXPECT_TRUE(WaitForScreen([&] { return ColourDistance(ScreenMeanColour(MiddleHalf(box)), wanted) < kSameLook; }, 15000))
+    EXPECT_TRUE(
+        WaitForScreen([&] { return ColourDistance(ScreenMeanColour(MiddleHalf(box)), wanted) < kSameLook; }, 15000))
         << "the card shows the dragged title " << nsWin::WideToUtf8(title.description);
-    return STitlePick{nsWin::FileNameOf(title.thumbPath), title.texts.empty() ? std::wstring() : title.texts.front().content,
-                      SShownPick{inMain, wanted}};
+    return STitlePick{nsWin::FileNameOf(title.thumbPath),
+                      title.texts.empty() ? std::wstring() : title.texts.front().content, SShownPick{inMain, wanted}};
 }
 
 bool StillShows(HWND main, const SShownPick& shown)

@@ -230,8 +230,8 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         // A production cancelled midway leaves the program ready for the next, which runs to its end.
         ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Abgebrochen", EProduction::CancelledMidway);
         std::wstring pickedInTheDialog;
-        ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Urlaub Video", EProduction::ToTheEnd,
-                                   nullptr, &pickedInTheDialog);
+        ProduceFromTheExportDialog(run, main, f + L"Ausgabe", L"Urlaub Video", EProduction::ToTheEnd, nullptr,
+                                   &pickedInTheDialog);
         GetWindowTextW(profile, chosen, 256);
         EXPECT_EQ(pickedInTheDialog, std::wstring(chosen)) << "the dialog's pick shows on the profile button";
         ShareOverAnOldVideo(run, main, f + L"Ausgabe");
@@ -268,7 +268,8 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         Sleep(1000);
         ASSERT_TRUE(testsupport::FileExists(project + L".KVZ")) << "saved with the project extension";
         const std::string kept = testsupport::ReadBytes(project + L".KVZ");
-        EXPECT_EQ(transition.id, SavedTransitionOf(kept, "Strand.jpg")) << "the first slide keeps the dragged transition";
+        EXPECT_EQ(transition.id, SavedTransitionOf(kept, "Strand.jpg"))
+            << "the first slide keeps the dragged transition";
         EXPECT_EQ(title.thumbName, SavedTitle(kept).thumbName) << "the card keeps the dragged title";
         EXPECT_EQ(title.firstText, SavedTitle(kept).firstText);
 

@@ -119,8 +119,8 @@ TEST(DefaultSkin, AFilledStoryboardInTheMainWindow)
     // The skin's slots: 152 x 95 slides with 44 x 44 transition boxes.
     EXPECT_EQ(slides->Model().Pitch(), 172 + 44 - 12 + (172 - 164));
     title->DropItem(L"Profile::Type:2,ID:4");
-    slides->AddFiles({media.File(L"sunrise.png"), media.File(L"lake.png"), media.File(L"clip.mp4"),
-                      media.File(L"forest.png")});
+    slides->AddFiles(
+        {media.File(L"sunrise.png"), media.File(L"lake.png"), media.File(L"clip.mp4"), media.File(L"forest.png")});
     music->AddFiles({media.File(L"song one.mp3"), media.File(L"song one.mp3")});
     ASSERT_TRUE(WaitForSlidePictures(*slides));
 

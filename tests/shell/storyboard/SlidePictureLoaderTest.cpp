@@ -52,7 +52,7 @@ public:
     {
         std::unique_lock<std::mutex> hold(m_lock);
         return m_changed.wait_for(hold, std::chrono::milliseconds(testsupport::kPatientWaitMs),
-                                 [&] { return m_waiting >= count; });
+                                  [&] { return m_waiting >= count; });
     }
     std::set<std::wstring> Decoded()
     {
@@ -100,14 +100,16 @@ TEST(SlidePictureLoader, CancelledRequestsNeverComeAndTheRestDoOnceEach)
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(ready[0].ticket, kept);
     EXPECT_TRUE(ready[0].picture);
-    EXPECT_EQ(gate.Decoded(), (std::set<std::wstring>{L"a", L"c"})) << "a queued request that was cancelled is not decoded";
+    EXPECT_EQ(gate.Decoded(), (std::set<std::wstring>{L"a", L"c"}))
+        << "a queued request that was cancelled is not decoded";
 }
 
 TEST(SlidePictureLoader, ReadyPicturesAreAnnouncedToTheWindowAndShutdownWaitsForDecodes)
 {
     CGate gate;
     int announced = 0; // notices run on this thread
-    auto loader = std::make_unique<CSlidePictureLoader>(3, [&](const std::wstring& path, int side) { return gate.Decode(path, side); });
+    auto loader = std::make_unique<CSlidePictureLoader>(
+        3, [&](const std::wstring& path, int side) { return gate.Decode(path, side); });
     loader->SetReadyNotice([&] { ++announced; });
     for (const wchar_t* path : {L"1", L"2", L"3", L"4"})
         loader->Request(path, 10);
@@ -118,7 +120,8 @@ TEST(SlidePictureLoader, ReadyPicturesAreAnnouncedToTheWindowAndShutdownWaitsFor
 
     // Destroyed with decodes held at a gate of their own: they finish, nothing is announced.
     CGate second;
-    auto slow = std::make_unique<CSlidePictureLoader>(2, [&](const std::wstring& path, int side) { return second.Decode(path, side); });
+    auto slow = std::make_unique<CSlidePictureLoader>(
+        2, [&](const std::wstring& path, int side) { return second.Decode(path, side); });
     slow->SetReadyNotice([&] { ++announced; });
     for (const wchar_t* path : {L"5", L"6", L"7"})
         slow->Request(path, 10);
@@ -200,8 +203,7 @@ protected:
             if (slot.slideBox.left < 0 || slot.slideBox.right > 1000)
                 continue; // scrolled out of view
             const POINT centre = Centre(slot.pictureBox);
-            EXPECT_TRUE(Near(PixelAt(m_strip->m_hWnd, centre.x, centre.y), m_colours[path]))
-                << nsWin::WideToUtf8(path);
+            EXPECT_TRUE(Near(PixelAt(m_strip->m_hWnd, centre.x, centre.y), m_colours[path])) << nsWin::WideToUtf8(path);
         }
         EXPECT_EQ(shown, expected);
     }
@@ -234,8 +236,9 @@ TEST_F(SlideStripLoading, DeletingInsertingAndClearingWhilePicturesAreMadeLeaves
     m_strip->AddFiles(Paths({0, 1, 2, 3, 4}));
     // While they load: the second goes, two are dropped before the first, one more is added.
     m_strip->RemoveItem(1);
-    ::SendMessageW(m_strip->m_hWnd, WM_DROPFILES,
-                   reinterpret_cast<WPARAM>(MakeFileListBlock(Paths({6, 5}), Centre(m_strip->Model().Slots()[0].slideBox))), 0);
+    ::SendMessageW(
+        m_strip->m_hWnd, WM_DROPFILES,
+        reinterpret_cast<WPARAM>(MakeFileListBlock(Paths({6, 5}), Centre(m_strip->Model().Slots()[0].slideBox))), 0);
     m_strip->AddFiles(Paths({7}));
     ASSERT_TRUE(WaitForSlidePictures(*m_strip));
     // Dropped names land in the drag's order.

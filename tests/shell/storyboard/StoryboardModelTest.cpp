@@ -25,7 +25,10 @@ struct SStrip {
     CSlideStripModel strip{board};
 };
 
-bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+bool Same(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
 
 // Blocks of 80 x 60 from x = 10 on a page of the given width, over a storyboard of their own.
 struct SMusicStrip {
@@ -80,18 +83,17 @@ TEST(SlideStripModel, ANewWidthFillsItWithSlotsAndKeepsTheSlides)
         int position; // scrolled to the end at 700, then the new width
     };
     const SCase cases[] = {
-        {0, 1000, 7, 0},   // 1000 / 140: two more empty slots, nothing to scroll
-        {0, 420, 3, 0},    // narrower: the empty slots past the end go
-        {1, 1000, 7, 0},
-        {5, 1000, 7, 0},   // the five slides and their empty slot fit now
-        {7, 1000, 8, 126}, // 5 + 8 × 140 = 1125 over a page of 1000
-        {7, 420, 8, 426},  // the slides stay, with one empty slot after them; the position too
+        {0, 1000, 7, 0},                    // 1000 / 140: two more empty slots, nothing to scroll
+        {0, 420, 3, 0},                     // narrower: the empty slots past the end go
+        {1, 1000, 7, 0},   {5, 1000, 7, 0}, // the five slides and their empty slot fit now
+        {7, 1000, 8, 126},                  // 5 + 8 × 140 = 1125 over a page of 1000
+        {7, 420, 8, 426},                   // the slides stay, with one empty slot after them; the position too
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slides << " slides, width " << c.width);
         SStrip fixture;
-    CSlideStripModel& strip = fixture.strip;
-    CStoryboard& board = fixture.board;
+        CSlideStripModel& strip = fixture.strip;
+        CStoryboard& board = fixture.board;
         for (int i = 0; i < c.slides; ++i)
             board.AddSlide({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
         strip.FitWidth(c.width);
@@ -113,15 +115,15 @@ struct ScrollCase {
 TEST(SlideStripModel, ScrollCodesMoveWithinTheLimit)
 {
     const ScrollCase cases[] = {
-        {SB_LINELEFT, 0, 0, 0},     {SB_LINERIGHT, 0, 0, 1},      {SB_LINERIGHT, 0, 146, 146},
-        {SB_PAGERIGHT, 0, 0, 146},  {SB_PAGELEFT, 0, 100, 0},     {SB_LEFT, 0, 90, 0},
-        {SB_RIGHT, 0, 0, 146},      {SB_THUMBTRACK, 77, 0, 77},  {SB_THUMBPOSITION, 12, 50, 12},
-        {SB_ENDSCROLL, 0, 40, 40},  {SB_THUMBTRACK, -5, 40, 40},
+        {SB_LINELEFT, 0, 0, 0},    {SB_LINERIGHT, 0, 0, 1},     {SB_LINERIGHT, 0, 146, 146},
+        {SB_PAGERIGHT, 0, 0, 146}, {SB_PAGELEFT, 0, 100, 0},    {SB_LEFT, 0, 90, 0},
+        {SB_RIGHT, 0, 0, 146},     {SB_THUMBTRACK, 77, 0, 77},  {SB_THUMBPOSITION, 12, 50, 12},
+        {SB_ENDSCROLL, 0, 40, 40}, {SB_THUMBTRACK, -5, 40, 40},
     };
     for (const ScrollCase& c : cases) {
         SStrip fixture;
-    CSlideStripModel& strip = fixture.strip;
-    CStoryboard& board = fixture.board;
+        CSlideStripModel& strip = fixture.strip;
+        CStoryboard& board = fixture.board;
         for (int i = 0; i < 5; ++i)
             board.AddSlide({SlotPicture, L"C:\\p.jpg", 1});
         strip.OnHScroll(SB_THUMBPOSITION, c.from);
@@ -143,7 +145,7 @@ TEST(SlideStripModel, RandomTransitionsAreNeverZero)
     EXPECT_EQ(board.NextPictureTransition(), 1); // 9 + 12
     board.SetRandomDraw([] { return 19; });      // 19 + 101 = 120
     EXPECT_EQ(board.NextVideoTransition(), 20);
-    board.SetRandomDraw([] { return 15; });      // 5 slots + 15
+    board.SetRandomDraw([] { return 15; }); // 5 slots + 15
     EXPECT_EQ(board.DropTransition(strip.Count()), 20);
 }
 
@@ -180,8 +182,8 @@ TEST(SlideStripModel, DroppedFilesGoBeforeTheTargetAndNonMediaIsSkipped)
     strip.SelectAt(POINT{oldTarget.left + 5, oldTarget.top + 5});
     ASSERT_EQ(strip.Selected(), std::optional<size_t>(1));
     // A name the type manager did not make a picture or video of arrives as an empty info.
-    const size_t inserted = board.InsertSlides(1, {{SlotPicture, L"C:\\y.jpg", 9}, {SlotEmpty, L"C:\\notes.txt", 9},
-                                                   {SlotPicture, L"C:\\x.jpg", 9}});
+    const size_t inserted = board.InsertSlides(
+        1, {{SlotPicture, L"C:\\y.jpg", 9}, {SlotEmpty, L"C:\\notes.txt", 9}, {SlotPicture, L"C:\\x.jpg", 9}});
     EXPECT_EQ(inserted, 2u);
     ASSERT_EQ(strip.Count(), 7u);
     EXPECT_EQ(board.Slides()[1].path, L"C:\\y.jpg");
@@ -213,8 +215,8 @@ TEST(SlideStripModel, RemovingTheSelectedSlotClearsTheSelection)
 {
     for (const int extra : {0, 3}) {
         SStrip fixture;
-    CSlideStripModel& strip = fixture.strip;
-    CStoryboard& board = fixture.board;
+        CSlideStripModel& strip = fixture.strip;
+        CStoryboard& board = fixture.board;
         for (int i = 0; i < 4 + extra; ++i)
             board.AddSlide({SlotPicture, L"C:\\p" + std::to_wstring(i) + L".jpg", 1});
         const size_t count = strip.Count();

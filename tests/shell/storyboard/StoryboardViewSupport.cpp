@@ -41,12 +41,11 @@ bool MakeTone(const std::wstring& path, double seconds)
 SSkinFolder::SSkinFolder()
 {
     const std::wstring f = folder.Path();
-    testsupport::WriteBytes(f + L"skin.ini",
-                            "[SlideList]\r\n"
-                            "BackColor=255,20,30,40\r\n"
-                            "FirstItem=10,10,100,75\r\n"
-                            "SecondItem=115,30,30,30\r\n"
-                            "DefautItem=255,200,210,220,Drop here\r\n");
+    testsupport::WriteBytes(f + L"skin.ini", "[SlideList]\r\n"
+                                             "BackColor=255,20,30,40\r\n"
+                                             "FirstItem=10,10,100,75\r\n"
+                                             "SecondItem=115,30,30,30\r\n"
+                                             "DefautItem=255,200,210,220,Drop here\r\n");
     WriteColourPicture(f + L"VideoNormal.PNG", 160, 90, RGB(90, 0, 90));
     WriteColourPicture(f + L"MusicBlock.png", 40, 30, RGB(0, 160, 160));
     WriteColourPicture(f + L"TitleFrame.png", 180, 120, RGB(60, 60, 60));
@@ -101,6 +100,5 @@ void DragCell(nsStoryboard::CSkinThumbListCtl& grid, size_t cell, HWND target, P
     testwin::PumpFor(100);
     grid.SetDropSource(nullptr);
 }
-
 
 } // namespace storyboard_test

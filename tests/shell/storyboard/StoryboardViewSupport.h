@@ -23,7 +23,7 @@
 namespace nsStoryboard {
 class CSkinThumbListCtl;
 class CSkinSlideListCtrl;
-}
+} // namespace nsStoryboard
 
 namespace storyboard_test {
 
@@ -126,7 +126,10 @@ COLORREF PixelAt(HWND window, int x, int y);
 using testsupport::SaveWindowShot;
 using testwin::CScriptedDropSource;
 
-inline POINT Centre(const RECT& box) { return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
+inline POINT Centre(const RECT& box)
+{
+    return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
 
 // A press on a cell previews the template and drags it; the script carries it to the target.
 void DragCell(nsStoryboard::CSkinThumbListCtl& grid, size_t cell, HWND target, POINT targetClient);

@@ -260,14 +260,16 @@ TEST_F(StoryboardViews, DropsOnAFilledSlotGoBeforeItAndNameWhatIsNotAPictureOrVi
     m_executive.raised.clear();
     testsupport::CMessageBoxAnswerer user;
     user.SaveShotsAs(L"slide-strip-refusal");
-    Drop(strip.m_hWnd, {Media(L"blue.png"), Media(L"gr\u00fcn & gelb.png"), Media(L"song.mp3"), Media(L"notes.txt"),
-                        Media(L"broken.jpg")},
+    Drop(strip.m_hWnd,
+         {Media(L"blue.png"), Media(L"gr\u00fcn & gelb.png"), Media(L"song.mp3"), Media(L"notes.txt"),
+          Media(L"broken.jpg")},
          Centre(target));
     // What is left out is named, once, with the reason, in the order the names were read.
-    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
-                                                       L"\u2022 song.mp3: it is not a picture or video the program can use\n"
-                                                       L"\u2022 notes.txt: it is not a picture or video the program can use\n"
-                                                       L"\u2022 broken.jpg: it is not a picture the program can read"}));
+    EXPECT_EQ(user.Texts(),
+              (std::vector<std::wstring>{L"These files were not added:\n"
+                                         L"\u2022 song.mp3: it is not a picture or video the program can use\n"
+                                         L"\u2022 notes.txt: it is not a picture or video the program can use\n"
+                                         L"\u2022 broken.jpg: it is not a picture the program can read"}));
     // In the order the drag carries them.
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{Media(L"red.png"), Media(L"blue.png"),
                                                             Media(L"gr\u00fcn & gelb.png"), Media(L"clip.mp4")}));
@@ -335,8 +337,7 @@ TEST_F(StoryboardViews, AClipTheEncoderCannotReadIsRefusedAndTheDropAnswersAtOnc
     testsupport::CMessageBoxAnswerer user;
     user.SaveShotsAs(L"slide-strip-unreadable-clip");
     ::SendMessageW(strip.m_hWnd, WM_DROPFILES,
-                   reinterpret_cast<WPARAM>(MakeFileListBlock({clip, broken, Media(L"red.png")}, POINT{690, 110})),
-                   0);
+                   reinterpret_cast<WPARAM>(MakeFileListBlock({clip, broken, Media(L"red.png")}, POINT{690, 110})), 0);
     EXPECT_TRUE(strip.DropsPending()) << "the drop came back before its files were judged";
     EXPECT_TRUE(SlidePaths(strip).empty()) << "nothing lands before it is judged";
     const int checking = MarkedPixels(strip.m_hWnd, firstSlot);
@@ -345,9 +346,10 @@ TEST_F(StoryboardViews, AClipTheEncoderCannotReadIsRefusedAndTheDropAnswersAtOnc
     ASSERT_TRUE(testwin::PumpUntil([] { return nsStoryboard::CMediaJudge::FilesInFlight() == 0; }))
         << "the dropped files were never judged";
     testwin::PumpPending();
-    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n\u2022 Seilbahn kaputt.mp4: the video "
-                                                       L"cannot be read: it is damaged or in a format the encoder does "
-                                                       L"not know"}));
+    EXPECT_EQ(user.Texts(),
+              (std::vector<std::wstring>{L"These files were not added:\n\u2022 Seilbahn kaputt.mp4: the video "
+                                         L"cannot be read: it is damaged or in a format the encoder does "
+                                         L"not know"}));
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{clip, Media(L"red.png")}));
     EXPECT_FALSE(strip.DropsPending());
 }
@@ -390,10 +392,11 @@ TEST_F(StoryboardViews, ClipsAndPicturesThatClaimMoreThanTheyHoldAreRefusedWhenD
     user.SaveShotsAs(L"slide-strip-damaged-refusal");
     Drop(strip.m_hWnd, {Media(L"edit list.mp4"), Media(L"sample table.mov"), Media(L"software.tif"), good},
          POINT{690, 110});
-    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
-                                                       L"\u2022 edit list.mp4: it is damaged: its index claims more than the file holds\n"
-                                                       L"\u2022 sample table.mov: it is damaged: its index claims more than the file holds\n"
-                                                       L"\u2022 software.tif: the picture is damaged or cut short"}));
+    EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{
+                                L"These files were not added:\n"
+                                L"\u2022 edit list.mp4: it is damaged: its index claims more than the file holds\n"
+                                L"\u2022 sample table.mov: it is damaged: its index claims more than the file holds\n"
+                                L"\u2022 software.tif: the picture is damaged or cut short"}));
     EXPECT_EQ(SlidePaths(strip), (std::vector<std::wstring>{good}));
 }
 
@@ -512,8 +515,9 @@ TEST_F(StoryboardViews, MusicStripTakesAudioWithALengthInTheDragsOrder)
     ASSERT_TRUE(MakeTone(Media(L"zw\u00f6lf & zwei.mp3"), 1.0));
     ASSERT_TRUE(testsupport::WriteBytes(Media(L"empty.mp3"), std::string(200, '\0')));
     testsupport::CMessageBoxAnswerer user;
-    Drop(music.m_hWnd, {Media(L"red.png"), Media(L"one.mp3"), Media(L"zw\u00f6lf & zwei.mp3"), Media(L"empty.mp3"),
-                        Media(L"missing.mp3")},
+    Drop(music.m_hWnd,
+         {Media(L"red.png"), Media(L"one.mp3"), Media(L"zw\u00f6lf & zwei.mp3"), Media(L"empty.mp3"),
+          Media(L"missing.mp3")},
          POINT{5, 5});
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"one.mp3"), Media(L"zw\u00f6lf & zwei.mp3")}));
     EXPECT_EQ(user.Texts(), (std::vector<std::wstring>{L"These files were not added:\n"
@@ -548,7 +552,8 @@ TEST_F(StoryboardViews, MusicStripRefusesASongWhoseSoundIsCutShort)
     Drop(music.m_hWnd, {Media(L"whole.mp3"), Media(L"cut.mp3")}, POINT{5, 5});
     EXPECT_EQ(music.GetFiles(), (std::vector<std::wstring>{Media(L"whole.mp3")}));
     ASSERT_EQ(user.Texts().size(), 1u);
-    EXPECT_EQ(user.Texts()[0].rfind(L"These files were not added:\n\u2022 cut.mp3: it plays for almost no time (", 0), 0u)
+    EXPECT_EQ(user.Texts()[0].rfind(L"These files were not added:\n\u2022 cut.mp3: it plays for almost no time (", 0),
+              0u)
         << testing::PrintToString(user.Texts()[0]);
 }
 
@@ -565,8 +570,8 @@ TEST_F(StoryboardViews, TheTitleCardShowsTheTitleAsEdited)
     const int before = PixelsNear(card.m_hWnd, card.FittedBox(), CEditorStub::kEditedColour, 60);
 
     m_executive.raised.clear();
-    ::SendMessageW(card.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(Centre(card.PictureBox()).x,
-                                                                          Centre(card.PictureBox()).y));
+    ::SendMessageW(card.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                   MAKELPARAM(Centre(card.PictureBox()).x, Centre(card.PictureBox()).y));
     testwin::PumpPending();
     ASSERT_EQ(card.Card().Title()->texts.at(0).content, L"Our Own Words");
     const int edited = PixelsNear(card.m_hWnd, card.FittedBox(), CEditorStub::kEditedColour, 60);
@@ -767,7 +772,8 @@ TEST_F(StoryboardViews, TheSlideStripsBarKeepsTheSkinsLookAfterAThumbDrag)
     for (int step = 1; step <= 4; ++step)
         testwin::SendMouse(0, POINT{grab.x + step * 30, y});
     testwin::SendMouse(MOUSEEVENTF_LEFTUP, POINT{grab.x + 120, y});
-    ASSERT_TRUE(testwin::PumpUntil([&] { return strip.Model().ScrollPos() > 0 && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
+    ASSERT_TRUE(
+        testwin::PumpUntil([&] { return strip.Model().ScrollPos() > 0 && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
     // The cursor leaves the bar for the strip, as a user's hand goes on.
     RECT window{};
     GetWindowRect(strip.m_hWnd, &window);
@@ -805,10 +811,10 @@ TEST_F(StoryboardViews, AFilledStoryboardAsTheUserSeesIt)
     EXPECT_TRUE(SaveWindowShot(m_host.m_hWnd, testsupport::ShotPath(L"storyboard-views.png")));
 }
 
-
 class TemplateGrid : public StoryboardViews {
 protected:
-    CSkinThumbListCtl& MakeGrid(const RECT& rect, const wchar_t* params = L"255,40,40,40,255,24,192,255,10,10,80,45,10,30,255,230,230,230")
+    CSkinThumbListCtl&
+    MakeGrid(const RECT& rect, const wchar_t* params = L"255,40,40,40,255,24,192,255,10,10,80,45,10,30,255,230,230,230")
     {
         m_grid.reset(new CSkinThumbListCtl());
         m_grid->SetName(L"ThumblistCtrl");

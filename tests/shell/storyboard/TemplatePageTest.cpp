@@ -36,7 +36,10 @@ using namespace storyboard_test;
 
 namespace {
 
-std::wstring DefaultSkinFolder() { return testsupport::ProgramFolder() + L"Skins\\Default"; }
+std::wstring DefaultSkinFolder()
+{
+    return testsupport::ProgramFolder() + L"Skins\\Default";
+}
 
 // The titles a group shows: its own, and those of groups the store does not list.
 std::vector<int> TitleIdsOfGroup(int groupId)
@@ -502,11 +505,15 @@ TEST_F(TemplateGroupList, ARefreshAfterADownloadKeepsTheGroupShownEvenBesideALon
     ASSERT_TRUE(testsupport::WriteBytes(
         download.File(L"Template.xml"),
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Templates>\n<Titles description=\"Title\\Lights\">\n"
-        "<TitleGroupInfo>\n<Group id=\"977\" description=\"" + name + "\"/>\n</TitleGroupInfo>\n"
-        "<Title id=\"977\" description=\"Lanterns\" Totaltime=\"4000\" Thumb=\"none.jpg\" GroupID=\"977\" VideoSize=\"1280,720\">\n"
-        "<Images>\n</Images>\n<Texts>\n</Texts>\n</Title>\n"
-        "<Title id=\"978\" description=\"Stray\" Totaltime=\"4000\" Thumb=\"none.jpg\" GroupID=\"978\" VideoSize=\"1280,720\">\n"
-        "<Images>\n</Images>\n<Texts>\n</Texts>\n</Title>\n</Titles>\n</Templates>\n"));
+        "<TitleGroupInfo>\n<Group id=\"977\" description=\"" +
+            name +
+            "\"/>\n</TitleGroupInfo>\n"
+            "<Title id=\"977\" description=\"Lanterns\" Totaltime=\"4000\" Thumb=\"none.jpg\" GroupID=\"977\" "
+            "VideoSize=\"1280,720\">\n"
+            "<Images>\n</Images>\n<Texts>\n</Texts>\n</Title>\n"
+            "<Title id=\"978\" description=\"Stray\" Totaltime=\"4000\" Thumb=\"none.jpg\" GroupID=\"978\" "
+            "VideoSize=\"1280,720\">\n"
+            "<Images>\n</Images>\n<Texts>\n</Texts>\n</Title>\n</Titles>\n</Templates>\n"));
     ASSERT_TRUE(SC_Profile_Templates::GetInstance()->LoadTitleTemplate(download.File(L"Template.xml")));
 
     const int before = list.GetCount();

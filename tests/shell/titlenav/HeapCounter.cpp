@@ -38,14 +38,29 @@ void Give(void* pointer) noexcept
 
 namespace heapcounter {
 
-size_t HeldNow() { return g_held.load(); }
-size_t Peak() { return g_peak.load(); }
-void ResetPeak() { g_peak.store(g_held.load()); }
+size_t HeldNow()
+{
+    return g_held.load();
+}
+size_t Peak()
+{
+    return g_peak.load();
+}
+void ResetPeak()
+{
+    g_peak.store(g_held.load());
+}
 
 } // namespace heapcounter
 
-void* operator new(size_t size) { return Take(size); }
-void* operator new[](size_t size) { return Take(size); }
+void* operator new(size_t size)
+{
+    return Take(size);
+}
+void* operator new[](size_t size)
+{
+    return Take(size);
+}
 void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
     try {
@@ -62,9 +77,27 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void operator delete(void* pointer) noexcept { Give(pointer); }
-void operator delete[](void* pointer) noexcept { Give(pointer); }
-void operator delete(void* pointer, size_t) noexcept { Give(pointer); }
-void operator delete[](void* pointer, size_t) noexcept { Give(pointer); }
-void operator delete(void* pointer, const std::nothrow_t&) noexcept { Give(pointer); }
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept { Give(pointer); }
+void operator delete(void* pointer) noexcept
+{
+    Give(pointer);
+}
+void operator delete[](void* pointer) noexcept
+{
+    Give(pointer);
+}
+void operator delete(void* pointer, size_t) noexcept
+{
+    Give(pointer);
+}
+void operator delete[](void* pointer, size_t) noexcept
+{
+    Give(pointer);
+}
+void operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+    Give(pointer);
+}
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept
+{
+    Give(pointer);
+}

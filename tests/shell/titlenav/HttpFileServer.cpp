@@ -85,9 +85,10 @@ void CHttpFileServer::Serve()
         return;
     }
     const std::string reason = m_status == 200 ? "OK" : "Not Found";
-    const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " " + reason +
-                               "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                               std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+    const std::string answer =
+        "HTTP/1.1 " + std::to_string(m_status) + " " + reason +
+        "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(m_body.size()) +
+        "\r\nConnection: close\r\n\r\n" + m_body;
     for (size_t sent = 0; sent < answer.size();) {
         const int put = send(client, answer.data() + sent, static_cast<int>(answer.size() - sent), 0);
         if (put <= 0)

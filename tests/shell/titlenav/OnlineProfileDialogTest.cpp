@@ -102,28 +102,30 @@ TEST_F(OnlineProfileDialog, ATemplateLinkInstallsAndTheDialogEndsWithOne)
     LRESULT rows = -1;
     std::wstring status;
     bool pageNavigated = false;
-    CLater step([&] {
-        CDlgOnlineProfile* page = OpenPage();
-        ASSERT_NE(nullptr, page);
-        testwin::PumpPending();
-        listed = page->GetListedLinks();
-        status = page->GetStatusText();
-        nsSkin::CBitmapListBox* list = page->LinkList();
-        ASSERT_NE(nullptr, list) << "the skin's list, as in the title dialog";
-        rows = list->SendMessage(LB_GETCOUNT, 0, 0);
-        RedrawWindow(page->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        testwin::PumpPending();
-        titlenavtest::SaveScreenPng(page->GetWindowRect(), titlenavtest::ShotPath(L"titlenav-online.png"));
-        // A double click on the "City at night" row.
-        const LRESULT row = list->SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(L"City at night"));
-        ASSERT_GE(row, 0);
-        list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        SendMessageW(page->m_hWnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list->m_hWnd), LBN_DBLCLK),
-                     reinterpret_cast<LPARAM>(list->m_hWnd));
-        pageNavigated = page->IsInstalled();
-        PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
-    }, 200);
+    CLater step(
+        [&] {
+            CDlgOnlineProfile* page = OpenPage();
+            ASSERT_NE(nullptr, page);
+            testwin::PumpPending();
+            listed = page->GetListedLinks();
+            status = page->GetStatusText();
+            nsSkin::CBitmapListBox* list = page->LinkList();
+            ASSERT_NE(nullptr, list) << "the skin's list, as in the title dialog";
+            rows = list->SendMessage(LB_GETCOUNT, 0, 0);
+            RedrawWindow(page->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            testwin::PumpPending();
+            titlenavtest::SaveScreenPng(page->GetWindowRect(), titlenavtest::ShotPath(L"titlenav-online.png"));
+            // A double click on the "City at night" row.
+            const LRESULT row = list->SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                  reinterpret_cast<LPARAM>(L"City at night"));
+            ASSERT_GE(row, 0);
+            list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+            SendMessageW(page->m_hWnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list->m_hWnd), LBN_DBLCLK),
+                         reinterpret_cast<LPARAM>(list->m_hWnd));
+            pageNavigated = page->IsInstalled();
+            PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
+        },
+        200);
     EXPECT_EQ(1, manager->ShowOnlineTemplates(nullptr));
     EXPECT_EQ(2u, listed.size());
     EXPECT_EQ(2, rows);
@@ -131,9 +133,9 @@ TEST_F(OnlineProfileDialog, ATemplateLinkInstallsAndTheDialogEndsWithOne)
     EXPECT_TRUE(pageNavigated);
     EXPECT_NE(nullptr, SC_Profile_Templates::GetInstance()->FindTitle(9202));
     EXPECT_EQ(nullptr, SC_Profile_Templates::GetInstance()->FindTitle(9201));
-    EXPECT_EQ((std::vector<std::wstring>{L"Title", L"Title\\9202", L"Title\\9202\\Template.xml",
-                                         L"Title\\9202\\back.png"}),
-              templates.Contents());
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"Title", L"Title\\9202", L"Title\\9202\\Template.xml", L"Title\\9202\\back.png"}),
+        templates.Contents());
 }
 
 // Where the page cannot be shown the dialog is the skin's window at the size of its list, not a
@@ -148,21 +150,23 @@ TEST_F(OnlineProfileDialog, WithoutAPageTheSkinsListStandsInItsPlace)
     COLORREF empty = 0;
     COLORREF dialogCorner = 0;
     bool browserHidden = false;
-    CLater look([&] {
-        CDlgOnlineProfile* page = OpenPage();
-        ASSERT_NE(nullptr, page);
-        ASSERT_TRUE(testwin::PumpUntil([&] { return page->HasNavigationError(); }));
-        browserHidden = page->Browser().GetRect().left < 0;
-        window = page->GetWindowRect();
-        nsSkin::CBitmapListBox* list = page->LinkList();
-        ASSERT_NE(nullptr, list);
-        RedrawWindow(page->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        testwin::PumpPending();
-        const RECT client = list->GetClientRect();
-        empty = testwin::WindowPixel(list->m_hWnd, client.right / 2, client.bottom - 10);
-        dialogCorner = testwin::WindowPixel(page->m_hWnd, 586, 80);
-        PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
-    }, 100);
+    CLater look(
+        [&] {
+            CDlgOnlineProfile* page = OpenPage();
+            ASSERT_NE(nullptr, page);
+            ASSERT_TRUE(testwin::PumpUntil([&] { return page->HasNavigationError(); }));
+            browserHidden = page->Browser().GetRect().left < 0;
+            window = page->GetWindowRect();
+            nsSkin::CBitmapListBox* list = page->LinkList();
+            ASSERT_NE(nullptr, list);
+            RedrawWindow(page->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            testwin::PumpPending();
+            const RECT client = list->GetClientRect();
+            empty = testwin::WindowPixel(list->m_hWnd, client.right / 2, client.bottom - 10);
+            dialogCorner = testwin::WindowPixel(page->m_hWnd, 586, 80);
+            PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
+        },
+        100);
     EXPECT_EQ(0, manager->ShowOnlineTemplates(nullptr));
     EXPECT_TRUE(browserHidden);
     EXPECT_EQ(600, window.right - window.left);
@@ -180,20 +184,23 @@ TEST_F(OnlineProfileDialog, AnEmptyListSaysWhyAndWhatToDo)
     product.address = L"https://templates.vostrel.example/online/";
     std::wstring status;
     int rows = -1;
-    CLater look([&] {
-        CDlgOnlineProfile* page = OpenPage();
-        ASSERT_NE(nullptr, page);
-        ASSERT_TRUE(testwin::PumpUntil([&] { return page->HasNavigationError(); }));
-        status = page->GetStatusText();
-        rows = static_cast<int>(page->LinkList()->SendMessage(LB_GETCOUNT));
-        RedrawWindow(page->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        testwin::PumpPending();
-        testsupport::SaveWindowShot(page->m_hWnd, testsupport::ShotPath(L"online-templates-empty.png"));
-        PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
-    }, 100);
+    CLater look(
+        [&] {
+            CDlgOnlineProfile* page = OpenPage();
+            ASSERT_NE(nullptr, page);
+            ASSERT_TRUE(testwin::PumpUntil([&] { return page->HasNavigationError(); }));
+            status = page->GetStatusText();
+            rows = static_cast<int>(page->LinkList()->SendMessage(LB_GETCOUNT));
+            RedrawWindow(page->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            testwin::PumpPending();
+            testsupport::SaveWindowShot(page->m_hWnd, testsupport::ShotPath(L"online-templates-empty.png"));
+            PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
+        },
+        100);
     EXPECT_EQ(0, manager->ShowOnlineTemplates(nullptr));
     EXPECT_EQ(0, rows);
-    EXPECT_NE(std::wstring::npos, status.find(L"https://templates.vostrel.example/online/")) << "why: the page it asked for";
+    EXPECT_NE(std::wstring::npos, status.find(L"https://templates.vostrel.example/online/"))
+        << "why: the page it asked for";
     EXPECT_NE(std::wstring::npos, status.find(L"internet")) << "what to do";
     EXPECT_NE(std::wstring::npos, status.find(L"Titles page")) << "where the titles it has are";
 }
@@ -201,12 +208,14 @@ TEST_F(OnlineProfileDialog, AnEmptyListSaysWhyAndWhatToDo)
 TEST_F(OnlineProfileDialog, ClosedWithoutAnInstallItEndsWithTwo)
 {
     product.address = WritePage(TemplateAnchor(9211, "Unused"));
-    CLater close([&] {
-        CDlgOnlineProfile* page = OpenPage();
-        ASSERT_NE(nullptr, page);
-        EXPECT_EQ(product.address, page->GetPageAddress());
-        PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
-    }, 100);
+    CLater close(
+        [&] {
+            CDlgOnlineProfile* page = OpenPage();
+            ASSERT_NE(nullptr, page);
+            EXPECT_EQ(product.address, page->GetPageAddress());
+            PostMessageW(page->m_hWnd, WM_CLOSE, 0, 0);
+        },
+        100);
     EXPECT_EQ(0, manager->ShowOnlineTemplates(nullptr));
     EXPECT_TRUE(templates.Contents().empty());
 }

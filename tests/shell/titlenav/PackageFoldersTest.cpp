@@ -15,9 +15,15 @@ using nsTitleNav::CPackageFolders;
 
 namespace {
 
-bool RunsUnderWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+bool RunsUnderWine()
+{
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
 
-std::vector<std::wstring> FoldersBelow(const std::wstring& root) { return titlenavtest::EntriesBelow(root, true); }
+std::vector<std::wstring> FoldersBelow(const std::wstring& root)
+{
+    return titlenavtest::EntriesBelow(root, true);
+}
 
 struct SFolderCase {
     const wchar_t* what;
@@ -30,7 +36,11 @@ struct SFolderCase {
 const SFolderCase kCases[] = {
     {L"side by side and nested", L"plain", {L"a\\x.png", L"b\\y.png", L"c\\d\\e\\z.png", L"c\\d\\w.png"}, 5, 5},
     {L"one folder in three spellings", L"spelt", {L"Pics\\a.png", L"PICS\\b\\c.png", L"pics\\d.png"}, 2, 1},
-    {L"names beyond ASCII", L"wide", {L"Bilder \u00DC\\\u00E4.png", L"\u65E5\u672C\\x.png", L"\U0001D11E\\y.png"}, 3, 3},
+    {L"names beyond ASCII",
+     L"wide",
+     {L"Bilder \u00DC\\\u00E4.png", L"\u65E5\u672C\\x.png", L"\U0001D11E\\y.png"},
+     3,
+     3},
     {L"a root beyond ASCII with blanks", L"Vorlagen \u00DF \u00E9", {L"one\\x.png", L"two\\three\\y.png"}, 3, 3},
     {L"files at the root only", L"flat", {L"Template.xml", L"back.png"}, 0, 0},
     {L"blanks and dots inside names", L"dots", {L" lead\\x.png", L"a.b c\\y.png", L"v1.2\\z.png"}, 3, 3},

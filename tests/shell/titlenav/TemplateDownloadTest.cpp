@@ -146,8 +146,8 @@ TEST_F(TemplateDownload, AMissingSourceFailsAndLeavesNothing)
 {
     struct SCase {
         std::wstring address;
-    } cases[] = {{titlenavtest::FileUrl(source.File(L"none.vtp"))}, {source.File(L"none.vtp")},
-                 {L"gopher://nowhere/x.vtp"}};
+    } cases[] = {
+        {titlenavtest::FileUrl(source.File(L"none.vtp"))}, {source.File(L"none.vtp")}, {L"gopher://nowhere/x.vtp"}};
     for (const SCase& c : cases) {
         CRecordingSink sink;
         ASSERT_TRUE(manager->Download(c.address, L"20.vtp", 100, &sink));
@@ -221,8 +221,9 @@ TEST_F(TemplateDownload, ANewDownloadStopsTheRunningOneWhoseEndGoesToItsOwnSink)
     ASSERT_TRUE(manager->Download(endless.Url(L"/endless.vtp"), L"23.vtp", 1024, &first));
     {
         std::unique_lock lock(gate);
-        ASSERT_TRUE(arrived.wait_for(lock, std::chrono::milliseconds(testsupport::kPatientWaitMs), [&] { return reported; }))
-            << "the endless download's first block";
+        ASSERT_TRUE(arrived.wait_for(lock, std::chrono::milliseconds(testsupport::kPatientWaitMs), [&] {
+            return reported;
+        })) << "the endless download's first block";
     }
     const std::wstring file = source.File(L"24.vtp");
     ASSERT_TRUE(testsupport::WriteBytes(file, std::string(1000, 'z')));
@@ -250,7 +251,7 @@ TEST_F(TemplateDownload, OverHttpTheAnswersBodyIsThePackage)
         EXPECT_EQ("GET /templates/40.vtp?lang=en HTTP/1.1", server.RequestLine());
         EXPECT_EQ(package, testsupport::ReadBytes(templates.Path() + L"\\40.vtp"));
     }
-    EXPECT_EQ(L"" , manager->InstallTemplate(L"missing.vtp"));
+    EXPECT_EQ(L"", manager->InstallTemplate(L"missing.vtp"));
     EXPECT_EQ(templates.Path() + L"\\Title\\40\\Template.xml", manager->InstallTemplate(L"40.vtp"));
     EXPECT_FALSE(testsupport::FileExists(templates.Path() + L"\\40.vtp")); // the package goes once read
 

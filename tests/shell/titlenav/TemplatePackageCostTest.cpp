@@ -52,9 +52,11 @@ void FlipByte(const std::wstring& path, uint64_t at)
     offset.QuadPart = static_cast<LONGLONG>(at);
     char byte = 0;
     DWORD done = 0;
-    ASSERT_TRUE(SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN) && ReadFile(file.Get(), &byte, 1, &done, nullptr));
+    ASSERT_TRUE(SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN) &&
+                ReadFile(file.Get(), &byte, 1, &done, nullptr));
     byte ^= 0x10;
-    ASSERT_TRUE(SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN) && WriteFile(file.Get(), &byte, 1, &done, nullptr));
+    ASSERT_TRUE(SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN) &&
+                WriteFile(file.Get(), &byte, 1, &done, nullptr));
 }
 
 } // namespace

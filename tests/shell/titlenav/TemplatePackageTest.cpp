@@ -59,8 +59,9 @@ std::wstring Problem(const std::vector<SPackageEntry>& entries)
 
 TEST(TemplatePackage, ReadsBackWhatWasWritten)
 {
-    const std::vector<SPackageEntry> entries = {
-        {L"Template.xml", kXml}, {L"pictures/back.png", std::string("\x89PNG\0\1", 6)}, {L"Font\\a.ttf", SmallestSoundFont()}};
+    const std::vector<SPackageEntry> entries = {{L"Template.xml", kXml},
+                                                {L"pictures/back.png", std::string("\x89PNG\0\1", 6)},
+                                                {L"Font\\a.ttf", SmallestSoundFont()}};
     std::vector<SPackageEntry> read;
     std::wstring problem;
     ASSERT_TRUE(ReadTemplatePackage(WriteTemplatePackage(entries), read, problem)) << problem.c_str();
@@ -76,21 +77,38 @@ TEST(TemplatePackage, RefusesNamesATemplateDoesNotUse)
         const wchar_t* name;
         bool accepted;
     } cases[] = {
-        {L"thumb.JPG", true},       {L"a/b/c.gif", true},        {L"setup.exe", false},
-        {L"run.bat", false},        {L"..\\..\\evil.png", false}, {L"a/../b.png", false},
-        {L"C:\\Windows\\x.png", false}, {L"\\root.png", false},  {L"/root.png", false},
-        {L"a//b.png", false},       {L"dots..png", true},        {L"trailing.png.", false},
-        {L"name:stream.png", false}, {L"", false},               {L"x.png ", false},
-        {L"nul.png", false},        {L"CON", false},             {L"a/COM1.png", false},
-        {L"CONIN$.png", false},     {L"lpt9 .gif", false},       {L"aux/x.png", false},
-        {L"console.png", true},     {L"com10.png", true},        {L"nulls/a.png", true},
+        {L"thumb.JPG", true},
+        {L"a/b/c.gif", true},
+        {L"setup.exe", false},
+        {L"run.bat", false},
+        {L"..\\..\\evil.png", false},
+        {L"a/../b.png", false},
+        {L"C:\\Windows\\x.png", false},
+        {L"\\root.png", false},
+        {L"/root.png", false},
+        {L"a//b.png", false},
+        {L"dots..png", true},
+        {L"trailing.png.", false},
+        {L"name:stream.png", false},
+        {L"", false},
+        {L"x.png ", false},
+        {L"nul.png", false},
+        {L"CON", false},
+        {L"a/COM1.png", false},
+        {L"CONIN$.png", false},
+        {L"lpt9 .gif", false},
+        {L"aux/x.png", false},
+        {L"console.png", true},
+        {L"com10.png", true},
+        {L"nulls/a.png", true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "name " << std::string(c.name, c.name + wcslen(c.name)).c_str());
         const std::wstring problem = Problem({{L"Template.xml", kXml}, {c.name, "x"}});
         EXPECT_EQ(c.accepted, problem.empty()) << std::string(problem.begin(), problem.end()).c_str();
     }
-    EXPECT_FALSE(Problem({{L"Template.xml", kXml}, {std::wstring(kMaxPackageNameLength, L'a') + L".png", "x"}}).empty());
+    EXPECT_FALSE(
+        Problem({{L"Template.xml", kXml}, {std::wstring(kMaxPackageNameLength, L'a') + L".png", "x"}}).empty());
     EXPECT_FALSE(Problem({{L"Template.xml", kXml}, {L"A.png", ""}, {L"a.PNG", ""}}).empty()); // twice
     EXPECT_FALSE(Problem({{L"back.png", ""}}).empty());                                       // no Template.xml
 }
@@ -114,16 +132,19 @@ TEST(TemplatePackage, RefusesADescriptionWithoutTitlesAndBrokenFonts)
         {"one title more", {{L"Template.xml", ManyTitles(kMaxTitlesPerFolder + 1)}}, false},
         {"twenty thousand titles", {{L"Template.xml", ManyTitles(20000)}}, false},
         {"a description larger than a template's",
-         {{L"Template.xml", kXml.substr(0, kXml.size() - 12) + std::string(kMaxTitleFileBytes, ' ') + "</Templates>"}}, false},
+         {{L"Template.xml", kXml.substr(0, kXml.size() - 12) + std::string(kMaxTitleFileBytes, ' ') + "</Templates>"}},
+         false},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(c.accepted, Problem(c.entries).empty()) << c.what;
-    EXPECT_NE(std::wstring::npos, Problem({{L"Template.xml", ManyTitles(kMaxTitlesPerFolder + 1)}}).find(L"more titles"));
+    EXPECT_NE(std::wstring::npos,
+              Problem({{L"Template.xml", ManyTitles(kMaxTitlesPerFolder + 1)}}).find(L"more titles"));
 
     // Nothing of a refused package is written.
     titlenavtest::CTemplateFolder templates;
     const std::wstring package = templates.Path() + L"\\33.vtp";
-    ASSERT_TRUE(testsupport::WriteBytes(package, WriteTemplatePackage({{L"Template.xml", kXml}, {L"f.ttf", crashing}})));
+    ASSERT_TRUE(
+        testsupport::WriteBytes(package, WriteTemplatePackage({{L"Template.xml", kXml}, {L"f.ttf", crashing}})));
     std::wstring problem;
     EXPECT_TRUE(InstallTemplatePackage(package, templates.Path(), L"33", problem).empty());
     EXPECT_NE(std::wstring::npos, problem.find(L"f.ttf"));

@@ -147,7 +147,8 @@ TEST_F(TitleNavDialog, WithoutAPageTheListOffersThePagesLinksAndTheInstalledTitl
 {
     const std::wstring page = source.File(L"titles.html");
     ASSERT_TRUE(testsupport::WriteBytes(
-        page, "<html><body><a href=\"xtp://titleid=9101|" + nsWin::WideToUtf8(titlenavtest::FileUrl(WritePackage(9101))) +
+        page, "<html><body><a href=\"xtp://titleid=9101|" +
+                  nsWin::WideToUtf8(titlenavtest::FileUrl(WritePackage(9101))) +
                   "\">Aurora</a> <a href=\"xtp://Template|9102|2|x\">Zebra stripes</a></body></html>"));
     ASSERT_TRUE(Open(titlenavtest::FileUrl(page)));
     // Under this browser engine nothing renders: the chain stops and the browser stays out of sight.
@@ -160,7 +161,8 @@ TEST_F(TitleNavDialog, WithoutAPageTheListOffersThePagesLinksAndTheInstalledTitl
     ASSERT_EQ(2 + installed, dialog.GetListedLinks().size());
     EXPECT_EQ(static_cast<LRESULT>(2 + installed), list->SendMessage(LB_GETCOUNT, 0, 0));
     // A click on the "Aurora" row follows its link as the page would.
-    const LRESULT row = list->SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Aurora"));
+    const LRESULT row =
+        list->SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Aurora"));
     ASSERT_GE(row, 0);
     RECT item{};
     list->SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
@@ -273,7 +275,10 @@ TEST_F(TitleNavDialog, ThumbnailsAreMadeOnlyForTheRowsDrawn)
     }
     struct SRemoveExtra {
         std::list<SC_Title_Profile>& titles;
-        ~SRemoveExtra() { titles.remove_if([](const SC_Title_Profile& t) { return t.id >= 870000 && t.id < 870000 + kExtra; }); }
+        ~SRemoveExtra()
+        {
+            titles.remove_if([](const SC_Title_Profile& t) { return t.id >= 870000 && t.id < 870000 + kExtra; });
+        }
     } removeExtra{titles};
     ASSERT_TRUE(Open());
     nsSkin::CBitmapListBox* list = dialog.LinkList();
@@ -340,9 +345,9 @@ TEST_F(TitleNavDialog, NextDownloadsAMissingTemplateAndInstallsIt)
     EXPECT_EQ(9001, editor.lastTitleId);
     ASSERT_TRUE(card->Card().HasTitle());
     EXPECT_EQ(9001, card->Card().Title()->id);
-    EXPECT_EQ((std::vector<std::wstring>{L"Title", L"Title\\9001", L"Title\\9001\\Template.xml",
-                                         L"Title\\9001\\back.png"}),
-              templates.Contents());
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"Title", L"Title\\9001", L"Title\\9001\\Template.xml", L"Title\\9001\\back.png"}),
+        templates.Contents());
 }
 
 TEST_F(TitleNavDialog, ATemplateAlreadyInstalledIsNotDownloaded)
@@ -479,13 +484,16 @@ TEST_F(TitleNavDialog, ACancelDuringTheInstallLeavesNothing)
     ASSERT_TRUE(testsupport::WriteBytes(package, titlenavtest::TitlePackage(9007, L"Cancelled", 400)));
     const std::wstring staging = templates.Path() + L"\\Title\\9007.installing";
     bool sawInstall = false;
-    CLater cancel([&] {
-        sawInstall = testwin::PumpUntil([&] { return testsupport::FileExists(staging); }, 500);
-        RedrawWindow(progress.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        testwin::PumpPending();
-        titlenavtest::SaveScreenPng(progress.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-install.png"));
-        progress.ProcessCommand(L"BtnProgressCancel");
-    }, 10);
+    CLater cancel(
+        [&] {
+            sawInstall = testwin::PumpUntil([&] { return testsupport::FileExists(staging); }, 500);
+            RedrawWindow(progress.m_hWnd, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            testwin::PumpPending();
+            titlenavtest::SaveScreenPng(progress.GetWindowRect(), titlenavtest::ShotPath(L"titlenav-install.png"));
+            progress.ProcessCommand(L"BtnProgressCancel");
+        },
+        10);
     dialog.FollowLink(L"xtp://Template|9007|1|" + titlenavtest::FileUrl(package));
     ASSERT_TRUE(sawInstall);
     EXPECT_EQ(std::vector<std::wstring>{L"Cancelled."}, progress.failures);

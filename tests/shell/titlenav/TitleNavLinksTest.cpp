@@ -11,8 +11,8 @@ namespace {
 
 struct SLinkCase {
     const wchar_t* url;
-    ELinkKind kind;   // what the navigation is taken for (and cancelled as)
-    bool reads;       // all fields read
+    ELinkKind kind; // what the navigation is taken for (and cancelled as)
+    bool reads;     // all fields read
     int id;
     int sizeKB;
     const wchar_t* address;
@@ -159,8 +159,8 @@ TEST(PackageAddress, PagesSendTheDownloadOnlyToTheWebOrTheirOwnFolder)
         address[address.find(L'@')] = L'\0';
         return address;
     };
-    for (const std::wstring address : {withNul(L"http://h@st/15.vtp"), withNul(L"http://host/1@.vtp"),
-                                       withNul(L"http://@host/15.vtp"), withNul(L"http://host@/15.vtp")})
+    for (const std::wstring& address : {withNul(L"http://h@st/15.vtp"), withNul(L"http://host/1@.vtp"),
+                                        withNul(L"http://@host/15.vtp"), withNul(L"http://host@/15.vtp")})
         EXPECT_FALSE(IsAllowedPackageAddress(address, web)) << address.size();
     // A page on a share is no local page.
     EXPECT_FALSE(IsAllowedPackageAddress(L"file://host/share/15.vtp", L"file://host/share/online.html"));

@@ -95,9 +95,9 @@ TEST(TitleNavProgram, GetMoreTitlesInstallsADownloadedTitleAndThePageListsItsGro
     const std::wstring package = source.File(L"9301.vtp");
     ASSERT_TRUE(testsupport::WriteBytes(package, titlenavtest::TitlePackage(9301, L"Aurora")));
     const std::wstring page = source.File(L"online.html");
-    ASSERT_TRUE(testsupport::WriteBytes(
-        page, "<html><body><p><a href=\"xtp://Template|9301|1|" +
-                  nsWin::WideToUtf8(titlenavtest::FileUrl(package)) + "\">Aurora</a></p></body></html>"));
+    ASSERT_TRUE(testsupport::WriteBytes(page, "<html><body><p><a href=\"xtp://Template|9301|1|" +
+                                                  nsWin::WideToUtf8(titlenavtest::FileUrl(package)) +
+                                                  "\">Aurora</a></p></body></html>"));
     ASSERT_TRUE(testsupport::WriteBytes(staged.Folder() + L"\\Product.ini",
                                         "[Product]\r\nProductName=Vostrel\r\nOnlineTemplateUrl=" +
                                             nsWin::WideToUtf8(titlenavtest::FileUrl(page)) + "\r\n"));

@@ -22,9 +22,11 @@ std::string TitleFolderXml(int id, const std::wstring& description)
         name += static_cast<char>(c);
     const std::string number = std::to_string(id);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Templates>\n<Titles description=\"Title\\" + number +
-           "\">\n<TitleGroupInfo>\n<Group id=\"" + std::to_string(700 + id % 100) + "\" description=\"Downloads\"/>\n"
-           "</TitleGroupInfo>\n<Title id=\"" + number + "\" description=\"" + name +
-           "\" Totaltime=\"3000\" Thumb=\"back.png\" GroupID=\"" + std::to_string(700 + id % 100) +
+           "\">\n<TitleGroupInfo>\n<Group id=\"" + std::to_string(700 + id % 100) +
+           "\" description=\"Downloads\"/>\n"
+           "</TitleGroupInfo>\n<Title id=\"" +
+           number + "\" description=\"" + name + "\" Totaltime=\"3000\" Thumb=\"back.png\" GroupID=\"" +
+           std::to_string(700 + id % 100) +
            "\" VideoSize=\"640,360\">\n<Images>\n<Image Path=\"back.png\" StartT=\"0\" StopT=\"-1\" Duration=\"-1\" "
            "LocationPoint=\"-1\" style=\"0\"/>\n</Images>\n<Texts>\n<Text content=\"Hello\" Color=\"255,255,255\" "
            "Font=\"DejaVu Sans,40,1\" StartT=\"0\" StopT=\"3000\" Duration=\"-1\" LocationPoint=\"0,100,640,80\" "
@@ -64,7 +66,10 @@ CTemplateFolder::~CTemplateFolder()
     COnlineProfileManager::GetInstance()->SetTemplateFolder(m_previous);
 }
 
-std::vector<std::wstring> CTemplateFolder::Contents() const { return EntriesBelow(m_path + L"\\", false); }
+std::vector<std::wstring> CTemplateFolder::Contents() const
+{
+    return EntriesBelow(m_path + L"\\", false);
+}
 
 std::vector<std::wstring> EntriesBelow(const std::wstring& root, bool foldersOnly)
 {

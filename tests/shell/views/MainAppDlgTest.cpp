@@ -106,7 +106,8 @@ TEST_P(MainLayoutTest, ViewsFollowTheWindowsSizeByTheirRules)
     // The two panes hear their new size before they move.
     const auto& notices = factory.made.at(L"BrowseFileWnd")->sizeNotices;
     ASSERT_FALSE(notices.empty());
-    EXPECT_EQ(static_cast<WPARAM>(shelltest::kBrowseRect.right - shelltest::kBrowseRect.left + half), notices.back().first);
+    EXPECT_EQ(static_cast<WPARAM>(shelltest::kBrowseRect.right - shelltest::kBrowseRect.left + half),
+              notices.back().first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MainLayoutTest,
@@ -149,7 +150,8 @@ TEST_P(DragStripTest, OnlyPressesInsideTheTopStripDragTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Points, DragStripTest,
                          testing::Values(SPress{{1044, 43}, true}, SPress{{0, 0}, true}, SPress{{500, 20}, true},
-                                         SPress{{1045, 10}, false}, SPress{{10, 44}, false}, SPress{{700, 300}, false}));
+                                         SPress{{1045, 10}, false}, SPress{{10, 44}, false},
+                                         SPress{{700, 300}, false}));
 
 TEST_F(MainAppDlgTest, TheSystemCloseCommandRunsPowerOffAndNothingElse)
 {

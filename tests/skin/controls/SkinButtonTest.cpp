@@ -15,7 +15,10 @@ constexpr COLORREF kOver = RGB(0, 200, 0);
 constexpr COLORREF kDown = RGB(0, 0, 200);
 constexpr COLORREF kDisabled = RGB(100, 100, 100);
 
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
 
 class SkinButtons : public testing::Test {
 protected:
@@ -26,12 +29,15 @@ protected:
         for (const auto& [file, colour] : pictures)
             ASSERT_TRUE(skindialogtest::WritePicture(folder.File(file), 100, 80,
                                                      [colour = colour](int, int) { return colour; }));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[Player]\r\nMain=main.png\r\nOver=over.png\r\nDown=down.png\r\nDisabled=disabled.png\r\n"
-            "ButtonAlpha=" + std::string(Fades() ? "1" : "0") + "\r\n"
-            "[Player/BUTTONS]\r\n"
-            "1=play,10,10,30,20,Play tip,F\r\n"
-            "2=Mute,50,10,30,20,Mute tip,T\r\n"));
+            "ButtonAlpha=" +
+                std::string(Fades() ? "1" : "0") +
+                "\r\n"
+                "[Player/BUTTONS]\r\n"
+                "1=play,10,10,30,20,Play tip,F\r\n"
+                "2=Mute,50,10,30,20,Mute tip,T\r\n"));
         ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 100, 80));
         SetForegroundWindow(dialog.m_hWnd);
         SetActiveWindow(dialog.m_hWnd);
@@ -189,10 +195,10 @@ TEST_F(SkinButtons, PicturesAsWideAsTheButtonAreBandsElseColumns)
 {
     // 30 wide (the button's width) and 80 high: four bands of 20 rows, each its own colour.
     const COLORREF bands[] = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0)};
-    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"bands.png"), 30, 80,
-                                             [&](int, int y) { return bands[y / 20]; }));
-    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"columns.png"), 120, 20,
-                                             [&](int x, int) { return bands[x / 30]; }));
+    ASSERT_TRUE(
+        skindialogtest::WritePicture(folder.File(L"bands.png"), 30, 80, [&](int, int y) { return bands[y / 20]; }));
+    ASSERT_TRUE(
+        skindialogtest::WritePicture(folder.File(L"columns.png"), 120, 20, [&](int x, int) { return bands[x / 30]; }));
     struct Case {
         const wchar_t* file;
         int slice;

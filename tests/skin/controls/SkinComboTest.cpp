@@ -30,15 +30,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 300, [](int, int) { return kMain; }));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[Form]\r\nMain=main.png\r\nWindowtype=1\r\n"
             "[Form/COMBOBOXINFO]\r\n"
             "1=quality,20,20,160,24,Quality,255,255,255,200,200,200,40,40,40,255,255,255,0,90,120,80,80,80,0,"
             "Quick,Standard,Advanced\r\n"
             "2=long,20,60,160,24,Long,255,255,255,200,200,200,40,40,40,255,255,255,0,90,120,80,80,80,0" +
-                Items(25) + "\r\n"
-            "3=search,20,100,200,24,groupSearch,255,255,255,200,200,200,40,40,40,255,255,255,0,90,120,80,80,80,0,,"
-            "0,0,180,24\r\n"));
+                Items(25) +
+                "\r\n"
+                "3=search,20,100,200,24,groupSearch,255,255,255,200,200,200,40,40,40,255,255,255,0,90,120,80,80,80,0,,"
+                "0,0,180,24\r\n"));
         ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Form", 400, 300));
         ASSERT_EQ(dialog.GetComboBoxes().size(), 3u);
         // The editable combo box lists its history, read again whenever its edit gets the focus.
@@ -52,7 +54,10 @@ protected:
         testwin::PumpPending();
     }
 
-    CSkinComboBox* Combo(size_t index) { return dynamic_cast<CSkinComboBox*>(dialog.GetComboBoxes()[index]->window.get()); }
+    CSkinComboBox* Combo(size_t index)
+    {
+        return dynamic_cast<CSkinComboBox*>(dialog.GetComboBoxes()[index]->window.get());
+    }
     CSkinComboBox* Quality() { return Combo(0); }
     CSkinComboBox* Long() { return Combo(1); }
     CSkinComboBox* Search() { return Combo(2); }
@@ -118,7 +123,8 @@ TEST_F(SkinCombos, SelectionRulesAndBadIndexes)
     Quality()->GetLBText(7, out);
     EXPECT_TRUE(out.empty());
     // A negative start index through the window procedure: answered, nothing thrown.
-    EXPECT_EQ(Quality()->SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-5), reinterpret_cast<LPARAM>(L"Quick")), 0);
+    EXPECT_EQ(Quality()->SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-5), reinterpret_cast<LPARAM>(L"Quick")),
+              0);
 }
 
 TEST_F(SkinCombos, DropDownKeysPickScrollAndLeave)

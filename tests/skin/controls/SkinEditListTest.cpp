@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 300, 240, [](int, int) { return kMain; }));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[Form]\r\nMain=main.png\r\nWindowtype=1\r\n"
             "[Form/EDITS]\r\n"
             "1=title,10,10,200,20,250,250,0,Name of the video\r\n"
@@ -40,8 +41,10 @@ protected:
             "[Deutsch/BUTTONS]\r\n"
             "1=go,220,10,70,24,Los,,,,,Start!,Big\r\n"
             "[FONTSINFO]\r\n"
-            "1=Caption,9,400,DejaVu Sans,0,0,37,0,0,0,0,0,0,0,0,0,0,255,255,255,255,255,255,255,255,255,128,128,128,0,0,0,0,0,0,0,0\r\n"
-            "2=Big,14,700,DejaVu Sans,0,0,36,0,0,0,0,0,0,4,0,0,0,255,0,0,255,0,0,255,0,0,128,128,128,0,0,0,0,0,0,0,0\r\n"));
+            "1=Caption,9,400,DejaVu "
+            "Sans,0,0,37,0,0,0,0,0,0,0,0,0,0,255,255,255,255,255,255,255,255,255,128,128,128,0,0,0,0,0,0,0,0\r\n"
+            "2=Big,14,700,DejaVu "
+            "Sans,0,0,36,0,0,0,0,0,0,4,0,0,0,255,0,0,255,0,0,255,0,0,128,128,128,0,0,0,0,0,0,0,0\r\n"));
         ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Form", 300, 240));
         ASSERT_EQ(dialog.GetEdits().size(), 1u);
         ASSERT_EQ(dialog.GetListBoxes().size(), 1u);
@@ -93,7 +96,9 @@ TEST_F(SkinEditsAndLists, EditDrawsItsTextOverItsPictureWithoutBorder)
     Repaint(*Edit());
     const RECT client = Edit()->GetClientRect();
     EXPECT_GT(CountPixels(*Edit(), client, [](COLORREF c) { return c == kMain; }), client.right * client.bottom / 2);
-    EXPECT_GT(CountPixels(*Edit(), client, [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 60; }), 10);
+    EXPECT_GT(CountPixels(*Edit(), client,
+                          [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 60; }),
+              10);
 }
 
 TEST_F(SkinEditsAndLists, EditTooltipIsAddedOnceAndItsTextReplaced)
@@ -131,9 +136,9 @@ TEST_F(SkinEditsAndLists, SelectedRowIsAWashOverThePictureAndOtherRowsStayOnIt)
     // The selected row: lighter than the picture (text colour washed over it), not the system highlight.
     const RECT secondBack{second.right - 30, second.top + 2, second.right - 4, second.bottom - 2};
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    EXPECT_EQ(CountPixels(*List(), secondBack, [&](COLORREF c) {
-        return c == kMain || c == highlight || GetRValue(c) <= GetRValue(kMain);
-    }), 0);
+    EXPECT_EQ(CountPixels(*List(), secondBack,
+                          [&](COLORREF c) { return c == kMain || c == highlight || GetRValue(c) <= GetRValue(kMain); }),
+              0);
     // Scrolled down, the picture is under the rows again and the wash has moved off.
     List()->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
     Repaint(*List());

@@ -29,7 +29,8 @@ std::string ManyLongLabels()
         const int left = (i % kColumns) * 40;
         const int top = (i / kColumns) * 20;
         skin += std::to_string(i + 1) + "=label" + std::to_string(i) + ",DejaVu Sans,0,0,10,0x24,255,255,255," +
-                std::to_string(left) + "," + std::to_string(top) + ",40,20,Label " + std::to_string(i) + " says far too much for its box,tip,,1\r\n";
+                std::to_string(left) + "," + std::to_string(top) + ",40,20,Label " + std::to_string(i) +
+                " says far too much for its box,tip,,1\r\n";
     }
     return skin;
 }
@@ -226,7 +227,8 @@ TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
     std::string skin = "[Player]\r\nMain=main.png\r\n[Player/TEXTINFO]\r\n";
     for (int i = 0; i < kMany; ++i)
         skin += std::to_string(i + 1) + "=l" + std::to_string(i) + ",DejaVu Sans,0,0,10,0x24,255,255,255," +
-                std::to_string(i % 10 * 40) + "," + std::to_string(i / 10 * 20) + ",40,20,Too long for its box,t,,1\r\n";
+                std::to_string(i % 10 * 40) + "," + std::to_string(i / 10 * 20) +
+                ",40,20,Too long for its box,t,,1\r\n";
     testsupport::ScratchFolder folder{L"morelabels"};
     ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 360, [](int, int) { return kMain; }));
     ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"), skin));
@@ -266,7 +268,8 @@ TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
     dialog.SendMessage(WM_TIMER, nsSkin::CLabelScrollClock::kTimerId, 0);
     const std::vector<int> second = moves();
     EXPECT_EQ(std::count(second.begin(), second.end(), 0), 0);
-    EXPECT_EQ(std::count(second.begin(), second.end(), 1) + 2 * std::count(second.begin(), second.end(), 2), 2 * kReach);
+    EXPECT_EQ(std::count(second.begin(), second.end(), 1) + 2 * std::count(second.begin(), second.end(), 2),
+              2 * kReach);
     testwin::PumpPending();
     EXPECT_TRUE(testsupport::SaveScreenPng(dialog.GetWindowRect(), testsupport::ShotPath(L"labels-in-turn.png")));
     dialog.DestroyWindow();
@@ -277,9 +280,9 @@ TEST(LabelScrollClock, ACharacterOfTwoUnitsWaitsTwoTicks)
 {
     testsupport::ScratchFolder folder{L"pairlabel"};
     ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 60, 30, [](int, int) { return kMain; }));
-    ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
-        "[Player]\r\nMain=main.png\r\n[Player/TEXTINFO]\r\n"
-        "1=wide,DejaVu Sans,0,0,10,0x24,255,255,255,0,0,40,20,placeholder,tip,,1\r\n"));
+    ASSERT_TRUE(skindialogtest::WriteSkinText(
+        folder.File(L"skin.ini"), "[Player]\r\nMain=main.png\r\n[Player/TEXTINFO]\r\n"
+                                  "1=wide,DejaVu Sans,0,0,10,0x24,255,255,255,0,0,40,20,placeholder,tip,,1\r\n"));
     CTestSkinDialog dialog;
     ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 60, 30));
     auto& label = *dynamic_cast<CSkinLabel*>(dialog.GetLabels()[0]->window.get());

@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 140, 80, [](int, int) { return kMain; }));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[Player]\r\nMain=main.png\r\n"
             "[Player/TEXTINFO]\r\n"
             "1=title,DejaVu Sans,1,0,12,0x24,255,255,0,0,0,40,20,ABCDEFGHIJKLMNOPQRST,tip,,1\r\n"

@@ -15,7 +15,10 @@ constexpr COLORREF kMain = RGB(50, 50, 50);
 constexpr COLORREF kPlayed = RGB(0, 0, 200);
 constexpr COLORREF kReachable = RGB(200, 0, 0);
 
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
 
 class SkinProgressBars : public testing::Test {
 protected:
@@ -23,13 +26,14 @@ protected:
     {
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 140, 80, [](int, int) { return kMain; }));
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"down.png"), 140, 80, [](int, int) { return kPlayed; }));
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"over.png"), 140, 80, [](int, int) { return kReachable; }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"over.png"), 140, 80, [](int, int) { return kReachable; }));
         ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
-            "[Player]\r\nMain=main.png\r\nDown=down.png\r\nOver=over.png\r\n"
-            "[Player/PROGRESSINFO]\r\n"
-            "1=seek,Seek,0,40,100,10,H,,,1,0\r\n"
-            "2=level,Level,120,0,10,60,V,,,1,0\r\n"
-            "3=still,Still,0,60,100,10,H,,,1,1\r\n"));
+                                                  "[Player]\r\nMain=main.png\r\nDown=down.png\r\nOver=over.png\r\n"
+                                                  "[Player/PROGRESSINFO]\r\n"
+                                                  "1=seek,Seek,0,40,100,10,H,,,1,0\r\n"
+                                                  "2=level,Level,120,0,10,60,V,,,1,0\r\n"
+                                                  "3=still,Still,0,60,100,10,H,,,1,1\r\n"));
         ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 140, 80));
         ASSERT_EQ(dialog.GetProgressBars().size(), 3u);
     }
@@ -76,7 +80,7 @@ TEST_F(SkinProgressBars, HorizontalPlayedPartAtEmptyHalfAndFull)
         COLORREF color;
     };
     const Case cases[] = {
-        {0, 0, kMain},   {0, 99, kMain},    {50, 0, kPlayed}, {50, 49, kPlayed},
+        {0, 0, kMain},   {0, 99, kMain},    {50, 0, kPlayed},   {50, 49, kPlayed},
         {50, 50, kMain}, {100, 0, kPlayed}, {100, 99, kPlayed},
     };
     for (const Case& c : cases) {
@@ -112,7 +116,8 @@ TEST_F(SkinProgressBars, VerticalPlayedPartComesFromItsOwnPictureRows)
     SIZE size{};
     ASSERT_TRUE(nsSkin::LoadSkinImage(folder.File(L"list.png"), list, &size));
     const RECT part{0, 0, 10, 20};
-    Bar(1).SetStatePictures({dialog.GetMainImage(), nullptr, list.Get(), nullptr}, {RECT{120, 0, 130, 60}, RECT{}, part, RECT{}});
+    Bar(1).SetStatePictures({dialog.GetMainImage(), nullptr, list.Get(), nullptr},
+                            {RECT{120, 0, 130, 60}, RECT{}, part, RECT{}});
     Bar(1).SetPos(50);
     Bar(1).Invalidate(FALSE);
     for (int y : {31, 45, 59})

@@ -18,7 +18,10 @@ constexpr COLORREF kThumbDragged = RGB(255, 255, 255);
 constexpr COLORREF kThumbHover = RGB(200, 200, 0);
 constexpr COLORREF kThumbDisabled = RGB(120, 120, 120);
 
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
 
 class SkinSliders : public testing::Test {
 protected:
@@ -33,7 +36,8 @@ protected:
         }));
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 140, 80, [](int, int) { return kMain; }));
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"down.png"), 140, 80, [](int, int) { return kFilled; }));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[SKININFO]\r\nImageList=list.png\r\n"
             "[IMAGELISTINFO]\r\n1=Normal,0,0,11,11\r\n2=Dragged,11,0,11,11\r\n3=Hover,22,0,11,11\r\n"
             "4=Disabled,33,0,11,11\r\n"
@@ -86,7 +90,7 @@ TEST_F(SkinSliders, PressJumpsDragContinuesAndReleaseEnds)
     Send(0, WM_LBUTTONUP, 0, At(65, 30));
     EXPECT_FALSE(Slider(0).IsDragging());
     const std::vector<std::wstring> expected{
-        L"slider VOLUME 4 50",                       // press
+        L"slider VOLUME 4 50",                        // press
         L"slider VOLUME 5 60", L"slider VOLUME 4 60", // drag: the thumb-track message, then the move
         L"slider VOLUME 8 60", L"slider VOLUME 8 60", // release: the end-scroll message, then the release
     };
@@ -101,8 +105,8 @@ TEST_F(SkinSliders, PressesBeyondTheTrackEndsGiveTheRangeEnds)
         int position;
     };
     const Case cases[] = {
-        {0, {2, 5}, 0}, {0, {108, 5}, 100}, {0, {30, 5}, 25},
-        {1, {5, 58}, 0}, {1, {5, 2}, 100}, {1, {5, 30}, 50}, // vertical: the minimum is at the bottom
+        {0, {2, 5}, 0},  {0, {108, 5}, 100}, {0, {30, 5}, 25},
+        {1, {5, 58}, 0}, {1, {5, 2}, 100},   {1, {5, 30}, 50}, // vertical: the minimum is at the bottom
     };
     for (const Case& c : cases) {
         Send(c.slider, WM_LBUTTONDOWN, MK_LBUTTON, At(c.point.x, c.point.y));
@@ -117,9 +121,9 @@ TEST_F(SkinSliders, ThumbPicturesFollowTheStateWithBlueLeftOut)
     Send(0, WM_MOUSEMOVE, 0, At(0, 0));
     // Thumb 10 x 10 (the last column and row are cut) centred at x 55: from (50, 0).
     EXPECT_EQ(Pixel(0, 54, 4), kThumbNormal);
-    EXPECT_EQ(Pixel(0, 50, 0), kFilled);  // the blue corner shows the filled part under it
+    EXPECT_EQ(Pixel(0, 50, 0), kFilled); // the blue corner shows the filled part under it
     EXPECT_EQ(Pixel(0, 59, 9), kThumbNormal);
-    EXPECT_EQ(Pixel(0, 60, 5), kMain);    // right of the thumb: beyond the filled part
+    EXPECT_EQ(Pixel(0, 60, 5), kMain); // right of the thumb: beyond the filled part
     EXPECT_EQ(Pixel(0, 20, 5), kFilled);
 
     Send(0, WM_MOUSEMOVE, 0, At(55, 5));

@@ -20,8 +20,14 @@ namespace {
 
 using nsSkin::ReadSkinRect;
 
-std::wstring SkinFolder() { return testsupport::ProgramFolder() + L"Skins\\Default\\"; }
-std::wstring SkinFile() { return SkinFolder() + L"skin.ini"; }
+std::wstring SkinFolder()
+{
+    return testsupport::ProgramFolder() + L"Skins\\Default\\";
+}
+std::wstring SkinFile()
+{
+    return SkinFolder() + L"skin.ini";
+}
 
 std::vector<std::wstring> Lines(const std::wstring& section)
 {
@@ -39,7 +45,8 @@ std::wstring Value(const std::wstring& section, const std::wstring& key)
 std::vector<std::wstring> EntryNames(const std::wstring& section)
 {
     std::vector<std::wstring> names;
-    nsSkin::WalkSkinEntriesOverLineCount(Lines(section), [&](int, std::wstring value) { names.push_back(ReadSkinToken(value)); });
+    nsSkin::WalkSkinEntriesOverLineCount(Lines(section),
+                                         [&](int, std::wstring value) { names.push_back(ReadSkinToken(value)); });
     return names;
 }
 
@@ -82,13 +89,31 @@ const std::vector<SRequired>& Required()
         {L"MainDlg",
          {L"BtnNewProject", L"BtnOpenProject", L"BtnSaveProject", L"BtnMore", L"Minimize", L"BtnMaximize", L"Power_Off",
           L"BtnAddImage", L"BtnAddMusic", L"BtnEdit", L"BtnDelete", L"BtnClear", L"BtnUnfiedTransi", L"BtnStart"},
-         {L"MainDlgTitle"}, {}, {}, {}, {},
+         {L"MainDlgTitle"},
+         {},
+         {},
+         {},
+         {},
          {L"BrowseFileWnd", L"PreViewWnd", L"SlideList", L"TitleWnd", L"MusicList", L"ProfileCombo"},
          {L"InitSize"}},
-        {L"BrowseFileWnd", {L"BtnMediaView", L"BtnTitleView", L"BtnEffectView", L"BtnImportFile"}, {}, {}, {}, {}, {},
-         {L"ListWnd", L"TitleView", L"EffectView"}, {L"InitSize"}},
-        {L"ListWnd", {L"BtnThumbnailAll", L"BtnThumbnailImage", L"BtnThumbnailVideo", L"BtnThumbnailAudio", L"SaveToComputer"},
-         {L"FolderName"}, {}, {}, {}, {}, {L"FolderList"}, {L"InitSize"}},
+        {L"BrowseFileWnd",
+         {L"BtnMediaView", L"BtnTitleView", L"BtnEffectView", L"BtnImportFile"},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {L"ListWnd", L"TitleView", L"EffectView"},
+         {L"InitSize"}},
+        {L"ListWnd",
+         {L"BtnThumbnailAll", L"BtnThumbnailImage", L"BtnThumbnailVideo", L"BtnThumbnailAudio", L"SaveToComputer"},
+         {L"FolderName"},
+         {},
+         {},
+         {},
+         {},
+         {L"FolderList"},
+         {L"InitSize"}},
         {L"FolderList", {}, {}, {}, {}, {}, {}, {}, {L"WndMoveType"}},
         {L"TitleView", {L"BtnDownProfile"}, {}, {}, {}, {}, {}, {L"TemplateList", L"ThumblistCtrl"}, {}},
         {L"EffectView", {}, {}, {}, {}, {}, {}, {L"ThumblistCtrl"}, {}},
@@ -98,20 +123,78 @@ const std::vector<SRequired>& Required()
         {L"MusicList", {}, {}, {}, {}, {}, {}, {}, {L"WndMoveType"}},
         {L"TitleWnd", {}, {}, {}, {}, {}, {}, {}, {L"WndMoveType"}},
         {L"ExportFileWnd",
-         {L"BtnDev", L"BtnFmt", L"BtnYoutebe", L"BtnFacebook", L"BtnAdvset", L"BtnSaveVideo", L"BtnUpload", L"BtnClose"},
-         {L"LabDevice", L"LabDeviceValue"}, {}, {}, {}, {}, {L"DeviceWnd", L"AdvsetCofWnd", L"FaceBookUploadWnd"},
+         {L"BtnDev", L"BtnFmt", L"BtnYoutebe", L"BtnFacebook", L"BtnAdvset", L"BtnSaveVideo", L"BtnUpload",
+          L"BtnClose"},
+         {L"LabDevice", L"LabDeviceValue"},
+         {},
+         {},
+         {},
+         {},
+         {L"DeviceWnd", L"AdvsetCofWnd", L"FaceBookUploadWnd"},
          {L"InitSize"}},
-        {L"DeviceWnd", {L"BtnFolder"}, {L"LabModeNoticeText"}, {L"editName", L"editFolder"}, {L"cbOutPutMode"}, {}, {}, {},
+        {L"DeviceWnd",
+         {L"BtnFolder"},
+         {L"LabModeNoticeText"},
+         {L"editName", L"editFolder"},
+         {L"cbOutPutMode"},
+         {},
+         {},
+         {},
          {L"Main", L"DevImage"}},
-        {L"AdvsetCofWnd", {}, {}, {}, {L"cbResolution", L"cbVideoRate", L"cbAudioRate", L"cbSampleRate"}, {}, {}, {}, {}},
-        {L"FaceBookUploadWnd", {L"BtnCreateUpload", L"BtnFolderF"}, {}, {L"editTiltelF", L"editFolderF"}, {}, {}, {}, {}, {}},
+        {L"AdvsetCofWnd",
+         {},
+         {},
+         {},
+         {L"cbResolution", L"cbVideoRate", L"cbAudioRate", L"cbSampleRate"},
+         {},
+         {},
+         {},
+         {}},
+        {L"FaceBookUploadWnd",
+         {L"BtnCreateUpload", L"BtnFolderF"},
+         {},
+         {L"editTiltelF", L"editFolderF"},
+         {},
+         {},
+         {},
+         {},
+         {}},
         {L"YoutebeUploadWnd", {}, {}, {}, {}, {}, {}, {}, {L"Main"}},
-        {L"TotalProgressDlg", {L"BtnProgressCancel"}, {L"labTotalPos", L"labTotalProgressTitle"}, {}, {}, {},
-         {L"TotalProgress"}, {}, {L"InitSize"}},
-        {L"TitleNavDlg", {L"BtnNext", L"BtnNavDlgClose", L"BtnCustomProfile"}, {}, {}, {}, {}, {}, {}, {L"InitSize", L"WebDlg"}},
-        {L"MediaNavDlg", {L"BtnNextSkip", L"BtnMediaNavDlgFinish", L"BtnMediaNavDlgClose"}, {}, {}, {}, {}, {},
-         {L"ImageThumblist"}, {L"InitSize"}},
-        {L"ProfilePopup", {}, {}, {}, {}, {}, {}, {},
+        {L"TotalProgressDlg",
+         {L"BtnProgressCancel"},
+         {L"labTotalPos", L"labTotalProgressTitle"},
+         {},
+         {},
+         {},
+         {L"TotalProgress"},
+         {},
+         {L"InitSize"}},
+        {L"TitleNavDlg",
+         {L"BtnNext", L"BtnNavDlgClose", L"BtnCustomProfile"},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {L"InitSize", L"WebDlg"}},
+        {L"MediaNavDlg",
+         {L"BtnNextSkip", L"BtnMediaNavDlgFinish", L"BtnMediaNavDlgClose"},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {L"ImageThumblist"},
+         {L"InitSize"}},
+        {L"ProfilePopup",
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
          {L"TextClr", L"BkClr", L"HiTextClr", L"HiBkClr", L"BorderClr", L"Width", L"Height", L"SplitLine", L"MaxColumn",
           L"LItemLeft", L"LItemTop", L"LItemWidth", L"LItemHeight", L"SpanH", L"SpanV", L"IconHeight", L"GroupFont",
           L"ListFont"}},
@@ -128,7 +211,10 @@ int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
 
 std::vector<std::wstring> Missing;
 
-void Report(const std::wstring& what) { Missing.push_back(what); }
+void Report(const std::wstring& what)
+{
+    Missing.push_back(what);
+}
 
 class DefaultSkin : public testing::Test {
 protected:
@@ -167,8 +253,9 @@ TEST_F(DefaultSkin, HasEveryNameTheShellLooksUp)
             if (Value(s, key).empty())
                 Report(L"[" + s + L"] " + key);
     }
-    for (const wchar_t* picture : {L"VideoNormal.PNG", L"A.png", L"B.png", L"DefaultVideoimg.bmp", L"DefaultImageimg.bmp",
-                                   L"DefaultMusicimg.bmp", L"left_side.bmp", L"right_side.bmp", L"ImportMedia.PNG"})
+    for (const wchar_t* picture :
+         {L"VideoNormal.PNG", L"A.png", L"B.png", L"DefaultVideoimg.bmp", L"DefaultImageimg.bmp",
+          L"DefaultMusicimg.bmp", L"left_side.bmp", L"right_side.bmp", L"ImportMedia.PNG"})
         if (!PictureLoads(SkinFolder() + picture))
             Report(std::wstring(L"picture ") + picture);
 }
@@ -188,8 +275,10 @@ TEST_F(DefaultSkin, EveryPictureFontNameAndEnumerationItNamesExists)
             Report(L"[IMAGELISTINFO] " + name + L" inside the image list");
     });
     std::set<std::wstring> fonts, enums;
-    nsSkin::WalkSkinEntriesUntilGap(Lines(L"FONTSINFO"), [&](int, std::wstring value) { fonts.insert(ReadSkinToken(value)); });
-    nsSkin::WalkSkinEntriesUntilGap(Lines(L"ENUMS"), [&](int, std::wstring value) { enums.insert(ReadSkinToken(value)); });
+    nsSkin::WalkSkinEntriesUntilGap(Lines(L"FONTSINFO"),
+                                    [&](int, std::wstring value) { fonts.insert(ReadSkinToken(value)); });
+    nsSkin::WalkSkinEntriesUntilGap(Lines(L"ENUMS"),
+                                    [&](int, std::wstring value) { enums.insert(ReadSkinToken(value)); });
 
     std::set<std::wstring> faces;
     HDC screen = GetDC(nullptr);
@@ -212,8 +301,8 @@ TEST_F(DefaultSkin, EveryPictureFontNameAndEnumerationItNamesExists)
     });
 
     for (const std::wstring& dialog : DialogSections()) {
-        for (const wchar_t* key : {L"Main", L"Over", L"Down", L"Disabled", L"NormalNoAdvancedPanel", L"MaskNoAdvancedPanel",
-                                   L"ResizingMask"}) {
+        for (const wchar_t* key : {L"Main", L"Over", L"Down", L"Disabled", L"NormalNoAdvancedPanel",
+                                   L"MaskNoAdvancedPanel", L"ResizingMask"}) {
             const std::wstring value = Value(dialog, key);
             if (!value.empty() && !PictureLoads(SkinFolder() + value))
                 Report(L"[" + dialog + L"] " + key + L"=" + value);
@@ -320,7 +409,8 @@ TEST_P(DefaultSkinDialogs, EverySectionBuildsAtItsDesignSizeAndLarger)
             EXPECT_EQ(entries.size(), EntryNames(section + suffix).size()) << std::wstring(kind).size();
             for (const auto& entry : entries) {
                 ++controls;
-                ASSERT_TRUE(entry->window && entry->window->m_hWnd) << std::string(entry->name.begin(), entry->name.end());
+                ASSERT_TRUE(entry->window && entry->window->m_hWnd)
+                    << std::string(entry->name.begin(), entry->name.end());
                 RECT placed = entry->window->GetWindowRect();
                 MapWindowPoints(nullptr, dialog.m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
                 EXPECT_GE(placed.left, 0);
@@ -347,7 +437,8 @@ TEST_P(DefaultSkinDialogs, EverySectionBuildsAtItsDesignSizeAndLarger)
             const COLORREF expected = GetPixel(dc, button->rect.left + 1, button->rect.top + 1);
             SelectObject(dc, old);
             DeleteDC(dc);
-            EXPECT_EQ(testwin::WindowPixel(button->window->m_hWnd, 1, 1), expected) << std::string(button->name.begin(), button->name.end());
+            EXPECT_EQ(testwin::WindowPixel(button->window->m_hWnd, 1, 1), expected)
+                << std::string(button->name.begin(), button->name.end());
             break;
         }
         dialog.DestroyWindow();

@@ -18,15 +18,21 @@ constexpr COLORREF kSentinel = RGB(1, 254, 1);
 COLORREF MainPixel(int x, int y)
 {
     if (y < 10) {
-        if (x < 20) return RGB(200, 0, 0);
-        if (x < 30) return RGB(0, 200, 0);
-        if (x < 50) return RGB(0, 0, 200);
-        if (x < 60) return RGB(200, 200, 0);
+        if (x < 20)
+            return RGB(200, 0, 0);
+        if (x < 30)
+            return RGB(0, 200, 0);
+        if (x < 50)
+            return RGB(0, 0, 200);
+        if (x < 60)
+            return RGB(200, 200, 0);
         return RGB(200, 0, 200);
     }
     if (y >= 70) {
-        if (x < 20) return RGB(100, 0, 0);
-        if (x < 30) return RGB(0, 100, 0);
+        if (x < 20)
+            return RGB(100, 0, 0);
+        if (x < 30)
+            return RGB(0, 100, 0);
         return RGB(0, 0, 100);
     }
     if (x < 8)
@@ -113,14 +119,12 @@ TEST_F(SkinFrameDrawing, WiderAndHigherCentresTheTopAndTilesTheRest)
         int x, y;
         COLORREF colour;
     } cases[] = {
-        {5, 5, RGB(200, 0, 0)},      {25, 5, RGB(0, 200, 0)},     {49, 5, RGB(0, 200, 0)},
-        {50, 5, RGB(0, 0, 200)},     {69, 5, RGB(0, 0, 200)},     {70, 5, RGB(200, 200, 0)},
-        {99, 5, RGB(200, 200, 0)},   {100, 5, RGB(200, 0, 200)},  {139, 5, RGB(200, 0, 200)},
-        {4, 15, RGB(0, 200, 200)},   {4, 49, RGB(100, 100, 100)}, {4, 50, RGB(250, 120, 0)},
-        {4, 89, RGB(250, 120, 0)},   {19, 95, RGB(100, 0, 0)},    {20, 95, RGB(0, 100, 0)},
-        {69, 95, RGB(0, 100, 0)},    {70, 95, RGB(0, 0, 100)},    {139, 99, RGB(0, 0, 100)},
-        {135, 15, RGB(0, 100, 200)}, {135, 40, RGB(50, 50, 50)},  {135, 60, RGB(250, 60, 0)},
-        {8, 10, RGB(10, 20, 30)},    {131, 89, RGB(10, 20, 30)},
+        {5, 5, RGB(200, 0, 0)},     {25, 5, RGB(0, 200, 0)},   {49, 5, RGB(0, 200, 0)},     {50, 5, RGB(0, 0, 200)},
+        {69, 5, RGB(0, 0, 200)},    {70, 5, RGB(200, 200, 0)}, {99, 5, RGB(200, 200, 0)},   {100, 5, RGB(200, 0, 200)},
+        {139, 5, RGB(200, 0, 200)}, {4, 15, RGB(0, 200, 200)}, {4, 49, RGB(100, 100, 100)}, {4, 50, RGB(250, 120, 0)},
+        {4, 89, RGB(250, 120, 0)},  {19, 95, RGB(100, 0, 0)},  {20, 95, RGB(0, 100, 0)},    {69, 95, RGB(0, 100, 0)},
+        {70, 95, RGB(0, 0, 100)},   {139, 99, RGB(0, 0, 100)}, {135, 15, RGB(0, 100, 200)}, {135, 40, RGB(50, 50, 50)},
+        {135, 60, RGB(250, 60, 0)}, {8, 10, RGB(10, 20, 30)},  {131, 89, RGB(10, 20, 30)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << "," << c.y;
@@ -145,12 +149,12 @@ TEST_F(SkinFrameDrawing, ControlsFollowTheirZone)
         POINT skin;
         POINT shown;
     } cases[] = {
-        {{5, 5}, {5, 5}},       // top-left
-        {{80, 2}, {120, 2}},    // top-right: 20 from the end of a 100-wide skin shown 140 wide
-        {{40, 5}, {60, 5}},     // top middle: 10 past the start of the centre piece
-        {{5, 75}, {5, 95}},     // bottom-left
-        {{95, 75}, {135, 95}},  // bottom-right
-        {{50, 40}, {50, 40}},   // elsewhere
+        {{5, 5}, {5, 5}},      // top-left
+        {{80, 2}, {120, 2}},   // top-right: 20 from the end of a 100-wide skin shown 140 wide
+        {{40, 5}, {60, 5}},    // top middle: 10 past the start of the centre piece
+        {{5, 75}, {5, 95}},    // bottom-left
+        {{95, 75}, {135, 95}}, // bottom-right
+        {{50, 40}, {50, 40}},  // elsewhere
     };
     for (const auto& c : cases) {
         const RECT rect = frame.CalcAnchoredRect(RECT{c.skin.x, c.skin.y, c.skin.x + 7, c.skin.y + 3}, 140, 100);
@@ -176,7 +180,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 100, 80, MainPixel));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[Framed]\r\nMain=main.png\r\nTopParam=100,10,20,10,50,10\r\nLeftParam=8,60,20,10,0,0\r\n"
             "BottomParam=100,10,20,10,0,0\r\nRightParam=8,60,20,10,0,0\r\nOtherColor=10,20,30\r\n"
             "[Framed/STRINGSINFO]\r\n1=MMMM,20,30,40,20,14,700,0,255,0,0\r\n"

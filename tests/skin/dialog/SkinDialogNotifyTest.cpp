@@ -7,7 +7,10 @@ namespace {
 
 using skindialogtest::CTestSkinDialog;
 
-bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+bool Same(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
 
 class SkinDialogNotify : public testing::Test {
 protected:
@@ -16,8 +19,10 @@ protected:
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"list.png"), 30, 10, [](int x, int) {
             return x < 10 ? RGB(255, 0, 0) : x < 20 ? RGB(0, 255, 0) : RGB(0, 0, 255);
         }));
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 60, 40, [](int, int) { return RGB(9, 9, 9); }));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 60, 40, [](int, int) { return RGB(9, 9, 9); }));
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[SKININFO]\r\nImageList=list.png\r\n"
             "[IMAGELISTINFO]\r\n1=N,0,0,10,10\r\n2=O,10,0,10,10\r\n3=D,20,0,10,10\r\n4=X,0,0,5,5\r\n"
             "[Box]\r\nMain=main.png\r\n"

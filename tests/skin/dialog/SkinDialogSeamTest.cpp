@@ -27,7 +27,10 @@ protected:
     }
 };
 
-bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+bool Same(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
 
 RECT ChildRect(HWND child)
 {
@@ -41,8 +44,10 @@ class SkinDialogSeams : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 100, 80, [](int, int) { return RGB(0, 0, 150); }));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 100, 80, [](int, int) { return RGB(0, 0, 150); }));
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[Framed]\r\nMain=main.png\r\nTopParam=100,10,20,10,50,10\r\nLeftParam=8,60,20,10,0,0\r\n"
             "BottomParam=100,10,20,10,0,0\r\nRightParam=8,60,20,10,0,0\r\n"
             "[Framed/BUTTONS]\r\n1=close,80,2,12,8,Close tip\r\n2=ok,30,40,20,12,OK tip\r\n"
@@ -84,7 +89,7 @@ TEST_F(SkinDialogSeams, TooltipsAreRegisteredOnceTheTooltipControlExists)
     EXPECT_EQ(dialog.GetToolTip()->GetToolCount(), 0);
     const HWND first = Button(0);
     dialog.LoadSkin();
-    EXPECT_FALSE(IsWindow(first)); // the old controls went with their windows
+    EXPECT_FALSE(IsWindow(first));                     // the old controls went with their windows
     EXPECT_EQ(dialog.GetToolTip()->GetToolCount(), 3); // two buttons and the combo box
     EXPECT_EQ(dialog.GetToolTip()->GetText(Button(1), 1), L"OK tip");
 }
@@ -96,7 +101,8 @@ TEST_F(SkinDialogSeams, EnableReloadAndDestroyReachTheWindows)
     dialog.EnableButton(L"OK", TRUE);
     EXPECT_TRUE(IsWindowEnabled(Button(1)));
 
-    ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+    ASSERT_TRUE(skindialogtest::WriteSkinText(
+        folder.File(L"skin.ini"),
         "[Framed/BUTTONS]\r\n1=close,80,2,12,8,Fermer\r\n2=ok,35,45,20,12,Valider,,,,,Oui\r\n"));
     const HWND close = Button(0);
     const RECT closeBefore = ChildRect(close);

@@ -14,7 +14,10 @@ using skindialogtest::CTestSkinDialog;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+bool Same(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
 
 class SkinDialogSections : public testing::Test {
 protected:
@@ -26,9 +29,12 @@ protected:
                 return x >= 5 && x < 15 && y >= 5 && y < 15 ? RGB(0, 0, 0) : RGB(255, 0, 0);
             return RGB(0, 0, 255);
         }));
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 100, 80, [](int, int) { return RGB(1, 2, 3); }));
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"down.png"), 100, 80, [](int, int) { return RGB(4, 5, 6); }));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 100, 80, [](int, int) { return RGB(1, 2, 3); }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"down.png"), 100, 80, [](int, int) { return RGB(4, 5, 6); }));
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[SKININFO]\r\nImageList=list.png\r\n"
             "[IMAGELISTINFO]\r\n1=Mask,0,0,20,20\r\n2=Thumb,20,0,20,20\r\n3=Bg,20,0,10,10\r\n4=Small,30,10,10,10\r\n"
             "[ENUMS]\r\n1=BarPics,0,3,1,Bg,Thumb,Small,Mask\r\n"
@@ -252,7 +258,7 @@ TEST_F(SkinDialogSections, ASecondLoadRebuildsAndKeepsWhatASmallerSectionLacks)
 {
     const HBITMAP down = dialog.GetDownImage();
     ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
-        "[Player]\r\nWindowtype=0\r\n[Player/BUTTONS]\r\n1=only,0,0,5,5\r\n"));
+                                              "[Player]\r\nWindowtype=0\r\n[Player/BUTTONS]\r\n1=only,0,0,5,5\r\n"));
     dialog.LoadSkin();
     EXPECT_EQ(dialog.GetDownImage(), down);
     EXPECT_EQ(dialog.GetOtherColor(), kBlue);
@@ -266,7 +272,8 @@ TEST_F(SkinDialogSections, ASecondLoadRebuildsAndKeepsWhatASmallerSectionLacks)
 TEST_F(SkinDialogSections, ReloadRefreshesInPlace)
 {
     const auto* play = dialog.GetButtons()[0].get();
-    ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"french.ini"),
+    ASSERT_TRUE(skindialogtest::WriteSkinText(
+        folder.File(L"french.ini"),
         "[Player/BUTTONS]\r\n1=play,10,20,30,40,groupJouer,T,,,,Aller\r\n2=Stop,7,7,3,4,Arret\r\n"
         "[Player/TEXTINFO]\r\n2=Other,DejaVu Sans,1,0,11,5,9,9,9,2,2,10,10,Deux\\nlignes,bulle\r\n"));
     nsSkin::SetSkinFile(folder.File(L"french.ini"));
@@ -307,7 +314,8 @@ TEST_F(SkinDialogSections, ReloadRefreshesInPlace)
     }
     EXPECT_EQ(1, toolsOfTheButton);
     dialog.ReloadSkin(L"Player");
-    EXPECT_EQ(tools, static_cast<int>(::SendMessageW(tips->m_hWnd, TTM_GETTOOLCOUNT, 0, 0))) << "a second switch adds none";
+    EXPECT_EQ(tools, static_cast<int>(::SendMessageW(tips->m_hWnd, TTM_GETTOOLCOUNT, 0, 0)))
+        << "a second switch adds none";
 }
 
 TEST_F(SkinDialogSections, DestroyingTheWindowDeletesTheControls)

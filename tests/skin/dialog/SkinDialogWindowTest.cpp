@@ -35,12 +35,16 @@ protected:
         // Picture window: mask 60 x 40 whose left 10 columns are white (outside the shape).
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"mask.png"), 60, 40,
                                                  [](int x, int) { return x < 10 ? kWhite : RGB(0, 0, 0); }));
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"panel.png"), 60, 40, [](int, int) { return RGB(0, 180, 0); }));
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 100, 80, [](int, int) { return RGB(0, 0, 180); }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"panel.png"), 60, 40, [](int, int) { return RGB(0, 180, 0); }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 100, 80, [](int, int) { return RGB(0, 0, 180); }));
         // Resizing mask 100 x 80 with a white 10 x 10 top-right corner.
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"resize.png"), 100, 80,
-                                                 [](int x, int y) { return x >= 90 && y < 10 ? kWhite : RGB(9, 9, 9); }));
-        ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"),
+        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"resize.png"), 100, 80, [](int x, int y) {
+            return x >= 90 && y < 10 ? kWhite : RGB(9, 9, 9);
+        }));
+        ASSERT_TRUE(skindialogtest::WriteSkinText(
+            folder.File(L"skin.ini"),
             "[Picture]\r\nWindowtype=1\r\nMain=main.png\r\nNormalNoAdvancedPanel=panel.png\r\n"
             "MaskNoAdvancedPanel=mask.png\r\nMaskOffsetSize=5,3\r\n"
             "[Picture/STRINGSINFO]\r\n1=MMMM,20,5,35,25,14,700,0,255,0,0\r\n"
@@ -144,15 +148,16 @@ TEST_F(SkinDialogWindow, FrameZones)
         int x, y;
         LRESULT code;
     } cases[] = {
-        {139, 99, HTBOTTOMRIGHT}, {133, 2, HTTOPRIGHT}, {3, 9, HTTOPLEFT}, {3, 95, HTBOTTOMLEFT},
-        {139, 50, HTRIGHT},       {70, 99, HTBOTTOM},   {70, 0, HTTOP},    {0, 50, HTLEFT},
-        {70, 50, HTCLIENT},
+        {139, 99, HTBOTTOMRIGHT}, {133, 2, HTTOPRIGHT}, {3, 9, HTTOPLEFT}, {3, 95, HTBOTTOMLEFT}, {139, 50, HTRIGHT},
+        {70, 99, HTBOTTOM},       {70, 0, HTTOP},       {0, 50, HTLEFT},   {70, 50, HTCLIENT},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HitTest(c.x, c.y), c.code) << c.x << "," << c.y;
     const RECT window = dialog.GetWindowRect();
     SetCursorPos(window.left + 139, window.top + 50);
-    EXPECT_EQ(dialog.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(dialog.m_hWnd), MAKELPARAM(HTRIGHT, WM_MOUSEMOVE)), TRUE);
+    EXPECT_EQ(
+        dialog.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(dialog.m_hWnd), MAKELPARAM(HTRIGHT, WM_MOUSEMOVE)),
+        TRUE);
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
 }
 

@@ -27,13 +27,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::WriteBytes(folder.File(L"skin.ini"),
-            "[SCROLLBAR]\r\nTrackColor=10,200,30\r\nThumbColor=200,20,180\r\nThumbDownColor=0,0,255\r\nArrowColor=255,255,255\r\n"));
+                                            "[SCROLLBAR]\r\nTrackColor=10,200,30\r\nThumbColor=200,20,"
+                                            "180\r\nThumbDownColor=0,0,255\r\nArrowColor=255,255,255\r\n"));
         const std::wstring wide = folder.File(L"skin.ini");
         const std::string path(wide.begin(), wide.end());
         ASSERT_TRUE(SkinSB_InitializeApp()) << "SkinScrollBar.dll beside the program";
         ASSERT_TRUE(SkinSB_LoadSkin(path.c_str(), "SCROLLBAR"));
-        list = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 100, 100, 160,
-                               200, nullptr, nullptr, nullptr, nullptr);
+        list = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 100, 100,
+                               160, 200, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(list, nullptr);
         for (int i = 0; i < 60; ++i)
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"row " + std::to_wstring(i)).c_str()));
@@ -99,7 +100,8 @@ TEST_F(SkinScrollBars, AThumbDraggedByTheMouseKeepsTheSkinsLook)
     for (int step = 1; step <= 4; ++step)
         testwin::SendMouse(0, POINT{x, grab.y + step * 15});
     testwin::SendMouse(MOUSEEVENTF_LEFTUP, POINT{x, grab.y + 60});
-    ASSERT_TRUE(testwin::PumpUntil([&] { return GetScrollPos(list, SB_VERT) > 0 && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
+    ASSERT_TRUE(
+        testwin::PumpUntil([&] { return GetScrollPos(list, SB_VERT) > 0 && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
     // The hand moves on into the list; the system redraws the bar when it sees the mouse leave.
     testwin::SendMouse(0, POINT{window.left + 20, window.top + 20});
     ASSERT_TRUE(testwin::PumpUntil([&] { return !testwin::TracksNonClientLeave(list); }));
@@ -135,11 +137,11 @@ LRESULT CALLBACK ReleasingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 TEST_F(SkinScrollBars, AWindowMayReleaseItsBarsWhileItIsDestroyed)
 {
     for (int round = 0; round < 3; ++round) {
-        HWND own = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 300, 100,
-                                   160, 200, nullptr, nullptr, nullptr, nullptr);
+        HWND own = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 300,
+                                   100, 160, 200, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(own, nullptr);
-        g_listProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(own, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReleasingProc)));
+        g_listProc =
+            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(own, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReleasingProc)));
         for (int i = 0; i < 40; ++i)
             SendMessageW(own, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"row"));
         ASSERT_TRUE(SkinSB_InitializeScrollBar(own));

@@ -62,7 +62,9 @@ TEST_P(EveryShippedProfile, FillsTheRecordFromItsDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryShippedProfile, testing::ValuesIn(profile_runs::ShippedProfileIds()),
-                         [](const testing::TestParamInfo<uint32_t>& info) { return "id" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return "id" + std::to_string(info.param);
+                         });
 
 CConvertProfile MakeProfile(const std::wstring& resolution, const std::wstring& defaultResolution,
                             const std::wstring& fps = L"29.97")
@@ -111,9 +113,9 @@ TEST(ExportCodecInfo, ADefaultOutsideTheListGivesNoFrameSize)
 {
     const CConvertProfile profile = MakeProfile(L"640x480,1280x720", L"720x576");
     SCodecInfo codec;
-    ASSERT_EQ(EExportProblem::None, nsExport::FillCodecInfo(nsExport::ReadExportProfile(profile),
-                                                            nsExport::DefaultSelection(profile, L"D:\\out", L"a", 0),
-                                                            codec));
+    ASSERT_EQ(EExportProblem::None,
+              nsExport::FillCodecInfo(nsExport::ReadExportProfile(profile),
+                                      nsExport::DefaultSelection(profile, L"D:\\out", L"a", 0), codec));
     EXPECT_EQ(0, codec.width);
     EXPECT_EQ(0, codec.height);
     EXPECT_EQ(1500, codec.videoBitrate);
@@ -143,7 +145,8 @@ TEST(ExportCodecInfo, ChosenTextsAreReadWithTheCombosFormats)
         selection.videoRate = c.videoRate;
         selection.sampleRate = c.sampleRate;
         SCodecInfo codec;
-        ASSERT_EQ(EExportProblem::None, nsExport::FillCodecInfo(nsExport::ReadExportProfile(profile), selection, codec));
+        ASSERT_EQ(EExportProblem::None,
+                  nsExport::FillCodecInfo(nsExport::ReadExportProfile(profile), selection, codec));
         EXPECT_EQ(c.width, codec.width);
         EXPECT_EQ(c.height, codec.height);
         EXPECT_EQ(c.videoBitrate, codec.videoBitrate);

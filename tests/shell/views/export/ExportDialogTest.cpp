@@ -204,7 +204,9 @@ TEST_P(ExportEveryProfile, BuildsTheProfilesOutputSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ExportEveryProfile, testing::ValuesIn(profile_runs::ShippedProfileIds()),
-                         [](const testing::TestParamInfo<uint32_t>& info) { return "Profile" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return "Profile" + std::to_string(info.param);
+                         });
 
 TEST_F(ExportDialog, AProfilePickedInThePopupFillsTheResult)
 {
@@ -494,13 +496,13 @@ TEST_F(ExportDialog, TheVideoRateCaptionSaysWhenTheQualityListSetsIt)
         const wchar_t* german;
     } cases[] = {
         {206, L"Video bit rate: set by Quality", L"Video-Bitrate: nach Qualit\u00e4t"}, // FLV
-        {201, L"Video bit rate", L"Video-Bitrate"},                                       // AVI
+        {201, L"Video bit rate", L"Video-Bitrate"},                                     // AVI
         {207, L"Video bit rate: set by Quality", L"Video-Bitrate: nach Qualit\u00e4t"}, // WebM
-        {504, L"Video bit rate", L"Video-Bitrate"},                                       // MPEG-TS
+        {504, L"Video bit rate", L"Video-Bitrate"},                                     // MPEG-TS
         {202, L"Video bit rate: set by Quality", L"Video-Bitrate: nach Qualit\u00e4t"}, // WMV
         {209, L"Video bit rate: set by Quality", L"Video-Bitrate: nach Qualit\u00e4t"}, // 3GP
-        {208, L"Video bit rate", L"Video-Bitrate"},                                       // MPEG-2
-        {203, L"Video bit rate", L"Video-Bitrate"},                                       // MP4
+        {208, L"Video bit rate", L"Video-Bitrate"},                                     // MPEG-2
+        {203, L"Video bit rate", L"Video-Bitrate"},                                     // MP4
     };
     for (ILanguageManager* language :
          {static_cast<ILanguageManager*>(nullptr), static_cast<ILanguageManager*>(&german)}) {
@@ -523,8 +525,8 @@ TEST_F(ExportDialog, TheVideoRateCaptionSaysWhenTheQualityListSetsIt)
             dialog->OnProfileSelected(static_cast<int>(c.profile));
             testwin::PumpPending();
             EXPECT_EQ(language ? c.german : c.english, caption->m_text) << c.profile;
-            const std::wstring shot = std::wstring(L"export-rate-") + (language ? L"de-" : L"en-") +
-                                      std::to_wstring(c.profile) + L".png";
+            const std::wstring shot =
+                std::wstring(L"export-rate-") + (language ? L"de-" : L"en-") + std::to_wstring(c.profile) + L".png";
             SaveShot(dialog->m_hWnd, shot.c_str());
         }
     }

@@ -40,7 +40,6 @@ std::vector<DWORD> ClientPixels(HWND window, int width, int height)
     return pixels;
 }
 
-
 // The main window's profile button entry of the skin, after its name and rectangle.
 std::wstring ProfileComboParameters(const CSkinIniFile& skin)
 {
@@ -333,7 +332,8 @@ TEST_F(DefaultSkinPopup, EveryProfileNameReadsWholeOnTheMainWindowsButton)
             ASSERT_TRUE(roomy->SelectProfileById(static_cast<int>(id)));
             for (CProfileCombo* combo : {shown, roomy})
                 RedrawWindow(combo->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-            EXPECT_EQ(ClientPixels(shown->m_hWnd, width, client.bottom), ClientPixels(roomy->m_hWnd, width, client.bottom))
+            EXPECT_EQ(ClientPixels(shown->m_hWnd, width, client.bottom),
+                      ClientPixels(roomy->m_hWnd, width, client.bottom))
                 << nsWin::WideToUtf8(shown->GetWindowText()) << (language ? " (German)" : "") << " is cut at "
                 << client.right << " pixels";
         }

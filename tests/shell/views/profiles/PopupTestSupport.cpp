@@ -85,12 +85,23 @@ COLORREF ColourOf(const std::wstring& name)
 
 std::map<std::string, std::string> DefaultLook()
 {
-    return {{"TextClr", "40,40,40"},     {"BkClr", "250,250,250"},   {"HiTextClr", "255,255,255"},
-            {"HiBkClr", "30,110,200"},   {"BorderClr", "90,90,90"},  {"Width", "440"},
-            {"Height", "220"},           {"SplitLine", "150"},       {"MaxColumn", "3"},
-            {"LItemLeft", "6"},          {"LItemTop", "8"},          {"LItemWidth", "80"},
-            {"LItemHeight", "80"},       {"SpanH", "6"},             {"SpanV", "10"},
-            {"IconHeight", "56"},        {"GroupFont", "8,400,DejaVu Sans,0,0"},
+    return {{"TextClr", "40,40,40"},
+            {"BkClr", "250,250,250"},
+            {"HiTextClr", "255,255,255"},
+            {"HiBkClr", "30,110,200"},
+            {"BorderClr", "90,90,90"},
+            {"Width", "440"},
+            {"Height", "220"},
+            {"SplitLine", "150"},
+            {"MaxColumn", "3"},
+            {"LItemLeft", "6"},
+            {"LItemTop", "8"},
+            {"LItemWidth", "80"},
+            {"LItemHeight", "80"},
+            {"SpanH", "6"},
+            {"SpanV", "10"},
+            {"IconHeight", "56"},
+            {"GroupFont", "8,400,DejaVu Sans,0,0"},
             {"ListFont", "7,400,DejaVu Sans,0,0"}};
 }
 
@@ -147,8 +158,7 @@ HRESULT CRecordingLanguage::TranslateText(wchar_t* text, const wchar_t* section,
 
 bool COwnerWindow::Open(int x, int y, int width, int height)
 {
-    if (!CreateEx(0, L"", L"owner", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{x, y, x + width, y + height}, nullptr,
-                  0))
+    if (!CreateEx(0, L"", L"owner", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{x, y, x + width, y + height}, nullptr, 0))
         return false;
     SetForegroundWindow(m_hWnd);
     SetActiveWindow(m_hWnd);

@@ -74,7 +74,8 @@ protected:
         Gdiplus::Bitmap picture(120, 96, PixelFormat24bppRGB);
         Gdiplus::Graphics graphics(&picture);
         for (int i = 0; i < 4; ++i) {
-            Gdiplus::SolidBrush brush(Gdiplus::Color(255, GetRValue(kBands[i]), GetGValue(kBands[i]), GetBValue(kBands[i])));
+            Gdiplus::SolidBrush brush(
+                Gdiplus::Color(255, GetRValue(kBands[i]), GetGValue(kBands[i]), GetBValue(kBands[i])));
             graphics.FillRectangle(&brush, 0, i * 24, 120, 24);
         }
         CLSID png{};

@@ -96,7 +96,8 @@ TEST_F(ShippedPopup, ListsEveryGroupAndEveryProfileWithItsPictures)
     RECT client{};
     GetClientRect(popupWindow, &client);
     for (const SProfileGroup& group : all) // every cell lies inside the window
-        EXPECT_LE(popup->ItemRect(static_cast<int>(group.items.size()) - 1).bottom, client.bottom) << group.title.c_str();
+        EXPECT_LE(popup->ItemRect(static_cast<int>(group.items.size()) - 1).bottom, client.bottom)
+            << group.title.c_str();
     CheckEveryGroup(*popup, all);
     EXPECT_EQ(store->Profiles().size(), listed.size());
 }

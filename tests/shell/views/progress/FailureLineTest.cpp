@@ -40,7 +40,8 @@ TEST_P(FailureLineTest, IsShownInGermanWithItsNameKept)
 INSTANTIATE_TEST_SUITE_P(
     Lines, FailureLineTest,
     testing::Values(
-        SLineCase{"MediaFile", L"Error media file: C:\\Fotos\\Strand.jpg! ", L"Fehlerhafte Mediendatei: C:\\Fotos\\Strand.jpg!"},
+        SLineCase{"MediaFile", L"Error media file: C:\\Fotos\\Strand.jpg! ",
+                  L"Fehlerhafte Mediendatei: C:\\Fotos\\Strand.jpg!"},
         SLineCase{"NameWithFormatSigns", L"Error media file: C:\\100% %s & %d\\a!.jpg!",
                   L"Fehlerhafte Mediendatei: C:\\100% %s & %d\\a!.jpg!"},
         SLineCase{"SlideIndex", L"Error media file: Index 3! ", L"Fehlerhafte Mediendatei: Index 3!"},
@@ -50,9 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         SLineCase{"UnknownLine", L"Error Audio file: a.mp3!", L"Error Audio file: a.mp3!"},
         SLineCase{"HeadWithoutName", L"Error media file: !", L"Error media file: !"},
         // A reason under the names: the file's name stays, its reason is translated.
-        SLineCase{"Reason", L"\u2022 Seilbahn kaputt.mp4: the video cannot be read: it is damaged or in a format the encoder does not know",
-                  L"\u2022 Seilbahn kaputt.mp4: das Video kann nicht gelesen werden: Es ist besch\u00e4digt oder in einem "
-                  L"Format, das der Encoder nicht kennt"},
+        SLineCase{
+            "Reason",
+            L"\u2022 Seilbahn kaputt.mp4: the video cannot be read: it is damaged or in a format the encoder does not "
+            L"know",
+            L"\u2022 Seilbahn kaputt.mp4: das Video kann nicht gelesen werden: Es ist besch\u00e4digt oder in einem "
+            L"Format, das der Encoder nicht kennt"},
         SLineCase{"ReasonOfNoKnownWords", L"\u2022 a.mp3: it plays for almost no time (5 ms)",
                   L"\u2022 a.mp3: it plays for almost no time (5 ms)"}),
     [](const testing::TestParamInfo<SLineCase>& info) { return info.param.name; });

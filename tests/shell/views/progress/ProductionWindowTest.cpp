@@ -266,7 +266,9 @@ protected:
         if (name == L"empty.mp3")
             return testsupport::WriteBytes(path, "");
         if (name == L"photo.heic")
-            return testsupport::WriteBytes(path, std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24));
+            return testsupport::WriteBytes(path, std::string("\0\0\0\x18"
+                                                             "ftypheic\0\0\0\0mif1heic",
+                                                             24));
         if (name == L"sound-only.mp4")
             return MakeMedia(L"-f lavfi -i sine=frequency=440:duration=1 -c:a aac", path);
         if (name == L"blip.mp3")
@@ -309,7 +311,8 @@ TEST_P(ProductionBadInput, StopsBeforeTheFirstFrameAndNamesTheFile)
     const std::wstring text = answerer.Texts()[0];
     EXPECT_NE(std::wstring::npos, text.find(bad)) << testing::PrintToString(text);
     const std::string reason = GetParam().reason;
-    EXPECT_NE(std::wstring::npos, text.find(std::wstring(reason.begin(), reason.end()))) << testing::PrintToString(text);
+    EXPECT_NE(std::wstring::npos, text.find(std::wstring(reason.begin(), reason.end())))
+        << testing::PrintToString(text);
     EXPECT_EQ("the old video", testsupport::ReadBytes(output));
     EXPECT_TRUE(dispatcher.RunLog().empty()) << "no encoder step ran";
 }
@@ -328,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadInput{"ClipWithASampleTableOfTwoBillionEntries", L"sample table.mov", false, 2,
                               "it is damaged: its index claims more than the file holds"},
                     SBadInput{"ClipClaimingAges", L"ages.mp4", false, 2, "beyond what the program can count"},
-                    SBadInput{"TiffWhoseTextClaimsAGigabyte", L"software.tif", false, 0, "the picture is damaged or cut short"}),
+                    SBadInput{"TiffWhoseTextClaimsAGigabyte", L"software.tif", false, 0,
+                              "the picture is damaged or cut short"}),
     [](const testing::TestParamInfo<SBadInput>& info) { return info.param.name; });
 
 // Every file the run cannot use is named before the first frame, each once however often it is on
@@ -340,7 +344,9 @@ TEST_F(ProductionWindow, EveryUnusableInputIsNamedOnceWithItsReason)
     const std::wstring photo = folder + L"Dom.heic";
     const std::wstring song = folder + L"Lied.mp3";
     ASSERT_TRUE(testsupport::MakeClipWithDamagedPicture(clip));
-    ASSERT_TRUE(testsupport::WriteBytes(photo, std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)));
+    ASSERT_TRUE(testsupport::WriteBytes(photo, std::string("\0\0\0\x18"
+                                                           "ftypheic\0\0\0\0mif1heic",
+                                                           24)));
     ASSERT_TRUE(MakeMedia(L"-f lavfi -i sine=frequency=440:duration=2 -c:a libmp3lame", song));
     std::vector<SC_Slide_Item> slides = ShortStoryboard();
     slides.push_back(Slide(2, clip, 2000, 0));
@@ -353,13 +359,19 @@ TEST_F(ProductionWindow, EveryUnusableInputIsNamedOnceWithItsReason)
     CMessageBoxAnswerer answerer;
     EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, slides, codec, music));
     ASSERT_EQ(1u, answerer.Texts().size());
-    EXPECT_EQ(L"Error media file: " + clip + L"!\n"
-              L"Error media file: " + photo + L"!\n"
-              L"Error media file: " + song + L"!\n"
-              L"Please delete the error media file and then start to create your video again.\n"
-              L"\u2022 Seilbahn kaputt.mp4: the video cannot be read: it is damaged or in a format the encoder does not know\n"
-              L"\u2022 Dom.heic: it is not a picture the program can read\n"
-              L"\u2022 Lied.mp3: it is empty",
+    EXPECT_EQ(L"Error media file: " + clip +
+                  L"!\n"
+                  L"Error media file: " +
+                  photo +
+                  L"!\n"
+                  L"Error media file: " +
+                  song +
+                  L"!\n"
+                  L"Please delete the error media file and then start to create your video again.\n"
+                  L"\u2022 Seilbahn kaputt.mp4: the video cannot be read: it is damaged or in a format the encoder "
+                  L"does not know\n"
+                  L"\u2022 Dom.heic: it is not a picture the program can read\n"
+                  L"\u2022 Lied.mp3: it is empty",
               answerer.Texts()[0]);
     EXPECT_TRUE(dispatcher.RunLog().empty()) << "no encoder step ran";
 }
@@ -396,7 +408,8 @@ TEST_P(ProductionUploadEnd, TheMadeVideoStaysWhateverTheUploadDoes)
     EXPECT_EQ(2, nsProduction::RunProduction(dispatcher, window, ShortStoryboard(), codec, {}));
     EXPECT_EQ(1, upload.calls.load());
     // A failure says why, a cancel that it was cancelled.
-    EXPECT_EQ((std::vector<std::wstring>{GetParam().cancel ? L"Cancelled." : L"Upload File Failed!\nNo upload address is set."}),
+    EXPECT_EQ((std::vector<std::wstring>{GetParam().cancel ? L"Cancelled."
+                                                           : L"Upload File Failed!\nNo upload address is set."}),
               answerer.Texts());
     ExpectVideo();
     EXPECT_FALSE(testsupport::FileExists(output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old"));

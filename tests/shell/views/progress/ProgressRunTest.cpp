@@ -127,7 +127,8 @@ TEST_F(ProgressRunTest, TheWorkStartsOnlyOnceTheWindowIsThereAndAQuickEndStillAr
 
 TEST_F(ProgressRunTest, AWorkThatCannotStartEndsTheRunAsFailed)
 {
-    run.Begin(window.m_hWnd, [] { return false; }, L"The video could not be started.");
+    run.Begin(
+        window.m_hWnd, [] { return false; }, L"The video could not be started.");
     Pump();
     ASSERT_EQ(1u, window.ends.size());
     EXPECT_EQ(static_cast<WPARAM>(-1), window.ends[0]);
