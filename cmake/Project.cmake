@@ -45,10 +45,15 @@ endfunction()
 # A GoogleTest program run through the Wine emulator. GUI tests share the display lock.
 # PACED_TESTS: tests that hold the program to a pace (a timer's period, frames a second), which an
 # emulated 32-bit process cannot keep; they are left out of the emulated runs only.
+# Test code is built with light optimisation: it compiles in two thirds of the time, which is a
+# good part of a fresh build on a small machine; the program's own libraries keep theirs.
+set(VOSTREL_TEST_CODE_OPTIONS $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-O1>)
+
 function(vostrel_add_test name)
   cmake_parse_arguments(T "GUI" "TIMEOUT;SHARDS" "SOURCES;LIBS;PACED_TESTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE test_support ${T_LIBS})
+  target_compile_options(${name} PRIVATE ${VOSTREL_TEST_CODE_OPTIONS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROGRAM_DIR})
   if(NOT CAN_RUN_UNDER_WINE)
     return()
