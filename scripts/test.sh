@@ -37,15 +37,36 @@ start_chroot() {
   chroot_pid=$!
 }
 # A test run that ends early ends the chroot's setup too, which then undoes its mounts.
-trap '[ -z "$chroot_pid" ] || { kill "$chroot_pid" 2>/dev/null; wait "$chroot_pid" 2>/dev/null; }' EXIT
+build32_pid=""
+trap '[ -z "$chroot_pid" ] || { kill "$chroot_pid" 2>/dev/null; wait "$chroot_pid" 2>/dev/null; }
+      [ -z "$build32_pid" ] || { kill "$build32_pid" 2>/dev/null; wait "$build32_pid" 2>/dev/null; }' EXIT
 trap 'exit 130' INT TERM HUP
 status=0
 phase packages "$root/scripts/setup.sh"
 if [ $run32 = 1 ]; then start_chroot; fi
 phase "build x86_64" env ARCHES=x86_64 "$root/scripts/build.sh"
-phase "build i686" env ARCHES=i686 "$root/scripts/build.sh"
+# The 32-bit product builds beside the tests, at the lowest priority: the display-bound tests run
+# one at a time and leave a CPU partly idle, which the compiler takes without slowing them much.
+build32_log="$root/build/build-i686.log"
+(
+  start=$SECONDS rc=0
+  nice -n 19 env ARCHES=i686 "$root/scripts/build.sh" || rc=$?
+  echo $((SECONDS - start)) >"$build32_log.seconds"
+  exit $rc
+) >"$build32_log" 2>&1 &
+build32_pid=$!
 phase tests tests "$@" || status=$?
 if [ $status -ne 0 ]; then phases+=("(tests failed: $status)"); fi
+build32_status=0
+wait "$build32_pid" || build32_status=$?
+build32_pid=""
+phases+=("$(printf '%-16s %5d s (beside the tests)' "build i686" "$(cat "$build32_log.seconds" 2>/dev/null || echo 0)")")
+if [ $build32_status -ne 0 ]; then
+  echo "test.sh: the 32-bit build failed ($build32_log):" >&2
+  tail -n 30 "$build32_log" >&2
+  phases+=("(32-bit build failed: $build32_status)")
+  status=$build32_status
+fi
 if [ $run32 = 1 ]; then
   chroot_status=0
   phase "wait chroot32" wait "$chroot_pid" || chroot_status=$?
