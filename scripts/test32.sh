@@ -8,6 +8,7 @@
 #   BUILD=0      runs what the 32-bit tree holds, without building it first
 #   SET=ci       only the set CI runs (below): its programs are built and run, nothing else
 #   SHARD=n      with SET=ci, that shard (0, 1 or 2) instead of the one the commit picks
+#   BUILD_NICE=n builds at that priority (scripts/test.sh builds beside its tests at 19)
 #   CHROOT_ONLY=1 makes (or updates) the chroot and ends: scripts/test.sh does that beside its builds
 #   BENCH=benchmarks/memory.sh  runs that script (BENCH_BUILD names the 32-bit tree) instead of the
 #                tests, while the chroot is set up
@@ -293,9 +294,9 @@ build() {
     local programs
     programs="$(awk '$2 != "-" { print $2 }' "$ci_list" | sort -u | tr '\n' ' ')"
     # shellcheck disable=SC2086 # one word a program
-    cmake --build "$tree" -j "$jobs" --target stage bench_keeper host_bridges host_test_bridges $programs
+    nice -n "${BUILD_NICE:-0}" cmake --build "$tree" -j "$jobs" --target stage bench_keeper host_bridges host_test_bridges $programs
   else
-    cmake --build "$tree" -j "$jobs" -- -k 0
+    nice -n "${BUILD_NICE:-0}" cmake --build "$tree" -j "$jobs" -- -k 0
   fi
   cmake --build "$tree" --target stage >/dev/null
 }

@@ -23,11 +23,15 @@
 #include "tests/shell/session/SessionSupport.h"
 #include "tests/support/MediaMixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
 using namespace sessiontest;
 using testsupport::EMixedKind;
+
+// How long one step of a judging (or a judging without steps, as a drop's) may take.
+constexpr DWORD kJudgingStepLimitMs = 4 * testsupport::kPatientWaitMs;
 
 // The picture of the pane that the drags start from: the orange photo.
 SColourSpot FindOrange(HWND window)
@@ -56,6 +60,28 @@ HWND WaitForMessageStarting(const programtest::CProgramRun& run, HWND main, cons
         },
         timeoutMs);
     return found;
+}
+
+// The message that ends a judging of files, which may take minutes under an emulator on a busy
+// machine: the wait goes on while the pane's caption shows the judging moving on ("Checking 3 of
+// 12"), each step given `stepLimitMs`, and fails once a step takes longer. `lastStep` is the last
+// step seen, for the failure's message.
+HWND WaitForMessageWhileJudging(const programtest::CProgramRun& run, HWND main, const std::wstring& headline,
+                                const std::wstring& stepPrefix, std::wstring& text, DWORD stepLimitMs,
+                                std::wstring& lastStep)
+{
+    ULONGLONG stepStart = GetTickCount64();
+    for (;;) {
+        if (HWND box = WaitForMessageStarting(run, main, headline, text, 200))
+            return box;
+        for (const SWindowText& each : VisibleTexts(main))
+            if (each.text.find(stepPrefix) != std::wstring::npos && each.text != lastStep) {
+                lastStep = each.text;
+                stepStart = GetTickCount64();
+            }
+        if (GetTickCount64() - stepStart > stepLimitMs)
+            return nullptr;
+    }
 }
 
 std::vector<std::wstring> SortedLines(const std::wstring& text)
@@ -104,13 +130,24 @@ protected:
         return found == words.end() ? english : found->second;
     }
 
+    // The words of the pane's caption while files are judged, before the first count.
+    std::wstring CheckingStep() const
+    {
+        const std::wstring checking = Word(L"Checking %d of %d");
+        return checking.substr(0, checking.find(L"%d"));
+    }
+
     // The one message: its headline and a line per file, the files in any order; closed by Enter.
+    // It comes when the judging of the files has ended, so the wait follows the judging's steps.
     void ExpectOneMessage(HWND main, const std::vector<std::wstring>& lines, const wchar_t* shot)
     {
         std::wstring text;
+        std::wstring lastStep;
         const std::wstring headline = Word(L"These files were not added:");
-        HWND box = WaitForMessageStarting(run, main, headline, text, 120000);
-        ASSERT_NE(nullptr, box) << "no message named the files left out";
+        HWND box = WaitForMessageWhileJudging(run, main, headline, CheckingStep(), text, kJudgingStepLimitMs, lastStep);
+        ASSERT_NE(nullptr, box) << "no message named the files left out, and the judging stood still for "
+                                << kJudgingStepLimitMs / 1000 << " s at "
+                                << testing::PrintToString(lastStep.empty() ? L"(no step seen)" : lastStep);
         SaveShot(box, shot);
         std::vector<std::wstring> expected = lines;
         expected.push_back(headline);
@@ -152,8 +189,7 @@ protected:
         const std::wstring suffix = language;
         // The pane's caption says how far the judging is while it goes on; a quick machine may be
         // done before it is seen, so this is only a picture.
-        const std::wstring checking = Word(L"Checking %d of %d");
-        if (WaitFor([&] { return CaptionShows(main, checking.substr(0, checking.find(L"%d"))); }, 10000))
+        if (WaitFor([&] { return CaptionShows(main, CheckingStep()); }, 10000))
             SaveShot(main, (L"session-import-checking" + suffix).c_str());
         std::vector<std::wstring> refused;
         for (const testsupport::SMixedFile& file : testsupport::MixedMediaFiles())
