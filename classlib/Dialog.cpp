@@ -89,7 +89,8 @@ INT_PTR CDialog::DoModal()
         if (owner && ::GetActiveWindow() == m_hWnd)
             ::SetActiveWindow(owner);
         ::ShowWindow(m_hWnd, SW_HIDE);
-        DestroyWindow();
+        if (!m_keptHidden)
+            DestroyWindow();
     }
     m_modal = false;
     return m_result;

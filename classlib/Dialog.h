@@ -24,6 +24,9 @@ public:
     void EndDialog(int result);
     int GetResult() const { return m_result; }
     bool IsModal() const { return m_modal; }
+    // Modal runs end with the window hidden, not destroyed: the caller destroys it later, when
+    // its destruction holds no one up.
+    void SetKeptHiddenAfterModal(bool kept) { m_keptHidden = kept; }
 
     // The module whose resources hold the templates (default: the module of the library).
     void SetResourceInstance(HINSTANCE instance) { m_resources = instance; }
@@ -47,5 +50,6 @@ private:
     HINSTANCE m_resources = nullptr;
     bool m_modal = false;
     bool m_endModal = false;
+    bool m_keptHidden = false;
     int m_result = IDCANCEL;
 };

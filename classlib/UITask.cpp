@@ -80,9 +80,16 @@ bool CUITaskQueue::IsRunning() const
     return m_state == State::Running;
 }
 
+// Only the tasks that waited when the message came: one a task posts runs at a later message, so
+// that work done in a chain of tasks lets the thread take other messages between its steps.
 void CUITaskQueue::RunPending()
 {
-    for (;;) {
+    size_t waiting = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        waiting = m_tasks.size();
+    }
+    for (; waiting > 0; --waiting) {
         std::function<void()> task;
         {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -97,6 +104,9 @@ void CUITaskQueue::RunPending()
             OutputDebugStringW(L"Vostrel: a user-interface task threw an exception\n");
         }
     }
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_state == State::Running && !m_tasks.empty())
+        PostMessageW(m_window, kRunTasks, 0, 0);
 }
 
 LRESULT CALLBACK CUITaskQueue::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

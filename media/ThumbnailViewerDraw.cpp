@@ -200,7 +200,13 @@ HIMAGELIST CMediaFileThumbnailViewer::CreateDragImage(POINT* hotSpot)
     RECT all{};
     for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED)) {
         RECT item{};
-        if (!ItemRect(row, &item) || item.bottom < bandTop || item.top > bandBottom)
+        if (!ItemRect(row, &item))
+            continue;
+        // The rows run left to right, top to bottom: none after this one can meet the band. Asked
+        // for to the end, a hundred selected rows held the thread as the drag began.
+        if (item.top > bandBottom)
+            break;
+        if (item.bottom < bandTop)
             continue;
         kept.emplace_back(row, item);
         if (IsRectEmpty(&all))

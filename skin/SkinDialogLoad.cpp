@@ -7,6 +7,7 @@
 #include "common/Helpers.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinIniFile.h"
+#include "skin/SkinPreparedPictures.h"
 #include "skin/SkinState.h"
 #include "skin/SkinValues.h"
 
@@ -35,7 +36,7 @@ HCURSOR LoadSkinCursorFile(const std::wstring& path)
 
 void LoadPicture(const std::wstring& folder, const std::wstring& value, CBitmap& bitmap)
 {
-    if (!value.empty())
+    if (!value.empty() && !CopyPreparedPicture(folder + value, bitmap, nullptr))
         LoadSkinImage(folder + value, bitmap, nullptr);
 }
 
@@ -176,9 +177,11 @@ bool CSkinDialog::ApplyMask(const std::wstring& key)
     const std::wstring name = file.GetString(m_sectionName, key, L"");
     if (name.empty())
         return false;
-    CBitmap mask;
+    const std::wstring path = GetSkinFolder(file.GetPath()) + name;
     SIZE size{};
-    if (!LoadSkinImage(GetSkinFolder(file.GetPath()) + name, mask, &size))
+    nsWin::CRegionHandle prepared(CopyPreparedRegion(path, &size));
+    CBitmap mask;
+    if (!prepared.IsValid() && !LoadSkinImage(path, mask, &size))
         return false; // a mask that cannot be read leaves shape and size as they were
     POINT offset{};
     std::wstring offsets = file.GetString(m_sectionName, L"MaskOffsetSize", L"");
@@ -186,7 +189,13 @@ bool CSkinDialog::ApplyMask(const std::wstring& key)
         offset.x = ReadSkinNumber(ReadSkinToken(offsets));
         offset.y = ReadSkinNumber(ReadSkinToken(offsets));
     }
-    SetRegion(mask, offset);
+    if (!prepared.IsValid()) {
+        SetRegion(mask, offset);
+    } else if (m_hWnd) {
+        OffsetRgn(prepared, offset.x, offset.y);
+        if (::SetWindowRgn(m_hWnd, prepared, TRUE))
+            prepared.Detach(); // the window owns it now
+    }
     if (m_hWnd) {
         RECT window = GetWindowRect();
         if (HWND parent = ::GetParent(m_hWnd); parent && (GetStyle() & WS_CHILD))

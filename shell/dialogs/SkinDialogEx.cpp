@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "classlib/UITask.h"
 #include "common/CaseFold.h"
 #include "common/DialogPlacement.h"
 #include "interfaces/SkinScrollBar.h"
@@ -294,6 +295,36 @@ HRESULT CSkinDialogEx::GetName(wchar_t* buffer, int size)
     std::copy_n(m_name.c_str(), count, buffer);
     buffer[count] = L'\0';
     return S_OK;
+}
+
+void CSkinDialogEx::DestroyInSteps(CUITaskQueue& queue)
+{
+    if (!m_hWnd)
+        return;
+    // The object is found again by its window: one destroyed meanwhile took its window along.
+    const HWND window = m_hWnd;
+    const bool posted = queue.Post([window, &queue] {
+        if (auto* dialog = dynamic_cast<CSkinDialogEx*>(CWnd::FromHandlePermanent(window)))
+            dialog->DestroyStep(queue);
+    });
+    if (!posted)
+        DestroyWindow();
+}
+
+void CSkinDialogEx::DestroyStep(CUITaskQueue& queue)
+{
+    if (m_appViews.empty()) {
+        DestroyWindow();
+        return;
+    }
+    IMorviAppModuleView* view = m_appViews.back();
+    m_appViews.pop_back();
+    RemoveMessageListener(view);
+    if (m_block.factory)
+        m_block.factory->DestroyView(view);
+    else
+        view->Destroy();
+    DestroyInSteps(queue);
 }
 
 HRESULT CSkinDialogEx::Destroy()

@@ -13,6 +13,8 @@
 #include "shell/dialogs/ViewBlock.h"
 #include "skin/SkinDialog.h"
 
+class CUITaskQueue;
+
 namespace nsSkin {
 class CSkinButton;
 class CSkinSlider;
@@ -98,6 +100,10 @@ public:
     void AddMessageListener(IMorviAppModuleView* view);
     void RemoveMessageListener(IMorviAppModuleView* view);
     const std::vector<IMorviAppModuleView*>& GetAppViews() const { return m_appViews; }
+    // Destroys the window in steps, one task of the queue each: its app views (pages with
+    // controls of their own) one by one, then the window itself. A window of many pages held the
+    // thread for a sixth of a second in one DestroyWindow. Hide the window first.
+    virtual void DestroyInSteps(CUITaskQueue& queue);
 
     void ReloadSkin(const std::wstring& section) override;
 
@@ -130,6 +136,7 @@ protected:
     bool HasCommandRow(const std::wstring& name) const;
 
 private:
+    void DestroyStep(CUITaskQueue& queue);
     void RefreshControl(CWnd* control, const std::wstring& name);
     void NotifyViews(LPARAM argument);
 

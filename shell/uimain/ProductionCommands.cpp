@@ -13,6 +13,8 @@
 #include "shell/views/progress/ProductionRun.h"
 #include "shell/views/storyboard/MediaJudge.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
+#include "skin/SkinState.h"
+#include "classlib/UITask.h"
 
 namespace {
 
@@ -26,6 +28,12 @@ bool FileExists(const std::wstring& path)
 
 } // namespace
 
+// The export dialog after its Create: hidden until it is destroyed.
+bool CMorviAppModuleUIMain::HoldsHiddenExportDialog() const
+{
+    return m_exportDialog && m_exportDialog->m_hWnd && !::IsWindowVisible(m_exportDialog->m_hWnd);
+}
+
 HRESULT CMorviAppModuleUIMain::StartProduction(const SCodecInfo& codec)
 {
     // What the main window shows; without it there is nothing to make.
@@ -36,6 +44,8 @@ HRESULT CMorviAppModuleUIMain::StartProduction(const SCodecInfo& codec)
         music = m_storyboard.Music();
     }
     if (slides.empty()) {
+        if (HoldsHiddenExportDialog())
+            m_exportDialog->DestroyWindow();
         if (m_mainDialog && m_mainDialog->m_hWnd)
             m_mainDialog->ShowMessageBox(kEmptyStoryboard, MB_OK);
         return S_OK;
@@ -45,6 +55,12 @@ HRESULT CMorviAppModuleUIMain::StartProduction(const SCodecInfo& codec)
         m_productionProgress->SetViewBlock(ViewBlock());
         m_productionProgress->SetSkinName(L"TotalProgressDlg");
     }
+    // The export dialog, hidden, goes in steps once the progress window shows whole: destroyed
+    // between the two, it held the thread for a sixth of a second.
+    m_productionProgress->SetOnShown([this] {
+        if (HoldsHiddenExportDialog())
+            m_exportDialog->DestroyInSteps(GetUITaskQueue());
+    });
     if (nsProduction::RunProduction(*m_dispatcher, *m_productionProgress, slides, codec, music,
                                     nsStoryboard::JudgeStoryboardInput) == IDOK ||
         m_dispatcher->IsVideoMade()) {
@@ -63,14 +79,22 @@ HRESULT CMorviAppModuleUIMain::OnBtnStart(const wchar_t*, int, SCommandParam*)
         m_exportDialog = std::make_unique<CExportFileWnd>();
         m_exportDialog->SetDispatcher(m_dispatcher.get());
     }
+    if (HoldsHiddenExportDialog())
+        m_exportDialog->DestroyWindow(); // the last one was still going in steps
     if (m_exportDialog->m_hWnd)
         return S_FALSE; // already open
+    // The progress window's pictures are decoded while the user chooses: made on the click on
+    // Create, the window held the thread for a seventh of a second.
+    m_progressPictures.Prepare(nsSkin::GetSkinFilePath(), L"TotalProgressDlg");
     m_exportDialog->SetViewBlock(ViewBlock());
     m_exportDialog->SetSkinName(L"ExportFileWnd");
+    m_exportDialog->SetKeptHiddenAfterModal(true);
     const INT_PTR answer = m_exportDialog->DoModal();
     ShowCurrentProfile(); // a profile picked in the dialog counts even when it was closed
-    if (answer != IDOK)
+    if (answer != IDOK) {
+        m_exportDialog->DestroyWindow();
         return S_OK;
+    }
     // A copy: the dialog is reused by the next opening.
     const SCodecInfo codec = m_exportDialog->GetResult();
     return StartProduction(codec);

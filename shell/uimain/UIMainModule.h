@@ -22,6 +22,7 @@
 #include "shell/framework/CommandHandlers.h"
 #include "shell/dialogs/ViewBlock.h"
 #include "shell/storyboard/Storyboard.h"
+#include "skin/SkinPreparedPictures.h"
 
 class CMainAppDlg;
 class CSkinDialogEx;
@@ -91,6 +92,7 @@ private:
     HRESULT CheckSkin();
     CSkinDialogEx* CreateChildDialog(const std::wstring& name);
     HRESULT StartProduction(const SCodecInfo& codec);
+    bool HoldsHiddenExportDialog() const;
     // The main window's profile button shows the current profile.
     void ShowCurrentProfile();
     HRESULT CreateProfileCombo(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<CMainAppDlg> m_mainDialog;
     std::unique_ptr<CExportFileWnd> m_exportDialog;
     std::unique_ptr<CTotalProcessPosWnd> m_productionProgress;
+    nsSkin::CSectionPreparation m_progressPictures; // before the windows it prepares for
     RECT m_normalRect{};
     std::unique_ptr<CModuleCommandWindows> m_commandWindows;
     std::unique_ptr<CUIMainCommands> m_commands;

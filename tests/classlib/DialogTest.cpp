@@ -87,6 +87,23 @@ TEST(Dialog, ModalFromMemoryEndsWithTwoOnClose)
     EXPECT_TRUE(dialog.editExistedAtInit);
 }
 
+// A dialog kept after its run is hidden at once and destroyed by its caller later; the next run
+// makes a new window.
+TEST(Dialog, AModalRunCanEndWithTheWindowHiddenForItsCallerToDestroy)
+{
+    CScriptedDialog dialog(kTemplateId);
+    dialog.SetKeptHiddenAfterModal(true);
+    for (int run = 0; run < 2; ++run) {
+        dialog.action = ClickOk;
+        EXPECT_EQ(dialog.DoModal(), IDOK) << run;
+        ASSERT_NE(dialog.m_hWnd, nullptr) << run;
+        EXPECT_FALSE(IsWindowVisible(dialog.m_hWnd)) << run;
+        dialog.DestroyWindow();
+        EXPECT_EQ(dialog.m_hWnd, nullptr) << run;
+    }
+    EXPECT_EQ(dialog.initCalls, 2);
+}
+
 TEST(Dialog, EscapeInAControlReachesTheDialogThroughPreTranslate)
 {
     const CDialogTemplate memory = MemoryTemplate();

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,35 @@ TEST(UITask, AThrowingTaskDoesNotStopTheOthers)
     queue.Post([] { throw 7; });
     queue.Post([&] { second = true; });
     EXPECT_TRUE(testwin::PumpUntil([&] { return second; }));
+}
+
+// The tasks waiting when the queue's message comes run at that message; one they post runs at a
+// later message, after what the thread was given meanwhile, so a chain of steps never holds the
+// thread as one.
+TEST(UITask, ATaskPostedByATaskRunsAtALaterMessage)
+{
+    CUITaskQueue queue;
+    ASSERT_TRUE(queue.Start());
+    std::vector<std::string> order;
+    queue.Post([&] {
+        order.push_back("first");
+        queue.Post([&] { order.push_back("posted by the first"); });
+    });
+    queue.Post([&] { order.push_back("second"); });
+    // Taken one message at a time: the message that runs tasks first runs the two waiting ones only.
+    MSG msg{};
+    std::vector<size_t> ranAfterEach;
+    for (int wait = 0; wait < 100 && order.size() < 3; ++wait) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        while (order.size() < 3 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            const size_t before = order.size();
+            DispatchMessageW(&msg);
+            if (order.size() != before)
+                ranAfterEach.push_back(order.size());
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"first", "second", "posted by the first"}), order);
+    EXPECT_EQ((std::vector<size_t>{2, 3}), ranAfterEach) << "the posted task ran at a message of its own";
 }
 
 } // namespace

@@ -373,6 +373,15 @@ void CExportFileWnd::OnDestroy()
     CSkinDialogInfoEx::OnDestroy();
 }
 
+void CExportFileWnd::DestroyInSteps(CUITaskQueue& queue)
+{
+    // The pages go before the window: nothing reaches them through these any more.
+    m_advancedPage = nullptr;
+    m_faceBookPage = nullptr;
+    m_devicePage = nullptr;
+    CSkinDialogInfoEx::DestroyInSteps(queue);
+}
+
 void CExportFileWnd::OnSize(UINT type, int cx, int cy)
 {
     CSkinDialogInfoEx::OnSize(type, cx, cy);

@@ -49,6 +49,7 @@ public:
 
     // Shows or hides one of the dialog's controls by name.
     void ShowControl(const wchar_t* name, bool show);
+    void DestroyInSteps(CUITaskQueue& queue) override;
 
 protected:
     BOOL OnInitDialog() override;

@@ -48,6 +48,7 @@ INT_PTR CTotalProcessPosWnd::DoModal()
     const INT_PTR result = CSkinDialogInfoEx::DoModal();
     // A window that could not be made still owes the work its end.
     m_work = nullptr;
+    ReportShown();
     return result;
 }
 
@@ -136,6 +137,13 @@ LRESULT CTotalProcessPosWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         OnFinishMessage();
         return 0;
     }
+    if (message == WM_PAINT && m_onShown && ::IsWindowVisible(m_hWnd)) {
+        const LRESULT painted = CSkinDialogInfoEx::WindowProc(message, wParam, lParam);
+        // The controls paint now too, before anyone is told the window shows whole.
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ReportShown();
+        return painted;
+    }
     if (message == WM_DESTROY) {
         // Gone before its run ended (the program is ending, the owner went): the workers are told
         // to stop, so that whoever waits for them does not wait for the whole run.
@@ -152,6 +160,15 @@ BOOL CTotalProcessPosWnd::ProcessCommand(const std::wstring& name)
         return CSkinDialogInfoEx::ProcessCommand(name);
     CancelRun();
     return TRUE;
+}
+
+void CTotalProcessPosWnd::ReportShown()
+{
+    if (!m_onShown)
+        return;
+    const std::function<void()> shown = std::move(m_onShown);
+    m_onShown = nullptr;
+    shown();
 }
 
 void CTotalProcessPosWnd::CancelRun()

@@ -26,6 +26,9 @@ public:
     // The work of the next run, started from the window's initialisation (never before the
     // window can hear its end). When it returns false the run ends at once as failed with the text.
     void SetWork(std::function<bool()> start, const std::wstring& startFailure);
+    // Called once on the user-interface thread when the window of the next run has shown itself
+    // painted whole, children too, or at the run's end when it never did.
+    void SetOnShown(std::function<void()> shown) { m_onShown = std::move(shown); }
     // Called by a cancel of the "Download" instance.
     void SetDownloadCancel(std::function<void()> cancel) { m_downloadCancel = std::move(cancel); }
 
@@ -55,12 +58,14 @@ private:
     void ShowPercent(int percent);
     void OnFinishMessage();
     void CancelRun();
+    void ReportShown();
 
     CProgressRun m_run;
     std::wstring m_title;
     std::function<bool()> m_work;
     std::wstring m_startFailure;
     std::function<void()> m_downloadCancel;
+    std::function<void()> m_onShown;
     std::wstring m_lastFailure;
     int m_shown = 0;
 };

@@ -136,19 +136,37 @@ void PaintBuffered(HWND window, const std::function<void(Gdiplus::Graphics&, con
     EndPaint(window, &paint);
 }
 
+namespace {
+
+bool SameScroll(const SCROLLINFO& a, const SCROLLINFO& b)
+{
+    return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
+}
+
+} // namespace
+
+// Showing the skinned bar takes tens of milliseconds under Wine and resizes the window, whose
+// handler sets the bar again: it is shown only when it is hidden, and the range is set only
+// when it differs from what the bar holds.
 void SetHorizontalScroll(HWND window, bool show, int total, int page, int position)
 {
+    const bool shown = (::GetWindowLongPtrW(window, GWL_STYLE) & WS_HSCROLL) != 0;
     if (!show) {
-        ShowScrollBar(window, SB_HORZ, FALSE);
+        if (shown)
+            ShowScrollBar(window, SB_HORZ, FALSE);
         return;
     }
-    ShowScrollBar(window, SB_HORZ, TRUE);
+    if (!shown)
+        ShowScrollBar(window, SB_HORZ, TRUE);
     SCROLLINFO info{sizeof(info)};
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     info.nMin = 0;
     info.nMax = total;
     info.nPage = static_cast<UINT>(page);
     info.nPos = page < total ? std::min(position, total) : 0;
+    SCROLLINFO held{sizeof(held), SIF_RANGE | SIF_PAGE | SIF_POS};
+    if (::GetScrollInfo(window, SB_HORZ, &held) && SameScroll(held, info))
+        return;
     SetScrollInfo(window, SB_HORZ, &info, TRUE);
 }
 

@@ -269,6 +269,49 @@ TEST(ThumbnailDrag, TheDragImageCoversTheRowsAndAsksForEachRowOnce)
     ImageList_Destroy(image);
 }
 
+// Rows below the band the drag image covers are not asked for: with a hundred selected entries
+// their rectangles alone held the thread as the drag began.
+TEST(ThumbnailDrag, TheDragImageAsksForNoRowBelowItsBand)
+{
+    constexpr int kRows = 120;
+    SDragSource source(L"thumbs-drag-band", kRows);
+    CMediaFileThumbnailViewer& viewer = source.viewer;
+    ASSERT_TRUE(WaitUntilVisibleMade(viewer));
+    viewer.SelectAll();
+    testwin::PumpPending();
+    // The cursor at the top of the screen: the band ends one screen height below the client top.
+    ASSERT_TRUE(SetCursorPos(100, 0));
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const int bandBottom = GetSystemMetrics(SM_CYSCREEN) + cursor.y;
+    int inBand = 0;
+    RECT kept{};
+    for (int row = 0; row < kRows; ++row) {
+        RECT item{LVIR_BOUNDS, 0, 0, 0};
+        ASSERT_TRUE(viewer.SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+        if (item.top > bandBottom)
+            continue;
+        ++inBand;
+        UnionRect(&kept, IsRectEmpty(&kept) ? &item : &kept, &item);
+    }
+    ASSERT_LT(inBand, kRows / 2) << "most rows lie below the band";
+
+    HIMAGELIST image = nullptr;
+    {
+        const CItemRectCounter asked(viewer.m_hWnd);
+        ASSERT_TRUE(asked.IsCounting());
+        POINT hotSpot{};
+        image = viewer.CreateDragImage(&hotSpot);
+        EXPECT_LE(asked.Count(), inBand + 1) << "the rows in the band and the first one below it";
+    }
+    ASSERT_NE(nullptr, image);
+    int width = 0, height = 0;
+    ImageList_GetIconSize(image, &width, &height);
+    EXPECT_EQ(kept.right - kept.left, width);
+    EXPECT_EQ(kept.bottom - kept.top, height);
+    ImageList_Destroy(image);
+}
+
 TEST(ThumbnailDrag, FilesDroppedFromOutsideAreTakenAsCopiesAndReportedInTheirOrder)
 {
     nsWin::COleInit ole;

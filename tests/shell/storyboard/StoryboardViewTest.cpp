@@ -750,6 +750,107 @@ TEST_F(StoryboardViews, WidenedStripsFillTheirNewWidth)
     EXPECT_EQ(strip.Model().Count(), static_cast<size_t>(420 / pitch));
 }
 
+// Counts the calls this program makes to two functions of the system's window library, by
+// pointing its import table at counters while it lives.
+class CScrollCallCounter {
+public:
+    CScrollCallCounter()
+    {
+        s_counter = this;
+        m_setInfo = Patch("SetScrollInfo", reinterpret_cast<void*>(&CountedSetScrollInfo));
+        m_show = Patch("ShowScrollBar", reinterpret_cast<void*>(&CountedShowScrollBar));
+    }
+    ~CScrollCallCounter()
+    {
+        Patch("SetScrollInfo", m_setInfo);
+        Patch("ShowScrollBar", m_show);
+        s_counter = nullptr;
+    }
+    CScrollCallCounter(const CScrollCallCounter&) = delete;
+    CScrollCallCounter& operator=(const CScrollCallCounter&) = delete;
+
+    bool IsCounting() const { return m_setInfo && m_show; }
+    int setInfo = 0;
+    int show = 0;
+
+private:
+    using SetScrollInfoProc = int(WINAPI*)(HWND, int, LPCSCROLLINFO, BOOL);
+    using ShowScrollBarProc = BOOL(WINAPI*)(HWND, int, BOOL);
+
+    static int WINAPI CountedSetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
+    {
+        ++s_counter->setInfo;
+        return reinterpret_cast<SetScrollInfoProc>(s_counter->m_setInfo)(window, bar, info, redraw);
+    }
+    static BOOL WINAPI CountedShowScrollBar(HWND window, int bar, BOOL show)
+    {
+        ++s_counter->show;
+        return reinterpret_cast<ShowScrollBarProc>(s_counter->m_show)(window, bar, show);
+    }
+    // Puts `target` in the import slot of the function; returns what the slot held.
+    static void* Patch(const char* function, void* target)
+    {
+        auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+             imports.VirtualAddress && entry->Name; ++entry) {
+            if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), "user32.dll") != 0)
+                continue;
+            auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                const auto* named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (strcmp(reinterpret_cast<const char*>(named->Name), function) != 0)
+                    continue;
+                DWORD old = 0;
+                if (!VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &old))
+                    return nullptr;
+                void* held = reinterpret_cast<void*>(slots->u1.Function);
+                slots->u1.Function = reinterpret_cast<ULONG_PTR>(target);
+                VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), old, &old);
+                return held;
+            }
+        }
+        return nullptr;
+    }
+
+    static CScrollCallCounter* s_counter;
+    void* m_setInfo = nullptr;
+    void* m_show = nullptr;
+};
+CScrollCallCounter* CScrollCallCounter::s_counter = nullptr;
+
+// A batch of slides that brings the bar sets its range once and shows it once; a batch that
+// keeps it leaves it shown. Set twice and shown again, the bar held the window as a hundred
+// dropped pictures landed.
+TEST_F(StoryboardViews, TheSlideStripsBarIsShownAndSetOncePerBatch)
+{
+    CSkinSlideListCtrl& strip = MakeSlides(RECT{0, 0, 700, 130});
+    const std::vector<std::wstring> many(12, Media(L"red.png"));
+    struct SBatch {
+        const char* what;
+        int shows;
+        int sets;
+    } batches[] = {{"the batch that brings the bar", 1, 1}, {"a batch while it shows", 0, 1}};
+    for (const SBatch& batch : batches) {
+        CScrollCallCounter counter;
+        ASSERT_TRUE(counter.IsCounting());
+        strip.AddFiles(many);
+        EXPECT_TRUE(GetWindowLongPtrW(strip.m_hWnd, GWL_STYLE) & WS_HSCROLL) << batch.what;
+        EXPECT_EQ(batch.shows, counter.show) << batch.what;
+        EXPECT_EQ(batch.sets, counter.setInfo) << batch.what;
+        testwin::PumpPending();
+    }
+    SCROLLINFO info{sizeof(info), SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(strip.m_hWnd, SB_HORZ, &info));
+    EXPECT_EQ(strip.Model().TotalWidth(), info.nMax);
+    EXPECT_EQ(static_cast<UINT>(strip.Model().PageWidth()), info.nPage);
+}
+
 // A thumb dragged by the mouse: the system's own bar must not stay in place of the skin's.
 TEST_F(StoryboardViews, TheSlideStripsBarKeepsTheSkinsLookAfterAThumbDrag)
 {

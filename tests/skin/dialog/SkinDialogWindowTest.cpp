@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/SkinPreparedPictures.h"
+
 namespace {
 
 using skindialogtest::CTestSkinDialog;
@@ -92,6 +94,36 @@ TEST_F(SkinDialogWindow, APictureWindowTakesTheShapeAndSizeOfItsMask)
     EXPECT_GT(red, 20);
     // No frame: no resize zones.
     EXPECT_EQ(HitTest(62, 40), HTCLIENT);
+}
+
+// A section prepared beside the thread is made from the prepared pictures and region: with its
+// files gone meanwhile, the window still has the mask's shape and the panel's picture.
+TEST_F(SkinDialogWindow, APreparedSectionIsMadeFromWhatWasPrepared)
+{
+    testsupport::ScratchFolder prepared{L"skindialog-prepared"};
+    for (const wchar_t* name : {L"mask.png", L"panel.png", L"main.png"})
+        ASSERT_TRUE(CopyFileW(folder.File(name).c_str(), prepared.File(name).c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(folder.File(L"skin.ini").c_str(), prepared.File(L"skin.ini").c_str(), FALSE));
+    {
+        nsSkin::CSectionPreparation preparation;
+        preparation.Prepare(prepared.File(L"skin.ini"), L"Picture");
+        preparation.Wait();
+    }
+    for (const wchar_t* name : {L"mask.png", L"panel.png", L"main.png"})
+        ASSERT_TRUE(DeleteFileW(prepared.File(name).c_str()));
+
+    ASSERT_TRUE(dialog.Open(prepared.File(L"skin.ini"), L"Picture"));
+    const SIZE size = WindowSize(dialog);
+    EXPECT_EQ(size.cx, 65);
+    EXPECT_EQ(size.cy, 43);
+    CRgn region(WindowRegion(dialog));
+    ASSERT_TRUE(region.IsValid()) << "the prepared region";
+    const RECT box = region.GetRgnBox();
+    EXPECT_EQ(box.left, 15);
+    EXPECT_EQ(box.top, 3);
+    EXPECT_EQ(box.right, 65);
+    EXPECT_EQ(box.bottom, 43);
+    EXPECT_EQ(testwin::WindowPixel(dialog, 40, 38), RGB(0, 180, 0)) << "the prepared panel picture";
 }
 
 TEST_F(SkinDialogWindow, WithoutAUsableMaskThePictureWindowKeepsItsShape)

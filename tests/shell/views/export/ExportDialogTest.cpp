@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "classlib/UITask.h"
 #include "common/GdiplusSession.h"
 #include "common/StringConv.h"
 #include "shell/views/export/CurrentProfile.h"
@@ -531,6 +532,38 @@ TEST_F(ExportDialog, TheVideoRateCaptionSaysWhenTheQualityListSetsIt)
         }
     }
     shell.factory.block.language = nullptr;
+}
+
+// After its Create the hidden dialog goes in steps, one task each: a page at a time, then the
+// window; nothing goes at the call itself.
+TEST_F(ExportDialog, AHiddenDialogIsDestroyedAPageATaskThenTheWindow)
+{
+    CUITaskQueue queue;
+    ASSERT_TRUE(queue.Start());
+    const size_t pages = dialog->GetAppViews().size();
+    ASSERT_GE(pages, 2u) << "the dialog has pages to destroy";
+    dialog->ShowWindow(SW_HIDE);
+    const HWND window = dialog->m_hWnd;
+    dialog->DestroyInSteps(queue);
+    EXPECT_TRUE(::IsWindow(window)) << "nothing is destroyed at the call";
+    EXPECT_EQ(pages, dialog->GetAppViews().size());
+    EXPECT_EQ(nullptr, dialog->GetDevicePage()) << "the dialog no longer reaches its pages";
+
+    std::vector<size_t> left{pages};
+    for (int wait = 0; wait < 200 && ::IsWindow(window); ++wait) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG msg{};
+        while (::IsWindow(window) && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&msg);
+            const size_t now = ::IsWindow(window) ? dialog->GetAppViews().size() : 0;
+            EXPECT_LE(left.back() - now, 1u) << "one page a message";
+            if (now != left.back())
+                left.push_back(now);
+        }
+    }
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(nullptr, dialog->m_hWnd);
+    EXPECT_EQ(pages + 1, left.size()) << "each page went in a step of its own";
 }
 
 TEST_F(ExportDialog, CloseEndsWithTwoAndSaveWithOne)

@@ -88,6 +88,56 @@ TEST_F(ProgressWindow, ShowsThePercentOfTheWorkerAndItsTitle)
     EXPECT_TRUE(seen);
 }
 
+// Nothing of the window or its controls is still to paint.
+bool PaintedWhole(HWND window)
+{
+    if (::GetUpdateRect(window, nullptr, FALSE))
+        return false;
+    bool whole = true;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE))
+                *reinterpret_cast<bool*>(data) = false;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&whole));
+    return whole;
+}
+
+// The owner hears once that the window shows painted whole, which is when the window it
+// replaces may go; a run that ends before its window shows still tells it, at the end.
+TEST_F(ProgressWindow, TellsOnceWhenItShowsPaintedWholeOrAtTheEnd)
+{
+    for (const bool waitForTheWindow : {true, false}) {
+        int told = 0;
+        bool visible = false;
+        bool whole = false;
+        std::atomic<bool> shown{false};
+        window.SetOnShown([&] {
+            ++told;
+            visible = window.m_hWnd && ::IsWindowVisible(window.m_hWnd);
+            whole = visible && PaintedWhole(window.m_hWnd);
+            if (whole)
+                SaveShot(window.m_hWnd, L"progress-window-shown.png");
+            shown = true;
+        });
+        Work([&, waitForTheWindow] {
+            if (waitForTheWindow)
+                testsupport::WaitUntil([&] { return shown.load(); });
+            window.OnFinish(L"", 0);
+        });
+        EXPECT_EQ(1, window.DoModal());
+        EXPECT_EQ(1, told) << waitForTheWindow;
+        if (waitForTheWindow) {
+            EXPECT_TRUE(visible) << "told while the window shows";
+            EXPECT_TRUE(whole) << "told once the window and its controls have painted";
+        }
+        if (worker.joinable())
+            worker.join();
+    }
+}
+
 // A failed end shows the worker's text, or "Failed!" without one, then ends with 2.
 struct SFailure {
     const wchar_t* text;
