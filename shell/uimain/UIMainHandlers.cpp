@@ -46,7 +46,7 @@ void CMorviAppModuleUIMain::MakeCommands()
     m_commandWindows->SetExportDialog([this]() -> CSkinDialogEx* { return m_exportDialog.get(); });
     m_commandWindows->SetTitleNavigation([this] {
         return static_cast<int>(
-            nsTitleNav::RunTitleNavigation(ViewBlock(), m_mainDialog.get(), m_mediaEditor, m_product));
+            nsTitleNav::RunTitleNavigation(ViewBlock(), FindTitleCard(), m_mediaEditor, m_product));
     });
     m_commands = std::make_unique<CUIMainCommands>(std::move(context));
 }
