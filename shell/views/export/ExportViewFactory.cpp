@@ -4,7 +4,6 @@
 #include "common/CaseFold.h"
 #include "shell/dialogs/ChildPage.h"
 #include "shell/views/export/DeviceWnd.h"
-#include "shell/views/upload/FaceBookUploadWnd.h"
 
 namespace nsExport {
 
@@ -16,17 +15,13 @@ HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, con
     CSkinDialogEx* page = nullptr;
     if (nsWin::EqualsNoCase(name, L"DeviceWnd"))
         page = new CDeviceWnd();
-    else if (nsWin::EqualsNoCase(name, L"FaceBookUploadWnd"))
-        page = new CFaceBookUploadWnd();
-    else if (nsWin::EqualsNoCase(name, L"YoutebeUploadWnd"))
-        page = new CYoutubeUploadWnd();
     else
         return S_FALSE;
     if (!::IsWindow(parent)) {
         delete page;
         return E_INVALIDARG;
     }
-    return MakeShownPage(page, block, nullptr, parent, rect, params, view); // the pages name their own skin sections
+    return MakeShownPage(page, block, nullptr, parent, rect, params, view); // the page names its own skin section
 }
 
 } // namespace nsExport
