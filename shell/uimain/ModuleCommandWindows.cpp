@@ -10,15 +10,6 @@ CModuleCommandWindows::CModuleCommandWindows(CMainAppDlg& main, nsStoryboard::CS
 
 SCommandWindows CModuleCommandWindows::Windows()
 {
-    SCommandWindows all;
-    all.titleCard = &m_titleCard;
-    all.slides = &m_slides;
-    all.music = &m_music;
-    all.storyboard = &m_storyboard;
-    all.preview = &m_preview;
-    all.main = &m_main;
-    all.navigation = &m_navigation;
-    all.exportDialog = &m_export;
-    all.choices = &m_choices;
-    return all;
+    return {&m_titleCard, &m_slides,     &m_music,  &m_storyboard, &m_preview,
+            &m_main,      &m_navigation, &m_export, &m_choices};
 }

@@ -10,18 +10,11 @@ namespace nsExport {
 HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
                          const SViewLinks& block, IMorviAppModuleView** view)
 {
-    if (!name)
+    if (!name || !nsWin::EqualsNoCase(name, L"DeviceWnd"))
         return S_FALSE;
-    CSkinDialogEx* page = nullptr;
-    if (nsWin::EqualsNoCase(name, L"DeviceWnd"))
-        page = new CDeviceWnd();
-    else
-        return S_FALSE;
-    if (!::IsWindow(parent)) {
-        delete page;
+    if (!::IsWindow(parent))
         return E_INVALIDARG;
-    }
-    return MakeShownPage(page, block, nullptr, parent, rect, params, view); // the page names its own skin section
+    return MakeShownPage(new CDeviceWnd(), block, nullptr, parent, rect, params, view); // it names its own skin section
 }
 
 } // namespace nsExport

@@ -12,19 +12,18 @@ HRESULT CreateUploadView(const wchar_t* name, HWND parent, const RECT& rect, con
 {
     if (!name)
         return S_FALSE;
-    CSkinDialogEx* page = nullptr;
-    if (nsWin::EqualsNoCase(name, L"FaceBookUploadWnd")) {
-        auto* upload = new CFaceBookUploadWnd();
-        upload->SetProgressMaker(makeProgress);
-        page = upload;
-    } else if (nsWin::EqualsNoCase(name, L"YoutebeUploadWnd")) {
-        page = new CYoutubeUploadWnd();
-    } else {
+    const bool upload = nsWin::EqualsNoCase(name, L"FaceBookUploadWnd");
+    if (!upload && !nsWin::EqualsNoCase(name, L"YoutebeUploadWnd"))
         return S_FALSE;
-    }
-    if (!::IsWindow(parent)) {
-        delete page;
+    if (!::IsWindow(parent))
         return E_INVALIDARG;
+    CSkinDialogEx* page = nullptr;
+    if (upload) {
+        auto* uploadPage = new CFaceBookUploadWnd();
+        uploadPage->SetProgressMaker(makeProgress);
+        page = uploadPage;
+    } else {
+        page = new CYoutubeUploadWnd();
     }
     return MakeShownPage(page, block, nullptr, parent, rect, params, view); // the pages name their own skin sections
 }
