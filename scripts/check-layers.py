@@ -2,7 +2,10 @@
 """Fails when an include or a link runs against the layer order of the source tree.
 
 Lower layers never include or link what lies above them, and folders of one layer never reach
-each other sideways; they meet through interfaces/ and common/."""
+each other sideways; they meet through interfaces/ and common/. The windows' folders inside
+shell/views/ never include or link each other: what they share lives at the top of shell/views/
+or below it, and a window another one opens is reached through an interface or a maker that
+shell/uimain hands in."""
 import os
 import re
 import sys
@@ -22,16 +25,6 @@ SHELL_FLOORS = ["framework", "dialogs", "storyboard", "views", "uimain", "app"]
 # Floors that may use less than everything below them: the storyboard is plain data on the
 # engine's records, so no window, skin, media or shell code reaches it.
 FLOOR_MAY_USE = {"shell/storyboard": ("common", "interfaces", "engine")}
-# The windows' folders inside shell/views/ reach each other only where written here (the files at
-# the top of shell/views/ serve them all). These are windows that other windows open or find: the
-# progress window, the profile popup, the title card of the storyboard, the export dialog's share
-# page. The edges must form no cycle.
-VIEWS_MAY_INCLUDE = {
-    "browse": ["storyboard"],
-    "export": ["profiles", "upload"],
-    "titlenav": ["progress", "storyboard"],
-    "upload": ["progress"],
-}
 # Folders on one layer that may use each other (the bottom layer is one unit).
 SIDEWAYS_ALLOWED = {"common", "interfaces"}
 # What the feature modules may take from the engine: its tools, never a file's private header.
@@ -46,8 +39,10 @@ LIBRARY_FOLDER = {
     "common": "common", "classlib": "classlib", "engine": "engine", "media": "media",
     "skin": "skin", "modulekit": "modulekit", "framework": "shell/framework",
     "shell_dialogs": "shell/dialogs", "shell_storyboard": "shell/storyboard", "uimain": "shell/uimain",
-    "storyboard_views": "shell/views", "titlenav_views": "shell/views", "profile_views": "shell/views",
-    "preview_core": "shell/views", "progress_core": "shell/views", "progress_views": "shell/views", "export_codec": "shell/views",
+    "views_shared": "shell/views", "storyboard_views": "shell/views/storyboard",
+    "titlenav_views": "shell/views/titlenav", "profile_views": "shell/views/profiles",
+    "preview_core": "shell/views/preview", "progress_core": "shell/views/progress",
+    "progress_views": "shell/views/progress", "export_codec": "shell/views/export",
 }
 
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
@@ -94,21 +89,10 @@ def views_folder(path):
     return None
 
 
-def views_cycle():
-    """A cycle in VIEWS_MAY_INCLUDE as a list of folders, or None."""
-    def visit(folder, trail):
-        if folder in trail:
-            return trail[trail.index(folder):] + [folder]
-        for reached in VIEWS_MAY_INCLUDE.get(folder, []):
-            found = visit(reached, trail + [folder])
-            if found:
-                return found
-        return None
-    for start in VIEWS_MAY_INCLUDE:
-        found = visit(start, [])
-        if found:
-            return found
-    return None
+def library_views_folder(library):
+    """The window folder under shell/views/ that builds a library, or None."""
+    folder = LIBRARY_FOLDER.get(library)
+    return views_folder(folder + "/CMakeLists.txt") if folder else None
 
 
 def check_includes(root, faults):
@@ -133,8 +117,7 @@ def check_includes(root, faults):
                             faults.append(f"{relative}:{number}: {source}/ includes {included}")
                             continue
                         from_views, to_views = views_folder(relative), views_folder(included)
-                        if from_views and to_views and from_views != to_views and \
-                                to_views not in VIEWS_MAY_INCLUDE.get(from_views, []):
+                        if from_views and to_views and from_views != to_views:
                             faults.append(f"{relative}:{number}: shell/views/{from_views}/ includes the window "
                                           f"folder beside it: {included}")
                         elif folder == "modules" and target == "engine" and \
@@ -155,18 +138,20 @@ def check_links(root, faults):
                     content = text.read()
                 for match in LINK.finditer(content):
                     number = content.count("\n", 0, match.start()) + 1
-                    for library in match.group(1).split():
+                    words = match.group(1).split()
+                    linking = library_views_folder(match.group(0).split("(", 1)[1].split()[0])
+                    for library in words:
                         target = LIBRARY_FOLDER.get(library)
-                        if target and not allowed(source, target):
+                        if target and not allowed(source, place(target + "/CMakeLists.txt")):
                             faults.append(f"{relative}:{number}: {source}/ links {library}")
+                        elif linking and library_views_folder(library) not in (None, linking):
+                            faults.append(f"{relative}:{number}: shell/views/{linking}/ links the window folder "
+                                          f"beside it: {library}")
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     faults = []
-    cycle = views_cycle()
-    if cycle:
-        faults.append("scripts/check-layers.py: the window folders include each other in a cycle: " + " -> ".join(cycle))
     check_includes(root, faults)
     check_links(root, faults)
     for fault in faults:

@@ -12,7 +12,7 @@
 #include "media/MediaExtensionTable.h"
 #include "media/MediaFileList.h"
 #include "shell/views/VideoFileFilters.h"
-#include "shell/views/storyboard/ImportRefusal.h"
+#include "shell/views/ImportRefusal.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "shell/views/export/ExportFileWnd.h"
 #include "shell/views/export/ExportFolder.h"
 #include "shell/views/profiles/ProfileCombo.h"
+#include "shell/views/profiles/ProfilePopup.h"
 #include "shell/views/progress/ProductionRun.h"
 #include "shell/views/storyboard/MediaJudge.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
@@ -78,6 +79,7 @@ HRESULT CMorviAppModuleUIMain::OnBtnStart(const wchar_t*, int, SCommandParam*)
     if (!m_exportDialog) {
         m_exportDialog = std::make_unique<CExportFileWnd>();
         m_exportDialog->SetDispatcher(m_dispatcher.get());
+        m_exportDialog->SetProfilePopupOpener(&CProfilePopup::OpenAnchored);
     }
     if (HoldsHiddenExportDialog())
         m_exportDialog->DestroyWindow(); // the last one was still going in steps

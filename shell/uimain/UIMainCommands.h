@@ -23,7 +23,7 @@
 #include "media/DialogFolders.h"
 #include "shell/framework/CommandList.h"
 #include "shell/uimain/CommandWindows.h"
-#include "shell/views/storyboard/ImportRefusal.h"
+#include "shell/views/ImportRefusal.h"
 #include "shell/views/storyboard/MediaJudge.h"
 
 class CMediaFileList;

@@ -29,7 +29,7 @@ void CMorviAppModuleUIMain::MakeCommands()
     SCommandContext context;
     context.executive = static_cast<ICommandExecutive*>(this);
     context.ui = static_cast<IUIOperation*>(this);
-    context.windows = CommandWindowsOf(*m_commandWindows);
+    context.windows = m_commandWindows->Windows();
     context.mediaKind = MediaKindOf;
     context.frameCapture = [this](IFrameCapture** capture) {
         void* out = nullptr;
@@ -45,8 +45,7 @@ void CMorviAppModuleUIMain::MakeCommands()
     m_commandWindows->SetViewBlock(ViewBlock());
     m_commandWindows->SetExportDialog([this]() -> CSkinDialogEx* { return m_exportDialog.get(); });
     m_commandWindows->SetTitleNavigation([this] {
-        return static_cast<int>(
-            nsTitleNav::RunTitleNavigation(ViewBlock(), m_mainDialog.get(), m_mediaEditor, m_product));
+        return static_cast<int>(nsTitleNav::RunTitleNavigation(ViewBlock(), FindTitleCard(), m_mediaEditor, m_product));
     });
     m_commands = std::make_unique<CUIMainCommands>(std::move(context));
 }
@@ -61,7 +60,7 @@ void CMorviAppModuleUIMain::RunStartupNavigation()
         m_commands->FollowStoryboard();
     }
     const bool mediaPage = m_settings && m_settings->GetInt(L"NextSkp", 0, 1) != 1;
-    if (mediaPage && m_commandWindows->RunMediaNavigation() == 1)
+    if (mediaPage && m_commandWindows->Windows().navigation->RunMediaNavigation() == 1)
         Execute(L"BtnStart", kCommandClick, nullptr);
 }
 

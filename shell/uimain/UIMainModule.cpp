@@ -247,9 +247,9 @@ HRESULT CMorviAppModuleUIMain::Init()
 
     // The template downloads' shared progress window, then the title of the new show; closing
     // the title dialog ends the program.
-    nsTitleNav::CreateDownloadProgress(ViewBlock());
+    nsTitleNav::CreateDownloadProgress(ViewBlock(), &CTotalProcessPosWnd::Make);
     COnlineProfileManager::GetInstance()->SetProductInfo(m_product);
-    if (nsTitleNav::RunTitleNavigation(ViewBlock(), m_mainDialog.get(), m_mediaEditor, m_product) != 1) {
+    if (nsTitleNav::RunTitleNavigation(ViewBlock(), FindTitleCard(), m_mediaEditor, m_product) != 1) {
         m_mainDialog->ShowWindow(SW_HIDE);
         ::PostQuitMessage(0);
         return S_FALSE;

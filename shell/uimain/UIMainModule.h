@@ -30,6 +30,7 @@ class CModuleCommandWindows;
 class CUIMainCommands;
 class CExportFileWnd;
 class CTotalProcessPosWnd;
+struct ITitleCard;
 
 // Start-up problems the user must hear about; tests replace it so that no message box waits.
 using StartupProblemReport = void (*)(const std::wstring& text);
@@ -97,6 +98,8 @@ private:
     void ShowCurrentProfile();
     HRESULT CreateProfileCombo(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
                                IMorviAppModuleView** view);
+    // The title card among the main dialog's views and the pages they host; null without one.
+    ITitleCard* FindTitleCard() const;
 
     IAppSettings* m_settings = nullptr;
     ILanguageManager* m_language = nullptr;

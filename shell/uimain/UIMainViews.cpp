@@ -9,11 +9,14 @@
 #include "shell/dialogs/ChildPage.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/SkinDialogChild.h"
+#include "shell/views/TitleCard.h"
 #include "shell/views/browse/BrowseViewFactory.h"
 #include "shell/views/export/ExportViewFactory.h"
 #include "shell/views/preview/PreviewViewFactory.h"
 #include "shell/views/profiles/ProfileCombo.h"
+#include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/storyboard/StoryboardViewFactory.h"
+#include "shell/views/upload/UploadViewFactory.h"
 #include "engine/profiles/ConvertProfileStore.h"
 
 namespace {
@@ -29,6 +32,20 @@ constexpr std::array<const wchar_t*, 21> kOwnNames = {
     L"FaceBookUploadWnd", L"TitleWnd",      L"MusicList"};
 // Names of this module that are dialogs, made by their commands: asked for as views, they fail plainly.
 constexpr std::array<const wchar_t*, 2> kDialogNames = {L"TitleNavDlg", L"ExportFileWnd"};
+
+ITitleCard* FindTitleCardIn(CSkinDialogEx* dialog, int depth)
+{
+    if (!dialog || depth > 4)
+        return nullptr;
+    for (IMorviAppModuleView* view : dialog->GetAppViews()) {
+        if (auto* card = dynamic_cast<ITitleCard*>(view))
+            return card;
+        if (auto* page = dynamic_cast<CSkinDialogEx*>(view))
+            if (ITitleCard* card = FindTitleCardIn(page, depth + 1))
+                return card;
+    }
+    return nullptr;
+}
 
 template <size_t N>
 bool IsOneOf(const std::array<const wchar_t*, N>& names, const wchar_t* name, bool ignoreCase)
@@ -63,6 +80,11 @@ HRESULT CMorviAppModuleUIMain::FindViewOwner(const wchar_t* name, IMorviAppModul
     return S_OK;
 }
 
+ITitleCard* CMorviAppModuleUIMain::FindTitleCard() const
+{
+    return FindTitleCardIn(m_mainDialog.get(), 0);
+}
+
 CSkinDialogEx* CMorviAppModuleUIMain::CreateChildDialog(const std::wstring&)
 {
     // A page without a class of its own shows its skinned page.
@@ -90,6 +112,9 @@ HRESULT CMorviAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, cons
         if (hr != S_FALSE)
             return hr;
         hr = nsExport::CreateExportView(name, parent, *rect, params, ViewBlock(), view);
+        if (hr != S_FALSE)
+            return hr;
+        hr = nsUpload::CreateUploadView(name, parent, *rect, params, ViewBlock(), &CTotalProcessPosWnd::Make, view);
         if (hr != S_FALSE)
             return hr;
         hr = nsBrowse::CreateBrowseView(name, parent, *rect, params, links.block, links.thumbnails, view);

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
-"""The layer check finds includes and links that run up the order, and includes between the
-windows' folders of shell/views/ that it does not list, with file and line, in a small planted
-tree, and passes the same tree once they are gone; a cycle in its list of folders is found too."""
-import importlib.util
+"""The layer check finds includes and links that run up the order, and any include or link
+between two windows' folders of shell/views/, with file and line, in a small planted tree, and
+passes the same tree once they are gone."""
 import os
 import subprocess
 import sys
@@ -18,6 +17,12 @@ PLANTED = {
     "skin/SkinDialog.h": '#pragma once\n#include "shell/framework/SoftBus.h"\n',
     "shell/views/upload/Page.cpp": '#include "shell/views/export/ExportFileWnd.h"\n#include "shell/views/SkinDialogChild.h"\n',
     "shell/views/export/ExportFileWnd.h": '#pragma once\n#include "shell/views/upload/Page.h"\n',
+    # A window another one runs is reached through what the top of shell/views/ holds, never its folder.
+    "shell/views/titlenav/Startup.cpp": '#include "shell/views/progress/TotalProcessPosWnd.h"\n'
+                                        '#include "shell/views/ProgressWindow.h"\n',
+    "shell/views/titlenav/CMakeLists.txt": "add_library(titlenav_views STATIC Startup.cpp)\n"
+                                           "target_link_libraries(titlenav_views PUBLIC views_shared progress_views "
+                                           "shell_dialogs)\ntarget_link_libraries(uimain PUBLIC titlenav_views)\n",
     "shell/dialogs/CMakeLists.txt": "add_library(shell_dialogs STATIC a.cpp)\n\ntarget_link_libraries(shell_dialogs PUBLIC skin uimain)\n",
     # The storyboard floor takes the engine's records and common helpers, nothing else below it.
     "shell/storyboard/Storyboard.h": '#pragma once\n#include "engine/records/SlideItem.h"\n#include "classlib/Wnd.h"\n'
@@ -34,6 +39,11 @@ EXPECTED = [
     "shell/storyboard/CMakeLists.txt:1: shell/storyboard/ links skin",
     "shell/views/upload/Page.cpp:1: shell/views/upload/ includes the window folder beside it: "
     "shell/views/export/ExportFileWnd.h",
+    "shell/views/export/ExportFileWnd.h:2: shell/views/export/ includes the window folder beside it: "
+    "shell/views/upload/Page.h",
+    "shell/views/titlenav/Startup.cpp:1: shell/views/titlenav/ includes the window folder beside it: "
+    "shell/views/progress/TotalProcessPosWnd.h",
+    "shell/views/titlenav/CMakeLists.txt:2: shell/views/titlenav/ links the window folder beside it: progress_views",
 ]
 
 
@@ -61,7 +71,11 @@ def main():
                                ("shell/storyboard/Storyboard.h", '#include "classlib/Wnd.h"\n'),
                                ("shell/storyboard/Storyboard.h", '#include "shell/dialogs/SkinDialogEx.h"\n'),
                                ("shell/storyboard/CMakeLists.txt", " skin"),
-                               ("shell/views/upload/Page.cpp", '#include "shell/views/export/ExportFileWnd.h"\n')]:
+                               ("shell/views/upload/Page.cpp", '#include "shell/views/export/ExportFileWnd.h"\n'),
+                               ("shell/views/export/ExportFileWnd.h", '#include "shell/views/upload/Page.h"\n'),
+                               ("shell/views/titlenav/Startup.cpp",
+                                '#include "shell/views/progress/TotalProcessPosWnd.h"\n'),
+                               ("shell/views/titlenav/CMakeLists.txt", " progress_views")]:
             path = os.path.join(root, relative)
             with open(path, encoding="utf-8") as text:
                 kept = text.read().replace(line, "")
@@ -73,17 +87,6 @@ def main():
         if code != 0:
             print(f"cleaned tree: expected exit 0, got {code}:\n{output}")
             return 1
-    # The folders' list itself must not run in a circle.
-    spec = importlib.util.spec_from_file_location("check_layers", CHECK)
-    check = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(check)
-    if check.views_cycle():
-        print(f"the list of window folders has a cycle: {check.views_cycle()}")
-        return 1
-    check.VIEWS_MAY_INCLUDE = {"export": ["upload"], "upload": ["progress", "export"]}
-    if check.views_cycle() != ["export", "upload", "export"]:
-        print(f"a planted cycle was not found: {check.views_cycle()}")
-        return 1
     return 0
 
 

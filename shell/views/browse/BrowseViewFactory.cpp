@@ -7,7 +7,7 @@
 #include "shell/dialogs/ChildPage.h"
 #include "shell/views/browse/BrowseFileWnd.h"
 #include "shell/views/browse/WorkDialog.h"
-#include "shell/views/storyboard/ImportRefusal.h"
+#include "shell/views/ImportRefusal.h"
 
 namespace nsBrowse {
 

@@ -10,9 +10,9 @@
 #include "shell/views/export/CurrentProfile.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFolder.h"
-#include "shell/views/profiles/ProfilePopup.h"
+#include "shell/views/ProfilePopupOpener.h"
+#include "shell/views/SharePage.h"
 #include "shell/views/WndMoveType.h"
-#include "shell/views/upload/FaceBookUploadWnd.h"
 #include "skin/AnimatedLabel.h"
 #include "skin/BitmapComboBox.h"
 
@@ -34,6 +34,7 @@ BOOL CExportFileWnd::OnInitDialog()
     SetSkinName(L"ExportFileWnd");
     m_advancedPage = nullptr;
     m_faceBookPage = nullptr;
+    m_sharePage = nullptr;
     m_devicePage = nullptr;
     const BOOL result = CSkinDialogInfoEx::OnInitDialog();
     if (ICommandExecutive* executive = Executive()) {
@@ -56,9 +57,10 @@ BOOL CExportFileWnd::OnInitDialog()
         } else if (nsWin::EqualsNoCase(name, L"DeviceWnd")) {
             m_devicePage = dynamic_cast<CDeviceWnd*>(view);
         } else if (nsWin::EqualsNoCase(name, L"FaceBookUploadWnd")) {
-            m_faceBookPage = dynamic_cast<CFaceBookUploadWnd*>(view);
-            if (m_faceBookPage)
-                m_faceBookPage->SetDispatcher(m_dispatcher);
+            m_sharePage = dynamic_cast<ISharePage*>(view);
+            m_faceBookPage = m_sharePage ? dynamic_cast<CSkinDialogEx*>(view) : nullptr;
+            if (m_sharePage)
+                m_sharePage->SetDispatcher(m_dispatcher);
         }
     }
     // The tab and label of the list the current profile is in: a device kept from the last run
@@ -234,10 +236,8 @@ void CExportFileWnd::OpenProfilePopup(const wchar_t* name, const wchar_t* catego
             tips->Activate(FALSE);
             m_tipsHeld = true;
         }
-        if (CProfilePopup* popup =
-                CProfilePopup::Create(store->GetGroups(category), this, GetViewBlock().settings, &anchor, &bounds)) {
-            popup->SetLanguage(GetViewBlock().language);
-            popup->Select(0, item);
+        if (m_openProfilePopup && m_openProfilePopup(store->GetGroups(category), this, GetViewBlock().settings,
+                                                     GetViewBlock().language, anchor, bounds, item)) {
             opened = true;
         } else if (m_tipsHeld) {
             m_tipsHeld = false;
@@ -369,6 +369,7 @@ void CExportFileWnd::OnDestroy()
 {
     m_advancedPage = nullptr;
     m_faceBookPage = nullptr;
+    m_sharePage = nullptr;
     m_devicePage = nullptr;
     CSkinDialogInfoEx::OnDestroy();
 }

@@ -8,11 +8,12 @@
 
 #include "interfaces/CodecInfo.h"
 #include "shell/dialogs/SkinDialogInfo.h"
+#include "shell/views/ProfilePopupOpener.h"
 #include "shell/views/export/ExportCodecInfo.h"
 
 class CCreateVideoDispat;
 class CDeviceWnd;
-class CFaceBookUploadWnd;
+struct ISharePage;
 class CConvertProfile;
 
 class CExportFileWnd : public CSkinDialogInfoEx, private IPageOwner {
@@ -28,6 +29,8 @@ public:
     void SetDispatcher(CCreateVideoDispat* dispatcher) { m_dispatcher = dispatcher; }
     CCreateVideoDispat* GetDispatcher() const { return m_dispatcher; }
     void SetFolderPicker(FolderPicker picker) { m_folderPicker = std::move(picker); }
+    // Opens the profile lists of "BtnDev" and "BtnFmt"; without it they do not open.
+    void SetProfilePopupOpener(ProfilePopupOpener open) { m_openProfilePopup = std::move(open); }
 
     // After an end with 1: the output settings "BtnSaveVideo" built, and whether the user agreed
     // to replace a file of that name.
@@ -45,7 +48,7 @@ public:
     const nsExport::SExportProfile& GetExportProfile() const { return m_profile; }
     CSkinDialogEx* GetAdvancedPage() const { return m_advancedPage; }
     CDeviceWnd* GetDevicePage() const { return m_devicePage; }
-    CFaceBookUploadWnd* GetFaceBookPage() const { return m_faceBookPage; }
+    CSkinDialogEx* GetFaceBookPage() const { return m_faceBookPage; }
 
     // Shows or hides one of the dialog's controls by name.
     void ShowControl(const wchar_t* name, bool show);
@@ -81,7 +84,8 @@ private:
     void ShowPage(CWnd* page, bool show);
 
     CSkinDialogEx* m_advancedPage = nullptr;
-    CFaceBookUploadWnd* m_faceBookPage = nullptr;
+    CSkinDialogEx* m_faceBookPage = nullptr; // the share page's window
+    ISharePage* m_sharePage = nullptr;
     CDeviceWnd* m_devicePage = nullptr;
     int m_listKind = 0;
     int m_shownListKind = 0; // the list of the profile the dialog shows
@@ -94,4 +98,5 @@ private:
     SCodecInfo m_result;
     bool m_replaceAgreed = false;
     FolderPicker m_folderPicker;
+    ProfilePopupOpener m_openProfilePopup;
 };

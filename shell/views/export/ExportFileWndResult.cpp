@@ -6,7 +6,7 @@
 #include "engine/production/CreateVideoDispat.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFolder.h"
-#include "shell/views/upload/FaceBookUploadWnd.h"
+#include "shell/views/SharePage.h"
 #include "skin/BitmapComboBox.h"
 
 namespace {
@@ -27,9 +27,9 @@ void CExportFileWnd::SwitchToFaceBook()
     ShowPage(m_devicePage, false);
     ShowPage(m_advancedPage, false);
     ShowPage(m_faceBookPage, true);
-    if (m_faceBookPage) {
-        m_faceBookPage->SetOwner(this);
-        m_faceBookPage->SetOutputFile(path, true);
+    if (m_sharePage) {
+        m_sharePage->SetOwner(this);
+        m_sharePage->SetOutputFile(path, true);
     }
     SetCommandValue(L"BtnDev", 0);
     SetCommandValue(L"BtnFmt", 0);
@@ -78,9 +78,9 @@ bool CExportFileWnd::BuildResult()
     // A typed folder counts as a chosen one: the next export starts there, whatever this run does.
     nsExport::RememberOutputFolder(GetViewBlock().settings, selection.folder);
     // The upload goes with its texts or not at all.
-    if (m_tabState == 2 && m_faceBookPage && GetControlValue(L"BtnCreateUpload") == 2) {
+    if (m_tabState == 2 && m_sharePage && GetControlValue(L"BtnCreateUpload") == 2) {
         std::wstring title, description;
-        m_faceBookPage->GetTitleAndDescription(title, description);
+        m_sharePage->GetTitleAndDescription(title, description);
         codec.uploadTitle = title;
         codec.uploadDescription = description;
         codec.uploadFlag = 1;

@@ -4,29 +4,17 @@
 #include "common/CaseFold.h"
 #include "shell/dialogs/ChildPage.h"
 #include "shell/views/export/DeviceWnd.h"
-#include "shell/views/upload/FaceBookUploadWnd.h"
 
 namespace nsExport {
 
 HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
                          const SViewLinks& block, IMorviAppModuleView** view)
 {
-    if (!name)
+    if (!name || !nsWin::EqualsNoCase(name, L"DeviceWnd"))
         return S_FALSE;
-    CSkinDialogEx* page = nullptr;
-    if (nsWin::EqualsNoCase(name, L"DeviceWnd"))
-        page = new CDeviceWnd();
-    else if (nsWin::EqualsNoCase(name, L"FaceBookUploadWnd"))
-        page = new CFaceBookUploadWnd();
-    else if (nsWin::EqualsNoCase(name, L"YoutebeUploadWnd"))
-        page = new CYoutubeUploadWnd();
-    else
-        return S_FALSE;
-    if (!::IsWindow(parent)) {
-        delete page;
+    if (!::IsWindow(parent))
         return E_INVALIDARG;
-    }
-    return MakeShownPage(page, block, nullptr, parent, rect, params, view); // the pages name their own skin sections
+    return MakeShownPage(new CDeviceWnd(), block, nullptr, parent, rect, params, view); // it names its own skin section
 }
 
 } // namespace nsExport

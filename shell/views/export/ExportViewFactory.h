@@ -1,5 +1,5 @@
-// Makes the export dialog's pages the skin names ("DeviceWnd", "FaceBookUploadWnd",
-// "YoutebeUploadWnd") for the user-interface module's view factory.
+// Makes the export dialog's device page ("DeviceWnd") for the user-interface module's view
+// factory; the share pages have their own factory.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,7 @@
 
 namespace nsExport {
 
-// S_FALSE when the name is not one of these pages; otherwise the result of making it.
+// S_FALSE when the name is not that page; otherwise the result of making it.
 HRESULT CreateExportView(const wchar_t* name, HWND parent, const RECT& rect, const wchar_t* params,
                          const SViewLinks& block, IMorviAppModuleView** view);
 

@@ -67,6 +67,17 @@ CProfilePopup* CProfilePopup::Create(const std::vector<SProfileGroup>& groups, C
     return popup;
 }
 
+bool CProfilePopup::OpenAnchored(const std::vector<SProfileGroup>& groups, CWnd* owner, IAppSettings* settings,
+                                 ILanguageManager* language, const RECT& anchor, const RECT& bounds, int item)
+{
+    CProfilePopup* popup = Create(groups, owner, settings, &anchor, &bounds);
+    if (!popup)
+        return false;
+    popup->SetLanguage(language);
+    popup->Select(0, item);
+    return true;
+}
+
 int CProfilePopup::OnCreate(CREATESTRUCTW* create)
 {
     if (CWnd::OnCreate(create) == -1)

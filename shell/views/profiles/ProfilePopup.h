@@ -13,17 +13,10 @@
 #include "classlib/GdiObjects.h"
 #include "classlib/Wnd.h"
 #include "engine/profiles/ConvertProfileStore.h"
+#include "shell/views/ProfilePopupOpener.h"
 
 struct IAppSettings;
 struct ILanguageManager;
-
-// Sent to the owner while the popup's window is destroyed. Without an anchor: wParam the selected
-// group, lParam the hovered item (either may be -1). With an anchor: wParam the group, lParam the
-// profile id, sent only when a profile was chosen.
-inline constexpr UINT kProfilePopupPick = WM_USER + 2010;
-// Posted to the owner of an anchored popup once its window is gone, after the pick if there was
-// one: the owner shows again what stands without a new pick.
-inline constexpr UINT kProfilePopupClosed = WM_USER + 2011;
 
 // The look of the popup, from the skin section [ProfilePopup].
 struct SProfilePopupLook {
@@ -44,6 +37,10 @@ public:
                                  const RECT* anchor, const RECT* bounds = nullptr);
 
     void SetLanguage(ILanguageManager* language) { m_language = language; }
+    // An anchored popup in the user's language with the item chosen: what the module hands out
+    // as the ProfilePopupOpener.
+    static bool OpenAnchored(const std::vector<SProfileGroup>& groups, CWnd* owner, IAppSettings* settings,
+                             ILanguageManager* language, const RECT& anchor, const RECT& bounds, int item);
 
     // Preselection: the group, then the item; out-of-range indexes are ignored.
     void Select(int group, int item);

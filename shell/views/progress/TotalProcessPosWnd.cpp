@@ -35,6 +35,13 @@ CTotalProcessPosWnd::~CTotalProcessPosWnd()
     m_run.Detach();
 }
 
+std::unique_ptr<IProgressWindow> CTotalProcessPosWnd::Make(const SViewLinks& block)
+{
+    auto window = std::make_unique<CTotalProcessPosWnd>();
+    window->SetViewBlock(block);
+    return window;
+}
+
 void CTotalProcessPosWnd::SetWork(std::function<bool()> start, const std::wstring& startFailure)
 {
     m_work = std::move(start);

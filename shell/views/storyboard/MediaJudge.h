@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "classlib/UITask.h"
-#include "shell/views/storyboard/ImportRefusal.h"
+#include "shell/views/ImportRefusal.h"
 
 namespace nsStoryboard {
 

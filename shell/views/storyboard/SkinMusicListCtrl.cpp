@@ -11,7 +11,7 @@
 #include "interfaces/CommandExecutive.h"
 #include "interfaces/SkinScrollBar.h"
 #include "media/MediaExtensionTable.h"
-#include "shell/views/storyboard/ImportRefusal.h"
+#include "shell/views/ImportRefusal.h"
 #include "skin/SkinValues.h"
 
 namespace nsStoryboard {

@@ -18,7 +18,7 @@
 #include "interfaces/MediaEditor.h"
 #include "interfaces/MediaVault.h"
 #include "media/DIB.h"
-#include "shell/views/storyboard/ImportRefusal.h"
+#include "shell/views/ImportRefusal.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinValues.h"
 

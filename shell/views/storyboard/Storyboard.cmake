@@ -9,7 +9,7 @@ set(STORYBOARD_MODULE_SOURCES
 list(REMOVE_ITEM STORYBOARD_SOURCES ${STORYBOARD_MODULE_SOURCES})
 add_library(storyboard_views STATIC ${STORYBOARD_SOURCES})
 target_include_directories(storyboard_views PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(storyboard_views PUBLIC shell_storyboard shell_dialogs engine media skin classlib common gdiplus comctl32 shell32)
+target_link_libraries(storyboard_views PUBLIC views_shared shell_storyboard shell_dialogs engine media skin classlib common gdiplus comctl32 shell32)
 if(TARGET uimain)
   target_sources(uimain PRIVATE ${STORYBOARD_MODULE_SOURCES})
   target_link_libraries(uimain PUBLIC storyboard_views)

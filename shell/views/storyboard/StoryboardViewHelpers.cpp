@@ -7,10 +7,7 @@
 #include "common/PictureHeader.h"
 #include "common/UprightPicture.h"
 #include "interfaces/AppSettings.h"
-#include "interfaces/LanguageManager.h"
 #include "media/DIB.h"
-#include "media/MediaFile.h"
-#include "media/MediaFileTypeManager.h"
 
 namespace nsStoryboard {
 
@@ -21,12 +18,6 @@ std::vector<std::wstring> DroppedNamesLastFirst(HDROP drop, POINT* point)
     if (point)
         *point = read.point;
     return std::move(read.names);
-}
-
-int MediaKindOf(const std::wstring& path)
-{
-    std::unique_ptr<IMediaFile> file(GetMediaFileTypeManager()->CreateMediaFile(path.c_str()));
-    return file ? file->GetKind() : -2;
 }
 
 std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring& path, int longestSide)
@@ -107,15 +98,6 @@ std::wstring CurrentSkinFolder(IAppSettings* settings)
     while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
         folder.pop_back();
     return folder;
-}
-
-std::wstring Translate(ILanguageManager* language, const std::wstring& text, const wchar_t* section)
-{
-    wchar_t buffer[MAX_PATH] = {};
-    lstrcpynW(buffer, text.c_str(), MAX_PATH);
-    if (language)
-        language->TranslateText(buffer, section, MAX_PATH);
-    return buffer;
 }
 
 void PaintBuffered(HWND window, const std::function<void(Gdiplus::Graphics&, const RECT&)>& draw)

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "shell/storyboard/Storyboard.h"
+#include "shell/views/ViewHelpers.h"
 
 struct IAppSettings;
-struct ILanguageManager;
 namespace nsDIBFilter {
 class CDIB;
 }
@@ -41,10 +41,6 @@ private:
 // The names of a drop, read from the last to the first; the drop point in client coordinates.
 std::vector<std::wstring> DroppedNamesLastFirst(HDROP drop, POINT* point = nullptr);
 
-// The media kind the type manager gives a path (0 picture, 1 video, 2 audio, -1 unknown), or
-// -2 when it makes no media file of it.
-int MediaKindOf(const std::wstring& path);
-
 // A picture loaded from a file, turned upright by its EXIF orientation and copied so that the file
 // is not held open, its longest side shrunk to `longestSide` when that is given; null when it
 // cannot be read.
@@ -61,8 +57,6 @@ Gdiplus::ARGB PopARGB(std::wstring& value);
 
 // The setting "CurrentSkinPath" (at most 259 characters), without a trailing backslash.
 std::wstring CurrentSkinFolder(IAppSettings* settings);
-// A text translated in a language section (260 characters); the text itself without a language.
-std::wstring Translate(ILanguageManager* language, const std::wstring& text, const wchar_t* section);
 
 // Paints the client area through a 32-bit ARGB bitmap of its size.
 void PaintBuffered(HWND window, const std::function<void(Gdiplus::Graphics&, const RECT&)>& draw);

@@ -8,6 +8,7 @@
 
 #include "classlib/Wnd.h"
 #include "interfaces/ModuleView.h"
+#include "shell/views/TitleCard.h"
 #include "shell/views/storyboard/StoryboardViewHelpers.h"
 #include "shell/views/storyboard/TitleCardModel.h"
 
@@ -18,7 +19,7 @@ struct IMediaEditor;
 
 namespace nsStoryboard {
 
-class CTitleWnd : public CWnd, public IMorviAppModuleView, private IStoryboardObserver {
+class CTitleWnd : public CWnd, public IMorviAppModuleView, public ITitleCard, private IStoryboardObserver {
 public:
     // Without a storyboard the card shows one of its own.
     explicit CTitleWnd(CStoryboard* storyboard = nullptr);
@@ -31,7 +32,7 @@ public:
     // picture box.
     BOOL Create(const RECT& rect, const std::wstring& params, CWnd* parent);
 
-    void SetTitleProfile(const SC_Title_Profile& title);
+    void SetTitleProfile(const SC_Title_Profile& title) override;
     void EditTitle();
     void ClearTitle();
     // Another strip took the selection.

@@ -6,7 +6,6 @@
 #include "common/Helpers.h"
 #include "common/StringConv.h"
 #include "engine/titles/TemplateStore.h"
-#include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/titlenav/DlgOnlineProfile.h"
 #include "shell/views/titlenav/PackageAddress.h"
 #include "shell/views/titlenav/TemplatePackage.h"
@@ -131,7 +130,7 @@ void COnlineProfileManager::CancelTask()
         m_cancelAsked = true;
 }
 
-void COnlineProfileManager::SetProgressWindow(CTotalProcessPosWnd* progress)
+void COnlineProfileManager::SetProgressWindow(IProgressWindow* progress)
 {
     m_progress = progress;
     if (!progress)
@@ -143,7 +142,7 @@ void COnlineProfileManager::SetProgressWindow(CTotalProcessPosWnd* progress)
 INT_PTR COnlineProfileManager::RunDownload(const std::function<bool()>& start)
 {
     // The window is shared: a second download waits for none, it is refused.
-    if (!m_progress || m_progress->m_hWnd)
+    if (!m_progress || m_progress->IsOpen())
         return 2;
     // The window that asked (a dialog over the main window) waits as the main window does.
     const HWND asking = ::GetActiveWindow();

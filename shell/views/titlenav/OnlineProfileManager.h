@@ -15,10 +15,10 @@
 #include "interfaces/EventSink.h"
 #include "interfaces/ProductInfo.h"
 #include "shell/dialogs/ViewBlock.h"
+#include "shell/views/ProgressWindow.h"
 #include "shell/views/titlenav/PackageInstallRun.h"
 
 class CDlgOnlineProfile;
-class CTotalProcessPosWnd;
 
 namespace nsTitleNav {
 struct SLink;
@@ -30,8 +30,8 @@ public:
 
     // The shared "Download" progress window (made by the user-interface module at start-up); the
     // manager titles it and makes its cancel button stop the running task.
-    void SetProgressWindow(CTotalProcessPosWnd* progress);
-    CTotalProcessPosWnd* GetProgressWindow() const { return m_progress; }
+    void SetProgressWindow(IProgressWindow* progress);
+    IProgressWindow* GetProgressWindow() const { return m_progress; }
     // Runs the progress window modally over the asking window, which waits disabled; `start` is
     // called once the window is open. One download at a time: 2 while the window is already
     // open, or without a window. Otherwise 1 when the download finished, 2 when it failed or was
@@ -105,7 +105,7 @@ private:
     std::wstring m_templateFolder;
     int m_expectedKB = 0;
     IEventSink* m_sink = nullptr;
-    CTotalProcessPosWnd* m_progress = nullptr;
+    IProgressWindow* m_progress = nullptr;
     IProductInfo* m_product = nullptr;
     SViewLinks m_viewBlock;
     // While FetchTemplate runs: the package its finished download is installed from.

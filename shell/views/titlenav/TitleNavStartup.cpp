@@ -5,28 +5,11 @@
 
 #include <memory>
 
-#include "shell/dialogs/SkinDialogEx.h"
-#include "shell/views/progress/TotalProcessPosWnd.h"
-#include "shell/views/storyboard/TitleWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavigationDlg.h"
 
 namespace nsTitleNav {
 namespace {
-
-nsStoryboard::CTitleWnd* FindTitleCard(CSkinDialogEx* dialog, int depth = 0)
-{
-    if (!dialog || depth > 4)
-        return nullptr;
-    for (IMorviAppModuleView* view : dialog->GetAppViews()) {
-        if (auto* card = dynamic_cast<nsStoryboard::CTitleWnd*>(view))
-            return card;
-        if (auto* page = dynamic_cast<CSkinDialogEx*>(view))
-            if (auto* card = FindTitleCard(page, depth + 1))
-                return card;
-    }
-    return nullptr;
-}
 
 std::wstring TargetAddress(IProductInfo* product)
 {
@@ -41,24 +24,22 @@ std::wstring TargetAddress(IProductInfo* product)
 
 } // namespace
 
-void CreateDownloadProgress(const SViewLinks& block)
+void CreateDownloadProgress(const SViewLinks& block, const ProgressWindowMaker& make)
 {
-    static std::unique_ptr<CTotalProcessPosWnd> window;
+    static std::unique_ptr<IProgressWindow> window;
     if (window)
         return;
-    window = std::make_unique<CTotalProcessPosWnd>();
-    window->SetViewBlock(block);
+    window = make(block);
     COnlineProfileManager::GetInstance()->SetProgressWindow(window.get());
     COnlineProfileManager::GetInstance()->SetViewBlock(block);
 }
 
-INT_PTR RunTitleNavigation(const SViewLinks& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,
-                           IProductInfo* product)
+INT_PTR RunTitleNavigation(const SViewLinks& block, ITitleCard* card, IMediaEditor* editor, IProductInfo* product)
 {
     CTitleNavigationDlg dialog;
     dialog.SetViewBlock(block);
     dialog.SetTitleEditor(editor);
-    dialog.SetTitleWindow(FindTitleCard(mainDialog));
+    dialog.SetTitleWindow(card);
     dialog.SetTargetAddress(TargetAddress(product));
     return dialog.DoModal();
 }

@@ -7,17 +7,16 @@
 #include "interfaces/MediaEditor.h"
 #include "interfaces/ProductInfo.h"
 #include "shell/dialogs/ViewBlock.h"
-
-class CSkinDialogEx;
+#include "shell/views/ProgressWindow.h"
+#include "shell/views/TitleCard.h"
 
 namespace nsTitleNav {
 
 // Makes the process's download progress window once and gives it to the download manager.
-void CreateDownloadProgress(const SViewLinks& block);
+void CreateDownloadProgress(const SViewLinks& block, const ProgressWindowMaker& make);
 
-// Runs the title navigation dialog over the main dialog: 1 go on, 2 quit. The chosen title goes
-// to the title card among the main dialog's views.
-INT_PTR RunTitleNavigation(const SViewLinks& block, CSkinDialogEx* mainDialog, IMediaEditor* editor,
-                           IProductInfo* product);
+// Runs the title navigation dialog: 1 go on, 2 quit. The chosen title goes to the card (none:
+// nowhere).
+INT_PTR RunTitleNavigation(const SViewLinks& block, ITitleCard* card, IMediaEditor* editor, IProductInfo* product);
 
 } // namespace nsTitleNav

@@ -10,7 +10,6 @@
 #include "common/PictureHeader.h"
 #include "engine/titles/TemplateStore.h"
 #include "media/DialogFolders.h"
-#include "shell/views/storyboard/TitleWnd.h"
 #include "shell/views/titlenav/LinkList.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "skin/SkinIniFile.h"

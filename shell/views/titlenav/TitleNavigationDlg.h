@@ -16,13 +16,11 @@
 #include "engine/records/TitleProfile.h"
 #include "interfaces/MediaEditor.h"
 #include "shell/dialogs/SkinDialogInfo.h"
+#include "shell/views/TitleCard.h"
 #include "shell/views/titlenav/TitleNavLinks.h"
 #include "shell/views/titlenav/WebBrowser2.h"
 #include "shell/views/titlenav/WebBrowserUI.h"
 
-namespace nsStoryboard {
-class CTitleWnd;
-}
 namespace nsSkin {
 class CBitmapListBox;
 }
@@ -36,7 +34,7 @@ public:
     ~CTitleNavigationDlg() override;
 
     void SetTitleEditor(IMediaEditor* editor) { m_editor = editor; }
-    void SetTitleWindow(nsStoryboard::CTitleWnd* window) { m_titleWindow = window; }
+    void SetTitleWindow(ITitleCard* window) { m_titleWindow = window; }
     void SetTargetAddress(const std::wstring& address) { m_targetAddress = address; }
 
     BOOL ProcessCommand(const std::wstring& name) override;
@@ -91,7 +89,7 @@ private:
     void GiveTitle(const SC_Title_Profile& title);
 
     IMediaEditor* m_editor = nullptr;
-    nsStoryboard::CTitleWnd* m_titleWindow = nullptr;
+    ITitleCard* m_titleWindow = nullptr;
     int m_chosenId = 0;
     std::unique_ptr<SC_Title_Profile> m_customTitle;
     RECT m_webRect{};

@@ -6,7 +6,6 @@
 #include "common/Thread.h"
 #include "engine/production/CreateVideoDispat.h"
 #include "shell/views/VideoFileFilters.h"
-#include "shell/views/progress/TotalProcessPosWnd.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinValues.h"
 
@@ -92,9 +91,9 @@ BOOL CFaceBookUploadWnd::OnInitDialog()
     if (CWnd* title = FindEdit(L"editTiltelF"))
         title->SendMessage(EM_LIMITTEXT, kTitleLimit);
     ReleaseProgress();
-    m_progress = std::make_unique<CTotalProcessPosWnd>();
-    m_progress->SetViewBlock(GetViewBlock());
-    m_progress->SetTitle(L"Upload Video");
+    m_progress = m_makeProgress ? m_makeProgress(GetViewBlock()) : nullptr;
+    if (m_progress)
+        m_progress->SetTitle(L"Upload Video");
     return result;
 }
 
@@ -253,7 +252,7 @@ void CFaceBookUploadWnd::UploadNow()
 DWORD WINAPI CFaceBookUploadWnd::WatchUpload(void* argument)
 {
     auto* self = static_cast<CFaceBookUploadWnd*>(argument);
-    CTotalProcessPosWnd* progress = self->m_progress.get();
+    IProgressWindow* progress = self->m_progress.get();
     CCreateVideoDispat* dispatcher = self->m_dispatcher;
     if (!dispatcher->StartUpload(self->m_uploadTitle, self->m_uploadDescription, self->m_uploadFile, progress)) {
         progress->OnFinish(L"Upload File Failed!", 1);

@@ -11,10 +11,11 @@
 #include "common/Gdi.h"
 #include "common/Handle.h"
 #include "shell/dialogs/SkinDialogInfo.h"
+#include "shell/views/ProgressWindow.h"
+#include "shell/views/SharePage.h"
 #include "shell/views/SkinDialogChild.h"
 
 class CCreateVideoDispat;
-class CTotalProcessPosWnd;
 
 // The multi-line description: light text on the page's dark well, as the skin's own edits.
 class CDescriptionEdit final : public CEdit {
@@ -28,7 +29,7 @@ private:
     nsWin::CGdiObject<HBRUSH> m_well;
 };
 
-class CFaceBookUploadWnd : public CSkinDialogChild {
+class CFaceBookUploadWnd : public CSkinDialogChild, public ISharePage {
 public:
     static constexpr UINT kDescriptionId = 100;
     static constexpr int kTitleLimit = 50;
@@ -39,17 +40,17 @@ public:
     CFaceBookUploadWnd();
     ~CFaceBookUploadWnd() override;
 
-    void SetDispatcher(CCreateVideoDispat* dispatcher) { m_dispatcher = dispatcher; }
-    // The export dialog that holds the page; its "BtnUpload" and "BtnSaveVideo" follow the page.
-    void SetOwner(CSkinDialogInfoEx* owner) { m_owner = owner; }
+    void SetDispatcher(CCreateVideoDispat* dispatcher) override { m_dispatcher = dispatcher; }
+    void SetOwner(CSkinDialogInfoEx* owner) override { m_owner = owner; }
     void SetFilePicker(FilePicker picker) { m_filePicker = std::move(picker); }
+    // Makes the page's progress window when the page is made; without it nothing is uploaded.
+    void SetProgressMaker(ProgressWindowMaker make) { m_makeProgress = std::move(make); }
 
-    // The export dialog's output path; with lock, create-and-upload is on and the file fixed.
-    void SetOutputFile(const std::wstring& path, bool lock);
-    void GetTitleAndDescription(std::wstring& title, std::wstring& description);
+    void SetOutputFile(const std::wstring& path, bool lock) override;
+    void GetTitleAndDescription(std::wstring& title, std::wstring& description) override;
     const std::wstring& GetLockedPath() const { return m_lockedPath; }
     CEdit& GetDescriptionEdit() { return m_description; }
-    CTotalProcessPosWnd* GetProgressWindow() const { return m_progress.get(); }
+    IProgressWindow* GetProgressWindow() const { return m_progress.get(); }
 
     BOOL CreateChild(const RECT* rect, CWnd* parent, const wchar_t* params, UINT templateId) override;
     BOOL ProcessCommand(const std::wstring& name) override;
@@ -75,7 +76,8 @@ private:
     RECT m_descriptionRect{};
     std::wstring m_lockedPath;
     CCreateVideoDispat* m_dispatcher = nullptr;
-    std::unique_ptr<CTotalProcessPosWnd> m_progress;
+    ProgressWindowMaker m_makeProgress;
+    std::unique_ptr<IProgressWindow> m_progress;
     CSkinDialogInfoEx* m_owner = nullptr;
     FilePicker m_filePicker;
     nsWin::CHandle m_watcher;

@@ -173,9 +173,9 @@ TEST(DefaultSkin, TheStoryboardAHandlerHoldsOutlivesAskingForItAgain)
     testwin::PumpPending();
     {
         CModuleCommandWindows windows(main, storyboard);
-        nsStoryboard::CStoryboard* held = windows.Storyboard();
+        nsStoryboard::CStoryboard* held = windows.Windows().storyboard->Storyboard();
         ASSERT_EQ(&storyboard, held) << "the storyboard the main window shows";
-        nsStoryboard::CStoryboard* again = windows.Storyboard();
+        nsStoryboard::CStoryboard* again = windows.Windows().storyboard->Storyboard();
         EXPECT_EQ(held, again);
         auto* music = dynamic_cast<CSkinMusicListCtrl*>(windows.FindView(L"MusicList"));
         ASSERT_NE(nullptr, music) << "the skin's music strip";

@@ -55,7 +55,7 @@ protected:
         ASSERT_NE(nullptr, store) << problem;
         folder = FreshFolder(L"export-dialog-test");
         shell.settings.values[L"lastOutpuFolder"] = folder;
-        dialog = std::make_unique<CExportFileWnd>();
+        dialog = NewExportDialog();
         dialog->SetViewBlock(shell.Block());
         ASSERT_TRUE(dialog->Create(CSkinDialogEx::kPopupTemplate));
         dialog->ShowWindow(SW_SHOW);
@@ -168,7 +168,7 @@ TEST_F(ExportDialog, TheCurrentProfileOpensUnderItsOwnList)
         ASSERT_NE(nullptr, profile) << each.profileId;
         ASSERT_TRUE(nsExport::MakeCurrentProfile(each.profileId, &shell.settings));
         dialog->DestroyWindow();
-        dialog = std::make_unique<CExportFileWnd>();
+        dialog = NewExportDialog();
         dialog->SetViewBlock(shell.Block());
         ASSERT_TRUE(dialog->Create(CSkinDialogEx::kPopupTemplate));
         testwin::PumpPending();
@@ -408,7 +408,7 @@ TEST_F(ExportDialog, TheAdvancedButtonIsLitWheneverItsPageShows)
     dialog->DestroyWindow();
     testwin::PumpPending();
     shell.executive.SetValue(L"BtnAdvset", 1, FALSE); // as the last opening left it
-    dialog = std::make_unique<CExportFileWnd>();
+    dialog = NewExportDialog();
     dialog->SetViewBlock(shell.Block());
     ASSERT_TRUE(dialog->Create(CSkinDialogEx::kPopupTemplate));
     dialog->ShowWindow(SW_SHOW);
@@ -513,7 +513,7 @@ TEST_F(ExportDialog, TheVideoRateCaptionSaysWhenTheQualityListSetsIt)
         shell.factory.block.language = language;
         SViewLinks block = shell.Block();
         block.language = language;
-        dialog = std::make_unique<CExportFileWnd>();
+        dialog = NewExportDialog();
         dialog->SetViewBlock(block);
         ASSERT_TRUE(dialog->Create(CSkinDialogEx::kPopupTemplate));
         dialog->ShowWindow(SW_SHOW);

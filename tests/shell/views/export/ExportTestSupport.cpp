@@ -3,15 +3,28 @@
 #include "common/CaseFold.h"
 #include "shell/views/SkinDialogChild.h"
 #include "shell/views/export/ExportViewFactory.h"
+#include "shell/views/profiles/ProfilePopup.h"
+#include "shell/views/progress/TotalProcessPosWnd.h"
+#include "shell/views/upload/UploadViewFactory.h"
 #include "tests/shell/views/profiles/PopupTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 namespace exporttest {
 
+std::unique_ptr<CExportFileWnd> NewExportDialog()
+{
+    auto dialog = std::make_unique<CExportFileWnd>();
+    dialog->SetProfilePopupOpener(&CProfilePopup::OpenAnchored);
+    return dialog;
+}
+
 HRESULT CPageFactory::CreateView(const wchar_t* name, HWND parent, const RECT* rect, const wchar_t* params,
                                  IMorviAppModuleView** view)
 {
-    const HRESULT hr = nsExport::CreateExportView(name, parent, *rect, params, block, view);
+    HRESULT hr = nsExport::CreateExportView(name, parent, *rect, params, block, view);
+    if (hr != S_FALSE)
+        return hr;
+    hr = nsUpload::CreateUploadView(name, parent, *rect, params, block, &CTotalProcessPosWnd::Make, view);
     if (hr != S_FALSE)
         return hr;
     // The advanced page is a plain skinned page, as the module's factory makes it.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 
 #include "interfaces/ModuleView.h"
 #include "shell/dialogs/ViewBlock.h"
+#include "shell/views/export/ExportFileWnd.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/MessageBoxAnswerer.h"
 
@@ -34,6 +36,9 @@ public:
     HRESULT AddListener(IMorviAppModuleView*) override { return S_OK; }
     HRESULT RemoveListener(IMorviAppModuleView*) override { return S_OK; }
 };
+
+// The export dialog as the module makes it: its tabs open the profile popup.
+std::unique_ptr<CExportFileWnd> NewExportDialog();
 
 // The links of a dialog made by the test.
 struct SShell {

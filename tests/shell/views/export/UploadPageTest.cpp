@@ -25,6 +25,12 @@ using namespace exporttest;
 
 namespace {
 
+// The page's progress window, which the tests' factory makes as the module does.
+CTotalProcessPosWnd* ProgressOf(CFaceBookUploadWnd& page)
+{
+    return dynamic_cast<CTotalProcessPosWnd*>(page.GetProgressWindow());
+}
+
 std::string Trimmed(const std::string& text)
 {
     const size_t end = text.find_last_not_of(' ');
@@ -42,13 +48,13 @@ protected:
         folder = FreshFolder(L"upload-page-test");
         shell.settings.values[L"lastOutpuFolder"] = folder;
         dispatcher.SetUploadObject(&upload);
-        dialog = std::make_unique<CExportFileWnd>();
+        dialog = NewExportDialog();
         dialog->SetDispatcher(&dispatcher);
         dialog->SetViewBlock(shell.Block());
         ASSERT_TRUE(dialog->Create(CSkinDialogEx::kPopupTemplate));
         dialog->ShowWindow(SW_SHOW);
         testwin::PumpPending();
-        page = dialog->GetFaceBookPage();
+        page = dynamic_cast<CFaceBookUploadWnd*>(dialog->GetFaceBookPage());
         ASSERT_NE(nullptr, page);
         dialog->ProcessCommand(L"BtnFacebook");
         testwin::PumpPending();
@@ -183,7 +189,7 @@ TEST_F(UploadPage, UploadingNowRunsTheProgressWindowUntilTheUploadEnds)
     EXPECT_EQ("Sea", Trimmed(upload.title));
     EXPECT_EQ("Waves", Trimmed(upload.description));
     EXPECT_EQ(std::string(file.begin(), file.end()), Trimmed(upload.file));
-    EXPECT_EQ(nullptr, page->GetProgressWindow()->m_hWnd);
+    EXPECT_EQ(nullptr, ProgressOf(*page)->m_hWnd);
     EXPECT_FALSE(dispatcher.IsUploading());
 }
 
@@ -192,7 +198,7 @@ TEST_F(UploadPage, CancellingTheUploadEndsItAndSaysSo)
     upload.waitForCancel = true;
     ChooseExistingFile(folder + L"\\holiday.mp4");
     CMessageBoxAnswerer answerer;
-    CTotalProcessPosWnd* progress = page->GetProgressWindow();
+    CTotalProcessPosWnd* progress = ProgressOf(*page);
     OnUiTimer([&] {
         if (!progress->m_hWnd || !::IsWindowVisible(progress->m_hWnd) || !progress->FindControl(L"BtnProgressCancel"))
             return false;
@@ -218,7 +224,7 @@ TEST_F(UploadPage, AQuitDuringTheUploadStopsIt)
     upload.waitForCancel = true;
     ChooseExistingFile(folder + L"\\holiday.mp4");
     CMessageBoxAnswerer answerer;
-    CTotalProcessPosWnd* progress = page->GetProgressWindow();
+    CTotalProcessPosWnd* progress = ProgressOf(*page);
     bool quit = false;
     OnUiTimer([&] {
         if (!progress->m_hWnd || !::IsWindowVisible(progress->m_hWnd) || upload.calls.load() == 0)

@@ -1,5 +1,5 @@
 // The import's refusals: the reason per file and the one message that names them.
-#include "shell/views/storyboard/ImportRefusal.h"
+#include "shell/views/ImportRefusal.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "engine/production/InputCheck.h"
 #include "interfaces/AppSettings.h"
 #include "media/PictureDecodeCheck.h"
-#include "shell/views/storyboard/StoryboardViewHelpers.h"
+#include "shell/views/ViewHelpers.h"
 
 namespace nsStoryboard {
 namespace {
