@@ -88,20 +88,21 @@ TEST_F(ProgressWindow, ShowsThePercentOfTheWorkerAndItsTitle)
     EXPECT_TRUE(seen);
 }
 
+// Clears the flag behind `data` when a visible child still has something to paint.
+BOOL CALLBACK NoteUnpaintedChild(HWND child, LPARAM data)
+{
+    if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE))
+        *reinterpret_cast<bool*>(data) = false;
+    return TRUE;
+}
+
 // Nothing of the window or its controls is still to paint.
 bool PaintedWhole(HWND window)
 {
     if (::GetUpdateRect(window, nullptr, FALSE))
         return false;
     bool whole = true;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-            if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE))
-                *reinterpret_cast<bool*>(data) = false;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&whole));
+    EnumChildWindows(window, &NoteUnpaintedChild, reinterpret_cast<LPARAM>(&whole));
     return whole;
 }
 
