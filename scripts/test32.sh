@@ -226,7 +226,10 @@ pick_shard() {
 # fixed set, then the chosen shard of the rest. The shards share the rest out by the times in
 # the cost file, longest first, each to the shard with the least so far (an entry the file does
 # not know counts a minute), so the same tests and times always give the same shards.
+# The set is picked once per run, by its build (main() removes the last run's list): a commit made
+# while the run goes on changes nothing of it.
 select_set() {
+  [ ! -s "$ci_list" ] || return 0
   local picked shard why
   picked="$(pick_shard)" || return 1
   shard="${picked%% *}"
@@ -332,6 +335,7 @@ main() {
     exit $skipped
   fi
   mkdir -p "$root/build"
+  rm -f "$ci_list"
   if [ -n "${CHROOT_ONLY:-}" ]; then
     phase "chroot" prepare
     echo "== 32-bit chroot: $(printf '%s' "${phases[@]}")"

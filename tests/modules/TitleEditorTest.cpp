@@ -20,6 +20,7 @@
 #include "tests/support/ScreenShots.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedModal.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -265,6 +266,9 @@ TEST_F(TitleEditorWindowTest, TypedWordsAndAPickedColourComeBackOnOkAndShowInThe
         if (list && SendMessageW(list, LB_GETCOUNT, 0, 0) == 1)
             SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
         row = text;
+        // The preview is drawn after the window shows, which an emulated machine takes a while for.
+        testsupport::WaitUntil([&] { return PreviewPixelsOf(window, RGB(255, 255, 255)) > 200; },
+                               testsupport::kPatientWaitMs, 100);
         whiteBefore = PreviewPixelsOf(window, RGB(255, 255, 255));
         testsupport::SaveScreenPng(
             [&] {

@@ -254,7 +254,24 @@ TEST_F(EditorSessionTest, ATurnedPictureAndATrimmedVideoAreWhatTheStoryboardAndT
         SaveShot(videoEditor, L"editor-session-video");
         programtest::ClickAt(At(videoEditor, kEditorOk));
         ASSERT_TRUE(WaitUntilGone(videoEditor, 100));
-        Sleep(3000);
+        // The trim runs under a progress window of its own, which takes an emulated machine many
+        // seconds: the storyboard has the new clip once its file is there and only the main
+        // window is left.
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [&] {
+                if (!testsupport::FileExists(f + L"Boot-trimmed.mp4"))
+                    return false;
+                for (HWND window : run.TopLevelWindows()) {
+                    wchar_t kind[32] = {};
+                    GetClassNameW(window, kind, 32);
+                    if (window != main && IsWindowVisible(window) && wcscmp(kind, L"tooltips_class32") != 0)
+                        return false;
+                }
+                return true;
+            },
+            4 * testsupport::kPatientWaitMs, 200))
+            << "the trim did not end with its file and no window but the main one";
+        Sleep(1000);
 
         // A video edit cancelled changes nothing.
         programtest::DoubleClickAt(At(main, kSecondSlide));
