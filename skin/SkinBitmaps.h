@@ -34,5 +34,7 @@ void DrawTransparentBitmap(HDC dc, HBITMAP bitmap, COLORREF key, int x, int y);
 // lies from the key's value to that value plus the tolerance's (at most 255). The caller owns it;
 // none for a missing bitmap. An all-transparent bitmap gives an empty region.
 HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance);
+// The region of a skin's mask picture: all but its white (within 0x10 of each channel).
+HRGN CreateMaskRegion(HBITMAP mask);
 
 } // namespace nsSkin

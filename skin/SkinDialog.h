@@ -5,6 +5,7 @@
 
 #include "classlib/CommonControls.h"
 #include "classlib/Dialog.h"
+#include "common/Gdi.h"
 #include "skin/SkinDialogControls.h"
 #include "skin/SkinDialogFrame.h"
 #include "skin/LabelScrollClock.h"
@@ -48,6 +49,8 @@ public:
     virtual void OnEditSetFocus();
     virtual void OnEditKillFocus();
     virtual void SetRegion(HBITMAP mask, POINT offset);
+    // Shapes the window by the region, moved by the offset; the window takes it over.
+    void SetWindowRegion(nsWin::CRegionHandle& region, POINT offset);
     void NotifyProgress(int index, int position);
 
     // Lookup and change by name.

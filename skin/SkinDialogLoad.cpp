@@ -159,7 +159,7 @@ void CSkinDialog::LoadResizingMask(const CSkinIniFile& file)
     CBitmap mask;
     if (!LoadSkinImage(GetSkinFolder(file.GetPath()) + name, mask, nullptr))
         return;
-    nsWin::CRegionHandle region(CreateRegionFromBitmap(mask, RGB(255, 255, 255), 0x101010));
+    nsWin::CRegionHandle region(CreateMaskRegion(mask));
     if (!region.IsValid())
         return;
     RECT box{};
@@ -189,13 +189,10 @@ bool CSkinDialog::ApplyMask(const std::wstring& key)
         offset.x = ReadSkinNumber(ReadSkinToken(offsets));
         offset.y = ReadSkinNumber(ReadSkinToken(offsets));
     }
-    if (!prepared.IsValid()) {
+    if (prepared.IsValid())
+        SetWindowRegion(prepared, offset);
+    else
         SetRegion(mask, offset);
-    } else if (m_hWnd) {
-        OffsetRgn(prepared, offset.x, offset.y);
-        if (::SetWindowRgn(m_hWnd, prepared, TRUE))
-            prepared.Detach(); // the window owns it now
-    }
     if (m_hWnd) {
         RECT window = GetWindowRect();
         if (HWND parent = ::GetParent(m_hWnd); parent && (GetStyle() & WS_CHILD))
@@ -218,8 +215,14 @@ void CSkinDialog::SetRegion(HBITMAP mask, POINT offset)
 {
     if (!m_hWnd)
         return;
-    nsWin::CRegionHandle region(CreateRegionFromBitmap(mask, RGB(255, 255, 255), 0x101010));
-    if (!region.IsValid())
+    nsWin::CRegionHandle region(CreateMaskRegion(mask));
+    if (region.IsValid())
+        SetWindowRegion(region, offset);
+}
+
+void CSkinDialog::SetWindowRegion(nsWin::CRegionHandle& region, POINT offset)
+{
+    if (!m_hWnd)
         return;
     OffsetRgn(region, offset.x, offset.y);
     if (::SetWindowRgn(m_hWnd, region, TRUE))

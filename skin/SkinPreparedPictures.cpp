@@ -75,7 +75,7 @@ void PrepareSection(const std::wstring& skinFile, const std::wstring& section)
     CBitmap picture;
     if (!CImage::LoadInto(folder + mask, picture, &prepared->size))
         return;
-    prepared->region.Attach(CreateRegionFromBitmap(picture, RGB(255, 255, 255), 0x101010));
+    prepared->region.Attach(CreateMaskRegion(picture));
     if (!prepared->region.IsValid())
         return;
     std::lock_guard<std::mutex> hold(Store().lock);

@@ -110,4 +110,9 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance)
     return result ? result : CreateRectRgn(0, 0, 0, 0);
 }
 
+HRGN CreateMaskRegion(HBITMAP mask)
+{
+    return CreateRegionFromBitmap(mask, RGB(255, 255, 255), 0x101010);
+}
+
 } // namespace nsSkin
