@@ -364,7 +364,7 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETSELECTEDCOUNT) == kPictures; }, 10000));
     ASSERT_TRUE(probe.WaitForQueueTaken(30000));
     programtest::DragFromTo(POINT{pane.left + 70, pane.top + 45}, strip);
-    ASSERT_TRUE(WaitFor([&] { return CaptionShows(main, L"Checking"); }, 10000) || true);
+    WaitFor([&] { return CaptionShows(main, L"Checking"); }, 10000); // the judging may be done before it is seen
     ASSERT_TRUE(WaitForCalm(main, probe, "the second drop"));
     AnswerBoxes(run, {main});
     {
