@@ -3,6 +3,8 @@
 
 #include "classlib/App.h"
 
+#include <commctrl.h>
+
 namespace {
 
 // Our subclass procedure answers every message before the dialog manager sees it; the dialog
@@ -10,6 +12,21 @@ namespace {
 INT_PTR CALLBACK DialogProcStub(HWND, UINT message, WPARAM, LPARAM)
 {
     return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// Hides a shown window the dialog owns, a tooltip for good: hiding a window leaves the popups it
+// owns on the screen, and a tooltip's pending timer would show it over what comes next.
+BOOL CALLBACK HideOwnedPopup(HWND window, LPARAM owner)
+{
+    if (::GetWindow(window, GW_OWNER) != reinterpret_cast<HWND>(owner))
+        return TRUE;
+    wchar_t name[32] = {};
+    ::GetClassNameW(window, name, 32);
+    if (::lstrcmpiW(name, TOOLTIPS_CLASSW) == 0)
+        ::SendMessageW(window, TTM_ACTIVATE, FALSE, 0);
+    if (::IsWindowVisible(window))
+        ::ShowWindow(window, SW_HIDE);
+    return TRUE;
 }
 
 } // namespace
@@ -89,7 +106,9 @@ INT_PTR CDialog::DoModal()
         if (owner && ::GetActiveWindow() == m_hWnd)
             ::SetActiveWindow(owner);
         ::ShowWindow(m_hWnd, SW_HIDE);
-        if (!m_keptHidden)
+        if (m_keptHidden)
+            ::EnumThreadWindows(::GetCurrentThreadId(), &HideOwnedPopup, reinterpret_cast<LPARAM>(m_hWnd));
+        else
             DestroyWindow();
     }
     m_modal = false;

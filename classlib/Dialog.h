@@ -25,7 +25,7 @@ public:
     int GetResult() const { return m_result; }
     bool IsModal() const { return m_modal; }
     // Modal runs end with the window hidden, not destroyed: the caller destroys it later, when
-    // its destruction holds no one up.
+    // its destruction holds no one up. The popups it owns are hidden with it, its tooltips for good.
     void SetKeptHiddenAfterModal(bool kept) { m_keptHidden = kept; }
 
     // The module whose resources hold the templates (default: the module of the library).

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+class CUITaskQueue;
+
 class CMediaFileThumbnailViewer : public COleDragListCtrl {
 public:
     // Worker messages.
@@ -87,6 +89,9 @@ public:
     BOOL HitTestPicture(int index, POINT point) const;
 
     void SetThumbnailCache(IThumbnailCache* cache) { m_cache = cache; }
+    // Where work that may wait for a later message goes (the preview after Ctrl+A); without one
+    // it is done at once.
+    void SetTaskQueue(CUITaskQueue* tasks) { m_tasks = tasks; }
     void SetSelectionColor(COLORREF color) { m_selectionColor = color; }
     void SetBackgroundColor(COLORREF color);
     void SetDataFolder(const wchar_t* folder) { m_dataFolder = folder ? folder : L""; }
@@ -183,6 +188,11 @@ private:
     std::atomic<int> m_mode{3};
     int m_previousMode = -1;
     bool m_bulkSelection = false;
+    // Counts the selection's changes: a preview queued for one is dropped once another came.
+    unsigned m_selectionTurn = 0;
+    CUITaskQueue* m_tasks = nullptr;
+    // Tells a queued task whether the viewer still lives.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
     mutable long long m_pathComparisons = 0;
     COLORREF m_selectionColor = RGB(0, 158, 255);
     std::atomic<int> m_loaded{0};

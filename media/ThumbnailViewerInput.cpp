@@ -3,6 +3,8 @@
 
 #include "media/ListSelection.h"
 
+#include "classlib/UITask.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
@@ -191,15 +193,26 @@ void CMediaFileThumbnailViewer::SelectAll()
     // The focus stays on its entry: moving it to the last row scrolled the view there.
     nsMedia::SelectEveryItem(m_hWnd);
     m_bulkSelection = false;
+    ++m_selectionTurn;
     if (rows > 0 && m_listener) {
-        std::unique_lock<std::recursive_mutex> hold(m_itemLock);
-        if (!m_entries.empty() && m_entries[0])
-            ReportPreview(*m_entries[0]);
-        hold.unlock();
         m_listener->OnSelectionChanged(rows);
+        // The preview reads its picture (half of the 100 ms Ctrl+A held the thread for): it comes
+        // at a message of its own, unless the selection changed again by then.
+        const unsigned turn = m_selectionTurn;
+        const std::weak_ptr<char> alive = m_alive;
+        const auto preview = [this, turn, alive] {
+            if (alive.expired() || turn != m_selectionTurn || !m_listener)
+                return;
+            std::lock_guard<std::recursive_mutex> hold(m_itemLock);
+            if (!m_entries.empty() && m_entries[0] && (m_entries[0]->selected & 1))
+                ReportPreview(*m_entries[0]);
+        };
+        if (!m_tasks || !m_tasks->IsRunning() || !m_tasks->Post(preview))
+            preview();
     }
     ::SetFocus(m_hWnd);
-    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    // Painted at its own message: at once, the repaint of a full pane came on top of the above.
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void CMediaFileThumbnailViewer::SelectNone()
@@ -213,6 +226,7 @@ void CMediaFileThumbnailViewer::SelectNone()
     }
     SetItemState(-1, 0, LVIS_SELECTED);
     m_bulkSelection = false;
+    ++m_selectionTurn;
     if (m_listener)
         m_listener->OnSelectionChanged(0);
     ::SetFocus(m_hWnd);
@@ -221,6 +235,7 @@ void CMediaFileThumbnailViewer::SelectNone()
 
 void CMediaFileThumbnailViewer::OnSelectionChanged()
 {
+    ++m_selectionTurn;
     std::unique_lock<std::recursive_mutex> hold(m_itemLock);
     for (auto& entry : m_entries)
         if (entry)

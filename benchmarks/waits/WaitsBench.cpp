@@ -81,6 +81,19 @@ public:
     double BeganMs() const { return m_beginMs; }
     double EndedMs() const { return m_endMs; }
     const char* Kind() const { return m_posted ? "posted message" : "sent message (no hook)"; }
+    // Whether the program's thread took, within the limit, a probe posted after this call: then
+    // it has also taken every message posted to it before (a queue keeps their order).
+    bool WaitForQueueTaken(DWORD limitMs)
+    {
+        const double asked = NowMs();
+        const double until = asked + limitMs;
+        while (NowMs() < until) {
+            if (m_lastAnsweredPostedMs.load() > asked)
+                return true;
+            Sleep(5);
+        }
+        return false;
+    }
 
     void Begin()
     {
@@ -138,6 +151,7 @@ private:
                                                     [&](const SOpen& open) { return open.number == msg.lParam; });
                     if (found == m_open.end())
                         continue;
+                    m_lastAnsweredPostedMs = std::max(m_lastAnsweredPostedMs.load(), found->postedMs);
                     if (m_measuring)
                         Keep(NowMs() - found->postedMs, found->postedMs);
                     m_open.erase(found);
@@ -148,6 +162,7 @@ private:
     }
     void Note(double waited)
     {
+        m_lastAnsweredPostedMs = NowMs();
         ++m_answers;
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_measuring)
@@ -169,6 +184,7 @@ private:
     std::atomic<bool> m_posted{false};
     std::atomic<bool> m_sent{false};
     std::atomic<int> m_answers{0};
+    std::atomic<double> m_lastAnsweredPostedMs{0};
     std::mutex m_lock;
     std::vector<SOpen> m_open;
     double m_longest = 0;
@@ -230,6 +246,19 @@ void AnswerBoxes(const programtest::CProgramRun& run, const std::vector<HWND>& k
     }
 }
 
+// Waits, each bounded, for what a user would wait for before going on: the pane's judging of the
+// imported files done (its caption no longer counting), then the thread free of what came before.
+// Pressed earlier, the press and moves of a drag came while the thread was busy and nothing was
+// dropped. Names what did not come.
+testing::AssertionResult WaitForCalm(HWND main, CWaitProbe& probe, const char* after)
+{
+    if (!WaitFor([&] { return !CaptionShows(main, L"Checking"); }, 180000))
+        return testing::AssertionFailure() << "after " << after << ": the judging of the files did not end";
+    if (!probe.WaitForQueueTaken(30000))
+        return testing::AssertionFailure() << "after " << after << ": the program's thread took no probe in 30 s";
+    return testing::AssertionSuccess();
+}
+
 TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
 {
     nsWin::CGdiplusSession gdiplus;
@@ -265,25 +294,38 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     HWND viewer = FindMediaViewer(main);
     ASSERT_NE(nullptr, viewer);
     ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETITEMCOUNT) == kPictures; }, 120000));
-    Sleep(3000);
+    ASSERT_TRUE(WaitForCalm(main, probe, "the import"));
     RECT pane{};
     GetWindowRect(viewer, &pane);
     SetForegroundWindow(main);
     programtest::ClickAt(POINT{pane.left + 70, pane.top + 45});
+    ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETSELECTEDCOUNT) == 1; }, 10000)) << "the click took no row";
+    ASSERT_TRUE(probe.WaitForQueueTaken(30000));
+    probe.Begin();
     testsupport::SendControlChord('A');
     ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETSELECTEDCOUNT) == kPictures; }, 10000));
+    ASSERT_TRUE(probe.WaitForQueueTaken(30000)) << "the thread took no probe after Ctrl+A";
+    Sleep(500);
+    const double selectWait = probe.End();
+    const double selectAt = probe.LongestAt();
+    std::printf("Ctrl+A on %d pane items: longest wait %.0f ms (from %.0f ms)\n%s", kPictures, selectWait, selectAt,
+                HeldBy(probe).c_str());
     POINT strip{(kSlideStrip.left + kSlideStrip.right) / 2, (kSlideStrip.top + kSlideStrip.bottom) / 2};
     ClientToScreen(main, &strip);
     probe.Begin();
     programtest::DragFromTo(POINT{pane.left + 70, pane.top + 45}, strip);
     const bool dropped = WaitFor([&] { return CaptionEnabled(main, L"Create Video"); }, 120000);
-    Sleep(2000);
+    const bool calm = dropped && WaitForCalm(main, probe, "the drop");
     const double dropWait = probe.End();
     const double dropAt = probe.LongestAt();
     const std::string dropHeld = HeldBy(probe);
     SaveShot(main, L"waits-after-drop");
+    std::printf("drop of %d pane items on the slide strip: longest wait %.0f ms (from %.0f ms)\n%s", kPictures,
+                dropWait, dropAt, dropHeld.c_str());
+    std::fflush(stdout);
     AnswerBoxes(run, {main});
     ASSERT_TRUE(dropped) << "the pictures did not reach the strip";
+    ASSERT_TRUE(calm);
 
     // 2. Edit on an 85 s clip, the only slide.
     ClickButtonCaption(main, L"Clear");
@@ -292,10 +334,11 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", WithBackslash(media.Path()), false));
     ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", L"\"Ausflug.mp4\""));
     ASSERT_TRUE(WaitFor([&] { return CaptionEnabled(main, L"Create Video"); }, 60000));
-    Sleep(3000);
+    ASSERT_TRUE(WaitForCalm(main, probe, "adding the clip"));
     SetForegroundWindow(main);
     programtest::ClickAt(InWindow(main, kFirstSlide));
-    Sleep(1000);
+    ASSERT_TRUE(WaitFor([&] { return CaptionEnabled(main, L"Edit"); }, 10000)) << "Edit is not enabled";
+    ASSERT_TRUE(probe.WaitForQueueTaken(30000));
     probe.Begin();
     ClickButtonCaption(main, L"Edit");
     HWND editor = WaitForProcessWindow(run.ProcessId(), nullptr, L"Edit Video", 120000);
@@ -303,6 +346,10 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     const double editWait = probe.End();
     const double editAt = probe.LongestAt();
     const std::string editHeld = HeldBy(probe);
+    std::printf("Edit on an 85 s clip: longest wait %.0f ms (from %.0f ms)\n%s", editWait, editAt, editHeld.c_str());
+    std::fflush(stdout);
+    if (!editor)
+        SaveShot(main, L"waits-no-edit-video");
     ASSERT_NE(nullptr, editor) << "Edit Video did not open";
     SaveShot(editor, L"waits-edit-video");
     PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
@@ -315,8 +362,10 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     programtest::ClickAt(POINT{pane.left + 70, pane.top + 45});
     testsupport::SendControlChord('A');
     ASSERT_TRUE(WaitFor([&] { return Ask(viewer, LVM_GETSELECTEDCOUNT) == kPictures; }, 10000));
+    ASSERT_TRUE(probe.WaitForQueueTaken(30000));
     programtest::DragFromTo(POINT{pane.left + 70, pane.top + 45}, strip);
-    Sleep(15000);
+    WaitFor([&] { return CaptionShows(main, L"Checking"); }, 10000); // the judging may be done before it is seen
+    ASSERT_TRUE(WaitForCalm(main, probe, "the second drop"));
     AnswerBoxes(run, {main});
     {
         wchar_t temp[MAX_PATH] = {};
@@ -357,11 +406,6 @@ TEST(WaitsBench, TheLongestWaitOfAPostedMessage)
     }
 
     std::printf("probe: %s every 5 ms\n", probe.Kind());
-    std::printf("drop of %d pane items on the slide strip: longest wait %.0f ms (from %.0f ms)\n", kPictures, dropWait,
-                dropAt);
-    std::printf("%s", dropHeld.c_str());
-    std::printf("Edit on an 85 s clip: longest wait %.0f ms (from %.0f ms)\n", editWait, editAt);
-    std::printf("%s", editHeld.c_str());
     std::printf("Create in the export dialog (the clip and %d pictures, %d frames of the last run to clear): "
                 "longest wait %.0f ms (from %.0f ms)\n",
                 kPictures, kLeftFrames, createWait, createAt);

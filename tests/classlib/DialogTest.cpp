@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <functional>
 
 namespace {
@@ -102,6 +104,33 @@ TEST(Dialog, AModalRunCanEndWithTheWindowHiddenForItsCallerToDestroy)
         EXPECT_EQ(dialog.m_hWnd, nullptr) << run;
     }
     EXPECT_EQ(dialog.initCalls, 2);
+}
+
+// A tooltip and a popup the dialog owns, shown at its end, go with it: hidden, the dialog left
+// them on the screen, and the tooltip's timer showed it again over the next window.
+TEST(Dialog, AWindowKeptHiddenHidesThePopupsItOwns)
+{
+    CScriptedDialog dialog(kTemplateId);
+    dialog.SetKeptHiddenAfterModal(true);
+    HWND tip = nullptr;
+    HWND popup = nullptr;
+    dialog.action = [&](CScriptedDialog& self) {
+        tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                              self.m_hWnd, nullptr, nullptr, nullptr);
+        popup = CreateWindowExW(0, L"STATIC", L"popup", WS_POPUP | WS_VISIBLE, 10, 10, 40, 20, self.m_hWnd, nullptr,
+                                nullptr, nullptr);
+        ShowWindow(tip, SW_SHOWNOACTIVATE);
+        ClickOk(self);
+    };
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_FALSE(IsWindowVisible(popup));
+    // Still there, as the dialog is, until the caller destroys it.
+    EXPECT_TRUE(IsWindow(popup));
+    dialog.DestroyWindow();
+    EXPECT_FALSE(IsWindow(popup));
 }
 
 TEST(Dialog, EscapeInAControlReachesTheDialogThroughPreTranslate)

@@ -417,6 +417,22 @@ int BrightestInStripFrame(HWND window, int frame)
     return brightest;
 }
 
+// Waits, bounded, until every frame of the strip shows a picture; the frames still empty.
+std::vector<int> WaitForStripFrames(HWND window)
+{
+    std::vector<int> dark;
+    testsupport::WaitUntil(
+        [&] {
+            dark.clear();
+            for (int frame = 0; frame < 8; ++frame)
+                if (BrightestInStripFrame(window, frame) < 100)
+                    dark.push_back(frame);
+            return dark.empty();
+        },
+        testsupport::kPatientWaitMs, 100);
+    return dark;
+}
+
 // The editor opens before its frames are captured; every one of the strip's frames follows.
 TEST_F(VideoEditorWindowTest, EveryFrameOfTheStripArrivesAfterTheEditorOpens)
 {
@@ -425,15 +441,7 @@ TEST_F(VideoEditorWindowTest, EveryFrameOfTheStripArrivesAfterTheEditorOpens)
     lstrcpynW(path, clip.c_str(), MAX_PATH);
     std::vector<int> dark;
     Edit(path, [&](HWND window) {
-        testsupport::WaitUntil(
-            [&] {
-                dark.clear();
-                for (int frame = 0; frame < 8; ++frame)
-                    if (BrightestInStripFrame(window, frame) < 100)
-                        dark.push_back(frame);
-                return dark.empty();
-            },
-            testsupport::kPatientWaitMs, 100);
+        dark = WaitForStripFrames(window);
         SaveShot(window, L"video-editor-all-frames.png");
         Click(window, kVideoCancelButton.x, kVideoCancelButton.y);
     });
@@ -488,6 +496,9 @@ TEST_F(VideoEditorWindowTest, GermanShowsTheTranslatedWindow)
         wchar_t text[64] = {};
         GetWindowTextW(window, text, 64);
         caption = text;
+        // The shot shows the strip as the user sees it once its frames have come.
+        const std::vector<int> dark = WaitForStripFrames(window);
+        EXPECT_TRUE(dark.empty()) << "frames of the strip still empty: " << testing::PrintToString(dark);
         Click(window, StripX(1500, facts.durationMs), 472);
         Click(window, kStartHere.x, kStartHere.y);
         SaveShot(window, L"video-editor-de.png");

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "classlib/UITask.h"
 #include "common/Helpers.h"
 #include "interfaces/SkinScrollBar.h"
 #include "media/PathParts.h"
@@ -126,6 +127,7 @@ bool CWorkDialog::CreateViewer(const RECT& rect, int moveType, COLORREF backgrou
     viewer->SetDataFolder(ReadSetting(L"AppDataPath").c_str());
     if (m_cache)
         viewer->SetThumbnailCache(m_cache);
+    viewer->SetTaskQueue(&GetUITaskQueue());
     viewer->LoadDefaultPictures(TrimTrailingBackslashes(ReadSetting(L"CurrentSkinPath")).c_str());
     m_layout[0].Fill(viewer->m_hWnd, rect, moveType);
     if (IAppSettings* settings = GetViewBlock().settings)

@@ -3,6 +3,7 @@
 // takes one in or out, Ctrl+A selects all and leaves the view where it is.
 #include "tests/media/thumbs/ViewerTestSupport.h"
 
+#include "classlib/UITask.h"
 #include "common/GdiplusSession.h"
 #include "tests/classlib/InputTestSupport.h"
 #include "tests/classlib/WindowTestSupport.h"
@@ -155,6 +156,48 @@ TEST_F(ThumbnailSelection, CtrlASelectsAllAndTheViewStaysWhereItIs)
         EXPECT_EQ(GetScrollPos(viewer.m_hWnd, SB_VERT), before) << c.what;
         EXPECT_EQ(SelectedFiles().size(), 40u) << c.what;
     }
+}
+
+// Ctrl+A holds the thread only for the selection and its notice: the preview comes at a later
+// message, and is dropped when the selection changed before it came; the pane paints at its own
+// paint message.
+TEST_F(ThumbnailSelection, CtrlALeavesThePreviewAndThePaintToLaterMessages)
+{
+    struct SCase {
+        const char* what;
+        bool noneAfter; // the user takes the selection away before the queue runs
+        std::vector<std::wstring> previews;
+    } cases[] = {{"the first row previewed", false, {L"C:\\p\\pic100.jpg"}},
+                 {"no preview of a gone selection", true, {}}};
+    CUITaskQueue queue;
+    ASSERT_TRUE(queue.Start());
+    viewer.SetTaskQueue(&queue);
+    for (const SCase& c : cases) {
+        viewer.SelectNone();
+        ASSERT_TRUE(testwin::PumpUntil([&] { return !GetUpdateRect(viewer.m_hWnd, nullptr, FALSE); })) << c.what;
+        {
+            std::lock_guard<std::mutex> hold(listener.lock);
+            listener.previews.clear();
+            listener.selectionCounts.clear();
+        }
+        viewer.SelectAll();
+        {
+            std::lock_guard<std::mutex> hold(listener.lock);
+            EXPECT_TRUE(listener.previews.empty()) << c.what;
+            EXPECT_EQ(listener.selectionCounts, std::vector<int>{40}) << c.what;
+        }
+        EXPECT_TRUE(GetUpdateRect(viewer.m_hWnd, nullptr, FALSE)) << c.what << ": painted at once";
+        EXPECT_EQ(viewer.GetSelectedCount(), 40u) << c.what;
+        if (c.noneAfter)
+            viewer.SelectNone();
+        // Both are done once the thread has taken its messages.
+        EXPECT_TRUE(testwin::PumpUntil([&] { return !GetUpdateRect(viewer.m_hWnd, nullptr, FALSE); })) << c.what;
+        testwin::PumpFor(100);
+        std::lock_guard<std::mutex> hold(listener.lock);
+        EXPECT_EQ(listener.previews, c.previews) << c.what;
+    }
+    viewer.SetTaskQueue(nullptr);
+    queue.Stop();
 }
 
 } // namespace
