@@ -207,4 +207,19 @@ std::vector<unsigned long> HostProcessIds(const std::string& programName, const 
     return ids;
 }
 
+std::wstring HostPathOf(const std::wstring& path)
+{
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    const auto unixName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return {};
+    char* name = unixName(path.c_str());
+    if (!name)
+        return {};
+    const std::wstring host = nsWin::Utf8ToWide(name);
+    HeapFree(GetProcessHeap(), 0, name); // Wine hands the name out on the process heap
+    return host;
+}
+
 } // namespace testsupport

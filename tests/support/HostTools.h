@@ -53,5 +53,8 @@ double ProbeDurationSeconds(const std::wstring& path);
 // Host process ids of running (not zombie) processes of the host program `programName` whose
 // command line contains `token`. Used to show that no host encoder outlives its bridge.
 std::vector<unsigned long> HostProcessIds(const std::string& programName, const std::string& token);
+// The host's path of a file under Wine ("/tmp/.../bridges.log"), for what a host program is told
+// through the environment; the file need not exist, its folder must. Empty outside Wine.
+std::wstring HostPathOf(const std::wstring& path);
 
 } // namespace testsupport

@@ -179,6 +179,19 @@ SC_Slide_Item Slide(int type, const std::wstring& source, int durationMs, int tr
     return MakeSlideItem(type, source, durationMs, transition);
 }
 
+namespace {
+
+// The system time in ms since 1970: under Wine the host's clock.
+long long HostClockMs()
+{
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return static_cast<long long>(ticks / 10000 - 11644473600000ULL);
+}
+
+} // namespace
+
 RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& codec,
                    const std::vector<std::wstring>& music, RecordingSink& sink, DWORD timeoutMs, ISocialPost* upload,
                    IFrameCapture* capture)
@@ -194,8 +207,13 @@ RunOutcome Produce(const std::vector<SC_Slide_Item>& slides, const SCodecInfo& c
         dispatcher.SetUploadObject(upload);
     dispatcher.Start(slides, codec, music, &sink);
     RunOutcome outcome;
-    if (dispatcher.StartBuildThread())
-        outcome.ended = dispatcher.WaitForEnd(timeoutMs);
+    if (dispatcher.StartBuildThread()) {
+        // Watched while it runs: what a test reads of the run afterwards can be put in its order.
+        const ULONGLONG end = GetTickCount64() + timeoutMs;
+        while (!(outcome.ended = dispatcher.WaitForEnd(2)) && GetTickCount64() < end)
+            if (!outcome.stoppingSeenMs && dispatcher.IsAborted())
+                outcome.stoppingSeenMs = HostClockMs();
+    }
     outcome.shown = sink.Shown();
     outcome.finishes = sink.Finishes();
     outcome.text = sink.FinishText();

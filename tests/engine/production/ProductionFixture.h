@@ -75,6 +75,9 @@ struct RunOutcome {
     int finishes = 0;
     std::wstring text;
     int code = 0;
+    // When the run was first seen stopping on a failure, in the host's clock (ms since 1970, as
+    // the bridges' log stamps its lines); 0 when it never was.
+    long long stoppingSeenMs = 0;
 };
 
 // Runs a whole production with the real frame capture and command-line builder.

@@ -7,11 +7,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "common/Path.h"
 #include "common/StringConv.h"
 #include "tests/engine/production/ProductionFixture.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waits.h"
 
 using namespace production_test;
 
@@ -308,10 +312,47 @@ INSTANTIATE_TEST_SUITE_P(
                     SMusicCase{"WrongFileAmongOthers", {L"low.mp3", L"not music.mp3", L"high.wav"}, L"not music.mp3"}),
     [](const testing::TestParamInfo<SMusicCase>& info) { return std::string(info.param.name); });
 
+// One bridge's lines of the bridges' log: its command line, and when it ended by itself (one
+// ended from outside writes no end).
+struct SBridgeRun {
+    std::string pid;
+    std::string command;
+    long long exitMs = 0; // 0: no end written
+};
+
+// The bridges' runs in the order they started; the log stamps its lines "seconds.ms pid=N ...".
+std::vector<SBridgeRun> ReadBridgeRuns(const std::string& log)
+{
+    std::vector<SBridgeRun> runs;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t dot = line.find('.');
+        const size_t pidAt = line.find(" pid=");
+        if (dot == std::string::npos || pidAt == std::string::npos || pidAt < dot)
+            continue;
+        const long long ms =
+            std::atoll(line.substr(0, dot).c_str()) * 1000 + std::atoll(line.substr(dot + 1, 3).c_str());
+        const size_t pidEnd = line.find(' ', pidAt + 5);
+        const std::string pid = line.substr(pidAt + 5, pidEnd - pidAt - 5);
+        const size_t startAt = line.find(" start ");
+        if (startAt != std::string::npos) {
+            runs.push_back(SBridgeRun{pid, line.substr(startAt + 7), 0});
+            continue;
+        }
+        for (SBridgeRun& run : runs)
+            if (run.pid == pid && line.find(" exit=") != std::string::npos)
+                run.exitMs = ms;
+    }
+    return runs;
+}
+
 TEST_F(ProductionSound, FailureStartsNothingMoreAndCleansUp)
 {
     // The first picture is missing; the title, the other pictures, the transitions and three music
-    // files would each start an encoder. None may start once the run is stopping.
+    // files would each be made into clips or sound. The music is converted beside the clips from
+    // the run's start, so its first conversion may be under way when the missing picture is found:
+    // that one is ended, and nothing starts once the run is stopping.
     auto title = MakeTitle(kSoundWidth, kSoundHeight, 4000);
     SC_Slide_Item titleSlide = Slide(SlideTypeTitle, L"", 0, 3);
     titleSlide.titleProfile = title.get();
@@ -320,7 +361,10 @@ TEST_F(ProductionSound, FailureStartsNothingMoreAndCleansUp)
         slides.push_back(Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 1 + i));
     const std::wstring log = Media(L"bridges.log");
     DeleteFileW(log.c_str());
-    SetEnvironmentVariableW(L"VOSTREL_BRIDGE_LOG", log.c_str());
+    // The bridges write the log as host programs do: they are told its host path.
+    const std::wstring hostLog = testsupport::HostPathOf(log);
+    ASSERT_FALSE(hostLog.empty()) << "no host path for " << nsWin::WideToUtf8(log);
+    SetEnvironmentVariableW(L"VOSTREL_BRIDGE_LOG", hostLog.c_str());
     RecordingSink sink;
     const RunOutcome outcome =
         Produce(slides, Codec(L"h264", L"aac", L"mp4", kSoundWidth, kSoundHeight, Media(L"stopped.mp4")),
@@ -330,8 +374,37 @@ TEST_F(ProductionSound, FailureStartsNothingMoreAndCleansUp)
     EXPECT_EQ(outcome.finishes, 1);
     EXPECT_NE(outcome.code, 0);
     EXPECT_NE(outcome.text.find(Media(L"missing.jpg")), std::wstring::npos) << nsWin::WideToUtf8(outcome.text);
+
     const std::string started = testsupport::ReadBytes(log);
-    EXPECT_EQ(started.find(" start "), std::string::npos) << "encoders started after the failure:\n" << started;
+    ASSERT_NE(0, outcome.stoppingSeenMs) << "the run was never seen stopping";
+    const std::vector<SBridgeRun> runs = ReadBridgeRuns(started);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::string& command = runs[i].command;
+        // Only the music's own steps, in their order: the join and the final encode come after
+        // every clip, which a failed run never reaches.
+        const bool conversion = command.find("\\MrvTmp\\Unify" + std::to_string(i) + ".wav") != std::string::npos;
+        const bool musicJoin = i == 3 && command.find("\\MrvTmp\\MultiBGM.wav") != std::string::npos;
+        EXPECT_TRUE(conversion || musicJoin) << "started out of the music's order or after the clips:\n" << started;
+        if (i == 0)
+            continue;
+        // The next step starts once the one before has ended: when that was after the failure was
+        // found, or it was ended by the stop, nothing may follow.
+        const SBridgeRun& before = runs[i - 1];
+        EXPECT_TRUE(before.exitMs != 0 && before.exitMs < outcome.stoppingSeenMs)
+            << "started after the run was stopping (seen at " << outcome.stoppingSeenMs << "):\n"
+            << started;
+    }
+    // An ended bridge takes its host program with it; the kernel may need a moment to finish that.
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::string token = nsWin::WideToUtf8(nsWin::FileNameOf(std::wstring(temp).substr(0, wcslen(temp) - 1)));
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            return testsupport::HostProcessIds("ffmpeg", token).empty() &&
+                   testsupport::HostProcessIds("sox", token).empty();
+        },
+        testsupport::kPatientWaitMs, 200))
+        << "a host encoder of the stopped run is still running";
     EXPECT_TRUE(FolderIsEmpty(TempRunFolder())) << "the run left its files behind";
 }
 

@@ -236,7 +236,8 @@ TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStri
     HWND viewer = StartWithTheFolderImported(run, main);
     ASSERT_NE(nullptr, viewer);
     ASSERT_EQ(kPictures, Ask(viewer, LVM_GETITEMCOUNT));
-    EXPECT_TRUE(CaptionShows(main, L"[82 Items]"));
+    EXPECT_TRUE(WaitFor([&] { return CaptionShows(main, L"[82 Items]"); }, testsupport::kPatientWaitMs))
+        << "the caption counts the pictures";
     const std::wstring f = WithBackslash(projects.Path());
     ScrollSelectDropAndCheck(run, main, viewer, {}, f + L"Reihenfolge", L"session-pane-end");
 
@@ -245,7 +246,9 @@ TEST_F(MediaPaneSessionTest, AFolderOf82PicturesScrollsToItsEndAndLandsOnTheStri
         ReadLanguageSections(staged.Folder() + L"\\Language\\Deutsch.lng",
                              {L"MainDlg", L"BrowseFileWnd", L"ListWnd", L"EditingDialog", L"Common"});
     ChooseLanguage(main, L"More", 0);
-    EXPECT_TRUE(CaptionShows(main, L"[82 " + german.at(L"Items") + L"]")) << "the caption in German, with its count";
+    EXPECT_TRUE(
+        WaitFor([&] { return CaptionShows(main, L"[82 " + german.at(L"Items") + L"]"); }, testsupport::kPatientWaitMs))
+        << "the caption in German, with its count";
     ScrollSelectDropAndCheck(run, main, viewer, german, f + L"Zweite", L"session-pane-end-german");
 
     // Help in German shows the German guide.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
 #include "common/Gdi.h"
@@ -351,38 +352,106 @@ HWND WaitForMenu(DWORD timeoutMs)
 
 namespace {
 
-// The More menu opened by a click on its button; false when it did not open.
+// The popup menus shown now.
+int VisibleMenus()
+{
+    int menus = 0;
+    for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+         menu = FindWindowExW(nullptr, menu, L"#32768", nullptr))
+        if (IsWindowVisible(menu))
+            ++menus;
+    return menus;
+}
+
+// Whether the thread of the window runs a popup menu's loop, which alone takes the menu's keys: a
+// menu may show before its loop runs, and an emulated machine is slow to get there.
+bool TracksMenu(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+           (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0;
+}
+
+// The More menu opened by a click on its button and taking keys; false when it did not. On an
+// emulated machine the menu was seen to close on its own: then it is opened again.
 testing::AssertionResult OpenMoreMenu(HWND main, const wchar_t* moreCaption)
 {
-    HWND more = FindByText(main, moreCaption);
-    if (!more)
-        return testing::AssertionFailure() << "no button reads " << testing::PrintToString(std::wstring(moreCaption));
-    SetForegroundWindow(main);
-    programtest::ClickAt(CentreOf(more));
-    if (!WaitForMenu(5000))
-        return testing::AssertionFailure() << "the More menu did not open";
-    return testing::AssertionSuccess();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        HWND more = FindByText(main, moreCaption);
+        if (!more)
+            return testing::AssertionFailure()
+                   << "no button reads " << testing::PrintToString(std::wstring(moreCaption));
+        SetForegroundWindow(main);
+        programtest::ClickAt(CentreOf(more));
+        bool shown = false;
+        testsupport::WaitUntil(
+            [&] {
+                const bool visible = VisibleMenus() > 0;
+                if (visible && TracksMenu(main))
+                    return true;
+                shown = shown || visible;
+                return shown && !visible; // closed before it took keys
+            },
+            testsupport::kPatientWaitMs, 50);
+        if (VisibleMenus() > 0 && TracksMenu(main))
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the More menu did not open, or closed before it took keys, three times";
+}
+
+// Keys for the menu's items, sent while its loop runs; false when it closed first.
+bool PressMenuKeys(HWND main, std::initializer_list<WORD> keys)
+{
+    for (WORD key : keys) {
+        if (!TracksMenu(main))
+            return false;
+        PressKey(key);
+    }
+    return true;
 }
 
 } // namespace
 
 void ChooseHelp(HWND main, const wchar_t* moreCaption)
 {
-    ASSERT_TRUE(OpenMoreMenu(main, moreCaption));
-    PressKey(VK_DOWN); // the first item, "Help"
-    PressKey(VK_RETURN);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(OpenMoreMenu(main, moreCaption));
+        if (PressMenuKeys(main, {VK_DOWN, VK_RETURN})) // the first item, "Help"
+            return;
+    }
+    ADD_FAILURE() << "the More menu closed three times before Help was chosen";
 }
 
 // The n-th item of the More menu's language list (Deutsch first: the files are read by name).
 void ChooseLanguage(HWND main, const wchar_t* moreCaption, int position)
 {
-    ASSERT_TRUE(OpenMoreMenu(main, moreCaption));
-    PressKey(VK_UP);    // the last item, "Language"
-    PressKey(VK_RIGHT); // into its list, on the first language
-    for (int i = 0; i < position; ++i)
-        PressKey(VK_DOWN);
-    PressKey(VK_RETURN);
-    Sleep(2500);
+    // On an emulated machine the menu was seen to close on its own before the choice reached it:
+    // then it is opened again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(OpenMoreMenu(main, moreCaption));
+        // The last item, "Language", and into its list, on the first language.
+        if (!PressMenuKeys(main, {VK_UP, VK_RIGHT}) ||
+            !testsupport::WaitUntil([&] { return VisibleMenus() >= 2 || !TracksMenu(main); },
+                                    testsupport::kPatientWaitMs, 50))
+            continue;
+        bool chosen = true;
+        for (int i = 0; i < position && chosen; ++i)
+            chosen = PressMenuKeys(main, {VK_DOWN});
+        if (!chosen || !PressMenuKeys(main, {VK_RETURN}))
+            continue;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !TracksMenu(main); }, testsupport::kPatientWaitMs, 50))
+            << "the language menu stayed open";
+        // The other language has come when the button reads otherwise; the answer to a message
+        // then says that the window has done the rest of the switch.
+        ASSERT_TRUE(
+            testsupport::WaitUntil([&] { return !FindByText(main, moreCaption); }, testsupport::kPatientWaitMs, 50))
+            << "the More button still reads " << testing::PrintToString(std::wstring(moreCaption));
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, testsupport::kPatientWaitMs, &answer);
+        return;
+    }
+    ADD_FAILURE() << "the language list closed three times before a language was chosen";
 }
 
 void SaveShot(HWND window, const wchar_t* name)
