@@ -1,5 +1,6 @@
-# Unity builds: a target's sources are compiled a few at a time as one file. Loading the
-# precompiled headers is most of what a small file costs, so this roughly halves a whole build.
+# Unity builds: a target's sources are compiled eight at a time as one file. Loading the
+# precompiled headers is most of what a small file costs, and a unity file loads them once.
+# Names in a file's anonymous namespace must therefore differ from those of its target's other files.
 include(${CMAKE_CURRENT_LIST_DIR}/Targets.cmake)
 
 option(VOSTREL_UNITY_BUILD "Compile each library's and program's sources a few at a time as one file" ON)
