@@ -1,16 +1,8 @@
 # Precompiled headers: the system headers (and GoogleTest for the tests) are parsed once and
 # reused by every target, which is most of the compile time of a file here.
-option(VOSTREL_PRECOMPILED_HEADERS "Reuse precompiled system and test headers" ON)
+include(${CMAKE_CURRENT_LIST_DIR}/Targets.cmake)
 
-function(_vostrel_targets_of dir out)
-  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(_subdir ${_subdirs})
-    _vostrel_targets_of(${_subdir} _more)
-    list(APPEND _targets ${_more})
-  endforeach()
-  set(${out} ${_targets} PARENT_SCOPE)
-endfunction()
+option(VOSTREL_PRECOMPILED_HEADERS "Reuse precompiled system and test headers" ON)
 
 function(vostrel_precompile_headers)
   if(NOT VOSTREL_PRECOMPILED_HEADERS)
@@ -27,18 +19,9 @@ function(vostrel_precompile_headers)
     # Built as the test code that reuses it is, or the compiler would not take it.
     target_compile_options(vostrel_test_pch PRIVATE ${VOSTREL_TEST_CODE_OPTIONS})
   endif()
-  _vostrel_targets_of(${CMAKE_SOURCE_DIR} _targets)
+  vostrel_own_targets(_targets)
   foreach(_target ${_targets})
-    get_target_property(_type ${_target} TYPE)
-    if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
-      continue()
-    endif()
     if(_target MATCHES "^vostrel(_test)?_pch$")
-      continue()
-    endif()
-    get_target_property(_dir ${_target} SOURCE_DIR)
-    string(FIND "${_dir}" "${CMAKE_SOURCE_DIR}/" _inside)
-    if(NOT _inside EQUAL 0)
       continue()
     endif()
     # GCC 12 loses the system-header mark of inlined library code read from a precompiled header

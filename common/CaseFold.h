@@ -2,6 +2,7 @@
 // C library's locale, which the input history switches for the whole process.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace nsWin {
@@ -17,5 +18,13 @@ bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 // Null counts as the empty text.
 int CompareNoCase(const wchar_t* a, const wchar_t* b);
 bool EqualsNoCase(const wchar_t* a, const wchar_t* b);
+
+// The text with its ASCII letters folded, as a key of names that ignore case.
+inline std::wstring FoldedAsciiCase(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = FoldAsciiCase(c);
+    return text;
+}
 
 } // namespace nsWin

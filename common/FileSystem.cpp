@@ -33,6 +33,12 @@ void DeleteFolderContents(const std::wstring& folder)
     } while (FindNextFileW(find.Get(), &entry));
 }
 
+bool IsExistingFile(const std::wstring& path)
+{
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool IsNonEmptyFile(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;

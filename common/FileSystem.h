@@ -9,6 +9,9 @@ namespace nsWin {
 // other errors are ignored.
 void DeleteFolderContents(const std::wstring& folder);
 
+// True when the path names a file, not a folder.
+bool IsExistingFile(const std::wstring& path);
+
 // True when the path names a file (not a folder) that holds at least one byte.
 bool IsNonEmptyFile(const std::wstring& path);
 

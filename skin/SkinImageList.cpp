@@ -3,6 +3,7 @@
 
 #include "classlib/DC.h"
 #include "classlib/Image.h"
+#include "common/FileSystem.h"
 #include "common/Helpers.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinIniFile.h"
@@ -35,12 +36,6 @@ std::wstring AppendPath(const std::wstring& folder, const std::wstring& name)
     return buffer;
 }
 
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 } // namespace
 
 int CSkinImageListManager::SetSkinPath(const std::wstring& path)
@@ -70,7 +65,7 @@ void CSkinImageListManager::Load()
     const CSkinIniFile ini(GetIniPath());
     const std::wstring pictureName = ini.GetString(L"SKININFO", L"ImageList", L"");
     const std::wstring picturePath = AppendPath(m_folder, pictureName);
-    if (pictureName.empty() || !IsFile(picturePath) || !CImage::LoadInto(picturePath, m_picture))
+    if (pictureName.empty() || !nsWin::IsExistingFile(picturePath) || !CImage::LoadInto(picturePath, m_picture))
         return; // the names stay empty and the previous picture stays
     std::vector<std::wstring> lines;
     ini.ReadSection(L"IMAGELISTINFO", lines);

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kStreamGeneral = 0;
-constexpr int kStreamVideo = 1;
-
 constexpr wchar_t kUnreadable[] = L"it cannot be read";
 constexpr wchar_t kTooLong[] = L"its length is beyond what the program can count";
 
@@ -54,15 +51,15 @@ SMediaFileInfo ReadMediaFileInfo(const std::wstring& path)
         info.problem = kUnreadable;
         return info;
     }
-    const long long duration = library.ReadNumber(kStreamGeneral, L"Duration");
-    const long long videoDuration = library.ReadNumber(kStreamVideo, L"Duration");
+    const long long duration = library.ReadNumber(CMediaInfoDll::kStreamGeneral, L"Duration");
+    const long long videoDuration = library.ReadNumber(CMediaInfoDll::kStreamVideo, L"Duration");
     if (duration > INT_MAX || videoDuration > INT_MAX) {
         info.problem = kTooLong;
         return info;
     }
     info.durationMs = static_cast<int>(duration);
     info.videoDurationMs = static_cast<int>(videoDuration);
-    info.videoStreams = StreamCount(library.ReadNumber(kStreamGeneral, L"VideoCount"));
-    info.audioStreams = StreamCount(library.ReadNumber(kStreamGeneral, L"AudioCount"));
+    info.videoStreams = StreamCount(library.ReadNumber(CMediaInfoDll::kStreamGeneral, L"VideoCount"));
+    info.audioStreams = StreamCount(library.ReadNumber(CMediaInfoDll::kStreamGeneral, L"AudioCount"));
     return info;
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kStreamGeneral = 0;
-constexpr int kStreamVideo = 1;
 constexpr int kInfoText = 1;
 constexpr int kSearchByName = 0;
 

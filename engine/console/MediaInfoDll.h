@@ -13,6 +13,10 @@ public:
     CMediaInfoDll(const CMediaInfoDll&) = delete;
     CMediaInfoDll& operator=(const CMediaInfoDll&) = delete;
 
+    // The stream kinds ReadNumber takes.
+    static constexpr int kStreamGeneral = 0;
+    static constexpr int kStreamVideo = 1;
+
     // True when the library, its four entry points and a handle are there.
     bool Load();
     bool Open(const wchar_t* filePath);

@@ -205,6 +205,10 @@ protected:
     int m_frameLanes = 0;
 
 private:
+    // Told when the title cannot be made, whichever step finds it.
+    static constexpr wchar_t kTitleError[] =
+        L"Error Title file: Index 0 \nPlease delete the error Title file and then start to create your video again.";
+
     int RunBuild();
     HRESULT MakeTitleClip(unsigned index, HRESULT runResult);
     HRESULT PrepareMusic();

@@ -23,8 +23,6 @@ namespace {
 
 const wchar_t kAudioError[] =
     L"Error Audio Files! \nPlease delete Audio files and then start to create your video again.";
-const wchar_t kTitleError[] =
-    L"Error Title file: Index 0 \nPlease delete the error Title file and then start to create your video again.";
 const wchar_t kAudioFileErrorFormat[] =
     L"Error Audio file: %ls! \nPlease delete the error Audio file and then start to create your video again.";
 const wchar_t kMergeError[] = L"Error Merge Files!";

@@ -26,8 +26,6 @@ const wchar_t kTransitionErrorFormat[] =
     L"video again.";
 const wchar_t kMediaIndexErrorFormat[] =
     L"Error media file: Index %d! \nPlease delete the error media file and then start to create your video again.";
-const wchar_t kTitleError[] =
-    L"Error Title file: Index 0 \nPlease delete the error Title file and then start to create your video again.";
 
 // Transition frames are drawn 40 ms apart; the clip lasts what its frames last, at most 2 s.
 constexpr int kTransitionFrameMs = 40;

@@ -7,10 +7,11 @@
 #include <cwchar>
 #include <vector>
 
+#include "common/FileSystem.h"
+#include "common/Helpers.h"
 #include "common/MarkupDocument.h"
 #include "common/StringConv.h"
 #include "common/TextDecode.h"
-#include "common/Helpers.h"
 #include "interfaces/FileReader.h"
 
 namespace {
@@ -19,12 +20,6 @@ constexpr const wchar_t* kProfileAttributes[] = {L"icon", L"FourCC", L"FormatTyp
 constexpr const wchar_t* kProfileChildren[] = {L"name", L"desc",    L"resolution", L"fps",      L"vbr",    L"abr",
                                                L"sr",   L"channel", L"vquality",   L"aquality", L"vcodec", L"acodec"};
 constexpr const wchar_t* kDefaultChildren[] = {L"resolution", L"fps", L"vbr", L"abr", L"sr", L"channel"};
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // A decimal id; anything that is not a number from 1 to 2^32 - 1 gives 0.
 uint32_t ReadId(const std::wstring& text)
@@ -102,7 +97,7 @@ void NoteUnreadable(const std::wstring& path, const std::wstring& error)
 int ReadProfileFile(const std::wstring& path, ProfileMap& profiles, IFileReader* reader,
                     const ProfileProblemReport& report)
 {
-    if (!FileExists(path))
+    if (!nsWin::IsExistingFile(path))
         return 0;
     std::wstring text;
     if (reader) {
@@ -161,7 +156,7 @@ void ParseProfileXml(nsWin::CMarkupDocument& document, ProfileMap& profiles, con
 
 int ReadGroupFile(const std::wstring& path, const ProfileMap& profiles, std::vector<SProfileGroup>& groups)
 {
-    if (!FileExists(path))
+    if (!nsWin::IsExistingFile(path))
         return 0;
     nsWin::CMarkupDocument document;
     if (!document.Load(path))

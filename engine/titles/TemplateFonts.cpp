@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "common/CaseFold.h"
+#include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "common/Path.h"
 #include "engine/titles/FontFileCheck.h"
@@ -40,12 +41,6 @@ bool IsFontFile(const std::wstring& name)
 {
     const std::wstring extension = nsWin::ExtensionOf(name);
     return nsWin::EqualsNoCase(extension, L"ttf") || nsWin::EqualsNoCase(extension, L"otf");
-}
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The string data of a value; nullopt-like false when the value does not exist.
@@ -85,7 +80,7 @@ void RegisterFamily(HKEY key, const std::wstring& family, const std::wstring& fi
         return;
     }
     // A font of a title folder that has since been removed gives way to the new file.
-    if (StrStrIW(existing.c_str(), L"template\\Title") && !FileExists(existing))
+    if (StrStrIW(existing.c_str(), L"template\\Title") && !nsWin::IsExistingFile(existing))
         SetString(key, family, file);
 }
 

@@ -4,20 +4,15 @@
 #include <algorithm>
 
 #include "common/CaseFold.h"
+#include "common/FileSystem.h"
 #include "common/GdiplusSession.h"
 #include "common/Handle.h"
+#include "common/Helpers.h"
 #include "common/MarkupDocument.h"
 #include "common/Path.h"
-#include "common/Helpers.h"
 #include "engine/titles/TemplateFonts.h"
 
 namespace {
-
-bool IsExistingFile(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 bool IsWithinTitleFileBound(const std::wstring& path)
 {
@@ -74,7 +69,7 @@ void SC_Profile_Templates::ScanTitleFolders(const std::wstring& templateFolder)
               [](const std::wstring& a, const std::wstring& b) { return nsWin::CompareNoCase(a, b) < 0; });
     for (const std::wstring& folder : folders) {
         const std::wstring file = nsWin::JoinPath(folder, L"Template.xml");
-        const bool described = IsExistingFile(file);
+        const bool described = nsWin::IsExistingFile(file);
         if (described && !IsWithinTitleFileBound(file))
             continue;
         if (HoldsBrokenFont(folder)) {
@@ -101,7 +96,7 @@ bool SC_Profile_Templates::ParseTitleFile(const std::wstring& path)
 
 bool SC_Profile_Templates::LoadTitleTemplate(const std::wstring& templateXmlPath)
 {
-    if (!IsExistingFile(templateXmlPath) || !IsWithinTitleFileBound(templateXmlPath))
+    if (!nsWin::IsExistingFile(templateXmlPath) || !IsWithinTitleFileBound(templateXmlPath))
         return false;
     const nsWin::CGdiplusSession gdiplus;
     std::wstring folder = nsWin::FolderOf(templateXmlPath);

@@ -4,18 +4,13 @@
 #include <climits>
 #include <cwchar>
 
-#include "common/Path.h"
+#include "common/FileSystem.h"
 #include "common/Helpers.h"
+#include "common/Path.h"
 #include "common/TrimText.h"
 #include "engine/titles/TitleFont.h"
 
 namespace {
-
-bool IsExistingFile(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::wstring Trimmed(const std::wstring& text)
 {
@@ -30,7 +25,7 @@ std::wstring ResolveTemplateFile(const std::wstring& templateFolder, const std::
     if (name.empty())
         return name;
     const std::wstring path = nsWin::JoinPath(nsWin::JoinPath(templateFolder, subFolder), name);
-    return IsExistingFile(path) ? path : name;
+    return nsWin::IsExistingFile(path) ? path : name;
 }
 
 std::wstring ResolveTemplateFile(const std::wstring& subFolder, const std::wstring& name)

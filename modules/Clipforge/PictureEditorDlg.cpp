@@ -17,7 +17,7 @@
 
 namespace {
 
-const CDialogTemplate& EditorTemplate()
+const CDialogTemplate& PictureEditorTemplate()
 {
     static const CDialogTemplate dialog(L"Edit Picture", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 600, 380);
     return dialog;
@@ -31,7 +31,8 @@ SIZE BitmapSize(Gdiplus::Bitmap& bitmap)
 } // namespace
 
 CPictureEditorDlg::CPictureEditorDlg(Gdiplus::Bitmap& upright, const SEditorServices& services, HWND owner)
-    : nsSkin::CSkinDialog(EditorTemplate().Get(), EditorTemplate().Size(), owner ? CWnd::FromHandle(owner) : nullptr),
+    : nsSkin::CSkinDialog(PictureEditorTemplate().Get(), PictureEditorTemplate().Size(),
+                          owner ? CWnd::FromHandle(owner) : nullptr),
       m_upright(upright), m_model(BitmapSize(upright), EditorFrameSize(services)), m_services(services)
 {
 }

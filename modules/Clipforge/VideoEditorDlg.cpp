@@ -20,7 +20,7 @@
 
 namespace {
 
-const CDialogTemplate& EditorTemplate()
+const CDialogTemplate& VideoEditorTemplate()
 {
     static const CDialogTemplate dialog(L"Edit Video", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 600, 380);
     return dialog;
@@ -73,7 +73,8 @@ void DrawFitted(Gdiplus::Graphics& graphics, Gdiplus::Bitmap* picture, const REC
 
 CVideoEditorDlg::CVideoEditorDlg(const std::wstring& clip, const SClipFacts& facts, IFrameCapture* capture,
                                  const SEditorServices& services, HWND owner)
-    : nsSkin::CSkinDialog(EditorTemplate().Get(), EditorTemplate().Size(), owner ? CWnd::FromHandle(owner) : nullptr),
+    : nsSkin::CSkinDialog(VideoEditorTemplate().Get(), VideoEditorTemplate().Size(),
+                          owner ? CWnd::FromHandle(owner) : nullptr),
       m_clip(clip), m_facts(facts), m_capture(capture), m_services(services), m_model(facts.durationMs),
       m_frameFolder(NewFrameFolder(this))
 {

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "common/CaseFold.h"
+#include "common/FileSystem.h"
 #include "common/Path.h"
 #include "common/StringConv.h"
 
@@ -37,12 +38,6 @@ bool ParseInt(const std::wstring& text, int& value)
         return false;
     value = static_cast<int>(number);
     return true;
-}
-
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // A language file only names a text file beside the program: whatever the shell would open is
@@ -161,7 +156,7 @@ std::wstring CAppSettings::LanguageGuide()
         return {};
     }
     const std::wstring path = nsWin::JoinPath(m_programFolder, name);
-    return IsFile(path) ? path : std::wstring();
+    return nsWin::IsExistingFile(path) ? path : std::wstring();
 }
 
 HRESULT CAppSettings::ShowHelp()
@@ -170,7 +165,7 @@ HRESULT CAppSettings::ShowHelp()
     std::wstring path = LanguageGuide();
     if (path.empty()) {
         path = nsWin::JoinPath(m_programFolder, m_product.helpFile);
-        if (m_product.helpFile.empty() || !IsFile(path)) {
+        if (m_product.helpFile.empty() || !nsWin::IsExistingFile(path)) {
             Tell(L"The help file is missing.", path);
             return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
         }

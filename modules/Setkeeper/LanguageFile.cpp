@@ -11,14 +11,6 @@ namespace {
 constexpr wchar_t kInfoSection[] = L"Language";
 constexpr wchar_t kCommonSection[] = L"Common";
 
-// Section names ignore ASCII case.
-std::wstring FoldedName(std::wstring name)
-{
-    for (wchar_t& c : name)
-        c = nsWin::FoldAsciiCase(c);
-    return name;
-}
-
 } // namespace
 
 bool ReadLanguageId(const std::wstring& text, LCID& language)
@@ -50,7 +42,7 @@ bool ReadLanguageId(const std::wstring& text, LCID& language)
 
 const SLanguageFile::SSection* SLanguageFile::FindSection(const std::wstring& section) const
 {
-    const auto found = sectionIndex.find(FoldedName(section));
+    const auto found = sectionIndex.find(nsWin::FoldedAsciiCase(section));
     return found == sectionIndex.end() ? nullptr : &sections[found->second];
 }
 
@@ -97,7 +89,8 @@ bool ParseLanguageFile(const std::wstring& text, SLanguageFile& file, std::wstri
             continue;
         }
         ++file.sectionLookups;
-        const auto [slot, added] = file.sectionIndex.emplace(FoldedName(section.name), file.sections.size());
+        const auto [slot, added] =
+            file.sectionIndex.emplace(nsWin::FoldedAsciiCase(section.name), file.sections.size());
         if (added)
             file.sections.push_back({section.name, {}});
         SLanguageFile::SSection* target = &file.sections[slot->second];

@@ -12,15 +12,6 @@ namespace {
 constexpr wchar_t kSection[] = L"Settings";
 constexpr wchar_t kHeader[] = L"; Vostrel settings, written by the program. Backslashes are doubled.\r\n";
 
-// Names are compared ignoring ASCII case.
-std::wstring FoldedName(const std::wstring& name)
-{
-    std::wstring folded = name;
-    for (wchar_t& c : folded)
-        c = nsWin::FoldAsciiCase(c);
-    return folded;
-}
-
 } // namespace
 
 CSettingsStore::CSettingsStore(std::wstring path, IDebugOutput& debug) : m_path(std::move(path)), m_debug(debug) {}
@@ -37,13 +28,13 @@ std::optional<std::wstring> CSettingsStore::Get(const std::wstring& name)
 CSettingsStore::SSetting* CSettingsStore::FindSetting(const std::wstring& name)
 {
     ++m_lookups;
-    const auto found = m_byName.find(FoldedName(name));
+    const auto found = m_byName.find(nsWin::FoldedAsciiCase(name));
     return found == m_byName.end() ? nullptr : &m_settings[found->second];
 }
 
 CSettingsStore::SSetting& CSettingsStore::AddSetting(const std::wstring& name, const std::wstring& value)
 {
-    m_byName.emplace(FoldedName(name), m_settings.size());
+    m_byName.emplace(nsWin::FoldedAsciiCase(name), m_settings.size());
     m_settings.push_back({name, value});
     return m_settings.back();
 }

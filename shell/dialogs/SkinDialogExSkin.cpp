@@ -6,11 +6,12 @@
 #include <fstream>
 
 #include "common/CaseFold.h"
+#include "common/FileSystem.h"
 #include "common/Helpers.h"
 #include "common/Path.h"
 #include "common/StringConv.h"
-#include "skin/SkinButton.h"
 #include "interfaces/SkinScrollBar.h"
+#include "skin/SkinButton.h"
 #include "skin/SkinIniFile.h"
 #include "skin/SkinLabel.h"
 #include "skin/SkinProgress.h"
@@ -18,12 +19,6 @@
 #include "skin/SkinValues.h"
 
 namespace {
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::wstring Trim(const std::wstring& text)
 {
@@ -97,7 +92,7 @@ std::wstring CSkinDialogEx::GetSkinFilePath()
     wchar_t folder[MAX_PATH] = {};
     const std::wstring programFolder = GetModuleFolder();
     if (m_block.settings) {
-        if (FileExists(programFolder + L"multibyte.txt")) {
+        if (nsWin::IsExistingFile(programFolder + L"multibyte.txt")) {
             char narrow[MAX_PATH] = {};
             m_block.settings->GetStringA("CurrentSkinPath", narrow, MAX_PATH, 0);
             nsWin::CopyBounded(folder, MAX_PATH, nsWin::AnsiToWide(narrow));
@@ -115,9 +110,9 @@ std::wstring CSkinDialogEx::GetSkinFilePath()
     }
     skinFolder = nsWin::WithTrailingBackslash(skinFolder);
     const std::wstring association = skinFolder + L"LanguangeAssociatedFiles.ini";
-    if (FileExists(association)) {
+    if (nsWin::IsExistingFile(association)) {
         const std::wstring name = GetLanguageSkinFile(association);
-        if (!name.empty() && FileExists(skinFolder + name))
+        if (!name.empty() && nsWin::IsExistingFile(skinFolder + name))
             return skinFolder + name;
     }
     return skinFolder + L"skin.ini";

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::wstring Trim(const std::wstring& text)
+std::wstring TrimSpacesAndTabs(const std::wstring& text)
 {
     const size_t first = text.find_first_not_of(L" \t");
     if (first == std::wstring::npos)
@@ -48,7 +48,7 @@ HRESULT CSkinDialogEx::UpdateUI(const wchar_t* names)
     if (!m_block.executive || !m_hWnd)
         return S_OK;
     const std::wstring list = names ? names : L"";
-    if (Trim(list).empty()) {
+    if (TrimSpacesAndTabs(list).empty()) {
         for (const auto& entry : GetButtons())
             RefreshControl(entry->window.get(), entry->name);
         for (const auto& entry : GetSliders())
@@ -77,8 +77,8 @@ HRESULT CSkinDialogEx::UpdateUI(const wchar_t* names)
     std::wstring rest = list;
     while (!rest.empty()) {
         const size_t comma = rest.find(L',');
-        const std::wstring name = Trim(rest.substr(0, comma));
-        rest = comma == std::wstring::npos ? std::wstring() : Trim(rest.substr(comma + 1));
+        const std::wstring name = TrimSpacesAndTabs(rest.substr(0, comma));
+        rest = comma == std::wstring::npos ? std::wstring() : TrimSpacesAndTabs(rest.substr(comma + 1));
         if (name.empty())
             continue;
         if (HasCommandRow(name)) {

@@ -3,6 +3,8 @@
 // "cbResolution" keeps the chosen frame size and "ProfileCombo" the chosen profile.
 #include "shell/uimain/UIMainModule.h"
 
+#include "classlib/UITask.h"
+#include "common/FileSystem.h"
 #include "common/Path.h"
 #include "engine/production/CreateVideoDispat.h"
 #include "shell/views/MainAppDlg.h"
@@ -12,20 +14,13 @@
 #include "shell/views/profiles/ProfileCombo.h"
 #include "shell/views/profiles/ProfilePopup.h"
 #include "shell/views/progress/ProductionRun.h"
-#include "shell/views/storyboard/MediaJudge.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
+#include "shell/views/storyboard/MediaJudge.h"
 #include "skin/SkinState.h"
-#include "classlib/UITask.h"
 
 namespace {
 
 const wchar_t kEmptyStoryboard[] = L"You have not resource in project,please import media first.";
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 } // namespace
 
@@ -112,7 +107,7 @@ HRESULT CMorviAppModuleUIMain::OnBtnSaveVideo(const wchar_t*, int, SCommandParam
     SCodecInfo codec;
     codec = *given;
     const std::wstring produced = ProducedOutputPath(codec);
-    if (FileExists(produced) && m_mainDialog && m_mainDialog->m_hWnd) {
+    if (nsWin::IsExistingFile(produced) && m_mainDialog && m_mainDialog->m_hWnd) {
         const std::wstring text = L"The file \"" + produced + L"\" already exists. Do you want to replace it?";
         if (m_mainDialog->ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return S_OK;

@@ -5,6 +5,7 @@
 
 #include <commdlg.h>
 
+#include "common/FileSystem.h"
 #include "shell/storyboard/ProjectCommands.h"
 
 namespace {
@@ -13,12 +14,6 @@ constexpr wchar_t kProjectFilter[] = L"Project file(*.KVZ)|*.KVZ||";
 // The save dialog asks before it replaces a file; the open dialog needs no such question.
 constexpr DWORD kSaveFlags = 0x80804 | OFN_OVERWRITEPROMPT;
 constexpr DWORD kOpenFlags = 0x81806;
-
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The folder and the name of a path (the folder without its last backslash, "C:\" for a root).
 void SplitPath(const std::wstring& path, std::wstring& folder, std::wstring& name)
@@ -67,7 +62,7 @@ bool CUIMainCommands::SaveProjectAs()
     const std::wstring path = nsProject::WithProjectExtension(paths.front());
     // The dialog asked about the name it gave back; a name the extension was added to since is
     // another file, which may stand there too.
-    if (path != paths.front() && IsFile(path)) {
+    if (path != paths.front() && nsWin::IsExistingFile(path)) {
         std::wstring question =
             TranslateIn(L"The file \"%s\" already exists. Do you want to replace it?", nullptr, 520);
         if (const size_t at = question.find(L"%s"); at != std::wstring::npos)

@@ -2,18 +2,19 @@
 #include "shell/uimain/UIMainModule.h"
 
 #include "classlib/App.h"
+#include "common/FileSystem.h"
 #include "common/Helpers.h"
 #include "common/Path.h"
 #include "common/StringConv.h"
 #include "engine/profiles/ConvertProfileStore.h"
 #include "engine/titles/TemplateStore.h"
-#include "shell/views/profiles/IconManager.h"
 #include "interfaces/FileReader.h"
 #include "modulekit/DebugOutput.h"
 #include "shell/uimain/ModuleCommandWindows.h"
 #include "shell/uimain/UIMainCommands.h"
 #include "shell/views/MainAppDlg.h"
 #include "shell/views/export/ExportFileWnd.h"
+#include "shell/views/profiles/IconManager.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
 #include "shell/views/titlenav/OnlineProfileManager.h"
 #include "shell/views/titlenav/TitleNavStartup.h"
@@ -23,18 +24,12 @@ namespace {
 
 StartupProblemReport g_report = ShowStartupProblem;
 
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Null and the reason when the library cannot be loaded.
 std::unique_ptr<CMFDatabase> OpenDatabaseLibrary(const std::wstring& folder, std::wstring& problem)
 {
     const std::wstring where = folder.empty() ? GetModuleFolder() : nsWin::WithTrailingBackslash(folder);
     // Looked for first: a missing library is the common case and needs no exception.
-    if (!FileExists(where + L"mediavault.dll")) {
+    if (!nsWin::IsExistingFile(where + L"mediavault.dll")) {
         problem = L"The media database library \"mediavault.dll\" is missing from " + where +
                   L". The program cannot start without it.";
         return nullptr;
@@ -159,7 +154,7 @@ HRESULT CMorviAppModuleUIMain::InitOutputProfiles()
     if (SUCCEEDED(QueryBusInterface(ID_FiledeckModule, IID_IFileReader, &out)))
         SetProfileFileReader(static_cast<IFileReader*>(out));
     const std::wstring profileFile = GetModuleFolder() + L"Profile\\Profile.xml";
-    if (!FileExists(profileFile)) {
+    if (!nsWin::IsExistingFile(profileFile)) {
         g_report(L"The output profiles are missing: " + profileFile + L" does not exist.");
         return E_FAIL;
     }
@@ -182,7 +177,7 @@ HRESULT CMorviAppModuleUIMain::CheckSkin()
 {
     m_mainDialog->SetViewBlock(ViewBlock());
     const std::wstring path = m_mainDialog->GetSkinFilePath();
-    if (!FileExists(path)) {
+    if (!nsWin::IsExistingFile(path)) {
         g_report(L"The skin is missing: " + path +
                  L" does not exist.\n\nThe setting \"CurrentSkinPath\" names the "
                  L"skin folder; an empty setting means Skins\\Default\\ in the program folder.");

@@ -41,7 +41,7 @@ private:
     bool m_consume;
 };
 
-const RECT kRect{0, 0, 100, 100};
+const RECT kLoopWindowRect{0, 0, 100, 100};
 
 TEST(MessageLoop, OffersTheMessageToTheTargetThenItsAncestors)
 {
@@ -49,9 +49,9 @@ TEST(MessageLoop, OffersTheMessageToTheTargetThenItsAncestors)
     COrderWnd top(log, L"top");
     COrderWnd middle(log, L"middle");
     COrderWnd leaf(log, L"leaf");
-    ASSERT_TRUE(top.CreateEx(0, nullptr, L"", WS_POPUP, kRect, nullptr, 0));
-    ASSERT_TRUE(middle.CreateEx(0, nullptr, L"", WS_CHILD, kRect, top.m_hWnd, 0));
-    ASSERT_TRUE(leaf.CreateEx(0, nullptr, L"", WS_CHILD, kRect, middle.m_hWnd, 0));
+    ASSERT_TRUE(top.CreateEx(0, nullptr, L"", WS_POPUP, kLoopWindowRect, nullptr, 0));
+    ASSERT_TRUE(middle.CreateEx(0, nullptr, L"", WS_CHILD, kLoopWindowRect, top.m_hWnd, 0));
+    ASSERT_TRUE(leaf.CreateEx(0, nullptr, L"", WS_CHILD, kLoopWindowRect, middle.m_hWnd, 0));
     leaf.PostMessage(kProbe);
     testwin::PumpPending();
     const std::vector<std::wstring> expected{L"pre:leaf", L"pre:middle", L"pre:top", L"dispatch:leaf"};
@@ -63,8 +63,8 @@ TEST(MessageLoop, AMessageTakenBeforeTranslationIsNotDispatched)
     std::vector<std::wstring> log;
     COrderWnd top(log, L"top", true);
     COrderWnd leaf(log, L"leaf");
-    ASSERT_TRUE(top.CreateEx(0, nullptr, L"", WS_POPUP, kRect, nullptr, 0));
-    ASSERT_TRUE(leaf.CreateEx(0, nullptr, L"", WS_CHILD, kRect, top.m_hWnd, 0));
+    ASSERT_TRUE(top.CreateEx(0, nullptr, L"", WS_POPUP, kLoopWindowRect, nullptr, 0));
+    ASSERT_TRUE(leaf.CreateEx(0, nullptr, L"", WS_CHILD, kLoopWindowRect, top.m_hWnd, 0));
     leaf.PostMessage(kProbe);
     testwin::PumpPending();
     const std::vector<std::wstring> expected{L"pre:leaf", L"pre:top"};
@@ -82,7 +82,7 @@ public:
     BOOL InitInstance() override
     {
         if (createMain) {
-            main.CreateEx(0, nullptr, L"main", WS_POPUP, kRect, nullptr, 0);
+            main.CreateEx(0, nullptr, L"main", WS_POPUP, kLoopWindowRect, nullptr, 0);
             m_pMainWnd = &main;
             mainWindow = main.m_hWnd;
             if (succeed)

@@ -42,15 +42,11 @@ protected:
 
 class CPlainModule final : public CMorviAppModuleBase {};
 
-struct ReleaseBus {
-    void operator()(IMorviSoftBus* bus) const { bus->Release(); }
-};
-
 class ModuleBaseTest : public testing::Test {
 protected:
     moduletest::CRecordingOutput output;
     CDiagnostics diagnostics{output, CDebugSwitch(L"C:\\no-such-folder")};
-    std::unique_ptr<IMorviSoftBus, ReleaseBus> bus{new CMorviSoftBus(diagnostics)};
+    std::unique_ptr<IMorviSoftBus, moduletest::ReleaseBus> bus{new CMorviSoftBus(diagnostics)};
 };
 
 TEST_F(ModuleBaseTest, BusLookupsNeedABus)

@@ -8,6 +8,15 @@
 
 namespace moduletest {
 
+// Lets a unique_ptr hold a bus, which is released rather than deleted.
+struct ReleaseBus {
+    template <typename Bus>
+    void operator()(Bus* bus) const
+    {
+        bus->Release();
+    }
+};
+
 void ClearEvents();
 std::vector<std::wstring> Events();
 // Only the events whose text contains every given part, such as {":Init"}.

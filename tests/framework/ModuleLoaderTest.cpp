@@ -29,10 +29,6 @@ bool IsLoaded(const std::wstring& path)
     return GetModuleHandleW(path.c_str()) != nullptr;
 }
 
-struct ReleaseBus {
-    void operator()(IMorviSoftBus* bus) const { bus->Release(); }
-};
-
 class ModuleLoaderTest : public testing::Test {
 protected:
     ModuleLoaderTest() : diagnostics(output, CDebugSwitch(folder.Path())), bus(new CMorviSoftBus(diagnostics))
@@ -53,7 +49,7 @@ protected:
     testsupport::ScratchFolder folder{L"loader"};
     CRecordingOutput output;
     CDiagnostics diagnostics;
-    std::unique_ptr<IMorviSoftBus, ReleaseBus> bus;
+    std::unique_ptr<IMorviSoftBus, moduletest::ReleaseBus> bus;
 };
 
 TEST_F(ModuleLoaderTest, ClassObjectsAreRegisteredBeforeTheModuleObjectWhichCarriesTheLibrary)

@@ -60,10 +60,6 @@ private:
     HRESULT m_initResult;
 };
 
-struct ReleaseBus {
-    void operator()(IMorviSoftBus* bus) const { bus->Release(); }
-};
-
 class SoftBusTest : public testing::Test {
 protected:
     SoftBusTest() : diagnostics(output, CDebugSwitch(folder.Path())), bus(new CMorviSoftBus(diagnostics)) {}
@@ -81,7 +77,7 @@ protected:
     CRecordingOutput output;
     CDiagnostics diagnostics;
     std::vector<std::wstring> log;
-    std::unique_ptr<IMorviSoftBus, ReleaseBus> bus;
+    std::unique_ptr<IMorviSoftBus, moduletest::ReleaseBus> bus;
 };
 
 TEST_F(SoftBusTest, RegisterGivesTheObjectItsBusThenItsIdAndKeepsRegistrationOrder)

@@ -14,15 +14,11 @@
 
 namespace {
 
-struct ReleaseBus {
-    void operator()(IMorviSoftBus* bus) const { bus->Release(); }
-};
-
 TEST(ClipforgeTest, TheLibraryRegistersItsEditingObjectBeforeItsModuleObject)
 {
     moduletest::CRecordingOutput output;
     const CDiagnostics diagnostics(output, CDebugSwitch(L"C:\\no-such-folder"));
-    std::unique_ptr<IMorviSoftBus, ReleaseBus> bus(new CMorviSoftBus(diagnostics));
+    std::unique_ptr<IMorviSoftBus, moduletest::ReleaseBus> bus(new CMorviSoftBus(diagnostics));
     const std::wstring path = testsupport::ProgramFolder() + L"Clipforge.dll";
     ASSERT_TRUE(LoadAppModule(bus.get(), ID_ClipforgeModule, path.c_str()));
     const auto& entries = static_cast<CMorviSoftBus*>(bus.get())->Entries();

@@ -224,7 +224,7 @@ void Drag(HWND window, POINT from, POINT to)
     Sleep(300);
 }
 
-HWND WaitForEditor()
+HWND WaitForPictureEditor()
 {
     return WaitForWindow(nullptr, 900);
 }
@@ -268,17 +268,16 @@ protected:
         CMediaEditor editor(output, [this] { return services; });
         std::atomic<bool> found{false};
         bool leftOpen = false;
-        const HRESULT result =
-            testsupport::RunScriptedModal<HRESULT>([&] { return editor.EditPicture(path); },
-                                                   [&] {
-                                                       const HWND window =
-                                                           className ? WaitForWindow(className, 0) : WaitForEditor();
-                                                       if (!window)
-                                                           return;
-                                                       found = true;
-                                                       script(window);
-                                                   },
-                                                   leftOpen);
+        const HRESULT result = testsupport::RunScriptedModal<HRESULT>(
+            [&] { return editor.EditPicture(path); },
+            [&] {
+                const HWND window = className ? WaitForWindow(className, 0) : WaitForPictureEditor();
+                if (!window)
+                    return;
+                found = true;
+                script(window);
+            },
+            leftOpen);
         EXPECT_TRUE(found.load()) << "the window appeared";
         EXPECT_FALSE(leftOpen) << "the editor was still open after its script had ended";
         return result;

@@ -22,6 +22,7 @@
 #include "modules/Setkeeper/SetkeeperModule.h"
 #include "shell/framework/Application.h"
 #include "shell/framework/SoftBus.h"
+#include "tests/framework/ModuleEventLog.h"
 #include "tests/modules/SettingsTestSupport.h"
 
 namespace {
@@ -140,10 +141,6 @@ TEST(ProductChainTest, TheSixLibrariesOfTheProgramFolderLoadInOrderAndAnswerThei
         EXPECT_FALSE(GetModuleHandleW((program + library.fileName).c_str())) << nsWin::WideToUtf8(library.fileName);
 }
 
-struct ReleaseBus {
-    void operator()(IMorviSoftBus* bus) const { bus->Release(); }
-};
-
 TEST(SetkeeperModuleTest, TakesTheProductNameAndUpdateAddressFromTheVersionModule)
 {
     testsupport::ScratchFolder folder(L"setkeeper");
@@ -152,7 +149,7 @@ TEST(SetkeeperModuleTest, TakesTheProductNameAndUpdateAddressFromTheVersionModul
     moduletest::CRecordingOutput output;
     settingstest::CRecordingActions actions;
     const CDiagnostics diagnostics(output, CDebugSwitch(folder.Path()));
-    std::unique_ptr<IMorviSoftBus, ReleaseBus> bus(new CMorviSoftBus(diagnostics));
+    std::unique_ptr<IMorviSoftBus, moduletest::ReleaseBus> bus(new CMorviSoftBus(diagnostics));
     auto* setkeeper = new CSetkeeperModule(
         {folder.File(L"user\\Settings.ini"), settingstest::ShippedLanguageFolder(), folder.Path()}, actions, output);
     ASSERT_EQ(S_OK,

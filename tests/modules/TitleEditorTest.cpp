@@ -251,8 +251,8 @@ constexpr POINT kTextEdit{700, 289};
 constexpr POINT kStartEdit{650, 475};
 constexpr POINT kRedButton{714, 412};
 constexpr POINT kAddButton{661, 230};
-constexpr POINT kOkButton{816, 539};
-constexpr POINT kCancelButton{680, 539};
+constexpr POINT kTitleOkButton{816, 539};
+constexpr POINT kTitleCancelButton{680, 539};
 
 TEST_F(TitleEditorWindowTest, TypedWordsAndAPickedColourComeBackOnOkAndShowInThePreview)
 {
@@ -285,7 +285,7 @@ TEST_F(TitleEditorWindowTest, TypedWordsAndAPickedColourComeBackOnOkAndShowInThe
         RECT rect{};
         GetWindowRect(window, &rect);
         testsupport::SaveScreenPng(rect, testsupport::ShotPath(L"title-editor-en-changed.png"));
-        Click(window, kOkButton.x, kOkButton.y);
+        Click(window, kTitleOkButton.x, kTitleOkButton.y);
     });
     ASSERT_EQ(IDOK, result);
     EXPECT_EQ(L"Hello", row) << "the list shows the title's one text";
@@ -315,7 +315,7 @@ TEST_F(TitleEditorWindowTest, ScrubbingShowsTheTextAtItsTimeAndAnAddedTextComesB
         GetWindowRect(window, &rect);
         testsupport::SaveScreenPng(rect, testsupport::ShotPath(L"title-editor-en-added.png"));
         redShown = PreviewPixelsOf(window, RGB(230, 57, 70));
-        Click(window, kOkButton.x, kOkButton.y);
+        Click(window, kTitleOkButton.x, kTitleOkButton.y);
     });
     ASSERT_EQ(IDOK, result);
     const SC_Title_Profile& edited = dialog.Edited();
@@ -336,7 +336,7 @@ TEST_F(TitleEditorWindowTest, CancelGivesNoTitleThroughTheEditingObject)
     std::thread user([&] {
         if (const HWND window = WaitForEditor()) {
             Retype(window, kTextEdit.x, kTextEdit.y, L"Changed");
-            Click(window, kCancelButton.x, kCancelButton.y);
+            Click(window, kTitleCancelButton.x, kTitleCancelButton.y);
         }
     });
     EXPECT_EQ(nullptr, editor.EditTitle(&title));
@@ -353,7 +353,7 @@ TEST_F(TitleEditorWindowTest, OkThroughTheEditingObjectGivesItsOwnCopy)
     std::thread user([&] {
         if (const HWND window = WaitForEditor()) {
             Retype(window, kTextEdit.x, kTextEdit.y, L"Accepted");
-            Click(window, kOkButton.x, kOkButton.y);
+            Click(window, kTitleOkButton.x, kTitleOkButton.y);
         }
     });
     const SC_Title_Profile* edited = editor.EditTitle(&title);
@@ -381,7 +381,7 @@ TEST_F(TitleEditorWindowTest, GermanShowsTheTranslatedWindow)
         RECT rect{};
         GetWindowRect(window, &rect);
         testsupport::SaveScreenPng(rect, testsupport::ShotPath(L"title-editor-de.png"));
-        Click(window, kCancelButton.x, kCancelButton.y);
+        Click(window, kTitleCancelButton.x, kTitleCancelButton.y);
     });
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ(L"Titel bearbeiten", caption);

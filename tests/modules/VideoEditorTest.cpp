@@ -126,8 +126,8 @@ TEST(VideoTrimJobTest, NewClipNamesNeverMeetAFile)
 constexpr RECT kStrip{24, 452, 644, 492};
 constexpr POINT kStartHere{772, 180};
 constexpr POINT kEndHere{772, 280};
-constexpr POINT kOkButton{816, 539};
-constexpr POINT kCancelButton{680, 539};
+constexpr POINT kVideoOkButton{816, 539};
+constexpr POINT kVideoCancelButton{680, 539};
 
 // The strip point of a time of the clip.
 int StripX(int timeMs, int durationMs)
@@ -251,7 +251,7 @@ TEST_F(VideoEditorWindowTest, ACutOnKeyFramesIsCopiedBesideTheUsersClip)
         Click(window, StripX(3000, facts.durationMs), 472);
         Click(window, kEndHere.x, kEndHere.y);
         SaveShot(window, L"video-editor-en-trimmed.png");
-        Click(window, kOkButton.x, kOkButton.y);
+        Click(window, kVideoOkButton.x, kVideoOkButton.y);
     });
     ASSERT_EQ(S_OK, result);
     EXPECT_EQ(folder.File(L"clips\\party-trimmed.mp4"), std::wstring(path));
@@ -270,7 +270,7 @@ TEST_F(VideoEditorWindowTest, ACutBetweenKeyFramesIsEncodedAgainKeepingSizeRateA
     const HRESULT result = Edit(path, [&](HWND window) {
         Click(window, StripX(1500, facts.durationMs), 472);
         Click(window, kStartHere.x, kStartHere.y);
-        Click(window, kOkButton.x, kOkButton.y);
+        Click(window, kVideoOkButton.x, kVideoOkButton.y);
     });
     ASSERT_EQ(S_OK, result);
     EXPECT_EQ(folder.File(L"clips\\party-trimmed.mp4"), std::wstring(path));
@@ -286,11 +286,11 @@ TEST_F(VideoEditorWindowTest, ACutBetweenKeyFramesIsEncodedAgainKeepingSizeRateA
 
 TEST_F(VideoEditorWindowTest, CancelAndAnUnchangedOkWriteNothing)
 {
-    for (const POINT button : {kCancelButton, kOkButton}) {
+    for (const POINT button : {kVideoCancelButton, kVideoOkButton}) {
         wchar_t path[MAX_PATH] = {};
         lstrcpynW(path, clip.c_str(), MAX_PATH);
         const HRESULT result = Edit(path, [&](HWND window) {
-            if (button.x == kCancelButton.x) {
+            if (button.x == kVideoCancelButton.x) {
                 Click(window, StripX(2000, facts.durationMs), 472);
                 Click(window, kStartHere.x, kStartHere.y);
             }
@@ -341,7 +341,7 @@ TEST_F(VideoEditorWindowTest, AClipGoneBeforeOkIsNamedInAMessageAndLeavesNoFile)
         Click(window, kStartHere.x, kStartHere.y);
         // The clip's drive is gone by the time the user accepts: the encoder fails.
         EXPECT_TRUE(MoveFileW(clip.c_str(), folder.File(L"moved.mp4").c_str()));
-        Click(window, kOkButton.x, kOkButton.y);
+        Click(window, kVideoOkButton.x, kVideoOkButton.y);
         // The progress window is a dialog too: the message box is the one that says why.
         for (int i = 0; i < 300 && message.find(L"cannot") == std::wstring::npos; ++i) {
             Sleep(100);
@@ -392,7 +392,7 @@ TEST_F(VideoEditorWindowTest, TheEditorIsUpAndAnswersWhileItsFramesAreCaptured)
     lstrcpynW(path, clip.c_str(), MAX_PATH);
     Edit(path, [&](HWND window) {
         testsupport::WaitUntil([&] { return answering.answered.load(); }, 20000, 50);
-        Click(window, kCancelButton.x, kCancelButton.y);
+        Click(window, kVideoCancelButton.x, kVideoCancelButton.y);
     });
     EXPECT_TRUE(answering.answered.load()) << "the editor answered while the first frame was captured";
 }
@@ -443,7 +443,7 @@ TEST_F(VideoEditorWindowTest, EveryFrameOfTheStripArrivesAfterTheEditorOpens)
     Edit(path, [&](HWND window) {
         dark = WaitForStripFrames(window);
         SaveShot(window, L"video-editor-all-frames.png");
-        Click(window, kCancelButton.x, kCancelButton.y);
+        Click(window, kVideoCancelButton.x, kVideoCancelButton.y);
     });
     EXPECT_TRUE(dark.empty()) << "frames of the strip still empty: " << testing::PrintToString(dark);
 }
@@ -502,7 +502,7 @@ TEST_F(VideoEditorWindowTest, GermanShowsTheTranslatedWindow)
         Click(window, StripX(1500, facts.durationMs), 472);
         Click(window, kStartHere.x, kStartHere.y);
         SaveShot(window, L"video-editor-de.png");
-        Click(window, kCancelButton.x, kCancelButton.y);
+        Click(window, kVideoCancelButton.x, kVideoCancelButton.y);
     });
     EXPECT_EQ(L"Video bearbeiten", caption);
 }

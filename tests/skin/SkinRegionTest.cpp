@@ -8,7 +8,7 @@
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kRegionRed = RGB(255, 0, 0);
 constexpr COLORREF kTolerance = 0x101010;
 
 TEST(SkinRegion, FollowsTheMaskTopToBottom)
@@ -64,7 +64,7 @@ TEST(SkinRegion, ToleranceReachesSixteenAndNotSeventeen)
     };
     for (const auto& c : cases) {
         CBitmap mask(skintest::MakeBitmap(3, 1, [&](int x, int) { return x == 1 ? c.pixel : RGB(0, 0, 0); }));
-        CRgn region(nsSkin::CreateRegionFromBitmap(mask, kRed, kTolerance));
+        CRgn region(nsSkin::CreateRegionFromBitmap(mask, kRegionRed, kTolerance));
         ASSERT_TRUE(region.IsValid());
         EXPECT_EQ(region.PtInRegion(1, 0) == FALSE, c.transparent) << std::hex << c.pixel;
         EXPECT_TRUE(region.PtInRegion(0, 0));

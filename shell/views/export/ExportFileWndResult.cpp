@@ -3,21 +3,12 @@
 
 #include <algorithm>
 
+#include "common/FileSystem.h"
 #include "engine/production/CreateVideoDispat.h"
+#include "shell/views/SharePage.h"
 #include "shell/views/export/DeviceWnd.h"
 #include "shell/views/export/ExportFolder.h"
-#include "shell/views/SharePage.h"
 #include "skin/BitmapComboBox.h"
-
-namespace {
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-} // namespace
 
 void CExportFileWnd::SwitchToFaceBook()
 {
@@ -88,7 +79,7 @@ bool CExportFileWnd::BuildResult()
     // Asked about the file the run will write, which is not always the profile's extension.
     m_replaceAgreed = false;
     const std::wstring produced = ProducedOutputPath(codec);
-    if (FileExists(produced)) {
+    if (nsWin::IsExistingFile(produced)) {
         const std::wstring text =
             MessageWithPath(L"The file \"%s\" already exists. Do you want to replace it?", produced);
         if (ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)

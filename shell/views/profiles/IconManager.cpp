@@ -5,15 +5,10 @@
 
 #include <vector>
 
+#include "common/FileSystem.h"
 #include "common/Path.h"
 
 namespace {
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The whole file as a memory stream; null when it cannot be read.
 IStream* ReadFileStream(const std::wstring& path)
@@ -75,7 +70,7 @@ HICON CIconManager::LookupOrLoadIcon(const std::wstring& name, const std::wstrin
     const auto found = m_icons.find(name);
     if (found != m_icons.end() && found->second)
         return found->second;
-    if (!FileExists(file))
+    if (!nsWin::IsExistingFile(file))
         return nullptr;
     ++m_loads;
     auto* icon = static_cast<HICON>(
@@ -89,7 +84,7 @@ Gdiplus::Image* CIconManager::LookupOrLoadImage(const std::wstring& name, const 
     const auto found = m_images.find(name);
     if (found != m_images.end() && found->second->image)
         return found->second->image.get();
-    if (!FileExists(file))
+    if (!nsWin::IsExistingFile(file))
         return nullptr;
     ++m_loads;
     auto entry = std::make_unique<SImage>();

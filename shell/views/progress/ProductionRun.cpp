@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "classlib/App.h"
+#include "common/FileSystem.h"
 #include "engine/production/CreateVideoDispat.h"
 #include "engine/production/InputCheck.h"
 #include "shell/views/progress/TotalProcessPosWnd.h"
@@ -14,12 +15,6 @@
 namespace nsProduction {
 
 namespace {
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 bool HoldsData(const std::wstring& path)
 {
@@ -32,7 +27,7 @@ bool HoldsData(const std::wstring& path)
 
 COutputFileGuard::COutputFileGuard(const std::wstring& output) : m_output(output)
 {
-    if (output.empty() || !FileExists(output))
+    if (output.empty() || !nsWin::IsExistingFile(output))
         return;
     m_aside = output + L"." + std::to_wstring(::GetCurrentProcessId()) + L".old";
     if (!::MoveFileExW(output.c_str(), m_aside.c_str(), MOVEFILE_REPLACE_EXISTING)) {

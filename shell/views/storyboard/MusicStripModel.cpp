@@ -5,15 +5,6 @@
 
 namespace nsStoryboard {
 
-namespace {
-
-bool Contains(const RECT& box, POINT point)
-{
-    return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom;
-}
-
-} // namespace
-
 CMusicStripModel::CMusicStripModel(CStoryboard& storyboard) : m_storyboard(storyboard)
 {
     m_storyboard.AddObserver(this);
@@ -84,7 +75,7 @@ std::optional<size_t> CMusicStripModel::SelectAt(POINT point)
 {
     m_selected.reset();
     for (size_t i = 0; i < m_blocks.size(); ++i) {
-        m_blocks[i].selected = Contains(m_blocks[i].rect, point);
+        m_blocks[i].selected = PtInRect(&m_blocks[i].rect, point);
         if (m_blocks[i].selected)
             m_selected = i;
     }
@@ -101,7 +92,7 @@ void CMusicStripModel::ClearSelection()
 std::optional<size_t> CMusicStripModel::BlockAt(POINT point) const
 {
     for (size_t i = 0; i < m_blocks.size(); ++i)
-        if (Contains(m_blocks[i].rect, point))
+        if (PtInRect(&m_blocks[i].rect, point))
             return i;
     return std::nullopt;
 }

@@ -22,11 +22,6 @@ constexpr wchar_t kTemplateSection[] = L"Templates";
 // The band under a cell's picture that its caption may take.
 constexpr float kCaptionHeight = 30.0f;
 
-bool Contains(const RECT& box, POINT point)
-{
-    return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom;
-}
-
 int PopNumber(std::wstring& value)
 {
     const size_t comma = value.find(L',');
@@ -232,7 +227,7 @@ void CSkinThumbListCtl::OnLButtonDown(UINT, POINT point)
     ::SetFocus(m_hWnd);
     SThumbListItem* hit = nullptr;
     for (auto& cell : m_cells) {
-        cell->selected = !hit && Contains(cell->rect, point) ? 1 : 0;
+        cell->selected = !hit && PtInRect(&cell->rect, point) ? 1 : 0;
         if (cell->selected)
             hit = cell.get();
     }

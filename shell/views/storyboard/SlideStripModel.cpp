@@ -9,11 +9,6 @@ namespace nsStoryboard {
 
 namespace {
 
-bool Contains(const RECT& box, POINT point)
-{
-    return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom;
-}
-
 void Shift(RECT& box, int dx)
 {
     box.left += dx;
@@ -27,12 +22,12 @@ int CSlideStripModel::HitTest(size_t index, POINT point) const
     if (index >= m_slots.size())
         return HitOutside;
     const SSlideListItem& slot = m_slots[index];
-    if (Contains(slot.slideBox, point))
+    if (PtInRect(&slot.slideBox, point))
         return HoldsSlide(index) ? m_storyboard.Slides()[index].type : SlotEmpty;
-    if (Contains(slot.transitionBox, point))
+    if (PtInRect(&slot.transitionBox, point))
         return HitTransition;
     const RECT whole{slot.slideBox.left, slot.slideBox.top, slot.transitionBox.right, slot.slideBox.bottom};
-    return Contains(whole, point) ? HitBetween : HitOutside;
+    return PtInRect(&whole, point) ? HitBetween : HitOutside;
 }
 
 void SSlideListItem::MoveBy(int dx)
@@ -256,7 +251,7 @@ std::optional<size_t> CSlideStripModel::SelectAt(POINT point)
 {
     ClearSelection();
     for (size_t i = 0; i < m_slots.size(); ++i) {
-        if (Contains(m_slots[i].slideBox, point) || Contains(m_slots[i].transitionBox, point)) {
+        if (PtInRect(&m_slots[i].slideBox, point) || PtInRect(&m_slots[i].transitionBox, point)) {
             m_selected = i;
             break;
         }
@@ -276,7 +271,7 @@ void CSlideStripModel::ClearSelection()
 std::optional<size_t> CSlideStripModel::SlideAt(POINT point) const
 {
     for (size_t i = 0; i < m_slots.size(); ++i)
-        if (HoldsSlide(i) && (Contains(m_slots[i].slideBox, point) || Contains(m_slots[i].transitionBox, point)))
+        if (HoldsSlide(i) && (PtInRect(&m_slots[i].slideBox, point) || PtInRect(&m_slots[i].transitionBox, point)))
             return i;
     return std::nullopt;
 }

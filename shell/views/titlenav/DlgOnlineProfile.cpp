@@ -17,7 +17,7 @@ namespace {
 
 constexpr const wchar_t* kCaption = L"Online Templates";
 constexpr const wchar_t* kStatusLabel = L"LabOnlineStatus";
-constexpr int kRowHeight = 28;
+constexpr int kProfileRowHeight = 28;
 
 } // namespace
 
@@ -75,7 +75,7 @@ BOOL CDlgOnlineProfile::OnInitDialog()
     std::wstring web = CSkinIniFile(GetSkinFilePath()).GetString(GetSkinName(), L"WebDlg", L"");
     m_webRect = nsSkin::ReadSkinRect(web);
     if (nsSkin::CBitmapListBox* list = LinkList())
-        nsTitleNav::StyleLinkList(*list, m_listFont, kRowHeight);
+        nsTitleNav::StyleLinkList(*list, m_listFont, kProfileRowHeight);
     ShowList();
     // The page shows in the list's place once it has loaded; until then, and without a browser
     // engine, the list stands there.

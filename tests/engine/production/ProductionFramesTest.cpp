@@ -14,8 +14,8 @@ using namespace production_test;
 
 namespace {
 
-constexpr int kWidth = 128;
-constexpr int kHeight = 72;
+constexpr int kFramesWidth = 128;
+constexpr int kFramesHeight = 72;
 
 int Red(DWORD c)
 {
@@ -52,7 +52,8 @@ protected:
     static void ProduceMp4(const std::vector<SC_Slide_Item>& slides, const std::wstring& output)
     {
         RecordingSink sink;
-        const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
+        const RunOutcome outcome =
+            Produce(slides, Codec(L"h264", L"aac", L"mp4", kFramesWidth, kFramesHeight, output), {}, sink);
         ASSERT_TRUE(outcome.ended);
         ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
     }
@@ -114,12 +115,12 @@ TEST_F(ProductionFrames, TransitionsShowEachClipFittedAsItPlays)
     };
     for (const Case& c : cases) {
         std::vector<DWORD> pixels;
-        ASSERT_TRUE(ReadVideoFramePixels(output, c.seconds, kWidth, kHeight, &pixels)) << c.seconds;
-        const auto at = [&](int x) { return pixels[static_cast<size_t>(kHeight / 2) * kWidth + x]; };
-        for (int x : {c.shape.barX, kWidth - 1 - c.shape.barX})
+        ASSERT_TRUE(ReadVideoFramePixels(output, c.seconds, kFramesWidth, kFramesHeight, &pixels)) << c.seconds;
+        const auto at = [&](int x) { return pixels[static_cast<size_t>(kFramesHeight / 2) * kFramesWidth + x]; };
+        for (int x : {c.shape.barX, kFramesWidth - 1 - c.shape.barX})
             EXPECT_LT(Brightest(at(x)), 24)
                 << c.shape.name << " bar at x " << x << ", " << c.seconds << " s: " << std::hex << at(x);
-        for (int x : {c.shape.insideX, kWidth / 2, kWidth - 1 - c.shape.insideX}) {
+        for (int x : {c.shape.insideX, kFramesWidth / 2, kFramesWidth - 1 - c.shape.insideX}) {
             const DWORD colour = at(x);
             EXPECT_GT(Green(colour), 120)
                 << c.shape.name << " picture at x " << x << ", " << c.seconds << " s: " << std::hex << colour;

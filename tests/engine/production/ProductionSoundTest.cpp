@@ -21,8 +21,8 @@ using namespace production_test;
 
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 270;
+constexpr int kSoundWidth = 480;
+constexpr int kSoundHeight = 270;
 constexpr double kFrame = 1001.0 / 30000.0; // one frame at 29.97 frames/s
 
 class ProductionSound : public testing::Test {
@@ -127,7 +127,7 @@ TEST_F(ProductionSound, SilentClipWithMusicHasSoundToTheLastFrame)
     const RunOutcome outcome =
         Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 1),
                  Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 0)},
-                Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"low.mp3")}, sink);
+                Codec(L"h264", L"aac", L"mp4", kSoundWidth, kSoundHeight, output), {Media(L"low.mp3")}, sink);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.finishes, 1);
     ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
@@ -148,7 +148,7 @@ TEST_F(ProductionSound, ShortMusicIsHeardToTheLastPicture)
     const RunOutcome outcome =
         Produce({Slide(SlideTypePicture, Media(L"dark.jpg"), 3000, 10),
                  Slide(SlideTypePicture, Media(L"picture.jpg"), 2000, 0)},
-                Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"high.wav")}, sink);
+                Codec(L"h264", L"aac", L"mp4", kSoundWidth, kSoundHeight, output), {Media(L"high.wav")}, sink);
     ASSERT_TRUE(outcome.ended);
     ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
     const double videoEnd = StreamEnd(output, "v:0");
@@ -167,7 +167,7 @@ TEST_F(ProductionSound, OnlyASilentClipWithMusic)
     RecordingSink sink;
     const RunOutcome outcome =
         Produce({Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0)},
-                Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {Media(L"high.wav")}, sink);
+                Codec(L"h264", L"aac", L"mp4", kSoundWidth, kSoundHeight, output), {Media(L"high.wav")}, sink);
     ASSERT_TRUE(outcome.ended);
     ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
     EXPECT_EQ(ProbeStream(output, "a:0").at("codec_name"), "aac");
@@ -186,7 +186,7 @@ TEST_P(ProductionToneAfterSilence, SoundAfterASilentClipStaysWithItsPicture)
     RecordingSink sink;
     const RunOutcome outcome = Produce(
         {Slide(SlideTypeVideo, Media(L"dark silent.mp4"), 0, 0), Slide(SlideTypeVideo, Media(GetParam()), 0, 0)},
-        Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), {}, sink);
+        Codec(L"h264", L"aac", L"mp4", kSoundWidth, kSoundHeight, output), {}, sink);
     ASSERT_TRUE(outcome.ended);
     ASSERT_EQ(outcome.code, 0) << nsWin::WideToUtf8(outcome.text);
     const testsupport::ProgramRun detect = testsupport::RunProgram(
@@ -266,7 +266,7 @@ TEST_F(ProductionSound, ClipWithoutPictureFailsAtOnceWithItsName)
     const RunOutcome outcome =
         Produce({Slide(SlideTypePicture, Media(L"picture.jpg"), 1000, 0),
                  Slide(SlideTypeVideo, Media(L"voice memo.mp4"), 0, 0)},
-                Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, Media(L"memo.mp4")), {}, sink, 90000);
+                Codec(L"h264", L"aac", L"mp4", kSoundWidth, kSoundHeight, Media(L"memo.mp4")), {}, sink, 90000);
     ASSERT_TRUE(outcome.ended) << "the run did not end";
     EXPECT_EQ(outcome.finishes, 1);
     EXPECT_NE(outcome.code, 0);
@@ -290,8 +290,9 @@ TEST_P(ProductionMusic, EveryFileIsConvertedAndChecked)
     const std::wstring output = Media(L"music.mp4");
     DeleteFileW(output.c_str());
     RecordingSink sink;
-    const RunOutcome outcome = Produce({Slide(SlideTypePicture, Media(L"picture.jpg"), 3000, 0)},
-                                       Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, output), music, sink, 240000);
+    const RunOutcome outcome =
+        Produce({Slide(SlideTypePicture, Media(L"picture.jpg"), 3000, 0)},
+                Codec(L"h264", L"aac", L"mp4", kSoundWidth, kSoundHeight, output), music, sink, 240000);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.finishes, 1);
     if (!c.named) {
@@ -352,7 +353,7 @@ TEST_F(ProductionSound, FailureStartsNothingMoreAndCleansUp)
     // files would each be made into clips or sound. The music is converted beside the clips from
     // the run's start, so its first conversion may be under way when the missing picture is found:
     // that one is ended, and nothing starts once the run is stopping.
-    auto title = MakeTitle(kWidth, kHeight, 4000);
+    auto title = MakeTitle(kSoundWidth, kSoundHeight, 4000);
     SC_Slide_Item titleSlide = Slide(SlideTypeTitle, L"", 0, 3);
     titleSlide.titleProfile = title.get();
     std::vector<SC_Slide_Item> slides = {titleSlide, Slide(SlideTypePicture, Media(L"missing.jpg"), 2000, 5)};
@@ -365,8 +366,9 @@ TEST_F(ProductionSound, FailureStartsNothingMoreAndCleansUp)
     ASSERT_FALSE(hostLog.empty()) << "no host path for " << nsWin::WideToUtf8(log);
     SetEnvironmentVariableW(L"VOSTREL_BRIDGE_LOG", hostLog.c_str());
     RecordingSink sink;
-    const RunOutcome outcome = Produce(slides, Codec(L"h264", L"aac", L"mp4", kWidth, kHeight, Media(L"stopped.mp4")),
-                                       {Media(L"low.mp3"), Media(L"high.wav"), Media(L"low.mp3")}, sink, 120000);
+    const RunOutcome outcome =
+        Produce(slides, Codec(L"h264", L"aac", L"mp4", kSoundWidth, kSoundHeight, Media(L"stopped.mp4")),
+                {Media(L"low.mp3"), Media(L"high.wav"), Media(L"low.mp3")}, sink, 120000);
     SetEnvironmentVariableW(L"VOSTREL_BRIDGE_LOG", nullptr);
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.finishes, 1);

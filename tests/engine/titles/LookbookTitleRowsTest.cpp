@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
+constexpr int kRowsWidth = 320;
+constexpr int kRowsHeight = 180;
 
 size_t CountDifferentPixels(const CFrameCanvas& a, const CFrameCanvas& b)
 {
@@ -52,9 +52,9 @@ TEST_F(LookbookTitleRows, OneRowPerTitleOfTheCollectionWithItsGroup)
 // fraction would draw the same frame twice.
 TEST_F(LookbookTitleRows, FramesFollowTheFractionOfTheTitle)
 {
-    CFrameCanvas first(kWidth, kHeight);
-    CFrameCanvas last(kWidth, kHeight);
-    CFrameCanvas black(kWidth, kHeight);
+    CFrameCanvas first(kRowsWidth, kRowsHeight);
+    CFrameCanvas last(kRowsWidth, kRowsHeight);
+    CFrameCanvas black(kRowsWidth, kRowsHeight);
     for (int row = 0; row < rows.RowCount(); ++row) {
         SCOPED_TRACE(testing::PrintToString(rows.RowLabel(row)));
         ASSERT_TRUE(rows.RenderAt(row, 0.0, first));
@@ -70,8 +70,8 @@ TEST_F(LookbookTitleRows, SheetOfFourColumns)
     EXPECT_EQ(TitleSheetFractions(), expected);
     testsupport::ScratchFolder scratch(L"lookbook-titles");
     SLookbookLayout layout;
-    layout.renderWidth = kWidth;
-    layout.renderHeight = kHeight;
+    layout.renderWidth = kRowsWidth;
+    layout.renderHeight = kRowsHeight;
     layout.fractions = TitleSheetFractions();
     std::wstring error;
     ASSERT_TRUE(WriteLookbookSheet({&rows}, layout, scratch.File(L"titles.png"), error))

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<DWORD> PixelsOf(Gdiplus::Bitmap& bitmap)
+std::vector<DWORD> BitmapPixels(Gdiplus::Bitmap& bitmap)
 {
     const int width = static_cast<int>(bitmap.GetWidth());
     const int height = static_cast<int>(bitmap.GetHeight());
@@ -73,7 +73,7 @@ TEST_F(ShippedTitleFrames, KeptPicturesAndFontsDrawTheOneOffPixels)
             ASSERT_NE(oneOff, nullptr) << title.id;
             Gdiplus::Bitmap* kept = renderer.DrawFrame(title, timeMs);
             ASSERT_NE(kept, nullptr) << title.id;
-            EXPECT_EQ(FirstDifference(PixelsOf(*oneOff), PixelsOf(*kept)), -1)
+            EXPECT_EQ(FirstDifference(BitmapPixels(*oneOff), BitmapPixels(*kept)), -1)
                 << "title " << title.id << " at " << timeMs << " ms";
         }
     }
@@ -92,9 +92,9 @@ TEST_F(ShippedTitleFrames, AFrameOnANewBitmapBetweenTwoOnTheCanvasLeavesNoOldPix
     Gdiplus::Bitmap* again = renderer.DrawFrame(title, title.totalTimeMs);
     ASSERT_NE(again, nullptr);
     const auto oneOff = RenderTitleFrameAt(title, title.totalTimeMs);
-    ASSERT_NE(FirstDifference(PixelsOf(*RenderTitleFrameAt(title, 0)), PixelsOf(*oneOff)), -1)
+    ASSERT_NE(FirstDifference(BitmapPixels(*RenderTitleFrameAt(title, 0)), BitmapPixels(*oneOff)), -1)
         << "the two times must differ";
-    EXPECT_EQ(FirstDifference(PixelsOf(*oneOff), PixelsOf(*again)), -1);
+    EXPECT_EQ(FirstDifference(BitmapPixels(*oneOff), BitmapPixels(*again)), -1);
     EXPECT_TRUE(renderer.LastFrameRepeats());
 }
 
@@ -118,10 +118,10 @@ TEST_F(TitleFrameRendererPictures, APictureIsReadOnceForTheWholeRun)
     image.end = 1000;
     title.images.push_back(image);
     CTitleFrameRenderer renderer;
-    const auto first = PixelsOf(*renderer.DrawFrame(title, 0));
+    const auto first = BitmapPixels(*renderer.DrawFrame(title, 0));
     // Gone from disk after the first frame (the file is not held open): the later frames still show it.
     ASSERT_TRUE(DeleteFileW(green.c_str()));
-    const auto later = PixelsOf(*renderer.DrawFrame(title, 520));
+    const auto later = BitmapPixels(*renderer.DrawFrame(title, 520));
     EXPECT_EQ(FirstDifference(first, later), -1);
     EXPECT_EQ(later[static_cast<size_t>(40) * 160 + 50], 0xFF00FF00u);
 }

@@ -86,8 +86,8 @@ TEST(TitleStylePlacement, ZoomScaleTruncationAndStillAnimations)
 
 // ---- Pixels -------------------------------------------------------------------------------
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr int kRenderWidth = 320;
+constexpr int kRenderHeight = 240;
 const wchar_t kBlocks[] = L"\x2588\x2588"; // two full blocks: solid ink across the text box
 const wchar_t kFont[] = L"DejaVu Sans,30,0";
 
@@ -112,10 +112,10 @@ protected:
     // The text drawn alone on a transparent canvas, so that its alpha can be read back.
     static std::unique_ptr<Gdiplus::Bitmap> DrawAlone(const SC_Title_Text& text, int t)
     {
-        auto canvas = std::make_unique<Gdiplus::Bitmap>(kWidth, kHeight, PixelFormat32bppARGB);
+        auto canvas = std::make_unique<Gdiplus::Bitmap>(kRenderWidth, kRenderHeight, PixelFormat32bppARGB);
         Gdiplus::Graphics graphics(canvas.get());
         graphics.Clear(Gdiplus::Color(0, 0, 0, 0));
-        DrawTitleTextItem(graphics, text, t, kWidth, kHeight);
+        DrawTitleTextItem(graphics, text, t, kRenderWidth, kRenderHeight);
         return canvas;
     }
 
@@ -143,11 +143,11 @@ protected:
     {
         inside = outside = 0;
         Gdiplus::BitmapData data{};
-        Gdiplus::Rect all(0, 0, kWidth, kHeight);
+        Gdiplus::Rect all(0, 0, kRenderWidth, kRenderHeight);
         bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data);
-        for (int y = 0; y < kHeight; ++y) {
+        for (int y = 0; y < kRenderHeight; ++y) {
             const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
-            for (int x = 0; x < kWidth; ++x) {
+            for (int x = 0; x < kRenderWidth; ++x) {
                 if ((row[x] >> 24) == 0)
                     continue;
                 const bool in =
@@ -169,8 +169,8 @@ TEST_P(TitleStylePixels, StartStopAndEnd)
     const SC_Title_Text text = Text(style, 1000, 2000, 3000);
     const int times[] = {1000, 1500, 2000, 3000};
     for (int t : times) {
-        const STitleTextPlacement place =
-            PlaceTitleText(style, 1000, 2000, t, 60, 50, kWidth, kHeight, Measured(text).Width, Measured(text).Height);
+        const STitleTextPlacement place = PlaceTitleText(style, 1000, 2000, t, 60, 50, kRenderWidth, kRenderHeight,
+                                                         Measured(text).Width, Measured(text).Height);
         const Gdiplus::SizeF box = Measured(text, style == 1 ? place.fontScale : 1.0f);
         const Gdiplus::RectF expected(place.x, place.y, box.Width, box.Height);
         const auto canvas = DrawAlone(text, t);
@@ -178,11 +178,11 @@ TEST_P(TitleStylePixels, StartStopAndEnd)
         CountInk(*canvas, expected, inside, outside);
         EXPECT_EQ(outside, 0) << "style " << style << " t " << t;
 
-        const bool inFrame = expected.X >= 0 && expected.Y >= 0 && expected.X + box.Width <= kWidth &&
-                             expected.Y + box.Height <= kHeight;
+        const bool inFrame = expected.X >= 0 && expected.Y >= 0 && expected.X + box.Width <= kRenderWidth &&
+                             expected.Y + box.Height <= kRenderHeight;
         const bool visible = place.alpha > 0 && box.Width > 0 && !(style == 1 && place.fontScale == 0.0f);
-        const bool outOfFrame = expected.X >= kWidth || expected.Y >= kHeight || expected.X + box.Width <= 0 ||
-                                expected.Y + box.Height <= 0;
+        const bool outOfFrame = expected.X >= kRenderWidth || expected.Y >= kRenderHeight ||
+                                expected.X + box.Width <= 0 || expected.Y + box.Height <= 0;
         if (outOfFrame || !visible) {
             EXPECT_EQ(inside, 0) << "style " << style << " t " << t;
             continue;
@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(AllStyles, TitleStylePixels, testing::Range(0, kTitleSt
 TEST_F(TitlePixels, FadeInAlphaAt0_500_1000_AndGoneAfterTheEnd)
 {
     SC_Title_Profile title;
-    title.width = kWidth;
-    title.height = kHeight;
+    title.width = kRenderWidth;
+    title.height = kRenderHeight;
     title.texts.push_back(Text(2, 0, 1000, 3000));
     const struct {
         int t;
@@ -226,14 +226,14 @@ TEST_F(TitlePixels, FadeInAlphaAt0_500_1000_AndGoneAfterTheEnd)
 TEST_F(TitlePixels, RestingTextShowsItsColourInsideItsRectangle)
 {
     SC_Title_Profile title;
-    title.width = kWidth;
-    title.height = kHeight;
+    title.width = kRenderWidth;
+    title.height = kRenderHeight;
     SC_Title_Text text = Text(6, 0, 400, 2000, 70, 90);
     text.color = RGB(30, 200, 90);
     title.texts.push_back(text);
     const auto frame = RenderTitleFrameAt(title, 1200);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetWidth(), static_cast<UINT>(kWidth));
+    EXPECT_EQ(frame->GetWidth(), static_cast<UINT>(kRenderWidth));
     const Gdiplus::SizeF box = Measured(text);
     const float fractions[][2] = {{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}};
     for (const auto& f : fractions) {
@@ -250,13 +250,13 @@ TEST_F(TitlePixels, UnknownFaceFallsBackAndStillDraws)
     SC_Title_Text text = Text(0, 0, 0, 1000);
     text.font = L"No Such Face Anywhere,30,0";
     int inside = 0, outside = 0;
-    CountInk(*DrawAlone(text, 0), Gdiplus::RectF(0, 0, kWidth, kHeight), inside, outside);
+    CountInk(*DrawAlone(text, 0), Gdiplus::RectF(0, 0, kRenderWidth, kRenderHeight), inside, outside);
     EXPECT_GT(inside, 100);
     text.font = L"";
-    CountInk(*DrawAlone(text, 0), Gdiplus::RectF(0, 0, kWidth, kHeight), inside, outside);
+    CountInk(*DrawAlone(text, 0), Gdiplus::RectF(0, 0, kRenderWidth, kRenderHeight), inside, outside);
     EXPECT_GT(inside, 100);         // 10 points of the fallback family
     text.font = L"DejaVu Sans,0,0"; // Wine would make this font; Windows draws nothing
-    CountInk(*DrawAlone(text, 0), Gdiplus::RectF(0, 0, kWidth, kHeight), inside, outside);
+    CountInk(*DrawAlone(text, 0), Gdiplus::RectF(0, 0, kRenderWidth, kRenderHeight), inside, outside);
     EXPECT_EQ(inside + outside, 0);
 }
 
@@ -285,8 +285,8 @@ protected:
     SC_Title_Profile Title() const
     {
         SC_Title_Profile title;
-        title.width = kWidth;
-        title.height = kHeight;
+        title.width = kRenderWidth;
+        title.height = kRenderHeight;
         return title;
     }
 };
@@ -330,21 +330,21 @@ TEST_F(TitlePicturePixels, PicturesUnderTextsLaterOverEarlier)
     SC_Title_Text text = Text(0, 0, 0, 1000, 100, 100);
     text.color = RGB(255, 255, 255);
     title.texts.push_back(text);
-    title.images.push_back(Image(green, RECT{0, 0, kWidth, kHeight}));
-    title.images.push_back(Image(blue, RECT{0, 0, kWidth / 2, kHeight}));
+    title.images.push_back(Image(green, RECT{0, 0, kRenderWidth, kRenderHeight}));
+    title.images.push_back(Image(blue, RECT{0, 0, kRenderWidth / 2, kRenderHeight}));
     const auto frame = RenderTitleFrameAt(title, 0);
     const Gdiplus::SizeF box = Measured(text);
     EXPECT_EQ(Pixel(*frame, 100 + static_cast<int>(box.Width / 2), 100 + static_cast<int>(box.Height / 2)),
               0xFFFFFFFFu);
     EXPECT_EQ(Pixel(*frame, 10, 10), 0xFF0000FFu); // the later picture over the earlier one
-    EXPECT_EQ(Pixel(*frame, kWidth - 10, 10), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(*frame, kRenderWidth - 10, 10), 0xFF00FF00u);
 }
 
 TEST_F(TitlePixels, PreviewClockChoosesTheFrame)
 {
     SC_Title_Profile title;
-    title.width = kWidth;
-    title.height = kHeight;
+    title.width = kRenderWidth;
+    title.height = kRenderHeight;
     title.texts.push_back(Text(2, 0, 1000, 2000));
     const Gdiplus::SizeF box = Measured(title.texts[0]);
     const int x = 60 + static_cast<int>(box.Width / 2);

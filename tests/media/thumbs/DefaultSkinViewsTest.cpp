@@ -25,7 +25,7 @@ using namespace thumbtest;
 
 namespace {
 
-nsWin::CGdiplusSession gdiplus;
+nsWin::CGdiplusSession skinViewsGdiplus;
 
 std::wstring SkinFolder()
 {

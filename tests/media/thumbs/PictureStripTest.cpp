@@ -29,7 +29,7 @@ using namespace thumbtest;
 
 namespace {
 
-nsWin::CGdiplusSession gdiplus;
+nsWin::CGdiplusSession stripGdiplus;
 
 class CTestStrip : public CImageThumbnailCtrl {
 public:
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-void ClickAt(POINT screen)
+void ClickStripAt(POINT screen)
 {
     INPUT input[3]{};
     for (auto& one : input) {
@@ -170,7 +170,7 @@ TEST_F(PictureStrip, ClickingTheImportItemOpensTheDialogAndAPictureDoesNot)
         strip->GetItemRect(item, &rect, LVIR_ICON);
         POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
         ClientToScreen(strip->m_hWnd, &centre);
-        ClickAt(centre);
+        ClickStripAt(centre);
         testwin::PumpFor(150);
     };
     clickItem(0);
@@ -211,7 +211,7 @@ TEST_F(PictureStrip, ShiftCtrlAndCtrlASelectAsWindowsListsDo)
         POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
         ClientToScreen(strip->m_hWnd, &centre);
         testsupport::HoldModifierKeys(control, shift, true);
-        ClickAt(centre);
+        ClickStripAt(centre);
         testwin::PumpFor(100);
         testsupport::HoldModifierKeys(control, shift, false);
         testwin::PumpFor(GetDoubleClickTime() / 2 + 60);

@@ -23,7 +23,7 @@ namespace {
 using testwin::CScriptedDropSource;
 using testwin::SendMouse;
 
-nsWin::CGdiplusSession gdiplus;
+nsWin::CGdiplusSession dragGdiplus;
 
 // Moves the mouse in steps from one point to another, pausing between steps.
 void Glide(POINT from, POINT to, int steps, int pauseMs)

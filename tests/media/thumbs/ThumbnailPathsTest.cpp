@@ -15,7 +15,7 @@ using namespace thumbtest;
 
 namespace {
 
-nsWin::CGdiplusSession gdiplus;
+nsWin::CGdiplusSession pathsGdiplus;
 
 std::vector<std::wstring> EmptyPictures(const testsupport::ScratchFolder& folder, int count)
 {

@@ -21,7 +21,7 @@ using namespace thumbtest;
 
 namespace {
 
-nsWin::CGdiplusSession gdiplus;
+nsWin::CGdiplusSession selectionGdiplus;
 
 enum class EKeys { None, Shift, Ctrl, CtrlShift };
 

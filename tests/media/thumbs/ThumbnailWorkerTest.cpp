@@ -22,7 +22,7 @@ using namespace thumbtest;
 
 namespace {
 
-nsWin::CGdiplusSession gdiplus;
+nsWin::CGdiplusSession workerGdiplus;
 
 int IndexOf(const std::wstring& path)
 {

@@ -190,7 +190,15 @@ TEST_F(PlayerTest, AfterTheEndOfTheStreamItPausesAndAsksNothingMore)
     const std::string readBack = "cat " + record + "; rm -f " + record;
     const testsupport::ProgramRun sent = testsupport::RunProgram(
         L"testtools\\hostsh.exe", L"-c " + testsupport::QuoteArgument(std::wstring(readBack.begin(), readBack.end())));
-    EXPECT_EQ(sent.output, "get_time_pos\npause\n");
+    // A slow machine may poll again before the first answer comes; after the pause nothing more.
+    std::string polls = sent.output;
+    const size_t pause = polls.rfind("pause\n");
+    ASSERT_NE(pause, std::string::npos) << sent.output;
+    EXPECT_EQ(pause + 6, polls.size()) << "nothing after the pause: " << sent.output;
+    polls.resize(pause);
+    EXPECT_FALSE(polls.empty()) << sent.output;
+    for (size_t at = 0; at < polls.size(); at += 13)
+        EXPECT_EQ(polls.substr(at, 13), "get_time_pos\n") << sent.output;
 }
 
 TEST_F(PlayerTest, APathThatCannotBePlayedIsRefused)

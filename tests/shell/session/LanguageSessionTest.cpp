@@ -81,7 +81,7 @@ TEST(LanguageSessionTest, SwitchingToGermanAndBackChangesEveryTextOfTheMainWindo
 }
 
 // An edit keeps its text to itself: read from outside, it has to be asked for it.
-std::wstring EditText(HWND edit)
+std::wstring TextOfEdit(HWND edit)
 {
     wchar_t text[1024] = {};
     DWORD_PTR copied = 0;
@@ -96,7 +96,7 @@ std::map<std::wstring, SWindowText> ByPlace(HWND dialog)
     GetWindowRect(dialog, &frame);
     std::vector<SWindowText> texts = VisibleTexts(dialog);
     for (HWND edit : VisibleEdits(dialog))
-        texts.push_back({edit, L"Edit", EditText(edit)});
+        texts.push_back({edit, L"Edit", TextOfEdit(edit)});
     std::map<std::wstring, SWindowText> map;
     for (const SWindowText& each : texts) {
         RECT rect{};

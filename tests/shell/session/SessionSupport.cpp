@@ -36,7 +36,7 @@ struct SCollect {
     std::vector<SWindowText>* out;
 };
 
-BOOL CALLBACK Collect(HWND window, LPARAM data)
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
 {
     if (!IsWindowVisible(window))
         return TRUE;
@@ -275,7 +275,7 @@ std::vector<SWindowText> VisibleTexts(HWND top)
 {
     std::vector<SWindowText> texts;
     SCollect collect{&texts};
-    EnumChildWindows(top, Collect, reinterpret_cast<LPARAM>(&collect));
+    EnumChildWindows(top, CollectWindow, reinterpret_cast<LPARAM>(&collect));
     return texts;
 }
 

@@ -142,7 +142,7 @@ TEST(SlidePictureLoader, ReadyPicturesAreAnnouncedToTheWindowAndShutdownWaitsFor
 
 namespace {
 
-bool Near(COLORREF a, COLORREF b, int tolerance = 24)
+bool NearColour(COLORREF a, COLORREF b, int tolerance = 24)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
@@ -203,7 +203,8 @@ protected:
             if (slot.slideBox.left < 0 || slot.slideBox.right > 1000)
                 continue; // scrolled out of view
             const POINT centre = Centre(slot.pictureBox);
-            EXPECT_TRUE(Near(PixelAt(m_strip->m_hWnd, centre.x, centre.y), m_colours[path])) << nsWin::WideToUtf8(path);
+            EXPECT_TRUE(NearColour(PixelAt(m_strip->m_hWnd, centre.x, centre.y), m_colours[path]))
+                << nsWin::WideToUtf8(path);
         }
         EXPECT_EQ(shown, expected);
     }

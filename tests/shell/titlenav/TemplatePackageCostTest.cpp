@@ -15,7 +15,7 @@ using namespace nsTitleNav;
 
 namespace {
 
-const std::string kXml = "<?xml version=\"1.0\"?><Templates><Titles><Title id=\"1\"/></Titles></Templates>";
+const std::string kCostXml = "<?xml version=\"1.0\"?><Templates><Titles><Title id=\"1\"/></Titles></Templates>";
 constexpr size_t kLargeBytes = 24u * 1024 * 1024;
 constexpr size_t kHeapAllowance = 1024 * 1024; // names, lists and one block, never the package
 
@@ -65,7 +65,7 @@ TEST(TemplatePackageCost, ALargePackageNeverLiesInTheHeap)
 {
     titlenavtest::CTemplateFolder templates;
     const std::wstring package =
-        WritePackage(templates, L"51.vtp", {{L"Template.xml", kXml}, {L"big.png", LargePicture()}});
+        WritePackage(templates, L"51.vtp", {{L"Template.xml", kCostXml}, {L"big.png", LargePicture()}});
     const uint64_t packageBytes = FileSize(package);
     ASSERT_GT(packageBytes, kLargeBytes);
 
@@ -94,7 +94,7 @@ TEST(TemplatePackageCost, ThePackageIsReadTwiceInBlocksAndEachFolderMadeOnce)
 {
     titlenavtest::CTemplateFolder templates;
     // 300 files in folders of their own, and 40 at the bottom of a chain of 30 folders.
-    std::vector<SPackageEntry> entries = {{L"Template.xml", kXml}};
+    std::vector<SPackageEntry> entries = {{L"Template.xml", kCostXml}};
     for (int i = 0; i < 300; ++i)
         entries.push_back({L"f" + std::to_wstring(i) + L"\\p.png", std::string(1000, 'p')});
     std::wstring deep;
@@ -123,7 +123,7 @@ TEST(TemplatePackageCost, ThePackageIsReadTwiceInBlocksAndEachFolderMadeOnce)
 TEST(TemplatePackageCost, TheInstallReportsItsProgressAndStopsWhenCancelled)
 {
     titlenavtest::CTemplateFolder templates;
-    std::vector<SPackageEntry> entries = {{L"Template.xml", kXml}};
+    std::vector<SPackageEntry> entries = {{L"Template.xml", kCostXml}};
     for (int i = 0; i < 20; ++i)
         entries.push_back({L"p" + std::to_wstring(i) + L".png", std::string(200000, static_cast<char>('a' + i))});
     const std::wstring package = WritePackage(templates, L"54.vtp", entries);

@@ -18,7 +18,7 @@ struct SLinkCase {
     const wchar_t* address;
 };
 
-const SLinkCase kCases[] = {
+const SLinkCase kLinkCases[] = {
     {L"xtp://Template|15|300|http://host/15.vtp", ELinkKind::Template, true, 15, 300, L"http://host/15.vtp"},
     {L"xtp://titleid=15|file:///C:/pkg/15.vtp", ELinkKind::Title, true, 15, 0, L"file:///C:/pkg/15.vtp"},
     // The address ends at the first white space; numbers may have blanks before them.
@@ -48,7 +48,7 @@ const SLinkCase kCases[] = {
 
 TEST(TitleNavLinks, TableOfLinks)
 {
-    for (const SLinkCase& c : kCases) {
+    for (const SLinkCase& c : kLinkCases) {
         SCOPED_TRACE(testing::Message() << std::string(c.url, c.url + wcslen(c.url)).c_str());
         EXPECT_EQ(c.kind, ClassifyNavigation(c.url));
         SLink link;

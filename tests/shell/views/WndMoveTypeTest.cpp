@@ -37,7 +37,7 @@ protected:
     CWnd child;
 };
 
-std::string Text(const RECT& r)
+std::string RectText(const RECT& r)
 {
     return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom) + "}";
@@ -58,9 +58,9 @@ TEST_P(MoveTypeTable, GivesTheRectangleOfItsRule)
     record.Fill(child.m_hWnd, kInitial, row.type);
     ResizeHost(row.parent);
     const RECT result = record.CalcRect(kReference, row.parent);
-    EXPECT_TRUE(EqualRect(&result, &row.expected)) << "type " << row.type << ": " << Text(result);
+    EXPECT_TRUE(EqualRect(&result, &row.expected)) << "type " << row.type << ": " << RectText(result);
     const RECT moved = ChildRect();
-    EXPECT_TRUE(EqualRect(&moved, &row.expected)) << "the window went to " << Text(moved);
+    EXPECT_TRUE(EqualRect(&moved, &row.expected)) << "the window went to " << RectText(moved);
 }
 
 // The host grows by 50 x 40 (450 x 340).
@@ -96,13 +96,13 @@ TEST_F(WndMoveTypeTest, TypesEightToTenApplyTheirRuleFromTheSecondMoveOn)
     record.Fill(child.m_hWnd, kInitial, 9);
     ResizeHost(kGrown);
     const RECT first = record.CalcRect(kReference, kGrown);
-    EXPECT_TRUE(EqualRect(&kInitial, &first)) << Text(first);
+    EXPECT_TRUE(EqualRect(&kInitial, &first)) << RectText(first);
     // Now the margins are known: keep the bottom margin (340 - 230 = 110) and the height.
     const RECT grownMore{0, 0, 460, 400};
     ResizeHost(grownMore);
     const RECT r = record.CalcRect(kReference, grownMore);
     const RECT expected{20, 90, 180, 290};
-    EXPECT_TRUE(EqualRect(&r, &expected)) << Text(r);
+    EXPECT_TRUE(EqualRect(&r, &expected)) << RectText(r);
 }
 
 TEST_F(WndMoveTypeTest, TheSplitTypesShareOnePosition)

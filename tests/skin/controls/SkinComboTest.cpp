@@ -15,7 +15,7 @@ using nsSkin::CSkinListPopup;
 using nsSkin::FindListPopup;
 using skindialogtest::CTestSkinDialog;
 
-constexpr COLORREF kMain = RGB(30, 30, 30);
+constexpr COLORREF kComboMain = RGB(30, 30, 30);
 
 std::string Items(int count)
 {
@@ -29,7 +29,8 @@ class SkinCombos : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 300, [](int, int) { return kMain; }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 400, 300, [](int, int) { return kComboMain; }));
         ASSERT_TRUE(skindialogtest::WriteSkinText(
             folder.File(L"skin.ini"),
             "[Form]\r\nMain=main.png\r\nWindowtype=1\r\n"

@@ -16,7 +16,7 @@ using nsSkin::CSkinEdit;
 using nsSkin::CSkinListBox;
 using skindialogtest::CTestSkinDialog;
 
-constexpr COLORREF kMain = RGB(40, 60, 80);
+constexpr COLORREF kEditListMain = RGB(40, 60, 80);
 constexpr COLORREF kEditText = RGB(250, 250, 0);
 constexpr COLORREF kListText = RGB(255, 255, 255);
 
@@ -24,7 +24,8 @@ class SkinEditsAndLists : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 300, 240, [](int, int) { return kMain; }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 300, 240, [](int, int) { return kEditListMain; }));
         ASSERT_TRUE(skindialogtest::WriteSkinText(
             folder.File(L"skin.ini"),
             "[Form]\r\nMain=main.png\r\nWindowtype=1\r\n"
@@ -95,7 +96,8 @@ TEST_F(SkinEditsAndLists, EditDrawsItsTextOverItsPictureWithoutBorder)
     Edit()->SetWindowText(L"WWWWWW");
     Repaint(*Edit());
     const RECT client = Edit()->GetClientRect();
-    EXPECT_GT(CountPixels(*Edit(), client, [](COLORREF c) { return c == kMain; }), client.right * client.bottom / 2);
+    EXPECT_GT(CountPixels(*Edit(), client, [](COLORREF c) { return c == kEditListMain; }),
+              client.right * client.bottom / 2);
     EXPECT_GT(CountPixels(*Edit(), client,
                           [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 60; }),
               10);
@@ -118,7 +120,7 @@ TEST_F(SkinEditsAndLists, ListBoxStartsEmptyAndShowsItsPicture)
     Repaint(*List());
     const RECT client = List()->GetClientRect();
     const RECT area{0, 0, std::min<LONG>(client.right, 150), client.bottom};
-    EXPECT_EQ(CountPixels(*List(), area, [](COLORREF c) { return c != kMain; }), 0);
+    EXPECT_EQ(CountPixels(*List(), area, [](COLORREF c) { return c != kEditListMain; }), 0);
 }
 
 TEST_F(SkinEditsAndLists, SelectedRowIsAWashOverThePictureAndOtherRowsStayOnIt)
@@ -132,18 +134,20 @@ TEST_F(SkinEditsAndLists, SelectedRowIsAWashOverThePictureAndOtherRowsStayOnIt)
     List()->SendMessage(LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
     // The unselected row: picture and white text only.
     const RECT firstBack{first.right - 30, first.top, first.right - 2, first.bottom};
-    EXPECT_EQ(CountPixels(*List(), firstBack, [](COLORREF c) { return c != kMain; }), 0);
+    EXPECT_EQ(CountPixels(*List(), firstBack, [](COLORREF c) { return c != kEditListMain; }), 0);
     // The selected row: lighter than the picture (text colour washed over it), not the system highlight.
     const RECT secondBack{second.right - 30, second.top + 2, second.right - 4, second.bottom - 2};
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     EXPECT_EQ(CountPixels(*List(), secondBack,
-                          [&](COLORREF c) { return c == kMain || c == highlight || GetRValue(c) <= GetRValue(kMain); }),
+                          [&](COLORREF c) {
+                              return c == kEditListMain || c == highlight || GetRValue(c) <= GetRValue(kEditListMain);
+                          }),
               0);
     // Scrolled down, the picture is under the rows again and the wash has moved off.
     List()->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
     Repaint(*List());
     EXPECT_GT(List()->GetTopIndex(), 1);
-    EXPECT_EQ(CountPixels(*List(), secondBack, [](COLORREF c) { return c != kMain; }), 0);
+    EXPECT_EQ(CountPixels(*List(), secondBack, [](COLORREF c) { return c != kEditListMain; }), 0);
 }
 
 TEST_F(SkinEditsAndLists, RelayoutCutsTheListPictureToTheListSize)

@@ -19,7 +19,7 @@ using skindialogtest::CTestSkinDialog;
 
 constexpr int kLabels = 100;
 constexpr int kColumns = 10;
-constexpr COLORREF kMain = RGB(40, 40, 60);
+constexpr COLORREF kClockMain = RGB(40, 40, 60);
 
 // One TEXTINFO line per label: 40x20 boxes in a grid, each text several times wider.
 std::string ManyLongLabels()
@@ -39,7 +39,8 @@ class ManyScrollingLabels : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 200, [](int, int) { return kMain; }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 400, 200, [](int, int) { return kClockMain; }));
         ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"), ManyLongLabels()));
         ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 400, 200));
         ASSERT_EQ(dialog.GetLabels().size(), static_cast<size_t>(kLabels));
@@ -230,7 +231,7 @@ TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
                 std::to_string(i % 10 * 40) + "," + std::to_string(i / 10 * 20) +
                 ",40,20,Too long for its box,t,,1\r\n";
     testsupport::ScratchFolder folder{L"morelabels"};
-    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 360, [](int, int) { return kMain; }));
+    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 400, 360, [](int, int) { return kClockMain; }));
     ASSERT_TRUE(skindialogtest::WriteSkinText(folder.File(L"skin.ini"), skin));
     CTestSkinDialog dialog;
     ASSERT_TRUE(dialog.Open(folder.File(L"skin.ini"), L"Player", 400, 360));
@@ -279,7 +280,7 @@ TEST(LabelScrollClock, ATickReachesABoundedNumberOfLabelsAndEveryOneInTurn)
 TEST(LabelScrollClock, ACharacterOfTwoUnitsWaitsTwoTicks)
 {
     testsupport::ScratchFolder folder{L"pairlabel"};
-    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 60, 30, [](int, int) { return kMain; }));
+    ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 60, 30, [](int, int) { return kClockMain; }));
     ASSERT_TRUE(skindialogtest::WriteSkinText(
         folder.File(L"skin.ini"), "[Player]\r\nMain=main.png\r\n[Player/TEXTINFO]\r\n"
                                   "1=wide,DejaVu Sans,0,0,10,0x24,255,255,255,0,0,40,20,placeholder,tip,,1\r\n"));

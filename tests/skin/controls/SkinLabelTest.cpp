@@ -10,14 +10,15 @@ namespace {
 using nsSkin::CSkinLabel;
 using skindialogtest::CTestSkinDialog;
 
-constexpr COLORREF kMain = RGB(50, 50, 50);
+constexpr COLORREF kLabelMain = RGB(50, 50, 50);
 constexpr COLORREF kText = RGB(255, 255, 0);
 
 class SkinLabels : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 140, 80, [](int, int) { return kMain; }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 140, 80, [](int, int) { return kLabelMain; }));
         ASSERT_TRUE(skindialogtest::WriteSkinText(
             folder.File(L"skin.ini"),
             "[Player]\r\nMain=main.png\r\n"
@@ -52,7 +53,7 @@ TEST_F(SkinLabels, TextIsDrawnInItsColourOverTheBackground)
     ASSERT_NE(&Label(1), nullptr);
     EXPECT_EQ(Label(1).GetWindowText(), L"Hi");
     EXPECT_GT(CountPixels(1, kText), 10);
-    EXPECT_GT(CountPixels(1, kMain), 100);
+    EXPECT_GT(CountPixels(1, kLabelMain), 100);
 }
 
 TEST_F(SkinLabels, ShortTextStandsStillAndWideTextScrollsByTicks)

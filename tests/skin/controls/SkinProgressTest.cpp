@@ -11,11 +11,11 @@ namespace {
 using nsSkin::CSkinProgress;
 using skindialogtest::CTestSkinDialog;
 
-constexpr COLORREF kMain = RGB(50, 50, 50);
+constexpr COLORREF kProgressMain = RGB(50, 50, 50);
 constexpr COLORREF kPlayed = RGB(0, 0, 200);
 constexpr COLORREF kReachable = RGB(200, 0, 0);
 
-LPARAM At(int x, int y)
+LPARAM ProgressAt(int x, int y)
 {
     return MAKELPARAM(x, y);
 }
@@ -24,7 +24,8 @@ class SkinProgressBars : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 140, 80, [](int, int) { return kMain; }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 140, 80, [](int, int) { return kProgressMain; }));
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"down.png"), 140, 80, [](int, int) { return kPlayed; }));
         ASSERT_TRUE(
             skindialogtest::WritePicture(folder.File(L"over.png"), 140, 80, [](int, int) { return kReachable; }));
@@ -80,8 +81,8 @@ TEST_F(SkinProgressBars, HorizontalPlayedPartAtEmptyHalfAndFull)
         COLORREF color;
     };
     const Case cases[] = {
-        {0, 0, kMain},   {0, 99, kMain},    {50, 0, kPlayed},   {50, 49, kPlayed},
-        {50, 50, kMain}, {100, 0, kPlayed}, {100, 99, kPlayed},
+        {0, 0, kProgressMain},   {0, 99, kProgressMain}, {50, 0, kPlayed},   {50, 49, kPlayed},
+        {50, 50, kProgressMain}, {100, 0, kPlayed},      {100, 99, kPlayed},
     };
     for (const Case& c : cases) {
         Bar(0).SetPos(c.position);
@@ -97,7 +98,7 @@ TEST_F(SkinProgressBars, VerticalBarGrowsFromTheBottom)
         COLORREF color;
     };
     const Case cases[] = {
-        {0, 59, kMain}, {50, 59, kPlayed}, {50, 30, kPlayed}, {50, 29, kMain}, {100, 0, kPlayed},
+        {0, 59, kProgressMain}, {50, 59, kPlayed}, {50, 30, kPlayed}, {50, 29, kProgressMain}, {100, 0, kPlayed},
     };
     for (const Case& c : cases) {
         Bar(1).SetPos(c.position);
@@ -136,24 +137,24 @@ TEST_F(SkinProgressBars, ReachablePartShowsUpToTheLimit)
     EXPECT_EQ(Pixel(0, 20, 5), kPlayed);
     EXPECT_EQ(Pixel(0, 45, 5), kReachable);
     EXPECT_EQ(Pixel(0, 59, 5), kReachable);
-    EXPECT_EQ(Pixel(0, 61, 5), kMain);
+    EXPECT_EQ(Pixel(0, 61, 5), kProgressMain);
 }
 
 TEST_F(SkinProgressBars, ClickBeyondTheLimitIsRefusedAndDragStopsAtIt)
 {
     CSkinProgress& seek = Bar(0);
     seek.SetLimit(60);
-    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, At(80, 5));
-    Send(0, WM_MOUSEMOVE, MK_LBUTTON, At(85, 5));
-    Send(0, WM_LBUTTONUP, 0, At(80, 5));
+    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, ProgressAt(80, 5));
+    Send(0, WM_MOUSEMOVE, MK_LBUTTON, ProgressAt(85, 5));
+    Send(0, WM_LBUTTONUP, 0, ProgressAt(80, 5));
     EXPECT_EQ(seek.GetPos(), 0u);
     EXPECT_TRUE(dialog.reports.empty());
     EXPECT_FALSE(seek.m_tracking); // the refused press does not leave the bar stuck
 
-    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, At(40, 5));
-    Send(0, WM_MOUSEMOVE, MK_LBUTTON, At(90, 5));
+    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, ProgressAt(40, 5));
+    Send(0, WM_MOUSEMOVE, MK_LBUTTON, ProgressAt(90, 5));
     EXPECT_EQ(seek.GetPos(), 60u);
-    Send(0, WM_LBUTTONUP, 0, At(90, 5));
+    Send(0, WM_LBUTTONUP, 0, ProgressAt(90, 5));
     EXPECT_EQ(seek.GetPos(), 60u);
     ASSERT_FALSE(dialog.reports.empty());
     EXPECT_EQ(dialog.reports.front(), L"progress seek 60"); // the drag
@@ -170,28 +171,28 @@ TEST_F(SkinProgressBars, SetPosRespectsLimitMaximumAndTracking)
     seek.SetPos(150);
     EXPECT_EQ(seek.GetPos(), 100u);
     EXPECT_EQ(Pixel(0, 99, 5), kPlayed);
-    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, At(20, 5));
+    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, ProgressAt(20, 5));
     seek.SetPos(70); // the user holds the bar
     EXPECT_EQ(seek.GetPos(), 100u);
-    Send(0, WM_LBUTTONUP, 0, At(20, 5));
+    Send(0, WM_LBUTTONUP, 0, ProgressAt(20, 5));
     EXPECT_EQ(seek.GetPos(), 20u);
     EXPECT_EQ(dialog.reports.back(), L"progress seek 20");
 }
 
 TEST_F(SkinProgressBars, VerticalClickNearTheBottomIsNearZero)
 {
-    Send(1, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 59));
-    Send(1, WM_LBUTTONUP, 0, At(5, 59));
+    Send(1, WM_LBUTTONDOWN, MK_LBUTTON, ProgressAt(5, 59));
+    Send(1, WM_LBUTTONUP, 0, ProgressAt(5, 59));
     EXPECT_EQ(Bar(1).GetPos(), 1u);
-    Send(1, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 70)); // below the bar: never negative
-    Send(1, WM_LBUTTONUP, 0, At(5, 70));
+    Send(1, WM_LBUTTONDOWN, MK_LBUTTON, ProgressAt(5, 70)); // below the bar: never negative
+    Send(1, WM_LBUTTONUP, 0, ProgressAt(5, 70));
     EXPECT_EQ(Bar(1).GetPos(), 0u);
 }
 
 TEST_F(SkinProgressBars, UnclickableBarIgnoresTheMouse)
 {
-    Send(2, WM_LBUTTONDOWN, MK_LBUTTON, At(50, 5));
-    Send(2, WM_LBUTTONUP, 0, At(50, 5));
+    Send(2, WM_LBUTTONDOWN, MK_LBUTTON, ProgressAt(50, 5));
+    Send(2, WM_LBUTTONUP, 0, ProgressAt(50, 5));
     EXPECT_EQ(Bar(2).GetPos(), 0u);
     EXPECT_TRUE(dialog.reports.empty());
 }

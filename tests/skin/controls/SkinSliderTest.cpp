@@ -11,14 +11,14 @@ namespace {
 using nsSkin::CSkinSlider;
 using skindialogtest::CTestSkinDialog;
 
-constexpr COLORREF kMain = RGB(50, 50, 50);
+constexpr COLORREF kSliderMain = RGB(50, 50, 50);
 constexpr COLORREF kFilled = RGB(0, 0, 200);
 constexpr COLORREF kThumbNormal = RGB(0, 200, 0);
 constexpr COLORREF kThumbDragged = RGB(255, 255, 255);
 constexpr COLORREF kThumbHover = RGB(200, 200, 0);
 constexpr COLORREF kThumbDisabled = RGB(120, 120, 120);
 
-LPARAM At(int x, int y)
+LPARAM SliderAt(int x, int y)
 {
     return MAKELPARAM(x, y);
 }
@@ -34,7 +34,8 @@ protected:
             const COLORREF thumbs[] = {kThumbNormal, kThumbDragged, kThumbHover, kThumbDisabled};
             return thumbs[x / 11];
         }));
-        ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"main.png"), 140, 80, [](int, int) { return kMain; }));
+        ASSERT_TRUE(
+            skindialogtest::WritePicture(folder.File(L"main.png"), 140, 80, [](int, int) { return kSliderMain; }));
         ASSERT_TRUE(skindialogtest::WritePicture(folder.File(L"down.png"), 140, 80, [](int, int) { return kFilled; }));
         ASSERT_TRUE(skindialogtest::WriteSkinText(
             folder.File(L"skin.ini"),
@@ -82,12 +83,12 @@ TEST_F(SkinSliders, PackedPositionSetsTheHighlightAndZeroClearsIt)
 TEST_F(SkinSliders, PressJumpsDragContinuesAndReleaseEnds)
 {
     EXPECT_EQ(GetDlgCtrlID(Slider(0).m_hWnd), 0);
-    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, At(55, 5)); // the middle of the track (5 to 105)
+    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, SliderAt(55, 5)); // the middle of the track (5 to 105)
     EXPECT_EQ(Slider(0).GetPos(), 50);
     EXPECT_TRUE(Slider(0).IsDragging());
-    Send(0, WM_MOUSEMOVE, MK_LBUTTON, At(65, 30)); // only the axis counts
+    Send(0, WM_MOUSEMOVE, MK_LBUTTON, SliderAt(65, 30)); // only the axis counts
     EXPECT_EQ(Slider(0).GetPos(), 60);
-    Send(0, WM_LBUTTONUP, 0, At(65, 30));
+    Send(0, WM_LBUTTONUP, 0, SliderAt(65, 30));
     EXPECT_FALSE(Slider(0).IsDragging());
     const std::vector<std::wstring> expected{
         L"slider VOLUME 4 50",                        // press
@@ -109,8 +110,8 @@ TEST_F(SkinSliders, PressesBeyondTheTrackEndsGiveTheRangeEnds)
         {1, {5, 58}, 0}, {1, {5, 2}, 100},   {1, {5, 30}, 50}, // vertical: the minimum is at the bottom
     };
     for (const Case& c : cases) {
-        Send(c.slider, WM_LBUTTONDOWN, MK_LBUTTON, At(c.point.x, c.point.y));
-        Send(c.slider, WM_LBUTTONUP, 0, At(c.point.x, c.point.y));
+        Send(c.slider, WM_LBUTTONDOWN, MK_LBUTTON, SliderAt(c.point.x, c.point.y));
+        Send(c.slider, WM_LBUTTONUP, 0, SliderAt(c.point.x, c.point.y));
         EXPECT_EQ(Slider(c.slider).GetPos(), c.position) << c.slider << " at " << c.point.x << "," << c.point.y;
     }
 }
@@ -118,21 +119,21 @@ TEST_F(SkinSliders, PressesBeyondTheTrackEndsGiveTheRangeEnds)
 TEST_F(SkinSliders, ThumbPicturesFollowTheStateWithBlueLeftOut)
 {
     Slider(0).SetPos(50);
-    Send(0, WM_MOUSEMOVE, 0, At(0, 0));
+    Send(0, WM_MOUSEMOVE, 0, SliderAt(0, 0));
     // Thumb 10 x 10 (the last column and row are cut) centred at x 55: from (50, 0).
     EXPECT_EQ(Pixel(0, 54, 4), kThumbNormal);
     EXPECT_EQ(Pixel(0, 50, 0), kFilled); // the blue corner shows the filled part under it
     EXPECT_EQ(Pixel(0, 59, 9), kThumbNormal);
-    EXPECT_EQ(Pixel(0, 60, 5), kMain); // right of the thumb: beyond the filled part
+    EXPECT_EQ(Pixel(0, 60, 5), kSliderMain); // right of the thumb: beyond the filled part
     EXPECT_EQ(Pixel(0, 20, 5), kFilled);
 
-    Send(0, WM_MOUSEMOVE, 0, At(55, 5));
+    Send(0, WM_MOUSEMOVE, 0, SliderAt(55, 5));
     EXPECT_TRUE(Slider(0).IsHover());
     EXPECT_EQ(Pixel(0, 54, 4), kThumbHover);
-    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, At(55, 5));
+    Send(0, WM_LBUTTONDOWN, MK_LBUTTON, SliderAt(55, 5));
     EXPECT_EQ(Slider(0).GetPos(), 50); // a press on the thumb does not jump
     EXPECT_EQ(Pixel(0, 54, 4), kThumbDragged);
-    Send(0, WM_LBUTTONUP, 0, At(55, 5));
+    Send(0, WM_LBUTTONUP, 0, SliderAt(55, 5));
 
     dialog.EnableSlider(L"VOLUME", FALSE);
     Slider(0).Invalidate(FALSE);

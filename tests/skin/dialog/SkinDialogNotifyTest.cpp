@@ -7,7 +7,7 @@ namespace {
 
 using skindialogtest::CTestSkinDialog;
 
-bool Same(const RECT& a, const RECT& b)
+bool SameRect(const RECT& a, const RECT& b)
 {
     return EqualRect(&a, &b) != FALSE;
 }
@@ -65,22 +65,22 @@ TEST_F(SkinDialogNotify, SetButtonImages)
     const auto& stop = *dialog.GetButtons()[1];
     dialog.SetButtonImages(L"play", L"N", L"", L"", L"");
     for (const RECT& rect : play.pictures.rects)
-        EXPECT_TRUE(Same(rect, RECT{0, 0, 10, 10}));
+        EXPECT_TRUE(SameRect(rect, RECT{0, 0, 10, 10}));
     EXPECT_NE(play.pictures.pictures[2], dialog.GetMainImage());
 
     dialog.SetButtonImages(L"PLAY", L"N", L"X", L"O", L"D"); // Normal, Disabled, Over, Down
-    EXPECT_TRUE(Same(play.pictures.rects[0], RECT{0, 0, 10, 10}));
-    EXPECT_TRUE(Same(play.pictures.rects[1], RECT{10, 0, 20, 10}));
-    EXPECT_TRUE(Same(play.pictures.rects[2], RECT{20, 0, 30, 10}));
-    EXPECT_TRUE(Same(play.pictures.rects[3], RECT{0, 0, 5, 5}));
+    EXPECT_TRUE(SameRect(play.pictures.rects[0], RECT{0, 0, 10, 10}));
+    EXPECT_TRUE(SameRect(play.pictures.rects[1], RECT{10, 0, 20, 10}));
+    EXPECT_TRUE(SameRect(play.pictures.rects[2], RECT{20, 0, 30, 10}));
+    EXPECT_TRUE(SameRect(play.pictures.rects[3], RECT{0, 0, 5, 5}));
 
     dialog.SetButtonImages(L"none", L"N", L"", L"", L"");
     EXPECT_EQ(stop.pictures.pictures[0], dialog.GetMainImage());
-    EXPECT_TRUE(Same(stop.pictures.rects[0], stop.rect));
+    EXPECT_TRUE(SameRect(stop.pictures.rects[0], stop.rect));
 
     dialog.SetButtonImages(L"play", L"", L"", L"", L""); // back to the dialog's pictures
     EXPECT_EQ(play.pictures.pictures[0], dialog.GetMainImage());
-    EXPECT_TRUE(Same(play.pictures.rects[3], play.rect));
+    EXPECT_TRUE(SameRect(play.pictures.rects[3], play.rect));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-bool Same(const RECT& a, const RECT& b)
+bool SameBox(const RECT& a, const RECT& b)
 {
     return EqualRect(&a, &b) != FALSE;
 }
@@ -79,7 +79,7 @@ TEST_F(SkinDialogSeams, ControlsFollowTheFrameWhenTheWindowIsSized)
     dialog.SetWindowPos(nullptr, 0, 0, 170, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     close = ChildRect(Button(0));
     EXPECT_EQ(close.left, 150);
-    EXPECT_TRUE(Same(dialog.GetButtons()[0]->rect, RECT{80, 2, 92, 10})); // the skin rectangle stays
+    EXPECT_TRUE(SameBox(dialog.GetButtons()[0]->rect, RECT{80, 2, 92, 10})); // the skin rectangle stays
 }
 
 TEST_F(SkinDialogSeams, TooltipsAreRegisteredOnceTheTooltipControlExists)
@@ -108,7 +108,7 @@ TEST_F(SkinDialogSeams, EnableReloadAndDestroyReachTheWindows)
     const RECT closeBefore = ChildRect(close);
     dialog.ReloadSkin(L"Framed");
     EXPECT_EQ(Button(0), close);
-    EXPECT_TRUE(Same(closeBefore, ChildRect(close))); // unchanged: not moved
+    EXPECT_TRUE(SameBox(closeBefore, ChildRect(close))); // unchanged: not moved
     const RECT ok = ChildRect(Button(1));
     EXPECT_EQ(ok.left, 35);
     EXPECT_EQ(ok.top, 45);
