@@ -74,22 +74,10 @@ TEST(JpegOrientationWalk, AnOffsetPastTheFileEndsTheSearch)
 
 namespace {
 
-void PutWord(std::string& bytes, unsigned value, bool littleEndian)
-{
-    const char low = static_cast<char>(value & 0xFF), high = static_cast<char>((value >> 8) & 0xFF);
-    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
-}
-
-void PutLong(std::string& bytes, unsigned value, bool littleEndian)
-{
-    PutWord(bytes, littleEndian ? value & 0xFFFF : value >> 16, littleEndian);
-    PutWord(bytes, littleEndian ? value >> 16 : value & 0xFFFF, littleEndian);
-}
-
 std::string App1(const std::string& body)
 {
     std::string segment("\xFF\xE1", 2);
-    PutWord(segment, static_cast<unsigned>(body.size() + 2), false);
+    Put16(segment, static_cast<unsigned>(body.size() + 2), false);
     return segment + body;
 }
 
@@ -98,16 +86,16 @@ std::string ExifWithDirectoryGap(unsigned gap, unsigned short orientation)
 {
     std::string body("Exif\0\0", 6);
     body += "II";
-    PutWord(body, 42, true);
-    PutLong(body, 8 + gap, true);
+    Put16(body, 42, true);
+    Put32(body, 8 + gap, true);
     body += std::string(gap, '\x55');
-    PutWord(body, 1, true);
-    PutWord(body, 0x0112, true);
-    PutWord(body, 3, true);
-    PutLong(body, 1, true);
-    PutWord(body, orientation, true);
-    PutWord(body, 0, true);
-    PutLong(body, 0, true);
+    Put16(body, 1, true);
+    Put16(body, 0x0112, true);
+    Put16(body, 3, true);
+    Put32(body, 1, true);
+    Put16(body, orientation, true);
+    Put16(body, 0, true);
+    Put32(body, 0, true);
     return App1(body);
 }
 

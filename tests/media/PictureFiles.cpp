@@ -25,8 +25,6 @@ bool WritePicture(const std::wstring& path, const wchar_t* mime, int width, int 
     return FindEncoder(mime, encoder) && picture.Save(path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
 }
 
-namespace {
-
 void Put16(std::string& out, unsigned value, bool littleEndian)
 {
     if (littleEndian) {
@@ -48,8 +46,6 @@ void Put32(std::string& out, unsigned value, bool littleEndian)
         Put16(out, value & 0xFFFF, false);
     }
 }
-
-} // namespace
 
 std::string ExifSegment(bool littleEndian, unsigned short orientation)
 {

@@ -16,6 +16,9 @@ namespace mediatest {
 bool WritePicture(const std::wstring& path, const wchar_t* mime, int width, int height);
 bool FindEncoder(const wchar_t* mime, CLSID& encoder);
 
+// A 16-bit or 32-bit number appended in the given byte order, as EXIF directories hold them.
+void Put16(std::string& out, unsigned value, bool littleEndian);
+void Put32(std::string& out, unsigned value, bool littleEndian);
 // A minimal EXIF APP1 segment (marker included) with one orientation entry.
 std::string ExifSegment(bool littleEndian, unsigned short orientation);
 // An EXIF APP1 segment as cameras write it: a first directory with the orientation, a second one
