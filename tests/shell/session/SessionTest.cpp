@@ -190,12 +190,14 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         ClickButtonCaption(main, L"Add Media");
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", f, false));
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", L"\"Strand.jpg\" \"Sonne.jpg\" \"Boot.mp4\""));
-        Sleep(1500);
+        // The files are judged before they land: a slow machine takes its time.
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return IsCaptionEnabled(main, L"Same Transition"); },
+                                           testsupport::kPatientWaitMs, 50))
+            << "the slides reach the strip";
+        EXPECT_TRUE(IsCaptionEnabled(main, L"Create Video"));
         ClickButtonCaption(main, L"Add Music");
         ASSERT_TRUE(AnswerFileDialog(run.ProcessId(), L"Select Files", f + L"Lied.mp3"));
         Sleep(1000);
-        EXPECT_TRUE(IsCaptionEnabled(main, L"Create Video"));
-        EXPECT_TRUE(IsCaptionEnabled(main, L"Same Transition")) << "slides on the strip";
         SaveShot(main, L"session-storyboard");
 
         // A slide picked on the strip shows in the preview.
@@ -203,8 +205,12 @@ TEST_F(SessionTest, ANewUsersStoryboardIsSavedAndComesBackAfterARestart)
         GetWindowRect(main, &frame);
         SetForegroundWindow(main);
         programtest::ClickAt(POINT{frame.left + 272, frame.top + 566});
-        Sleep(1500);
-        EXPECT_TRUE(ShowsPicture(POINT{frame.left + 822, frame.top + 238})) << "the preview shows the slide";
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] {
+                return ShowsPicture(POINT{frame.left + 822, frame.top + 238});
+            },
+            testsupport::kPatientWaitMs, 100))
+            << "the preview shows the slide";
         SaveShot(main, L"session-preview");
 
         // A transition for the first slide and a title for the card, dragged from their pages.
