@@ -15,5 +15,8 @@ function(vostrel_unity_build)
       continue()
     endif()
     set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A source in a unity file is not the main file, so GCC warns about every type of its anonymous
+    # namespace that a named type uses, as if a header did it.
+    target_compile_options(${_target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endforeach()
 endfunction()
