@@ -21,9 +21,6 @@ function(vostrel_precompile_headers)
   endif()
   vostrel_own_targets(_targets)
   foreach(_target ${_targets})
-    if(_target MATCHES "^vostrel(_test)?_pch$")
-      continue()
-    endif()
     # GCC 12 loses the system-header mark of inlined library code read from a precompiled header
     # and reports its false positives on short std::wstring copies (mingw's inline wmemcpy) in
     # every file.

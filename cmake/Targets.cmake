@@ -1,5 +1,5 @@
-# The build's own targets (libraries and programs made from this tree's sources), for settings
-# that every one of them takes.
+# The build's own targets (libraries and programs made from this tree's sources, less the two that
+# only hold the precompiled headers), for settings that every one of them takes.
 function(_vostrel_targets_of dir out)
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -15,7 +15,7 @@ function(vostrel_own_targets out)
   set(_own "")
   foreach(_target ${_all})
     get_target_property(_type ${_target} TYPE)
-    if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+    if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$" OR _target MATCHES "^vostrel(_test)?_pch$")
       continue()
     endif()
     get_target_property(_dir ${_target} SOURCE_DIR)

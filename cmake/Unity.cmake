@@ -11,9 +11,6 @@ function(vostrel_unity_build)
   endif()
   vostrel_own_targets(_targets)
   foreach(_target ${_targets})
-    if(_target MATCHES "^vostrel(_test)?_pch$")
-      continue()
-    endif()
     set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # A source in a unity file is not the main file, so GCC warns about every type of its anonymous
     # namespace that a named type uses, as if a header did it.
